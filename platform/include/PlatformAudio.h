@@ -18,7 +18,9 @@
 // Thread safety: every function may be called from any thread. The pull
 // and end callbacks of streams run on the audio thread with the output
 // locked (qxp_AudioLock); they must not call the other functions of this
-// header except qxp_AudioLock/qxp_AudioUnlock.
+// header except qxp_AudioLock/qxp_AudioUnlock. On the virtual output they
+// may also run inside any call of this header, on the calling thread (the
+// call first catches the output up to the present), still locked.
 #ifndef QX_PLATFORM_AUDIO_H
 #define QX_PLATFORM_AUDIO_H
 
