@@ -345,9 +345,12 @@ void qxp_AudioUnlock()
 
 int qxp_SoundCreate(const int16_t* stereoFrames, size_t frameCount)
 {
-    if (!stereoFrames || frameCount == 0) return 0;
+    if (frameCount == 0) return 0;
     QxpSound* s = new QxpSound;
-    s->samples.assign(stereoFrames, stereoFrames + frameCount * 2);
+    if (stereoFrames)
+        s->samples.assign(stereoFrames, stereoFrames + frameCount * 2);
+    else
+        s->samples.assign(frameCount * 2, 0);
     s->frameCount = frameCount;
     std::lock_guard<std::recursive_mutex> guard(s_mixLock);
     if (s_refs == 0) {
@@ -366,6 +369,22 @@ void qxp_SoundDestroy(int sound)
     if (it == s_sounds.end()) return;
     delete it->second;
     s_sounds.erase(it);
+}
+
+bool qxp_SoundWrite(int sound, size_t frame, const int16_t* stereoFrames, size_t frameCount)
+{
+    std::lock_guard<std::recursive_mutex> guard(s_mixLock);
+    QxpSound* s = qxp_FindSound(sound);
+    if (!s || !stereoFrames || frame >= s->frameCount) return false;
+    size_t n = std::min(frameCount, s->frameCount - frame);
+    std::copy(stereoFrames, stereoFrames + n * 2, s->samples.begin() + frame * 2);
+    return true;
+}
+
+bool qxp_SoundExists(int sound)
+{
+    std::lock_guard<std::recursive_mutex> guard(s_mixLock);
+    return qxp_FindSound(sound) != nullptr;
 }
 
 void qxp_SoundPlay(int sound, bool loop)

@@ -64,10 +64,19 @@ void qxp_AudioUnlock();
 // ---------------------------------------------------------------------------
 // sound buffers
 
-// Makes a sound buffer holding a copy of frameCount stereo frames, stopped at
-// position 0, volume 0 (full). Answers its handle (> 0), or 0 when the
-// output is not open, frames is NULL or frameCount is 0.
+// Makes a sound buffer of frameCount stereo frames, stopped at position 0,
+// volume 0 (full), holding a copy of stereoFrames (silence when it is NULL).
+// Answers its handle (> 0), or 0 when the output is not open or frameCount
+// is 0.
 int qxp_SoundCreate(const int16_t* stereoFrames, size_t frameCount);
+
+// Overwrites frameCount frames of a buffer from frame on (cut at its end).
+// Answers false for an unknown handle or a start past the end.
+bool qxp_SoundWrite(int sound, size_t frame, const int16_t* stereoFrames, size_t frameCount);
+
+// Answers true while the buffer exists. A buffer is lost when the output it
+// was made on closed (the last qxp_AudioClose destroys every buffer).
+bool qxp_SoundExists(int sound);
 
 // Stops and frees a sound buffer. Unknown handles are ignored.
 void qxp_SoundDestroy(int sound);
