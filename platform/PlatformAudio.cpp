@@ -105,10 +105,11 @@ static void qxp_MixSound(QxpSound& s, float* acc, size_t n)
         s.position += take;
         i += take;
     }
-    // The status turns to "stopped" as soon as the last frame is mixed.
-    if (s.playing && !s.loop && s.position >= s.frameCount) {
-        s.playing = false;
+    // At the end a looping sound is back at 0 and a one-shot one has
+    // stopped, as soon as the last frame is mixed.
+    if (s.playing && s.position >= s.frameCount) {
         s.position = 0;
+        if (!s.loop) s.playing = false;
     }
 }
 
