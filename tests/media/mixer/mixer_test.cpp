@@ -1,11 +1,17 @@
 // The mixer library: volumes set on the audio output's lines, saved at
 // open and written back at close, clamping, the status byte without a
 // device, and copies that own their records.
+#include "DiskAudio.h"
+#include "Dashen.h"
 #include "Mirolt.h"
+#include "Mp3Fixture.h"
+#include "PlatformMessageQueue.h"
+#include "TempDir.h"
 #include "PlatformAudio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -98,7 +104,7 @@ TEST_F(MixerTest, EveryVolumeReadsBackAsWrittenAndAboveTheTopIsClamped)
 
 TEST_F(MixerTest, WithoutADeviceOpenFailsAndEveryLineIsMissing)
 {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    qxt_UseNoAudioDriver();
     qxp_AudioSetLineGain(QXP_LINE_WAVE, 0.5f);
     Mirolt mixer;
     EXPECT_EQ(mixer.openMix(nullptr), 0);   // the system check shows the failure
@@ -172,4 +178,31 @@ TEST_F(MixerTest, CopiesOwnTheirRecords)
     EXPECT_EQ(open.m_pWave, nullptr);
     EXPECT_EQ(open.closeMix(), 0);
     EXPECT_FALSE(qxp_AudioIsOpen());
+}
+
+class MixerOutputTest : public TempDirTest {};
+
+TEST_F(MixerOutputTest, TheWaveVolumeScalesTheMusicAndTheOtherLinesDoNot)
+{
+    const std::string out = m_dir + "/out.raw";
+    qxt_UseDiskAudio(out);
+    ASSERT_TRUE(qxt_WriteMp3("show/title.mp3", qxt_ToneSamples(4410, 2, 441.0, 22050, 16000), 2, 22050));
+    Mirolt mixer;
+    ASSERT_EQ(mixer.openMix(nullptr), 1);
+    mixer.setMasterVolume(65535);
+    mixer.setWaveVolume(65535 / 4);
+    mixer.setMidiVolume(0);
+    mixer.setCDVolume(0);
+    Dashen music;
+    music.openInterfaces(this);   // only the title clip is there
+    music.play(0);
+    ASSERT_TRUE(qxp_WaitMessage(10000)) << "the clip did not end";
+    music.closeInterfaces();
+    mixer.closeMix();
+
+    std::vector<int16_t> s = qxt_ReadDiskAudio(out);
+    int peak = 0;
+    for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_GT(peak, 16000 / 4 - 600);
+    EXPECT_LT(peak, 16000 / 4 + 600);
 }

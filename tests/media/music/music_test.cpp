@@ -2,6 +2,7 @@
 // stop, lock, the end-of-clip message and looping, on the virtual output
 // (driven by an injected clock), SDL's dummy driver and its disk driver.
 #include "Dashen.h"
+#include "DiskAudio.h"
 #include "MessageCapture.h"
 #include "Mp3Fixture.h"
 #include "PlatformAudio.h"
@@ -40,7 +41,7 @@ protected:
     // The virtual output on an injected clock of one count per frame.
     void UseVirtualOutput()
     {
-        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        qxt_UseNoAudioDriver();
         qxp_SetTestCounter(1000000, QXP_AUDIO_RATE);
     }
 
@@ -325,9 +326,7 @@ TEST_F(MusicTest, LoopsOnTheDummyDriver)
 TEST_F(MusicTest, TheDiskDriverHearsEveryPassOfALoopingClip)
 {
     const std::string out = m_dir + "/out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    qxt_UseDiskAudio(out);
     // Clip 1 is a tone with silence on both sides, so each pass is one burst.
     MakeClips();
     std::vector<int16_t> burst(kClipFrames * 2, 0);
@@ -348,9 +347,10 @@ TEST_F(MusicTest, TheDiskDriverHearsEveryPassOfALoopingClip)
     m_music.closeInterfaces();
 
     // Count the bursts of tone in what the driver wrote.
-    std::string bytes = ReadFile("out.raw");
-    const int16_t* s = reinterpret_cast<const int16_t*>(bytes.data());
-    size_t frames = bytes.size() / 4;
+    // (Zero crossings of the tone make short gaps, hence a threshold and a
+    // minimum pause rather than counting exact silence.)
+    std::vector<int16_t> s = qxt_ReadDiskAudio(out);
+    size_t frames = s.size() / 2;
     int bursts = 0;
     size_t loud = 0;
     size_t quietRun = 1000;
