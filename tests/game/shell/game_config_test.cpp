@@ -1,0 +1,424 @@
+// The settings store and its file "x.cfg": defaults, the byte layout of
+// every field, short and damaged files, out-of-range values, saving that
+// survives being killed at any moment, and reported save failures.
+#include "ByteFields.h"
+#include "GameConfig.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+namespace {
+
+// One field of the file: where it sits and where the store keeps it.
+struct Field {
+    size_t offset;
+    size_t size;   // 1 or 4
+    void* addr;
+};
+
+// Every field of the store in file order, with its offset as the file
+// layout gives it (each field follows the one before without padding).
+std::vector<Field> AllFields(CGameConfig& c)
+{
+    std::vector<Field> f;
+    size_t off = 0;
+    auto add = [&](void* p, size_t n) {
+        f.push_back({off, n, p});
+        off += n;
+    };
+    GameSettings_t& s = c.m_settings;
+    for (uint32_t* w : {&s.attractSound, &s.volume, &s.difficulty, &s.showInstruction, &s.introLanguage,
+                        &s.vibration, &s.freePlay, &s.coinMode, &s.startCredits, &s.continueCredits,
+                        &s.totalCoins})
+        add(w, 4);
+    Calibration_t& k = c.m_calibration;
+    for (uint8_t* b : {&k.steerLeft, &k.steerCentre, &k.steerRight, &k.brakeReleased, &k.brakeFull}) add(b, 1);
+    add(&c.m_camera.fov, 4);
+    add(&c.m_camera.targetLength, 4);
+    add(&c.m_camera.eyeHeight, 4);
+    add(&c.m_camera.targetHeight, 4);
+    for (CharacterTuning_t& t : c.m_tuning)
+        for (float* v : {&t.reserved0, &t.reserved1, &t.speedDecay, &t.kickDivisor, &t.brakeDivisor,
+                         &t.steerSpeedTerm, &t.animThreshold, &t.topSpeed})
+            add(v, 4);
+    for (MotionTuning_t& m : c.m_motion)
+        for (auto& group : m.group)
+            for (float& v : group) add(&v, 4);
+    return f;
+}
+
+// The field's value as the file stores it.
+uint32_t FieldValue(const Field& f)
+{
+    if (f.size == 1) return *static_cast<uint8_t*>(f.addr);
+    uint32_t v;
+    std::memcpy(&v, f.addr, 4);
+    return v;
+}
+
+void SetField(const Field& f, uint32_t v)
+{
+    if (f.size == 1)
+        *static_cast<uint8_t*>(f.addr) = static_cast<uint8_t>(v);
+    else
+        std::memcpy(f.addr, &v, 4);
+}
+
+// A value for field i that no other field has and that is within range for
+// the settings words (word i takes i, word 10 a large count); floats get
+// arbitrary bit patterns, NaN payloads and negative zero among them.
+uint32_t DistinctValue(size_t i, unsigned seed = 0)
+{
+    if (i < 10) return static_cast<uint32_t>(i < 2 ? i : i % 2);
+    if (i == 10) return 3000000000u + seed;
+    if (i < 16) return static_cast<uint32_t>(0x10 * (i - 10) + seed) & 0xFF;
+    static const uint32_t odd[] = {0x7FC12345u, 0xFFA00001u, 0x80000000u, 0x00000001u, 0x7F800000u};
+    if (i % 7 == 0) return odd[(i / 7) % 5];
+    return static_cast<uint32_t>((i + seed) * 2654435761u);
+}
+
+// The sizes of the file's fields in order: eleven u32 settings words, five
+// calibration bytes, the camera's f32 and three u32, 4 x 8 and 8 x 30 f32.
+std::vector<size_t> FieldSizes()
+{
+    std::vector<size_t> sizes(11, 4);
+    sizes.insert(sizes.end(), 5, 1);
+    sizes.insert(sizes.end(), 4 + 32 + 240, 4);
+    return sizes;
+}
+
+// The file image with every field set from value(i).
+template <class F>
+std::string MakeImage(F value)
+{
+    std::string bytes;
+    size_t offset = 0;
+    std::vector<size_t> sizes = FieldSizes();
+    for (size_t i = 0; i < sizes.size(); i++) {
+        if (sizes[i] == 1)
+            qxt_PutU8(bytes, offset, static_cast<uint8_t>(value(i)));
+        else
+            qxt_PutU32(bytes, offset, value(i));
+        offset += sizes[i];
+    }
+    return bytes;
+}
+
+class GameConfigTest : public TempDirTest {};
+
+}  // namespace
+
+TEST_F(GameConfigTest, LayoutPutsEveryBlockWhereTheFileHasIt)
+{
+    CGameConfig c;
+    std::vector<Field> f = AllFields(c);
+    ASSERT_EQ(f.size(), FieldSizes().size());
+    for (size_t i = 0; i < f.size(); i++) EXPECT_EQ(f[i].size, FieldSizes()[i]) << i;
+    EXPECT_EQ(f[11].offset, 44u);    // calibration
+    EXPECT_EQ(f[16].offset, 49u);    // camera
+    EXPECT_EQ(f[20].offset, 65u);    // tuning
+    EXPECT_EQ(f[52].offset, 193u);   // motion
+    EXPECT_EQ(f.back().offset + 4, 1153u);
+    EXPECT_EQ(static_cast<int>(CONFIG_FILE_SIZE), 1153);
+}
+
+TEST_F(GameConfigTest, StartsFromTheDefaultsWithoutAFile)
+{
+    CGameConfig* c = new CGameConfig;
+    const GameSettings_t& s = *c->GetSettings();
+    EXPECT_EQ(s.attractSound, 0u);
+    EXPECT_EQ(s.volume, 80u);
+    EXPECT_EQ(s.difficulty, 3u);
+    EXPECT_EQ(s.showInstruction, 1u);
+    EXPECT_EQ(s.introLanguage, 0u);
+    EXPECT_EQ(s.vibration, 1u);
+    EXPECT_EQ(s.freePlay, 0u);
+    EXPECT_EQ(s.coinMode, 6u);
+    EXPECT_EQ(s.startCredits, 0u);
+    EXPECT_EQ(s.continueCredits, 0u);
+    EXPECT_EQ(s.totalCoins, 0u);
+    const Calibration_t& k = *c->GetCalibration();
+    EXPECT_EQ(k.steerLeft, 0x00);
+    EXPECT_EQ(k.steerCentre, 0x80);
+    EXPECT_EQ(k.steerRight, 0xFF);
+    EXPECT_EQ(k.brakeReleased, 0x00);
+    EXPECT_EQ(k.brakeFull, 0xFF);
+    EXPECT_EQ(c->GetCameraSetup()->fov, 72.0f);
+    EXPECT_EQ(c->GetCameraSetup()->targetLength, 9u);
+    EXPECT_EQ(c->GetCameraSetup()->eyeHeight, 2u);
+    EXPECT_EQ(c->GetCameraSetup()->targetHeight, 5u);
+
+    // A sample of the tuning tables, each written out here again.
+    EXPECT_EQ(c->GetCharacterTuning(0)->speedDecay, 0.00009f);
+    EXPECT_EQ(c->GetCharacterTuning(1)->brakeDivisor, 270000.0f);
+    EXPECT_EQ(c->GetCharacterTuning(2)->animThreshold, 1.8f);
+    EXPECT_EQ(c->GetCharacterTuning(3)->topSpeed, 0.079f);
+    EXPECT_EQ(c->GetCharacterTuning(3)->kickDivisor, 800.0f);
+    for (int ch = 0; ch < 4; ch++) {
+        EXPECT_EQ(c->GetCharacterTuning(ch)->reserved0, 0.1f);
+        EXPECT_EQ(c->GetCharacterTuning(ch)->reserved1, 100.0f);
+    }
+    EXPECT_EQ(c->GetMotionTuning(0, 0)->group[0][3], 47.0f);
+    EXPECT_EQ(c->GetMotionTuning(0, 1)->group[2][1], 0.007f);
+    EXPECT_EQ(c->GetMotionTuning(1, 0)->group[0][4], 0.4f);
+    EXPECT_EQ(c->GetMotionTuning(2, 1)->group[1][1], 0.009f);
+    EXPECT_EQ(c->GetMotionTuning(3, 1)->group[4][2], 0.7f);
+    EXPECT_EQ(c->GetMotionTuning(3, 1)->group[1][3], 55.0f);
+    for (int row = 0; row < 8; row++)
+        for (int g = 0; g < 5; g++) {
+            EXPECT_EQ(c->m_motion[row].group[g][0], 7.0f);
+            EXPECT_EQ(c->m_motion[row].group[g][5], 1.0f);
+        }
+    EXPECT_EQ(std::memcmp(c->m_tuning, g_DefaultCharacterTuning, sizeof c->m_tuning), 0);
+    EXPECT_EQ(std::memcmp(c->m_motion, g_DefaultMotionTuning, sizeof c->m_motion), 0);
+    EXPECT_EQ(c->m_pFile, nullptr);
+    EXPECT_FALSE(std::filesystem::exists("x.cfg"));
+
+    // The destructor's save makes the whole file.
+    delete c;
+    EXPECT_EQ(ReadFile("x.cfg").size(), 1153u);
+}
+
+TEST_F(GameConfigTest, LoadTakesEveryFieldFromItsOffset)
+{
+    WriteFile("x.cfg", MakeImage([](size_t i) { return DistinctValue(i); }));
+    CGameConfig c;
+    std::vector<Field> f = AllFields(c);
+    for (size_t i = 0; i < f.size(); i++)
+        EXPECT_EQ(FieldValue(f[i]), DistinctValue(i) & (f[i].size == 1 ? 0xFFu : 0xFFFFFFFFu))
+            << "field " << i << " at offset " << f[i].offset;
+}
+
+TEST_F(GameConfigTest, SaveWritesEveryFieldAtItsOffset)
+{
+    CGameConfig c;
+    std::vector<Field> f = AllFields(c);
+    for (size_t i = 0; i < f.size(); i++) SetField(f[i], DistinctValue(i, 7));
+    c.Save();
+    std::string bytes = ReadFile("x.cfg");
+    ASSERT_EQ(bytes.size(), 1153u);
+    for (size_t i = 0; i < f.size(); i++) {
+        uint32_t got = f[i].size == 1 ? qxt_GetU8(bytes, f[i].offset) : qxt_GetU32(bytes, f[i].offset);
+        EXPECT_EQ(got, FieldValue(f[i])) << "field " << i << " at offset " << f[i].offset;
+    }
+    EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
+}
+
+TEST_F(GameConfigTest, SaveThenLoadGivesEveryFieldBackBitForBit)
+{
+    CGameConfig a;
+    std::vector<Field> fa = AllFields(a);
+    for (size_t i = 0; i < fa.size(); i++) SetField(fa[i], DistinctValue(i, 3));
+    a.Save();
+
+    CGameConfig b;
+    std::vector<Field> fb = AllFields(b);
+    for (size_t i = 0; i < fa.size(); i++) EXPECT_EQ(FieldValue(fb[i]), FieldValue(fa[i])) << "field " << i;
+
+    // Saving what was loaded gives the same bytes again.
+    std::string first = ReadFile("x.cfg");
+    b.Save();
+    EXPECT_EQ(ReadFile("x.cfg"), first);
+}
+
+TEST_F(GameConfigTest, ShortFileKeepsItsTailDefaults)
+{
+    CGameConfig defaults;   // no file yet
+    std::vector<Field> d = AllFields(defaults);
+    const std::string full = MakeImage([](size_t i) { return DistinctValue(i); });
+    // Cut at nothing, inside block A, at a block edge, inside the camera's
+    // float, inside block D and one byte short of the end: a field cut in
+    // two keeps its default too.
+    for (size_t length : {0u, 22u, 49u, 51u, 100u, 1152u}) {
+        SCOPED_TRACE(length);
+        WriteFile("x.cfg", full.substr(0, length));
+        testing::internal::CaptureStderr();
+        CGameConfig c;
+        std::string err = testing::internal::GetCapturedStderr();
+        std::vector<Field> f = AllFields(c);
+        for (size_t i = 0; i < f.size(); i++) {
+            if (f[i].offset + f[i].size <= length) {
+                EXPECT_EQ(FieldValue(f[i]), DistinctValue(i) & (f[i].size == 1 ? 0xFFu : 0xFFFFFFFFu))
+                    << "field " << i;
+            } else {
+                EXPECT_EQ(FieldValue(f[i]), FieldValue(d[i])) << "field " << i << " keeps its default";
+            }
+        }
+        if (length > 0) {
+            EXPECT_NE(err.find("x.cfg: only"), std::string::npos) << err;
+        }
+    }
+}
+
+TEST_F(GameConfigTest, LongerFileIsReadForItsFirst1153Bytes)
+{
+    std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); }) + std::string(5000, '\x7F');
+    WriteFile("x.cfg", bytes);
+    CGameConfig c;
+    EXPECT_EQ(c.GetSettings()->totalCoins, 3000000000u);
+    EXPECT_EQ(qxt_FloatBits(c.m_motion[7].group[4][5]), qxt_GetU32(bytes, 1149));
+}
+
+TEST_F(GameConfigTest, OutOfRangeSettingLoadsAsItsDefault)
+{
+    struct Case {
+        size_t word;
+        uint32_t largest;   // the last valid value
+        uint32_t def;
+    };
+    const Case cases[] = {{0, 2, 0},  {1, 100, 80}, {2, 7, 3},  {3, 1, 1},  {4, 2, 0},
+                          {5, 1, 1},  {6, 1, 0},    {7, 21, 6}, {8, 15, 0}, {9, 15, 0}};
+    for (const Case& k : cases) {
+        for (uint32_t v : {k.largest, k.largest + 1, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(testing::Message() << "word " << k.word << " = " << v);
+            std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); });
+            qxt_PutU32(bytes, 4 * k.word, v);
+            WriteFile("x.cfg", bytes);
+            testing::internal::CaptureStderr();
+            CGameConfig c;
+            std::string err = testing::internal::GetCapturedStderr();
+            uint32_t got;
+            std::memcpy(&got, reinterpret_cast<const uint8_t*>(c.GetSettings()) + 4 * k.word, 4);
+            if (v <= k.largest) {
+                EXPECT_EQ(got, v);
+                EXPECT_EQ(err, "");
+            } else {
+                EXPECT_EQ(got, k.def);
+                EXPECT_NE(err.find("out of range"), std::string::npos) << err;
+            }
+            // The other fields are taken as they are.
+            EXPECT_EQ(c.GetSettings()->totalCoins, 3000000000u);
+            EXPECT_EQ(c.GetCalibration()->steerCentre, 0x20);
+        }
+    }
+
+    // Any coin count is a count.
+    std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); });
+    qxt_PutU32(bytes, 40, 0xFFFFFFFFu);
+    WriteFile("x.cfg", bytes);
+    CGameConfig c;
+    EXPECT_EQ(c.GetSettings()->totalCoins, 0xFFFFFFFFu);
+}
+
+TEST_F(GameConfigTest, AccessorsPointAtTheRowsInPlace)
+{
+    CGameConfig c;
+    EXPECT_EQ(c.GetSettings(), &c.m_settings);
+    EXPECT_EQ(c.GetCalibration(), &c.m_calibration);
+    EXPECT_EQ(c.GetCameraSetup(), &c.m_camera);
+    EXPECT_EQ(c.GetMotionTuning(3, 1), &c.m_motion[7]);
+    EXPECT_EQ(c.GetMotionTuning(0, 1), &c.m_motion[1]);
+    for (int ch = 0; ch < 4; ch++) {
+        EXPECT_EQ(c.GetCharacterTuning(ch), &c.m_tuning[ch]);
+        for (int foot = 0; foot < 2; foot++) EXPECT_EQ(c.GetMotionTuning(ch, foot) - c.m_motion, ch * 2 + foot);
+    }
+
+    // A write through a pointer reaches the file at the next save.
+    c.GetMotionTuning(2, 1)->group[3][2] = 9.5f;
+    c.GetSettings()->totalCoins = 41;
+    c.Save();
+    std::string bytes = ReadFile("x.cfg");
+    EXPECT_EQ(qxt_GetF32(bytes, 193 + 5 * 120 + (3 * 6 + 2) * 4), 9.5f);
+    EXPECT_EQ(qxt_GetU32(bytes, 40), 41u);
+}
+
+TEST_F(GameConfigTest, SaveReplacesTheFileOfAnyLetterCase)
+{
+    WriteFile("X.CFG", MakeImage([](size_t i) { return DistinctValue(i); }));
+    CGameConfig c;
+    EXPECT_EQ(c.GetSettings()->totalCoins, 3000000000u);
+    c.GetSettings()->totalCoins = 5;
+    c.Save();
+    EXPECT_FALSE(std::filesystem::exists("x.cfg"));
+    EXPECT_EQ(qxt_GetU32(ReadFile("X.CFG"), 40), 5u);
+    EXPECT_FALSE(std::filesystem::exists("X.CFG.tmp"));
+}
+
+TEST_F(GameConfigTest, FailingSaveIsReportedAndKeepsTheValues)
+{
+    // A directory where the file should be: it cannot be replaced (even by
+    // root), and reading it gives the defaults.
+    MakeDir("x.cfg/inside");
+    CGameConfig c;
+    EXPECT_EQ(c.GetSettings()->volume, 80u);
+    c.GetSettings()->totalCoins = 17;
+    c.GetCalibration()->steerCentre = 0x7A;
+    testing::internal::CaptureStderr();
+    c.Save();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("x.cfg: settings not saved"), std::string::npos) << err;
+    EXPECT_EQ(c.GetSettings()->totalCoins, 17u);
+    EXPECT_EQ(c.GetCalibration()->steerCentre, 0x7A);
+    EXPECT_EQ(c.m_pFile, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory("x.cfg/inside"));
+    EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
+    std::filesystem::remove_all("x.cfg");
+}
+
+// A save killed at any moment leaves x.cfg whole: the old contents or the
+// new, never a short or mixed file. A child saves in a loop, each time with
+// every field derived from one counter; it is killed at random moments and
+// the file on disk must then load as one consistent generation.
+TEST_F(GameConfigTest, KilledSaveNeverLeavesADamagedFile)
+{
+    auto fill = [](CGameConfig& c, uint32_t n) {
+        c.m_settings.totalCoins = n;
+        c.m_calibration.steerCentre = static_cast<uint8_t>(n);
+        c.m_camera.targetLength = n;
+        for (CharacterTuning_t& t : c.m_tuning) t.topSpeed = static_cast<float>(n);
+        for (MotionTuning_t& m : c.m_motion)
+            for (auto& g : m.group)
+                for (float& v : g) v = static_cast<float>(n);
+    };
+    {
+        CGameConfig first;
+        fill(first, 1);
+        first.Save();
+    }
+
+    std::mt19937 rng(12345);
+    uint32_t lastSeen = 1;
+    int advanced = 0;
+    for (int round = 0; round < 40; round++) {
+        // Each child starts above what is on disk, so every save changes it.
+        uint32_t base = lastSeen + 1;
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            CGameConfig c;
+            for (uint32_t n = base;; n++) {
+                fill(c, n);
+                c.Save();
+            }
+        }
+        usleep(std::uniform_int_distribution<int>(200, 20000)(rng));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        std::string bytes = ReadFile("x.cfg");
+        ASSERT_EQ(bytes.size(), 1153u) << "round " << round;
+        CGameConfig c;
+        uint32_t n = c.m_settings.totalCoins;
+        ASSERT_GE(n, lastSeen) << "round " << round;
+        EXPECT_EQ(c.m_calibration.steerCentre, static_cast<uint8_t>(n));
+        EXPECT_EQ(c.m_camera.targetLength, n);
+        EXPECT_EQ(c.m_tuning[3].topSpeed, static_cast<float>(n));
+        EXPECT_EQ(c.m_motion[7].group[4][5], static_cast<float>(n)) << "round " << round;
+        EXPECT_EQ(c.m_settings.volume, 80u);
+        if (n > lastSeen) advanced++;
+        lastSeen = n;
+    }
+    // The children did get saves through.
+    EXPECT_GT(advanced, 0);
+}

@@ -1,0 +1,437 @@
+// The I/O board stand-in: a scripted run through every input and output,
+// the keyboard mapping through the key table, and the simulated wheel
+// turned by the motor commands (the power-on calibration must find two
+// different ends and the centre).
+#include "PlatformKeys.h"
+#include "Sarrik.h"
+#include "SarrikScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A scripted record with only the buttons held.
+SarrikInput_t Buttons(uint8_t held)
+{
+    SarrikInput_t in;
+    in.buttons = held;
+    return in;
+}
+
+// The bytes update() refreshes, in one record for comparisons.
+struct Bytes {
+    int exc, imm, handle, brake, lStep, rStep, lDif, rDif, lEnd, rEnd;
+    bool operator==(const Bytes& o) const
+    {
+        return exc == o.exc && imm == o.imm && handle == o.handle && brake == o.brake && lStep == o.lStep &&
+               rStep == o.rStep && lDif == o.lDif && rDif == o.rDif && lEnd == o.lEnd && rEnd == o.rEnd;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Bytes& b)
+{
+    return os << "exc " << b.exc << " imm " << b.imm << " handle " << b.handle << " brake " << b.brake
+              << " L " << b.lStep << "/" << b.lDif << "/" << b.lEnd << " R " << b.rStep << "/" << b.rDif << "/"
+              << b.rEnd;
+}
+
+Bytes Read()
+{
+    return {g_bKeyExc, g_bKeyImm, g_bHandle, g_bBrake, g_bLAccel, g_bRAccel, g_bLAccelDif, g_bRAccelDif,
+            g_bLAccelEnd, g_bRAccelEnd};
+}
+
+// Runs the steering calibration's motor sequence as the test mode does
+// (phases of 301 frames: push left, push right and read the right end, push
+// left and read the left end, push right until the centre band) and answers
+// the three readings.
+void CalibrateSteering(Sarrik& io, int& left, int& centre, int& right)
+{
+    for (int f = 0; f < 301; f++) {
+        io.update();
+        io.setSteeringBar(15);
+    }
+    for (int f = 0; f < 301; f++) {
+        io.update();
+        io.setSteeringBar(14);
+    }
+    right = g_bHandle;
+    for (int f = 0; f < 301; f++) {
+        io.update();
+        io.setSteeringBar(15);
+    }
+    left = g_bHandle;
+    centre = left + (right - left) / 2;
+    for (int f = 0; f < 301; f++) {
+        io.update();
+        if (g_bHandle < centre - 16) {
+            io.setSteeringBar(14);
+        } else {
+            io.setSteeringBar(0);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(SarrikScript, DrivesEveryInputByteAndLogsEveryOutput)
+{
+    Sarrik io;
+    EXPECT_NE(io.openInterface(), 0);
+
+    std::vector<SarrikInput_t> script;
+    script.push_back(Buttons(SARRIK_KEY_COIN));                          // 0: coin goes down
+    script.push_back(Buttons(SARRIK_KEY_COIN));                          // 1: still held
+    script.push_back(Buttons(0));                                        // 2
+    script.push_back(Buttons(SARRIK_KEY_START | SARRIK_KEY_LSELECT));    // 3: two at once
+    script.push_back(Buttons(SARRIK_KEY_START | SARRIK_KEY_RSELECT));    // 4: one more down
+    script.push_back(Buttons(SARRIK_KEY_TEST | SARRIK_KEY_SERVICE));     // 5
+    SarrikInput_t ride;
+    ride.handle = 0x20;
+    ride.brake = 0x90;
+    ride.lStep = 1;
+    ride.lDif = 200;
+    ride.lEnd = 0xFE;
+    script.push_back(ride);                                              // 6: left step
+    ride.lStep = 0;
+    ride.lDif = 0;
+    ride.lEnd = 0;
+    ride.rStep = 1;
+    ride.rDif = 77;
+    ride.rEnd = 0xF0;
+    ride.handle = 0xE0;
+    script.push_back(ride);                                              // 7: right step
+    SarrikInput_t all = Buttons(0xFF);                                   // 8: only six bits exist
+    all.handle = 0xE0;
+    script.push_back(all);
+    qxp_SarrikRunScript(script);
+
+    g_bAccelerator = 99;
+    const Bytes want[] = {
+        {8, 8, 0x80, 0, 0, 0, 0, 0, 0, 0},
+        {0, 8, 0x80, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0},
+        {17, 17, 0x80, 0, 0, 0, 0, 0, 0, 0},
+        {32, 33, 0x80, 0, 0, 0, 0, 0, 0, 0},
+        {6, 6, 0x80, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0x20, 0x90, 1, 0, 200, 0, 0xFE, 0},
+        {0, 0, 0xE0, 0x90, 0, 1, 0, 77, 0, 0xF0},
+        {0x3F, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 200, 0, 0, 0, 0, 0, 0, 0},    // list used up: at rest, the wheel springs back
+    };
+    for (size_t i = 0; i < sizeof want / sizeof want[0]; i++) {
+        io.update();
+        EXPECT_EQ(Read(), want[i]) << "update " << i;
+    }
+    EXPECT_EQ(g_bAccelerator, 99) << "the game's byte is left alone";
+
+    // Outputs, each logged with the update it followed.
+    io.startLamp(1);
+    io.selectLamp(0);
+    io.updateLampState();
+    io.selectLamp(1);
+    io.startLamp(0);
+    io.updateLampState();
+    io.lamp(SARRIK_LAMP_LFOOT | SARRIK_LAMP_RFOOT);
+    io.setVibration(7, 1);
+    io.setVibration(15, 0);
+    io.setSteeringBar(22);
+    io.update();
+    io.initialize();
+    io.updateLampState();
+
+    const std::vector<SarrikOutput_t>& log = qxp_SarrikOutputLog();
+    struct Out {
+        int kind, value, enable;
+        unsigned update;
+    };
+    const Out wantLog[] = {
+        {SARRIK_OUT_LAMPS, 1, 0, 10},      {SARRIK_OUT_LAMPS, 2, 0, 10},     {SARRIK_OUT_LAMP, 12, 0, 10},
+        {SARRIK_OUT_VIBRATION, 7, 1, 10},  {SARRIK_OUT_VIBRATION, 15, 0, 10}, {SARRIK_OUT_STEERING, 22, 0, 10},
+        {SARRIK_OUT_INITIALIZE, 0, 0, 11}, {SARRIK_OUT_LAMPS, 0, 0, 11},
+    };
+    ASSERT_EQ(log.size(), sizeof wantLog / sizeof wantLog[0]);
+    for (size_t i = 0; i < log.size(); i++) {
+        EXPECT_EQ(log[i].kind, wantLog[i].kind) << i;
+        EXPECT_EQ(log[i].value, wantLog[i].value) << i;
+        EXPECT_EQ(log[i].enable, wantLog[i].enable) << i;
+        EXPECT_EQ(log[i].update, wantLog[i].update) << i;
+    }
+    io.closeInterface();
+    qxp_SarrikEndScript();
+}
+
+TEST(SarrikWheel, MotorCodesPushTheSimulatedWheel)
+{
+    Sarrik io;
+    struct Case {
+        int code;
+        int direction;   // +1 higher readings, -1 lower, 0 no push
+    };
+    const Case cases[] = {{10, 1}, {11, -1}, {14, 1}, {15, -1}, {22, 1}, {23, -1},
+                          {0, 0},  {6, 0},   {9, 0},  {24, 0},  {255, 0}};
+    float moved[24] = {};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.code);
+        qxp_SarrikRunScript({});
+        io.update();
+        float start = qxp_SarrikSimulatedWheel();
+        EXPECT_EQ(start, 128.0f);
+        io.setSteeringBar(static_cast<uint8_t>(k.code));
+        for (int i = 0; i < 5; i++) io.update();
+        float d = qxp_SarrikSimulatedWheel() - start;
+        if (k.direction == 0) {
+            EXPECT_EQ(d, 0.0f);
+        } else {
+            EXPECT_GT(d * k.direction, 0.0f);
+        }
+        if (k.code < 24) moved[k.code] = d * k.direction;
+        EXPECT_EQ(g_bHandle, static_cast<int>(std::lround(qxp_SarrikSimulatedWheel())));
+    }
+    // Higher codes push harder, in both directions.
+    EXPECT_GT(moved[22], moved[14]);
+    EXPECT_GT(moved[14], moved[10]);
+    EXPECT_GT(moved[23], moved[15]);
+    EXPECT_GT(moved[15], moved[11]);
+
+    // A command holds until the next; the wheel stops at its end, then
+    // springs back to the centre once the motor is off.
+    qxp_SarrikRunScript({});
+    io.setSteeringBar(23);
+    int last = 256;
+    for (int i = 0; i < 200; i++) {
+        io.update();
+        EXPECT_LE(g_bHandle, last);
+        last = g_bHandle;
+    }
+    int end = g_bHandle;
+    EXPECT_LT(end, 0x40);
+    io.setSteeringBar(0);
+    for (int i = 0; i < 60; i++) io.update();
+    EXPECT_EQ(g_bHandle, 0x80);
+
+    // initialize stops the motor.
+    io.setSteeringBar(22);
+    io.initialize();
+    for (int i = 0; i < 10; i++) io.update();
+    EXPECT_EQ(g_bHandle, 0x80);
+    qxp_SarrikEndScript();
+}
+
+TEST(SarrikWheel, PowerOnCalibrationFindsTwoEndsAndTheCentre)
+{
+    Sarrik io;
+    io.openInterface();
+    qxp_SarrikRunScript({});
+    int left = 0, centre = 0, right = 0;
+    CalibrateSteering(io, left, centre, right);
+    EXPECT_LT(left, right);
+    EXPECT_LT(left, 0x80 - 96) << "a standing rider can still turn";
+    EXPECT_GT(right, 0x80 + 96);
+    EXPECT_EQ(centre, 0x80);
+    // Released, the wheel comes to rest at the centre found.
+    for (int i = 0; i < 120; i++) io.update();
+    EXPECT_EQ(g_bHandle, centre);
+
+    // The motor commands were logged as sent.
+    const std::vector<SarrikOutput_t>& log = qxp_SarrikOutputLog();
+    ASSERT_GT(log.size(), 903u);
+    EXPECT_EQ(log[0].value, 15);
+    EXPECT_EQ(log[301].value, 14);
+    EXPECT_EQ(log[602].value, 15);
+    EXPECT_EQ(log.back().value, 0);
+    io.closeInterface();
+    qxp_SarrikEndScript();
+}
+
+TEST(SarrikWheel, ScriptedReadingOverridesAndTheSimulationContinuesFromIt)
+{
+    Sarrik io;
+    SarrikInput_t held;
+    held.handle = 0xF0;
+    qxp_SarrikRunScript({held, SarrikInput_t()});
+    io.update();
+    EXPECT_EQ(g_bHandle, 0xF0);
+    io.update();   // let go: the spring takes over from where it was
+    EXPECT_LT(g_bHandle, 0xF0);
+    EXPECT_GT(g_bHandle, 0x80);
+    for (int i = 0; i < 60; i++) io.update();
+    EXPECT_EQ(g_bHandle, 0x80);
+    qxp_SarrikEndScript();
+}
+
+TEST(SarrikKeyboard, ButtonKeysGiveOneEdgeAndAHeldBit)
+{
+    Sarrik io;
+    io.openInterface();
+    struct Case {
+        int key;
+        int bit;
+    };
+    const Case cases[] = {{QXP_KEY_5, SARRIK_KEY_COIN},    {QXP_KEY_RETURN, SARRIK_KEY_START},
+                          {QXP_KEY_F2, SARRIK_KEY_TEST},   {QXP_KEY_9, SARRIK_KEY_SERVICE},
+                          {QXP_KEY_Q, SARRIK_KEY_LSELECT}, {QXP_KEY_W, SARRIK_KEY_RSELECT}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bit);
+        io.update();
+        EXPECT_EQ(g_bKeyExc, 0);
+        EXPECT_EQ(g_bKeyImm, 0);
+        qxp_SetKeyDown(k.key, true);
+        io.update();
+        EXPECT_EQ(g_bKeyExc, k.bit);
+        EXPECT_EQ(g_bKeyImm, k.bit);
+        qxp_SetKeyDown(k.key, true);   // auto-repeat: no new press
+        io.update();
+        EXPECT_EQ(g_bKeyExc, 0);
+        EXPECT_EQ(g_bKeyImm, k.bit);
+        qxp_SetKeyDown(k.key, false);
+        io.update();
+        EXPECT_EQ(g_bKeyExc, 0);
+        EXPECT_EQ(g_bKeyImm, 0);
+
+        // A tap between two updates is still one press, held for one update.
+        qxp_SetKeyDown(k.key, true);
+        qxp_SetKeyDown(k.key, false);
+        io.update();
+        EXPECT_EQ(g_bKeyExc, k.bit);
+        EXPECT_EQ(g_bKeyImm, k.bit);
+        io.update();
+        EXPECT_EQ(g_bKeyExc, 0);
+        EXPECT_EQ(g_bKeyImm, 0);
+    }
+
+    // Keys that close the game, and unmapped keys, reach no byte.
+    for (int key : {static_cast<int>(QXP_KEY_ESCAPE), static_cast<int>(QXP_KEY_F12), static_cast<int>('m')}) {
+        qxp_SetKeyDown(key, true);
+        io.update();
+        EXPECT_EQ(Read(), (Bytes{0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0})) << key;
+        qxp_SetKeyDown(key, false);
+    }
+    io.closeInterface();
+}
+
+TEST(SarrikKeyboard, AlternatingPedalKeysRideWithStrengthFromTheirPace)
+{
+    Sarrik io;
+    io.openInterface();
+    // One step on a key; answers the strength seen in that update and
+    // checks that the step shows in that update only.
+    auto step = [&](int key, int gap) {
+        for (int i = 0; i < gap; i++) {
+            io.update();
+            EXPECT_EQ(g_bLAccel, 0);
+            EXPECT_EQ(g_bRAccel, 0);
+            EXPECT_EQ(g_bLAccelDif, 0);
+            EXPECT_EQ(g_bRAccelDif, 0);
+        }
+        qxp_SetKeyDown(key, true);
+        io.update();
+        bool left = key == QXP_KEY_Z;
+        EXPECT_EQ(g_bLAccel, left ? 1 : 0);
+        EXPECT_EQ(g_bRAccel, left ? 0 : 1);
+        EXPECT_EQ(left ? g_bLAccelEnd : g_bRAccelEnd, 0xFF);
+        EXPECT_EQ(left ? g_bRAccelEnd : g_bLAccelEnd, 0x00);
+        int strength = left ? g_bLAccelDif : g_bRAccelDif;
+        EXPECT_EQ(left ? g_bRAccelDif : g_bLAccelDif, 0);
+        qxp_SetKeyDown(key, false);
+        return strength;
+    };
+
+    int first = step(QXP_KEY_Z, 3);
+    int fast = step(QXP_KEY_X, 4);
+    int fast2 = step(QXP_KEY_Z, 4);
+    int medium = step(QXP_KEY_X, 25);
+    int slow = step(QXP_KEY_Z, 80);
+    int again = step(QXP_KEY_Z, 4);   // the same pedal twice is no alternation
+    EXPECT_EQ(fast, 255);
+    EXPECT_EQ(fast2, 255);
+    EXPECT_LT(medium, fast);
+    EXPECT_GT(medium, slow);
+    EXPECT_GT(slow, 0);
+    EXPECT_EQ(first, slow);
+    EXPECT_EQ(again, slow);
+
+    // A pedal tap between two updates is still a step.
+    io.update();
+    qxp_SetKeyDown(QXP_KEY_X, true);
+    qxp_SetKeyDown(QXP_KEY_X, false);
+    io.update();
+    EXPECT_EQ(g_bRAccel, 1);
+    EXPECT_EQ(g_bRAccelDif, 255);
+    io.update();
+    EXPECT_EQ(g_bRAccel, 0);
+    EXPECT_EQ(g_bRAccelEnd, 0);
+    io.closeInterface();
+}
+
+TEST(SarrikKeyboard, BrakeBuildsUpWhileHeldAndWheelSpringsBack)
+{
+    Sarrik io;
+    io.openInterface();
+    qxp_SetKeyDown(QXP_KEY_SPACE, true);
+    int last = 0, updates = 0;
+    while (g_bBrake < 255 && updates < 100) {
+        io.update();
+        updates++;
+        EXPECT_GT(g_bBrake, last);
+        last = g_bBrake;
+    }
+    EXPECT_EQ(g_bBrake, 255);
+    EXPECT_GT(updates, 4) << "builds up, not at once";
+    EXPECT_LE(updates, 32);
+    qxp_SetKeyDown(QXP_KEY_SPACE, false);
+    for (int i = 0; i < 32 && g_bBrake > 0; i++) io.update();
+    EXPECT_EQ(g_bBrake, 0);
+
+    // Wheel: moves while held (up to the end), springs back when let go.
+    for (int key : {static_cast<int>(QXP_KEY_RIGHT), static_cast<int>(QXP_KEY_LEFT)}) {
+        SCOPED_TRACE(key);
+        int dir = key == QXP_KEY_RIGHT ? 1 : -1;
+        qxp_SetKeyDown(key, true);
+        int prev = 0x80;
+        for (int i = 0; i < 5; i++) {
+            io.update();
+            EXPECT_GT((g_bHandle - prev) * dir, 0);
+            prev = g_bHandle;
+        }
+        for (int i = 0; i < 40; i++) io.update();
+        EXPECT_GT((g_bHandle - 0x80) * dir, 96) << "held long, it reaches its end";
+        qxp_SetKeyDown(key, false);
+        io.update();
+        EXPECT_LT((g_bHandle - 0x80) * dir, 96);
+        for (int i = 0; i < 40; i++) io.update();
+        EXPECT_EQ(g_bHandle, 0x80);
+    }
+    // Both at once cancel out.
+    qxp_SetKeyDown(QXP_KEY_LEFT, true);
+    qxp_SetKeyDown(QXP_KEY_RIGHT, true);
+    for (int i = 0; i < 10; i++) io.update();
+    EXPECT_EQ(g_bHandle, 0x80);
+    qxp_ReleaseAllKeys();
+    io.closeInterface();
+}
+
+TEST(SarrikKeyboard, ScriptShutsTheKeyboardOutAndLeavesNoStalePresses)
+{
+    Sarrik io;
+    io.openInterface();
+    qxp_SarrikRunScript({});
+    qxp_SetKeyDown(QXP_KEY_5, true);
+    qxp_SetKeyDown(QXP_KEY_5, false);
+    qxp_SetKeyDown(QXP_KEY_Z, true);
+    io.update();
+    EXPECT_EQ(Read(), (Bytes{0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}));
+    qxp_SetKeyDown(QXP_KEY_Z, false);
+    io.update();
+    qxp_SarrikEndScript();
+    io.update();
+    EXPECT_EQ(Read(), (Bytes{0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0})) << "presses made under the script are gone";
+    // Nothing is logged without a script.
+    io.setSteeringBar(14);
+    EXPECT_TRUE(qxp_SarrikOutputLog().empty());
+    io.closeInterface();
+}
