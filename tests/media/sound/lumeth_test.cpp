@@ -161,12 +161,13 @@ TEST_F(LumethTest, LockMutesPlayOnly)
     m_sound.playSound(0, 0);
     EXPECT_EQ(m_sound.isPlaySound(0), 1);
 
+    // Assignment copies the lock flag only.
     Lumeth copy;
     m_sound.lock(1);
     copy = m_sound;
     EXPECT_EQ(copy.m_nLock, 1);
-    copy.m_nLock = 0;   // the copy's destructor would close the library's sounds
-    other.m_nLock = 0;
+    copy.playSound(62, 0);
+    EXPECT_EQ(m_sound.isPlaySound(62), 0);
 }
 
 // Stop keeps the position and answers "not playing"; play restarts from the
