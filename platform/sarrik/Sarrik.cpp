@@ -144,9 +144,31 @@ struct Board_t {
     std::vector<SarrikOutput_t> log;
 };
 
+// A virtual game controller plugged in by a test.
+struct TestPad_t {
+    int device = -1;               // its device index while plugged in
+    SDL_Joystick* joy = nullptr;   // the test's own handle, for setting it
+    Uint16 rumble = 0;             // last rumble strength received
+};
+
 // ---- globals -----------------------------------------------------------------
 
 static Board_t s_board;
+static TestPad_t s_testPad;
+
+// The virtual pad's numbers are a game controller's.
+static constexpr bool Same(int ours, int sdl) { return ours == sdl; }
+static_assert(Same(SARRIK_PAD_LEFTX, SDL_CONTROLLER_AXIS_LEFTX) && Same(SARRIK_PAD_LEFTY, SDL_CONTROLLER_AXIS_LEFTY) &&
+                  Same(SARRIK_PAD_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTX) &&
+                  Same(SARRIK_PAD_RIGHTY, SDL_CONTROLLER_AXIS_RIGHTY) &&
+                  Same(SARRIK_PAD_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERLEFT) &&
+                  Same(SARRIK_PAD_TRIGGERRIGHT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) &&
+                  Same(SARRIK_PAD_A, SDL_CONTROLLER_BUTTON_A) && Same(SARRIK_PAD_B, SDL_CONTROLLER_BUTTON_B) &&
+                  Same(SARRIK_PAD_BACK, SDL_CONTROLLER_BUTTON_BACK) &&
+                  Same(SARRIK_PAD_START, SDL_CONTROLLER_BUTTON_START) &&
+                  Same(SARRIK_PAD_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT) &&
+                  Same(SARRIK_PAD_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+              "virtual pad numbers must be a game controller's");
 
 // ---- functions ---------------------------------------------------------------
 
@@ -417,6 +439,7 @@ void Sarrik::closeInterface()
     initialize();
     if (s_board.sdlOpen) {
         CloseController();
+        qxp_SarrikUnplugTestPad();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         s_board.sdlOpen = false;
     }
@@ -503,4 +526,62 @@ const std::vector<SarrikOutput_t>& qxp_SarrikOutputLog()
 float qxp_SarrikSimulatedWheel()
 {
     return s_board.wheel;
+}
+
+// Receives the virtual controller's rumble.
+static int TestPadRumble(void*, Uint16 low, Uint16)
+{
+    s_testPad.rumble = low;
+    return 0;
+}
+
+bool qxp_SarrikPlugTestPad()
+{
+    if (!s_board.sdlOpen || s_testPad.joy) return false;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Sarrik test pad";
+    desc.Rumble = TestPadRumble;
+    s_testPad.device = SDL_JoystickAttachVirtualEx(&desc);
+    if (s_testPad.device < 0) return false;
+    s_testPad.joy = SDL_JoystickOpen(s_testPad.device);
+    if (!s_testPad.joy) {
+        SDL_JoystickDetachVirtual(s_testPad.device);
+        s_testPad.device = -1;
+        return false;
+    }
+    // Triggers start released.
+    SDL_JoystickSetVirtualAxis(s_testPad.joy, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(s_testPad.joy, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    return true;
+}
+
+void qxp_SarrikSetTestPadAxis(int axis, int value)
+{
+    if (s_testPad.joy)
+        SDL_JoystickSetVirtualAxis(s_testPad.joy, axis, static_cast<Sint16>(std::min(std::max(value, -32768), 32767)));
+}
+
+void qxp_SarrikSetTestPadButton(int button, bool down)
+{
+    if (s_testPad.joy) SDL_JoystickSetVirtualButton(s_testPad.joy, button, down ? 1 : 0);
+}
+
+uint16_t qxp_SarrikTestPadRumble()
+{
+    return s_testPad.rumble;
+}
+
+void qxp_SarrikUnplugTestPad()
+{
+    if (!s_testPad.joy) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(s_testPad.joy);
+    SDL_JoystickClose(s_testPad.joy);
+    for (int i = 0; i < SDL_NumJoysticks(); i++)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    s_testPad = TestPad_t();
 }

@@ -5,6 +5,9 @@
 // every output command is appended to a log. When the list is used up the
 // inputs stay at rest until the script ends. The wheel reading may be left
 // to the simulated wheel, which the motor commands turn.
+//
+// For tests of the controller input, a virtual game controller can be
+// plugged in; the board finds and reads it as it does a real one.
 #ifndef SARRIK_SCRIPT_H
 #define SARRIK_SCRIPT_H
 
@@ -24,6 +27,27 @@ struct SarrikInput_t {
     uint8_t rDif = 0;        // strength of the right step
     uint8_t lEnd = 0;        // left pedal end reading
     uint8_t rEnd = 0;        // right pedal end reading
+};
+
+// Axes of the virtual game controller (a standard controller's numbers).
+// The triggers read from -32768 (released) to 32767 (pressed fully).
+enum {
+    SARRIK_PAD_LEFTX = 0,
+    SARRIK_PAD_LEFTY = 1,
+    SARRIK_PAD_RIGHTX = 2,
+    SARRIK_PAD_RIGHTY = 3,
+    SARRIK_PAD_TRIGGERLEFT = 4,
+    SARRIK_PAD_TRIGGERRIGHT = 5
+};
+
+// Buttons of the virtual game controller.
+enum {
+    SARRIK_PAD_A = 0,
+    SARRIK_PAD_B = 1,
+    SARRIK_PAD_BACK = 4,
+    SARRIK_PAD_START = 6,
+    SARRIK_PAD_DPAD_LEFT = 13,
+    SARRIK_PAD_DPAD_RIGHT = 14
 };
 
 // Kinds of logged output commands.
@@ -57,5 +81,19 @@ const std::vector<SarrikOutput_t>& qxp_SarrikOutputLog();
 
 // The simulated wheel's position (0..255 scale, not rounded).
 float qxp_SarrikSimulatedWheel();
+
+// Plugs in a virtual game controller with rumble (after openInterface);
+// the next update finds it. Answers false when SDL cannot make one.
+bool qxp_SarrikPlugTestPad();
+
+// Sets an axis (-32768..32767) or a button of the virtual controller.
+void qxp_SarrikSetTestPadAxis(int axis, int value);
+void qxp_SarrikSetTestPadButton(int button, bool down);
+
+// The rumble strength (0..65535) the virtual controller was last sent.
+uint16_t qxp_SarrikTestPadRumble();
+
+// Unplugs the virtual controller.
+void qxp_SarrikUnplugTestPad();
 
 #endif

@@ -435,3 +435,115 @@ TEST(SarrikKeyboard, ScriptShutsTheKeyboardOutAndLeavesNoStalePresses)
     EXPECT_TRUE(qxp_SarrikOutputLog().empty());
     io.closeInterface();
 }
+
+TEST(SarrikController, GamepadDrivesWheelPedalsBrakeButtonsAndRumble)
+{
+    Sarrik io;
+    ASSERT_NE(io.openInterface(), 0);
+    ASSERT_TRUE(qxp_SarrikPlugTestPad());
+    io.update();
+    EXPECT_EQ(Read(), (Bytes{0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}));
+
+    // Wheel: the stick off its centre sets the reading; near the centre the
+    // simulated wheel takes over from there and springs back.
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_LEFTX, 32767);
+    io.update();
+    EXPECT_EQ(g_bHandle, 255);
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_LEFTX, -32768);
+    io.update();
+    EXPECT_EQ(g_bHandle, 0);
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_LEFTX, 3000);
+    io.update();
+    EXPECT_GT(g_bHandle, 0);
+    EXPECT_LT(g_bHandle, 0x80);
+    for (int i = 0; i < 60; i++) io.update();
+    EXPECT_EQ(g_bHandle, 0x80);
+
+    // Pedals: pressing a trigger down is one step, held it is no more; it
+    // steps again only after coming back up.
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_TRIGGERLEFT, 32767);
+    io.update();
+    EXPECT_EQ(g_bLAccel, 1);
+    EXPECT_GT(g_bLAccelDif, 0);
+    EXPECT_EQ(g_bLAccelEnd, 255);
+    io.update();
+    EXPECT_EQ(g_bLAccel, 0);
+    EXPECT_EQ(g_bLAccelDif, 0);
+    EXPECT_EQ(g_bLAccelEnd, 255);
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_TRIGGERLEFT, -32768);
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_TRIGGERRIGHT, 32767);
+    io.update();
+    EXPECT_EQ(g_bLAccelEnd, 0);
+    EXPECT_EQ(g_bRAccel, 1);
+    EXPECT_EQ(g_bRAccelDif, 255) << "quick alternation";
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_TRIGGERRIGHT, 0);   // half way: neither up nor down
+    io.update();
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_TRIGGERRIGHT, 32767);
+    io.update();
+    EXPECT_EQ(g_bRAccel, 0) << "not back up yet";
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_TRIGGERRIGHT, -32768);
+    io.update();
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_TRIGGERRIGHT, 32767);
+    io.update();
+    EXPECT_EQ(g_bRAccel, 1);
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_TRIGGERRIGHT, -32768);
+
+    // Brake: the right stick down, or B building up.
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_RIGHTY, 32767);
+    io.update();
+    EXPECT_EQ(g_bBrake, 255);
+    qxp_SarrikSetTestPadAxis(SARRIK_PAD_RIGHTY, 0);
+    io.update();
+    EXPECT_EQ(g_bBrake, 0);
+    qxp_SarrikSetTestPadButton(SARRIK_PAD_B, true);
+    io.update();
+    EXPECT_GT(g_bBrake, 0);
+    EXPECT_LT(g_bBrake, 255);
+    qxp_SarrikSetTestPadButton(SARRIK_PAD_B, false);
+
+    // Buttons.
+    struct Case {
+        int button;
+        int bit;
+    };
+    const Case cases[] = {{SARRIK_PAD_START, SARRIK_KEY_START},
+                          {SARRIK_PAD_BACK, SARRIK_KEY_COIN},
+                          {SARRIK_PAD_DPAD_LEFT, SARRIK_KEY_LSELECT},
+                          {SARRIK_PAD_DPAD_RIGHT, SARRIK_KEY_RSELECT}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.bit);
+        qxp_SarrikSetTestPadButton(k.button, true);
+        io.update();
+        EXPECT_EQ(g_bKeyExc, k.bit);
+        EXPECT_EQ(g_bKeyImm, k.bit);
+        io.update();
+        EXPECT_EQ(g_bKeyExc, 0);
+        EXPECT_EQ(g_bKeyImm, k.bit);
+        qxp_SarrikSetTestPadButton(k.button, false);
+        io.update();
+        EXPECT_EQ(g_bKeyImm, 0);
+    }
+
+    // Vibration on the rumble: rest level and a disabled vibration are still.
+    io.setVibration(15, 1);
+    EXPECT_EQ(qxp_SarrikTestPadRumble(), 0xFFFF);
+    io.setVibration(7, 1);
+    EXPECT_EQ(qxp_SarrikTestPadRumble(), 4 * 0xFFFF / 12);
+    io.setVibration(3, 1);
+    EXPECT_EQ(qxp_SarrikTestPadRumble(), 0);
+    io.setVibration(11, 1);
+    io.setVibration(15, 0);
+    EXPECT_EQ(qxp_SarrikTestPadRumble(), 0);
+    io.setVibration(11, 1);
+    io.initialize();
+    EXPECT_EQ(qxp_SarrikTestPadRumble(), 0);
+
+    // Unplugged, the keyboard and the simulated wheel remain.
+    qxp_SarrikUnplugTestPad();
+    io.update();
+    qxp_SetKeyDown(QXP_KEY_RETURN, true);
+    io.update();
+    EXPECT_EQ(g_bKeyExc, SARRIK_KEY_START);
+    EXPECT_EQ(g_bHandle, 0x80);
+    io.closeInterface();
+}
