@@ -239,3 +239,59 @@ SDL_Window* qxp_GLSdlWindow(HDC dc)
 {
     return dc ? dc->window : nullptr;
 }
+
+// ---- pixel format ----------------------------------------------------------
+
+// The attributes of pf, with depthBits in place of its depth.
+static void SetPixelFormatAttributes(const qxp_GLPixelFormat& pf, int depthBits)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, pf.doubleBuffer ? 1 : 0);
+    const int channel = pf.colourBits / 3;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, pf.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, pf.stencilBits);
+}
+
+bool qxp_GLSetPixelFormat(HDC dc, const qxp_GLPixelFormat& pf)
+{
+    s_error.clear();
+    if (!dc || dc->opened || s_currentWindow == dc) {
+        s_error = "the pixel format is set before a GL context is made on the window";
+        return false;
+    }
+    SDL_Window* old = dc->window;
+    const std::string title = SDL_GetWindowTitle(old);
+    const Uint32 keep = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN |
+                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP;
+    Uint32 flags = (SDL_GetWindowFlags(old) & keep) | SDL_WINDOW_OPENGL;
+    if (!(flags & SDL_WINDOW_HIDDEN)) flags |= SDL_WINDOW_SHOWN;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(old, &x, &y);
+    SDL_GetWindowSize(old, &w, &h);
+    SDL_DisplayMode mode;
+    const bool hasMode = SDL_GetWindowDisplayMode(old, &mode) == 0;
+
+    // The depth asked for, then the usual smaller depths.
+    const int depths[3] = {pf.depthBits, 24, 16};
+    SDL_Window* made = nullptr;
+    for (int i = 0; i < 3 && !made; i++) {
+        if (i > 0 && (depths[i] >= pf.depthBits || depths[i] == depths[i - 1])) continue;
+        SetPixelFormatAttributes(pf, depths[i]);
+        made = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+    }
+    if (!made) {
+        SetError("no pixel format near the one asked for");
+        return false;
+    }
+    if (hasMode) SDL_SetWindowDisplayMode(made, &mode);
+    SDL_DestroyWindow(old);
+    dc->window = made;
+    return true;
+}

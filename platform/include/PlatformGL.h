@@ -77,6 +77,25 @@ void* qxp_GLGetProcAddress(const char* name);
 // context's GL_EXTENSIONS (whole names only). False without a context.
 bool qxp_GLHasExtension(const char* name);
 
+// ---- pixel format ----------------------------------------------------------
+
+// The frame-buffer format a window's GL context is made with.
+struct qxp_GLPixelFormat {
+    int colourBits;      // red + green + blue bits (24: 8 each)
+    int alphaBits;       // 0: no alpha channel
+    int depthBits;       // depth-buffer bits
+    int stencilBits;     // 0: no stencil buffer
+    bool doubleBuffer;   // front and back buffer
+};
+
+// Gives dc the frame-buffer format nearest to pf. The driver fixes a
+// window's format when the window is made, so the window is made anew with
+// it (title, size, position, full-screen mode and shown or hidden kept),
+// asking for 24 and then 16 depth bits when the driver has none with as
+// many as pf asks for. Only before a context is made on dc. Answers false,
+// with the window as it was, when no format was accepted.
+bool qxp_GLSetPixelFormat(HDC dc, const qxp_GLPixelFormat& pf);
+
 // ---- errors --------------------------------------------------------------
 
 // The text of the last failure of this module ("" when none).
