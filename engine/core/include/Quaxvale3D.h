@@ -9,5 +9,10 @@
 #include "QXLine.h"
 #include "QXPlane4f.h"
 #include "QXMatrix.h"
+#include "QXPlane.h"
+#include "QXClip.h"
+#include "QXGL.h"
+#include "Fps.h"
+#include "QXLog.h"
 
 #endif
