@@ -319,7 +319,9 @@ void CGameConfig::Save()
     // The rename itself reaches the disk with the directory.
     std::string dir = DirectoryOf(path);
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || fsync(fd) != 0) ReportSaveFailure("syncing", dir, errno);
+    if (fd < 0 || fsync(fd) != 0)
+        std::fprintf(stderr, "x.cfg: saved, but syncing the directory \"%s\" failed: %s\n", dir.c_str(),
+                     std::strerror(errno));
     if (fd >= 0) close(fd);
 }
 
