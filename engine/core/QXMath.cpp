@@ -72,6 +72,32 @@ static double NextRandom()
     return t.m_pRandom[t.m_nIndex];
 }
 
+// Wraps into [0, 360). fmod is exact, so this equals adding or subtracting
+// 360 step by step, without the endless loop a huge value would cause. An
+// angle with no value (NaN, an infinity) is taken as 0, and a tiny negative
+// angle whose sum with 360 rounds to 360 becomes 0, so table indices built
+// from the result always stay inside the tables.
+static inline float Wrap360(float a)
+{
+    // Most angles are at most a turn away: one step, as the loop would take.
+    if (a >= 0.0f && a < 360.0f)
+        return a;
+    if (a >= 360.0f && a < 720.0f)
+        return a - 360.0f;
+    if (a < 0.0f && a >= -360.0f) {
+        float r = a + 360.0f;
+        return r < 360.0f ? r : 0.0f;
+    }
+    if (!std::isfinite(a))
+        return 0.0f;
+    float r = std::fmod(a, 360.0f);
+    if (r < 0.0f)
+        r += 360.0f;
+    if (r >= 360.0f)
+        r = 0.0f;
+    return r;
+}
+
 // ---- functions ----
 
 // Fills the sine, tangent, square-root and random tables.
@@ -112,7 +138,7 @@ void init_math()
 float dsin(float a)
 {
     const float scale = TableScale();
-    a = anglify(a);
+    a = Wrap360(a);
     if (a < 180.0f) {
         float f = a >= 90.0f ? 180.0f - a : a;
         return g_MathTable.m_pSinTable[static_cast<int>(scale * f)];
@@ -130,7 +156,7 @@ float dcos(float a)
 // Table tangent at the angle rounded down to 1/64 degree.
 float dtan(float a)
 {
-    return g_MathTable.m_pTanTable[static_cast<int>(TableScale() * anglify(a))];
+    return g_MathTable.m_pTanTable[static_cast<int>(TableScale() * Wrap360(a))];
 }
 
 // Bearing sine.
@@ -162,21 +188,10 @@ float get_angle(float x, float y)
     return y > 0.0f ? 90.0f : 270.0f;
 }
 
-// Wraps into [0, 360). fmod is exact, so this equals adding or subtracting
-// 360 step by step, without the endless loop a huge value would cause. An
-// angle with no value (NaN, an infinity) is taken as 0, and a tiny negative
-// angle whose sum with 360 rounds to 360 becomes 0, so table indices built
-// from the result always stay inside the tables.
+// Wraps into [0, 360).
 float anglify(float a)
 {
-    if (!std::isfinite(a))
-        return 0.0f;
-    float r = std::fmod(a, 360.0f);
-    if (r < 0.0f)
-        r += 360.0f;
-    if (r >= 360.0f)
-        r = 0.0f;
-    return r;
+    return Wrap360(a);
 }
 
 // Wraps into (-180, 180]: 360 is added while a <= -180, then subtracted
@@ -196,7 +211,7 @@ float anglify180(float a)
 // Between counter-clockwise angles and clockwise bearings.
 float milify(float a)
 {
-    return anglify(90.0f - a);
+    return Wrap360(90.0f - a);
 }
 
 // One correction of a towards [lo, hi).
