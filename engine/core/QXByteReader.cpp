@@ -1,0 +1,154 @@
+// QXByteReader.cpp: the bounded byte reader under every file reader.
+#include "QXByteReader.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "PlatformPath.h"
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// An empty reader.
+CQXByteReader::CQXByteReader()
+    : m_pOwned(nullptr), m_pData(nullptr), m_uiSize(0), m_uiPos(0), m_uiEnd(0),
+      m_usChunkID(0), m_uiChunkStart(0), m_iDepth(0), m_bStopped(false)
+{
+}
+
+// Frees the file's bytes when it read them itself.
+CQXByteReader::~CQXByteReader()
+{
+    delete[] m_pOwned;
+}
+
+// Back to empty: no data, no fault.
+void CQXByteReader::Clear()
+{
+    delete[] m_pOwned;
+    m_pOwned = nullptr;
+    m_pData = nullptr;
+    m_uiSize = m_uiPos = m_uiEnd = 0;
+    m_usChunkID = 0;
+    m_uiChunkStart = 0;
+    m_iDepth = 0;
+    m_bStopped = false;
+    m_sFault.clear();
+}
+
+// Reads the whole file in one read call; the bound is its size.
+bool CQXByteReader::Open(const char* path)
+{
+    Clear();
+    FILE* fp = qxp_fopen(path, "rb");
+    if (fp == nullptr)
+        return false;
+    bool ok = false;
+    long size = -1;
+    if (std::fseek(fp, 0, SEEK_END) == 0)
+        size = std::ftell(fp);
+    // Chunk lengths are 32-bit, so no file of this scheme is larger.
+    if (size >= 0 && (unsigned long)size <= 0xFFFFFFFFul && std::fseek(fp, 0, SEEK_SET) == 0) {
+        m_pOwned = new unsigned char[size > 0 ? (size_t)size : 1];
+        if (std::fread(m_pOwned, 1, (size_t)size, fp) == (size_t)size) {
+            m_pData = m_pOwned;
+            m_uiSize = m_uiEnd = (uint32_t)size;
+            ok = true;
+        }
+    }
+    std::fclose(fp);
+    if (!ok)
+        Clear();
+    return ok;
+}
+
+// Reads from the caller's bytes.
+void CQXByteReader::SetData(const unsigned char* data, uint32_t size)
+{
+    Clear();
+    m_pData = data;
+    m_uiSize = m_uiEnd = data != nullptr ? size : 0;
+}
+
+// New bound, never past the data.
+uint32_t CQXByteReader::SetEnd(uint32_t end)
+{
+    uint32_t old = m_uiEnd;
+    m_uiEnd = end < m_uiSize ? end : m_uiSize;
+    return old;
+}
+
+// Moves within the data (the bound does not limit seeking).
+bool CQXByteReader::Seek(uint32_t pos)
+{
+    if (pos > m_uiSize)
+        return false;
+    m_uiPos = pos;
+    return true;
+}
+
+// count x size bytes before the bound, in 64 bits so no product wraps.
+bool CQXByteReader::Fits(uint64_t count, uint32_t size) const
+{
+    return count * (uint64_t)size <= (uint64_t)Remaining();
+}
+
+// All or nothing.
+bool CQXByteReader::Read(void* dst, uint32_t n)
+{
+    if (n > Remaining())
+        return false;
+    if (n > 0)
+        std::memcpy(dst, m_pData + m_uiPos, n);
+    m_uiPos += n;
+    return true;
+}
+
+// All or nothing, for whole arrays of records.
+bool CQXByteReader::ReadArray(void* dst, uint64_t count, uint32_t size)
+{
+    if (!Fits(count, size))
+        return false;
+    return Read(dst, (uint32_t)(count * size));
+}
+
+// Passes over n bytes.
+bool CQXByteReader::Skip(uint32_t n)
+{
+    if (n > Remaining())
+        return false;
+    m_uiPos += n;
+    return true;
+}
+
+// A NUL-terminated string, cut to the buffer, passed over whole.
+bool CQXByteReader::ReadString(char* buf, uint32_t cap)
+{
+    if (cap > 0)
+        buf[0] = '\0';
+    const unsigned char* start = m_pData + m_uiPos;
+    const void* nul = Remaining() > 0 ? std::memchr(start, 0, Remaining()) : nullptr;
+    if (nul == nullptr)
+        return false;
+    uint32_t len = (uint32_t)((const unsigned char*)nul - start);
+    if (cap > 0) {
+        uint32_t keep = len < cap - 1 ? len : cap - 1;
+        std::memcpy(buf, start, keep);
+        buf[keep] = '\0';
+    }
+    m_uiPos += len + 1;
+    return true;
+}
+
+// Keeps the first fault with the chunk it was found in.
+void CQXByteReader::Fault(const char* what)
+{
+    if (!m_sFault.empty())
+        return;
+    char where[64];
+    std::snprintf(where, sizeof(where), "chunk 0x%04X at offset %u: ", m_usChunkID,
+                  m_uiChunkStart);
+    m_sFault = where;
+    m_sFault += what;
+}
