@@ -14,5 +14,14 @@
 #include "QXGL.h"
 #include "Fps.h"
 #include "QXLog.h"
+#include "QXImage.h"
+#include "QXImage2D.h"
+#include "QXImageTGA.h"
+#include "QXImageBMP.h"
+#include "QXImageRGB.h"
+#include "QXImageJPG.h"
+#include "QXTexture.h"
+#include "QXTextureData.h"
+#include "QXVertexData.h"
 
 #endif

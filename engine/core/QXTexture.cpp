@@ -1,0 +1,142 @@
+// QXTexture.cpp: the texture loaders over the image classes.
+#include "QXTexture.h"
+
+#include "QXImageBMP.h"
+#include "QXImageJPG.h"
+#include "QXImageRGB.h"
+#include "QXImageTGA.h"
+#include "QXGL.h"           // qxu_ERRORMSG
+
+#include <GL/gl.h>
+#include <GL/glu.h>         // gluBuild2DMipmaps
+
+#include <cstring>
+#include <new>
+#include <string>
+
+// ---------------------------------------------------------------------------
+// helpers
+
+// The image class for a three-letter file ending: 0 TGA, 1 BMP, 2 SGI
+// ("RGB"), 3 JPEG; -1 for anything else (the whole ending must match one of
+// the three spellings exactly).
+static int qxh_Tex_GetFileType(const char* ending)
+{
+    static const char* const kEndings[4][3] = {
+        {"TGA", "Tga", "tga"}, {"BMP", "Bmp", "bmp"}, {"RGB", "Rgb", "rgb"}, {"JPG", "Jpg", "jpg"}};
+    for (int type = 0; type < 4; ++type)
+        for (const char* e : kEndings[type])
+            if (std::strcmp(ending, e) == 0) return type;
+    return -1;
+}
+
+// The message box text of a load code; NULL for codes that show nothing.
+static const char* qxh_Tex_Message(int code)
+{
+    switch (code) {
+    case QX_IMAGE_NOTFOUND: return " is NOT FOUND ";
+    case QX_IMAGE_BADTYPE: return " is BAD TYPES!! ";
+    case QX_IMAGE_BADDIM: return " is BAD DIMENTIONS!! ";
+    case QX_IMAGE_BADBITS: return " is BAD BITS!! ";
+    case QX_IMAGE_FAILED: return " is FAILED!! ";
+    default: return nullptr;
+    }
+}
+
+// Creates the image object for the path's ending and loads the file; the
+// load code comes back in code (2 without an object for an unknown ending).
+static CQXImage* qxh_Tex_LoadImage(const char* path, int& code)
+{
+    const size_t len = path ? std::strlen(path) : 0;
+    CQXImage* image = nullptr;
+    if (len >= 3) {
+        switch (qxh_Tex_GetFileType(path + len - 3)) {
+        case 0: image = new (std::nothrow) CQXImageTGA; break;
+        case 1: image = new (std::nothrow) CQXImageBMP; break;
+        case 2: image = new (std::nothrow) CQXImageRGB; break;
+        case 3: image = new (std::nothrow) CQXImageJPG; break;
+        default: break;
+        }
+    }
+    code = image ? image->Load(path) : QX_IMAGE_BADTYPE;
+    const char* message = qxh_Tex_Message(code);
+    if (message) qxu_ERRORMSG((std::string(path ? path : "") + message).c_str());
+    return image;
+}
+
+// Generates and binds a texture with the loaders' sampling state.
+static unsigned qxh_Tex_Begin(GLint minFilter)
+{
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    return id;
+}
+
+// Level 0 of the bound texture from an image of 4, 3 or 2 channels.
+static void qxh_Tex_Upload(const RGBImage_t& image)
+{
+    GLenum format = image.channels == 4 ? GL_RGBA
+                  : image.channels == 3 ? GL_RGB
+                  : image.channels == 2 ? GL_ALPHA
+                                        : 0;
+    if (format == 0) return;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0, format,
+                 GL_UNSIGNED_BYTE, image.pixels);
+}
+
+// Loads path (or makes the placeholder) and turns it into a new texture.
+static unsigned qxh_Tex_Load(const char* path, bool mipmaps, short mipmap)
+{
+    // Alpha 0, 0, 0 and 1/255: nothing passes the default alpha test.
+    static unsigned char placeholderPixels[4] = {0, 0, 0, 1};
+    RGBImage_t placeholder = {2, 2, 2, placeholderPixels};
+
+    int code = QX_IMAGE_FAILED;
+    CQXImage* object = qxh_Tex_LoadImage(path, code);
+    const RGBImage_t& image = code == QX_IMAGE_OK ? *object->GetImage() : placeholder;
+
+    unsigned id = qxh_Tex_Begin(mipmaps && mipmap != 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (mipmaps && (image.channels == 4 || image.channels == 3)) {
+        GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
+        gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), image.width, image.height,
+                          format, GL_UNSIGNED_BYTE, image.pixels);
+    } else {
+        qxh_Tex_Upload(image);
+    }
+    delete object;
+    return id;
+}
+
+// ---------------------------------------------------------------------------
+// functions
+
+unsigned qxu_Draw_TexLoad(const char* path)
+{
+    return qxh_Tex_Load(path, false, 0);
+}
+
+unsigned qxu_Draw_TexLoadMipMap(const char* path, short mipmap)
+{
+    return qxh_Tex_Load(path, true, mipmap);
+}
+
+unsigned qxh_Draw_TexLoadAni(unsigned short width, unsigned short height, unsigned short channels,
+                             unsigned char* pixels)
+{
+    unsigned id = qxh_Tex_Begin(GL_LINEAR);
+    RGBImage_t image = {channels, width, height, pixels};
+    qxh_Tex_Upload(image);
+    return id;
+}
+
+void qxu_Draw_TexDelete(unsigned id)
+{
+    GLuint name = id;
+    glDeleteTextures(1, &name);
+}
