@@ -1,0 +1,266 @@
+// MainWindow.cpp: the game program's start-up, window procedure, message
+// loop, frame tick and shutdown.
+//
+// Start-up order: the display mode; the window, whose creation makes the GL
+// context current; the engine; the settings store (which loads "x.cfg");
+// the mixer, sound, music and I/O-board objects, made and then opened in
+// that order with each answer kept for the system check; the frame clock;
+// the master volume to full and the wave volume to the configured percent.
+// Shutdown, on the window's destruction, goes the other way: every object
+// that keeps values in the settings store goes before the store itself,
+// whose destruction saves "x.cfg"; then the devices are closed, the engine
+// and its GL context taken down and the display mode put back.
+#include "MainWindow.h"
+
+#include "Boot.h"            // InitEngine, BootFrame, g_pTextureData
+#include "GameConfig.h"      // CGameConfig, g_pConfig
+#include "PlatformCounter.h"
+#include "PlatformKeys.h"    // QXP_KEY_ESCAPE for the test close
+#include "PlatformMessage.h" // qxp_MessageBox
+#include "QXGL.h"            // qx_Game_close, matrix modes, viewport, perspective
+#include "QXTextureData.h"
+
+#include "Dashen.h"
+#include "Lumeth.h"
+#include "Mirolt.h"
+#include "Sarrik.h"
+
+#include <cstdlib>
+#include <string>
+
+// ---- process-wide state ------------------------------------------------------
+
+HWND g_hWnd = nullptr;
+HDC g_hDC = nullptr;
+HGLRC g_hRC = nullptr;
+uint32_t g_bAppActive = 0;
+uint32_t g_bComOk = 1;
+uint32_t g_bDisplayOk = 0;
+uint32_t g_nMixerOk = 0;
+int32_t g_nSoundResult = 0;
+int32_t g_nMusicResult = 0;
+int32_t g_nIoOk = 0;
+uint32_t g_nLastFrameMs = 0;
+FrameClock_t* g_pFrameTimer = nullptr;
+Mirolt* g_pMixer = nullptr;
+Lumeth* g_pSound = nullptr;
+Dashen* g_pMusic = nullptr;
+Sarrik* g_pIO = nullptr;
+
+// ---- constants ---------------------------------------------------------------
+
+static const int SCREEN_WIDTH = 640;     // the game's screen
+static const int SCREEN_HEIGHT = 480;
+static const uint32_t FRAME_MS = 16;     // shortest time from one frame's start to the next
+
+// Test runs only: QX_AUTOCLOSE_FRAMES=N in the environment makes the
+// program press and let go of Escape, through the window's key events as a
+// player would, after its Nth frame. 0 (or unset) never.
+static uint32_t s_nAutoCloseFrames = 0;
+static uint32_t s_nFramesRun = 0;        // frames run so far
+
+// ---- start-up ----------------------------------------------------------------
+
+int SetDisplayMode()
+{
+    return qxp_ChangeDisplayMode(SCREEN_WIDTH, SCREEN_HEIGHT) ? 1 : 0;
+}
+
+int CreateMainWindow()
+{
+    int width = SCREEN_WIDTH;
+    int height = SCREEN_HEIGHT;
+    qxp_GetScreenSize(width, height);
+    g_hWnd = qxp_CreateWindow("DORVANE", width, height, QXP_WINDOW_FULLSCREEN, MainWndProc);
+    if (!g_hWnd) return 0;
+    qxp_ShowWindow(g_hWnd);
+    return 1;
+}
+
+void SetupPixelFormat(HDC hDC)
+{
+    const qxp_GLPixelFormat pf = {24, 0, 32, 0, true};
+    qxp_GLSetPixelFormat(hDC, pf);
+}
+
+void CreateGLContext(HWND hWnd)
+{
+    g_hDC = qxp_GetDC(hWnd);
+    SetupPixelFormat(g_hDC);
+    g_hRC = qxp_GLCreateContext(g_hDC);
+    qxp_GLMakeCurrent(g_hDC, g_hRC);
+}
+
+// The test close's frame count from the environment.
+static uint32_t AutoCloseFrames()
+{
+    const char* text = std::getenv("QX_AUTOCLOSE_FRAMES");
+    if (!text || !*text) return 0;
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(text, &end, 10);
+    return (*end == '\0' && n <= 0xFFFFFFFFul) ? static_cast<uint32_t>(n) : 0;
+}
+
+int StartGame()
+{
+    g_bDisplayOk = SetDisplayMode();
+    if (!CreateMainWindow()) {
+        std::string text = "The game window cannot be opened: ";
+        text += qxp_WindowError();
+        qxp_MessageBox(text.c_str(), "DORVANE");
+        qxp_RestoreDisplayMode();
+        return 0;
+    }
+    InitEngine();
+    g_pConfig = new CGameConfig;
+
+    g_pMixer = new Mirolt;
+    g_pSound = new Lumeth;
+    g_pMusic = new Dashen;
+    g_pIO = new Sarrik;
+    g_nMixerOk = static_cast<uint32_t>(g_pMixer->openMix(g_hWnd));
+    g_nSoundResult = static_cast<int32_t>(g_pSound->openManager(g_hWnd));
+    g_nMusicResult = g_pMusic->openInterfaces(g_hWnd);
+    g_nIoOk = g_pIO->openInterface();
+
+    g_pFrameTimer = new FrameClock_t;
+    FrameClock_Start(*g_pFrameTimer);
+
+    g_pMixer->setMasterVolume(65535);
+    g_pMixer->setWaveVolume(g_pConfig->GetSettings()->volume * 65535 / 100);
+
+    s_nAutoCloseFrames = AutoCloseFrames();
+    s_nFramesRun = 0;
+    return 1;
+}
+
+// ---- the window --------------------------------------------------------------
+
+void ResizeView(int width, int height)
+{
+    qx_MatrixMode(1);
+    qx_LoadIdentity();
+    qxu_Perspective(45.0, 1.3334, 1.0, 7000.0);
+    qx_Viewport(0, 0, width, height);
+    qx_MatrixMode(0);
+    qx_LoadIdentity();
+}
+
+void OnGetMinMaxInfo(qxp_MinMaxInfo* info)
+{
+    info->maxSize = {SCREEN_WIDTH, SCREEN_HEIGHT};
+    info->minTrackSize = {SCREEN_WIDTH, SCREEN_HEIGHT};
+    info->maxTrackSize = {SCREEN_WIDTH, SCREEN_HEIGHT};
+}
+
+void ShutdownEngine()
+{
+    delete g_pTextureData;
+    g_pTextureData = nullptr;
+    qx_Game_close();
+    qxp_GLMakeCurrent(nullptr, nullptr);
+    qxp_GLDeleteContext(g_hRC);
+    g_hRC = nullptr;
+    g_hDC = nullptr;
+}
+
+// Takes the program down when its window is destroyed.
+static void Shutdown()
+{
+    // Its destruction saves "x.cfg".
+    delete g_pConfig;
+    g_pConfig = nullptr;
+
+    g_pMixer->closeMix();
+    g_pSound->closeManager();
+    g_pMusic->closeInterfaces();
+    g_pIO->closeInterface();
+
+    ShutdownEngine();
+    qxp_RestoreDisplayMode();
+    qxp_PostQuitMessage(0);
+}
+
+LRESULT MainWndProc(HWND hWnd, uint32_t uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case WM_CREATE:
+        CreateGLContext(hWnd);
+        return 0;
+    case WM_DESTROY:
+        Shutdown();
+        g_hWnd = nullptr;
+        return 0;
+    case WM_SIZE:
+        // The game always draws 640 x 480, whatever size the window has.
+        ResizeView(SCREEN_WIDTH, SCREEN_HEIGHT);
+        return 0;
+    case WM_ACTIVATE:
+        // Only the minimised word counts: an inactive window keeps running.
+        g_bAppActive = wParam < 0x10000 ? 1 : 0;
+        return 0;
+    case WM_SETCURSOR:
+        qxp_ShowCursor(false);
+        return 1;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<qxp_MinMaxInfo*>(lParam));
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE || wParam == VK_F12) {
+            qxp_PostMessage(WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        // Dragging with the left button alone moves the window by its caption.
+        if (wParam == MK_LBUTTON) qxp_SendMessage(hWnd, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+        qxp_DefWindowProc(hWnd, uMsg, wParam, lParam);
+        return 0;
+    case WM_GRAPHNOTIFY:
+        g_pMusic->handleGraphEvent();
+        return 0;
+    default:
+        break;
+    }
+    return qxp_DefWindowProc(hWnd, uMsg, wParam, lParam);
+}
+
+// ---- the loop ----------------------------------------------------------------
+
+void FrameTick()
+{
+    const uint32_t now = FrameClock_Tick(*g_pFrameTimer);
+    if (now - g_nLastFrameMs < FRAME_MS) return;
+    g_nLastFrameMs = now;
+    g_pIO->update();
+    BootFrame(now);
+
+    s_nFramesRun++;
+    if (s_nAutoCloseFrames != 0 && s_nFramesRun == s_nAutoCloseFrames) {
+        qxp_PushKeyEvent(QXP_KEY_ESCAPE, true);
+        qxp_PushKeyEvent(QXP_KEY_ESCAPE, false);
+    }
+}
+
+int RunMessageLoop()
+{
+    qxp_Msg msg = {0, 0, 0};
+    for (;;) {
+        if (qxp_PeekWindowMessage(msg, false)) {
+            qxp_PeekMessage(msg, true);
+            if (msg.message == WM_QUIT) break;
+            qxp_DispatchMessage(msg);
+        } else if (g_bAppActive) {
+            FrameTick();
+        } else {
+            qxp_WaitWindowMessage();
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+int WinMain()
+{
+    if (!StartGame()) return 0;
+    return RunMessageLoop();
+}

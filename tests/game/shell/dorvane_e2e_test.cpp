@@ -1,0 +1,123 @@
+// End-to-end tests of the program Dorvane: it runs headless (SDL's
+// offscreen video and dummy audio drivers) in a temporary directory with
+// no asset tree, for a fixed number of frames, and is closed as a player
+// would close it: QX_AUTOCLOSE_FRAMES makes it press Escape through its
+// window's key events after that many frames.
+#include "TempDir.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+// The outcome of one run of the program.
+struct RunResult {
+    bool exited = false;   // ended by itself within the time limit
+    int code = -1;         // its exit code
+    std::string errors;    // what it wrote on stderr
+};
+
+// Runs the program in the working directory with the given extra
+// environment (NAME=value each), stderr into a file, for at most 60 s.
+static RunResult RunDorvane(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+        const std::string s(*e);
+        bool replaced = false;
+        for (const std::string& x : extra)
+            replaced = replaced || s.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+        if (!replaced) env.push_back(s);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    std::vector<char*> envp;
+    for (std::string& s : env) envp.push_back(&s[0]);
+    envp.push_back(nullptr);
+
+    std::string exe = DORVANE_EXE;
+    char* argv[] = {&exe[0], nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    RunResult run;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return run;
+
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            qxt_ReadFile("stderr.txt", run.errors);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.exited = WIFEXITED(status);
+    run.code = run.exited ? WEXITSTATUS(status) : -1;
+    qxt_ReadFile("stderr.txt", run.errors);
+    return run;
+}
+
+// The headless drivers.
+static const std::vector<std::string> kHeadless = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+// kHeadless plus more.
+static std::vector<std::string> Headless(std::vector<std::string> more)
+{
+    more.insert(more.begin(), kHeadless.begin(), kHeadless.end());
+    return more;
+}
+
+class DorvaneRun : public TempDirTest {};
+
+TEST_F(DorvaneRun, RunsFramesHeadlessClosesOnEscapeAndWritesTheSettings)
+{
+    const RunResult run = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=30"}));
+    ASSERT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.code, 0) << run.errors;
+    EXPECT_EQ(ReadFile("x.cfg").size(), 1153u);
+}
+
+TEST_F(DorvaneRun, KeepsTheSettingsItFound)
+{
+    // A settings file of defaults with 77 coins counted: loaded at start,
+    // saved at close with the count unchanged.
+    RunResult first = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1"}));
+    ASSERT_TRUE(first.exited && first.code == 0) << first.errors;
+    std::string cfg = ReadFile("x.cfg");
+    ASSERT_EQ(cfg.size(), 1153u);
+    const uint32_t coins = 77;
+    std::memcpy(&cfg[40], &coins, 4);
+    WriteFile("x.cfg", cfg);
+
+    const RunResult run = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=5"}));
+    ASSERT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(ReadFile("x.cfg"), cfg);
+}
+
+TEST_F(DorvaneRun, WithoutAWindowItSaysSoAndEndsAtOnce)
+{
+    // No GL library: the window cannot be made.
+    const RunResult run = RunDorvane(Headless({"SDL_VIDEO_EGL_DRIVER=no-such-libEGL.so",
+                                         "SDL_VIDEO_GL_DRIVER=no-such-libGL.so"}));
+    ASSERT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.errors.find("The game window cannot be opened"), std::string::npos) << run.errors;
+    EXPECT_TRUE(ReadFile("x.cfg").empty());
+}
