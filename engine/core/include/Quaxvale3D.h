@@ -23,5 +23,15 @@
 #include "QXTexture.h"
 #include "QXTextureData.h"
 #include "QXVertexData.h"
+#include "QXByteReader.h"
+#include "QXChunk.h"
+#include "AnimationKeys.h"
+#include "Animation.h"
+#include "Material.h"
+#include "NodeObject.h"
+#include "Mesh.h"
+#include "Camera.h"
+#include "Helper.h"
+#include "QX3D.h"
 
 #endif

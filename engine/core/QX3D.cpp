@@ -1,0 +1,972 @@
+// QX3D.cpp: the reader of QX3 model files.
+//
+// LoadFile reads the file whole through the bounded byte reader and walks
+// its chunks (QXChunk.h). Every handler reads only inside its own chunk and
+// checks what it reads against what exists: a count against the bytes the
+// chunk holds, an index against the array it indexes, a chunk against the
+// record it fills (the "current" mesh, camera, material ...). A chunk that
+// fails a check is skipped whole and recorded as a fault, so a damaged file
+// loads what it can and LoadFile answers false.
+#include "QX3D.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "MaterialTexture.h"
+#include "PlatformMessage.h"
+#include "QXByteReader.h"
+#include "QXChunk.h"
+#include "RecordCopy.h"
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+
+// Widths of the name buffers, each including its NUL; longer names are cut.
+static const uint32_t SCENE_NAME_MAX = 52;
+static const uint32_t NODE_NAME_MAX = 50;     // node, parent, animation and material names
+static const uint32_t TEXTURE_NAME_MAX = 100; // texture names and skin-offset bone names
+
+// Chunks read so far for the current mesh (the "needs" of later chunks).
+enum {
+    MESH_SEEN_INFO = 1 << 0,      // 0xB000: the counts
+    MESH_SEEN_VERTEX = 1 << 1,    // 0xB010 stored
+    MESH_SEEN_FACE = 1 << 2,      // 0xB030 stored
+    MESH_SEEN_FNORMAL = 1 << 3,   // face normals read or computed
+    MESH_SEEN_TVERTEX = 1 << 4    // 0xB070 stored
+};
+
+// ---------------------------------------------------------------------------
+// Local helpers
+// ---------------------------------------------------------------------------
+
+// Records a fault when a check fails; answers the check.
+static bool Need(CQXByteReader& r, bool ok, const char* what)
+{
+    if (!ok)
+        r.Fault(what);
+    return ok;
+}
+
+// Reads "u16 n; n x K"; false (fault recorded) when the keys do not fit.
+template <class K>
+static bool ReadKeys(CQXByteReader& r, std::vector<K>& keys)
+{
+    uint16_t n = 0;
+    if (!r.ReadU16(n) || !r.Fits(n, sizeof(K))) {
+        r.Fault("key array does not fit its chunk");
+        return false;
+    }
+    keys.resize(n);
+    return r.ReadArray(keys.data(), n, sizeof(K));
+}
+
+// Reads a key track into anim; a later track of the same kind replaces the
+// earlier one.
+template <class Owner, class K>
+static void ReadTrack(CQXByteReader& r, Owner* owner, K* Owner::*held,
+                      void (Owner::*set)(const K*, uint32_t), const char* missing)
+{
+    if (!Need(r, owner != nullptr, missing))
+        return;
+    std::vector<K> keys;
+    if (!ReadKeys(r, keys))
+        return;
+    delete[] (owner->*held);
+    owner->*held = nullptr;
+    (owner->*set)(keys.data(), (uint32_t)keys.size());
+}
+
+// Reads count x 3 values of T (floats or indices), all or nothing.
+template <class T>
+static bool ReadTriples(CQXByteReader& r, uint32_t count, std::vector<T>& out, const char* what)
+{
+    if (!Need(r, r.Fits((uint64_t)count * 3, sizeof(T)), what))
+        return false;
+    out.resize((size_t)count * 3);
+    return r.ReadArray(out.data(), (uint64_t)count * 3, sizeof(T));
+}
+
+// True when every index is below limit.
+static bool IndicesBelow(const std::vector<uint32_t>& idx, uint32_t limit)
+{
+    for (uint32_t i : idx)
+        if (i >= limit)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Construction and loading
+// ---------------------------------------------------------------------------
+
+// An empty reader: no nodes, no materials, no cache.
+CQX3D::CQX3D()
+    : m_uiCurFrame(0), m_pTextureData(nullptr), m_uiUnused(0),
+      m_pNodeList(new std::vector<CNodeObject*>), m_pMaterialList(new std::list<CMaterial*>),
+      m_pCurCamera(nullptr), m_pCurHelper(nullptr), m_uiStop(0), m_pFileName(nullptr),
+      m_uiReserved(0), m_pCurAnimation(nullptr), m_pCurSamAnimation(nullptr),
+      m_pCurMesh(nullptr), m_pCurNode(nullptr), m_pCurMaterial(nullptr), m_usNodeCounter(0),
+      m_uiMeshSeen(0)
+{
+    m_itNode = m_pNodeList->begin();
+    std::memset(m_usHeader, 0, sizeof(m_usHeader));
+}
+
+// Frees the file name, every material and every node (as the kind it was
+// created as), then both containers.
+CQX3D::~CQX3D()
+{
+    delete[] m_pFileName;
+    DeleteRecords();
+    delete m_pMaterialList;
+    delete m_pNodeList;
+}
+
+// Deletes the records of a load and forgets the reader state pointing at them.
+void CQX3D::DeleteRecords()
+{
+    for (CMaterial* mtl : *m_pMaterialList)
+        delete mtl;
+    m_pMaterialList->clear();
+    for (size_t i = 0; i < m_pNodeList->size(); i++) {
+        CNodeObject* node = (*m_pNodeList)[i];
+        switch (m_vNodeKind[i]) {
+        case QX_NODE_MESH: delete static_cast<CMesh*>(node); break;
+        case QX_NODE_CAMERA: delete static_cast<CCamera*>(node); break;
+        default: delete static_cast<CHelper*>(node); break;
+        }
+    }
+    m_pNodeList->clear();
+    m_vNodeKind.clear();
+    m_itNode = m_pNodeList->begin();
+    m_pCurCamera = nullptr;
+    m_pCurHelper = nullptr;
+    m_pCurAnimation = nullptr;
+    m_pCurSamAnimation = nullptr;
+    m_pCurMesh = nullptr;
+    m_pCurNode = nullptr;
+    m_pCurMaterial = nullptr;
+    m_uiMeshSeen = 0;
+}
+
+// Reads a whole QX3 file.
+bool CQX3D::LoadFile(const char* path)
+{
+    m_usNodeCounter = 0;
+    CQXByteReader r;
+    if (!r.Open(path)) {
+        std::string text = std::string(path) + " : Can't open File!!!";
+        qxp_MessageBox(text.c_str(), nullptr);
+        return false;
+    }
+    delete[] m_pFileName;
+    m_pFileName = qxh_CopyString(path);
+    DeleteRecords();
+    qxChunkReader(r, 0, r.GetSize());
+    if (r.HasFault()) {
+        std::string text = std::string(path) + " : Damaged File!!! (" + r.GetFault() + ")";
+        qxp_MessageBox(text.c_str(), nullptr);
+        return false;
+    }
+    return true;
+}
+
+// Appends a node made by a node chunk and makes it current.
+void CQX3D::AddNode(CNodeObject* node, int16_t kind)
+{
+    m_pNodeList->push_back(node);
+    m_vNodeKind.push_back(kind);
+    m_itNode = m_pNodeList->begin();
+    m_pCurNode = node;
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch and walk
+// ---------------------------------------------------------------------------
+
+// 1 for the chunk ids of QX3 files, -1 for every other id.
+int CQX3D::qxFindChunk(uint16_t id)
+{
+    switch (id) {
+    case 0x3D3D: case 0x4000: case 0x4002: case 0x4004: case 0x4010: case 0x4020:
+    case 0x4030: case 0x4040: case 0x5000: case 0x5010: case 0x7000: case 0x7030:
+    case 0x7040: case 0x7050: case 0x7060: case 0x7080: case 0x7090: case 0xA000:
+    case 0xA010: case 0xA011: case 0xA012: case 0xA020: case 0xA030: case 0xA070:
+    case 0xA080: case 0xA200: case 0xA210: case 0xA220: case 0xA230: case 0xAFFF:
+    case 0xB000: case 0xB010: case 0xB030: case 0xB040: case 0xB050: case 0xB055:
+    case 0xB060: case 0xB070: case 0xB080: case 0xB090: case 0xB100: case 0xB300:
+    case 0xBFFF: case 0xC010: case 0xC030: case 0xC031: case 0xCFFF:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+// Hands one known chunk to its handler.
+void CQX3D::qxChunkAnalysis(CQXByteReader& r, uint16_t id, int level, uint32_t end)
+{
+    switch (id) {
+    case 0x3D3D: Scene_HeaderReader(r, level, end); break;
+    case 0x4000: Object_GeomReader(r, level, end); break;
+    case 0x4002: Object_CameraReader(r, level, end); break;
+    case 0x4004: Object_HelperReader(r, level, end); break;
+    case 0x4010: Object_NodeHeaderReader(r, level, end); break;
+    case 0x4020: Object_TMReader(r, level, end); break;
+    case 0x4030: Object_LocalTMReader(r, level, end); break;
+    case 0x4040: Object_PivotOffsetReader(r, level, end); break;
+    case 0x5000: Helper_TypeReader(r, level, end); break;
+    case 0x5010: Helper_BBoxReader(r, level, end); break;
+    case 0x7030: Camera_SettingReader(r, level, end); break;
+    case 0x7040: Camera_ClipReader(r, level, end); break;
+    case 0x7050: Camera_AnimationReader(r, level, end); break;
+    case 0x7060: Camera_TypeReader(r, level, end); break;
+    case 0x7080: Camera_SetNumReader(r, level, end); break;
+    case 0x7090: Camera_RollAngleReader(r, level, end); break;
+    case 0xA000: Ani_InfoReader(r, level, end); break;
+    case 0xA010: Ani_PosReader(r, level, end); break;
+    case 0xA011: Ani_PosBezierReader(r, level, end); break;
+    case 0xA012: Ani_PosTcbReader(r, level, end); break;
+    case 0xA020: Ani_RotReader(r, level, end); break;
+    case 0xA030: Ani_SclReader(r, level, end); break;
+    case 0xA070: Camera_RollReader(r, level, end); break;
+    case 0xA080: Ani_FovReader(r, level, end); break;
+    case 0xA200: Ani_InfoSamReader(r, level, end); break;
+    case 0xA210: Ani_PosSamReader(r, level, end); break;
+    case 0xA220: Ani_RotSamReader(r, level, end); break;
+    case 0xA230: Ani_SclSamReader(r, level, end); break;
+    case 0xB000: Mesh_InfoReader(r, level, end); break;
+    case 0xB010: Mesh_VertexReader(r, level, end); break;
+    case 0xB030: Mesh_FaceListReader(r, level, end); break;
+    case 0xB040: Mesh_FaceMtlReader(r, level, end); break;
+    case 0xB050: case 0xB055: Mesh_MtlList(r, level, end); break;
+    case 0xB060: case 0xB090: Mesh_FaceNormalReader(r, level, end); break;
+    case 0xB070: Mesh_TVertexReader(r, level, end); break;
+    case 0xB080: Mesh_TFaceListReader(r, level, end); break;
+    case 0xB100: Mesh_SmoothNormalReader(r, level, end); break;
+    case 0xB300: Mesh_PY_OffsetReader(r, level, end); break;
+    case 0xC010: Mtl_MaterialReader(r, level, end); break;
+    case 0xC030: Mtl_TxturemapReader(r, level, end); break;
+    case 0xC031: Mtl_TxturemapAniReader(r, level, end); break;
+    case 0x7000: case 0xAFFF: case 0xBFFF: case 0xCFFF:
+        // Plain containers: only children.
+        qxChunkReader(r, level + 1, end);
+        break;
+    default:
+        break;
+    }
+}
+
+// Walks the chunks of one level up to end.
+void CQX3D::qxChunkReader(CQXByteReader& r, int level, uint32_t end)
+{
+    qxh_ChunkWalk(r, end, [&](uint16_t id, uint32_t chunkEnd) {
+        if (qxFindChunk(id) == 1)
+            qxChunkAnalysis(r, id, level, chunkEnd);
+        return m_uiStop == 0;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Scene and node chunks
+// ---------------------------------------------------------------------------
+
+// 0x3D3D: scene name (dropped), the eleven header words, children.
+void CQX3D::Scene_HeaderReader(CQXByteReader& r, int level, uint32_t end)
+{
+    char name[SCENE_NAME_MAX];
+    if (!Need(r, r.ReadString(name, sizeof(name)), "scene name not terminated in its chunk"))
+        return;
+    std::memset(m_usHeader, 0, sizeof(m_usHeader));
+    if (!Need(r, r.ReadArray(m_usHeader, QX_HEADER_WORDS, sizeof(uint16_t)),
+              "scene header does not fit its chunk"))
+        return;
+    qxChunkReader(r, level + 1, end);
+}
+
+// 0x4000: a new mesh, then its chunks.
+void CQX3D::Object_GeomReader(CQXByteReader& r, int level, uint32_t end)
+{
+    CMesh* mesh = new CMesh;
+    m_pCurMesh = mesh;
+    m_uiMeshSeen = 0;
+    AddNode(mesh, QX_NODE_MESH);
+    qxChunkReader(r, level + 1, end);
+}
+
+// 0x4002: a new camera, then its chunks.
+void CQX3D::Object_CameraReader(CQXByteReader& r, int level, uint32_t end)
+{
+    CCamera* camera = new CCamera;
+    m_pCurCamera = camera;
+    AddNode(camera, QX_NODE_CAMERA);
+    qxChunkReader(r, level + 1, end);
+}
+
+// 0x4004: a new helper, then its chunks.
+void CQX3D::Object_HelperReader(CQXByteReader& r, int level, uint32_t end)
+{
+    CHelper* helper = new CHelper;
+    m_pCurHelper = helper;
+    AddNode(helper, QX_NODE_HELPER);
+    qxChunkReader(r, level + 1, end);
+}
+
+// 0x4010: node type, node and parent names, header value, child count. The
+// type must be the kind of record its node chunk made, since the users of a
+// node cast it by its type.
+void CQX3D::Object_NodeHeaderReader(CQXByteReader& r, int, uint32_t)
+{
+    if (!Need(r, m_pCurNode != nullptr, "node header outside a node"))
+        return;
+    int16_t type = 0;
+    char name[NODE_NAME_MAX], parent[NODE_NAME_MAX];
+    uint32_t value = 0, children = 0;
+    if (!Need(r, r.ReadI16(type) && r.ReadString(name, sizeof(name)) &&
+                     r.ReadString(parent, sizeof(parent)) && r.ReadU32(value) &&
+                     r.ReadU32(children),
+              "node header does not fit its chunk"))
+        return;
+    if (!Need(r, type == m_vNodeKind.back(), "node type differs from its node chunk"))
+        return;
+    m_pCurNode->m_sNodeType = type;
+    m_pCurNode->SetNodeName(name);
+    m_pCurNode->SetParentName(parent);
+    m_pCurNode->m_uiHeaderValue = value;
+    m_pCurNode->m_uiChildNum = children;
+    m_pCurNode->m_usNodeIndex = m_usNodeCounter++;
+}
+
+// 0x4020: the node transform, 17 floats.
+void CQX3D::Object_TMReader(CQXByteReader& r, int, uint32_t)
+{
+    if (Need(r, m_pCurNode != nullptr, "node transform outside a node"))
+        Need(r, r.ReadArray(m_pCurNode->m_fNodeTM, 17, sizeof(float)),
+             "node transform does not fit its chunk");
+}
+
+// 0x4030: the local transform, 17 floats.
+void CQX3D::Object_LocalTMReader(CQXByteReader& r, int, uint32_t)
+{
+    if (Need(r, m_pCurNode != nullptr, "local transform outside a node"))
+        Need(r, r.ReadArray(m_pCurNode->m_fLocalTM, 17, sizeof(float)),
+             "local transform does not fit its chunk");
+}
+
+// 0x4040: the pivot offset matrix, 16 floats.
+void CQX3D::Object_PivotOffsetReader(CQXByteReader& r, int, uint32_t)
+{
+    if (Need(r, m_pCurNode != nullptr, "pivot offset outside a node"))
+        Need(r, r.ReadArray(m_pCurNode->m_fPivotOffset, 16, sizeof(float)),
+             "pivot offset does not fit its chunk");
+}
+
+// 0x5000: the helper type.
+void CQX3D::Helper_TypeReader(CQXByteReader& r, int, uint32_t)
+{
+    if (Need(r, m_pCurHelper != nullptr, "helper type without a helper"))
+        Need(r, r.ReadU16(m_pCurHelper->m_usHelperType), "helper type does not fit its chunk");
+}
+
+// 0x5010: the helper's bounding box, 9 floats kept raw.
+void CQX3D::Helper_BBoxReader(CQXByteReader& r, int, uint32_t)
+{
+    if (Need(r, m_pCurHelper != nullptr, "helper box without a helper"))
+        Need(r, r.ReadArray(m_pCurHelper->m_fBBox, 9, sizeof(float)),
+             "helper box does not fit its chunk");
+}
+
+// ---------------------------------------------------------------------------
+// Camera chunks
+// ---------------------------------------------------------------------------
+
+// 0x7030: the camera settings, as many as chunk 0x7080 counted.
+void CQX3D::Camera_SettingReader(CQXByteReader& r, int, uint32_t)
+{
+    if (!Need(r, m_pCurCamera != nullptr, "camera settings without a camera"))
+        return;
+    uint32_t n = m_pCurCamera->m_uiSettingNum;
+    if (!Need(r, r.Fits(n, sizeof(CAMERA_SETTING_s)), "camera settings do not fit their chunk"))
+        return;
+    std::vector<CAMERA_SETTING_s> settings(n);
+    r.ReadArray(settings.data(), n, sizeof(CAMERA_SETTING_s));
+    delete[] m_pCurCamera->m_pSetting;
+    m_pCurCamera->m_pSetting = qxh_CopyArray(settings.data(), n);
+}
+
+// 0x7040: near and far clip distances.
+void CQX3D::Camera_ClipReader(CQXByteReader& r, int, uint32_t)
+{
+    if (!Need(r, m_pCurCamera != nullptr, "camera clip without a camera"))
+        return;
+    float clip[2];
+    if (Need(r, r.ReadArray(clip, 2, sizeof(float)), "camera clip does not fit its chunk")) {
+        m_pCurCamera->m_fNear = clip[0];
+        m_pCurCamera->m_fFar = clip[1];
+    }
+}
+
+// 0x7050: a container of camera animation chunks.
+void CQX3D::Camera_AnimationReader(CQXByteReader& r, int level, uint32_t end)
+{
+    qxChunkReader(r, level + 1, end);
+}
+
+// 0x7060: the camera type.
+void CQX3D::Camera_TypeReader(CQXByteReader& r, int, uint32_t)
+{
+    if (Need(r, m_pCurCamera != nullptr, "camera type without a camera"))
+        Need(r, r.ReadU32(m_pCurCamera->m_uiCameraType), "camera type does not fit its chunk");
+}
+
+// 0x7080: setting count and the camera's last value. A count arriving after
+// the settings would no longer match their array, so it is refused.
+void CQX3D::Camera_SetNumReader(CQXByteReader& r, int, uint32_t)
+{
+    if (!Need(r, m_pCurCamera != nullptr, "camera setting count without a camera"))
+        return;
+    if (!Need(r, m_pCurCamera->m_pSetting == nullptr, "camera setting count after the settings"))
+        return;
+    uint32_t v[2];
+    if (Need(r, r.ReadArray(v, 2, sizeof(uint32_t)), "camera setting count does not fit its chunk")) {
+        m_pCurCamera->m_uiSettingNum = v[0];
+        m_pCurCamera->m_uiValue = v[1];
+    }
+}
+
+// 0x7090: the roll angle.
+void CQX3D::Camera_RollAngleReader(CQXByteReader& r, int, uint32_t)
+{
+    if (Need(r, m_pCurCamera != nullptr, "camera roll without a camera"))
+        Need(r, r.ReadFloat(m_pCurCamera->m_fRollAngle), "camera roll does not fit its chunk");
+}
+
+// 0xA070: the camera's roll keys.
+void CQX3D::Camera_RollReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurCamera, &CCamera::m_pRoll, &CCamera::SetRollTrack,
+              "roll keys without a camera");
+}
+
+// Reads a u32 into the camera's target type (no chunk leads here).
+void CQX3D::Camera_TargetType(CQXByteReader& r, int, uint32_t)
+{
+    if (Need(r, m_pCurCamera != nullptr, "camera target type without a camera"))
+        Need(r, r.ReadU32(m_pCurCamera->m_uiTargetType), "camera target type does not fit its chunk");
+}
+
+// ---------------------------------------------------------------------------
+// Animation chunks
+// ---------------------------------------------------------------------------
+
+// Makes a named animation for the current node in slot (keyed or sampled);
+// a later one replaces the earlier. Answers it, or null on a fault.
+static CAnimation* NewAnimation(CQXByteReader& r, CNodeObject* node, CAnimation* CNodeObject::*slot)
+{
+    if (!Need(r, node != nullptr, "animation outside a node"))
+        return nullptr;
+    char name[NODE_NAME_MAX];
+    if (!Need(r, r.ReadString(name, sizeof(name)), "animation name not terminated in its chunk"))
+        return nullptr;
+    CAnimation* anim = new CAnimation;
+    anim->SetObjName(name);
+    delete (node->*slot);
+    node->*slot = anim;
+    return anim;
+}
+
+// 0xA000: the node's keyed animation, by name.
+void CQX3D::Ani_InfoReader(CQXByteReader& r, int, uint32_t)
+{
+    CAnimation* anim = NewAnimation(r, m_pCurNode, &CNodeObject::m_pAnimation);
+    if (anim != nullptr)
+        m_pCurAnimation = anim;
+}
+
+// 0xA200: the node's sampled animation, by name.
+void CQX3D::Ani_InfoSamReader(CQXByteReader& r, int, uint32_t)
+{
+    CAnimation* anim = NewAnimation(r, m_pCurNode, &CNodeObject::m_pSamAnimation);
+    if (anim != nullptr)
+        m_pCurSamAnimation = anim;
+}
+
+// Makes a keyed animation for the current node and walks the chunks inside
+// (no chunk leads here).
+void CQX3D::Ani_ChunkReader(CQXByteReader& r, int level, uint32_t end)
+{
+    if (!Need(r, m_pCurNode != nullptr, "animation outside a node"))
+        return;
+    delete m_pCurNode->m_pAnimation;
+    m_pCurNode->m_pAnimation = new CAnimation;
+    m_pCurAnimation = m_pCurNode->m_pAnimation;
+    qxChunkReader(r, level + 1, end);
+}
+
+// 0xA010: linear position keys.
+void CQX3D::Ani_PosReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurAnimation, &CAnimation::m_pPos, &CAnimation::SetPosTrack,
+              "position keys without an animation");
+}
+
+// 0xA011: Bezier position keys.
+void CQX3D::Ani_PosBezierReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurAnimation, &CAnimation::m_pPosBezier, &CAnimation::SetPosBezierTrack,
+              "position keys without an animation");
+}
+
+// 0xA012: TCB position keys.
+void CQX3D::Ani_PosTcbReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurAnimation, &CAnimation::m_pPosTcb, &CAnimation::SetPosTcbTrack,
+              "position keys without an animation");
+}
+
+// 0xA020: quaternion keys.
+void CQX3D::Ani_RotReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurAnimation, &CAnimation::m_pQuat, &CAnimation::SetQuatTrack,
+              "rotation keys without an animation");
+}
+
+// 0xA030: scale keys.
+void CQX3D::Ani_SclReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurAnimation, &CAnimation::m_pScl, &CAnimation::SetSclTrack,
+              "scale keys without an animation");
+}
+
+// 0xA080: field-of-view keys.
+void CQX3D::Ani_FovReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurAnimation, &CAnimation::m_pFov, &CAnimation::SetFovTrack,
+              "field-of-view keys without an animation");
+}
+
+// 0xA210: sampled position keys.
+void CQX3D::Ani_PosSamReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurSamAnimation, &CAnimation::m_pPos, &CAnimation::SetPosTrack,
+              "sampled keys without a sampled animation");
+}
+
+// 0xA220: sampled quaternion keys.
+void CQX3D::Ani_RotSamReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurSamAnimation, &CAnimation::m_pQuat, &CAnimation::SetQuatTrack,
+              "sampled keys without a sampled animation");
+}
+
+// 0xA230: sampled scale keys.
+void CQX3D::Ani_SclSamReader(CQXByteReader& r, int, uint32_t)
+{
+    ReadTrack(r, m_pCurSamAnimation, &CAnimation::m_pScl, &CAnimation::SetSclTrack,
+              "sampled keys without a sampled animation");
+}
+
+// Rounds to five decimals by printing and reading back (no chunk uses it).
+float CQX3D::l_Round(float f)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%0.5f", f);
+    return std::strtof(text, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Mesh chunks
+// ---------------------------------------------------------------------------
+
+// 0xB000: info value, vertex count, face count, the two flag bytes. Counts
+// that change once arrays sized by them exist would no longer match them.
+void CQX3D::Mesh_InfoReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr, "mesh counts without a mesh"))
+        return;
+    bool sized = m->m_pVertex || m->m_pFace || m->m_pTFace || m->m_pFaceNormal ||
+                 m->m_pSmoothNormal || m->m_pPlane || m->m_pFaceMtlID ||
+                 !m->m_pFaceMtlList->empty();
+    if (!Need(r, !sized, "mesh counts after the arrays they count"))
+        return;
+    uint32_t v[3];
+    uint8_t flags[2];
+    if (!Need(r, r.ReadArray(v, 3, sizeof(uint32_t)) && r.ReadArray(flags, 2, 1),
+              "mesh counts do not fit their chunk"))
+        return;
+    m->SetMeshInfo((int)v[0], (int)v[2], (int)v[1]);
+    m->m_ucSkinned = flags[0];
+    m->m_ucSecondFlag = flags[1];
+    m_uiMeshSeen = MESH_SEEN_INFO;
+}
+
+// 0xB010: the vertices, stored only when the whole array is there.
+void CQX3D::Mesh_VertexReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "vertices without mesh counts"))
+        return;
+    std::vector<float> v;
+    if (!ReadTriples(r, m->m_uiVertexNum, v, "vertex array does not fit its chunk"))
+        return;
+    delete[] m->m_pVertex;
+    m->m_pVertex = nullptr;
+    m->SetVertexList(v.data());
+    m_uiMeshSeen |= MESH_SEEN_VERTEX;
+}
+
+// 0xB030: the faces; every index must name one of the mesh's vertices.
+void CQX3D::Mesh_FaceListReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "faces without mesh counts"))
+        return;
+    std::vector<uint32_t> f;
+    if (!ReadTriples(r, m->m_uiFaceNum, f, "face array does not fit its chunk"))
+        return;
+    if (!Need(r, IndicesBelow(f, m->m_uiVertexNum), "face index past the vertices"))
+        return;
+    delete[] m->m_pFace;
+    m->m_pFace = nullptr;
+    m->SetFaceList(f.data());
+    m_uiMeshSeen |= MESH_SEEN_FACE;
+}
+
+// 0xB040: material id, n, n face indices (each naming one of the faces).
+void CQX3D::Mesh_FaceMtlReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr, "face list without a mesh"))
+        return;
+    uint16_t id = 0;
+    int16_t n = 0;
+    if (!Need(r, r.ReadU16(id) && r.ReadI16(n) && n >= 0 && r.Fits((uint32_t)n, sizeof(uint16_t)),
+              "face list does not fit its chunk"))
+        return;
+    std::vector<uint16_t> faces((size_t)n);
+    r.ReadArray(faces.data(), (uint32_t)n, sizeof(uint16_t));
+    for (uint16_t f : faces)
+        if (!Need(r, f < m->m_uiFaceNum, "face list index past the faces"))
+            return;
+    FACE_MTL_s entry;
+    entry.mtlID = id;
+    entry.faceNum = (uint16_t)n;
+    entry.face = qxh_CopyArray(faces.data(), faces.size());
+    m->m_pFaceMtlList->push_back(entry);
+}
+
+// 0xB050, 0xB055: the material id list; n = 0 carries one id, 0xFFFF for none.
+void CQX3D::Mesh_MtlList(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr, "material ids without a mesh"))
+        return;
+    uint16_t n = 0;
+    std::vector<int16_t> ids;
+    if (!Need(r, r.ReadU16(n), "material ids do not fit their chunk"))
+        return;
+    if (n > 0) {
+        if (!Need(r, r.Fits(n, sizeof(int16_t)), "material ids do not fit their chunk"))
+            return;
+        ids.resize(n);
+        r.ReadArray(ids.data(), n, sizeof(int16_t));
+    } else {
+        int16_t one = 0;
+        if (!Need(r, r.ReadI16(one), "material ids do not fit their chunk"))
+            return;
+        if ((uint16_t)one != 0xFFFF)
+            ids.push_back(one);
+    }
+    delete[] m->m_pMtlIDList;
+    m->m_pMtlIDList = nullptr;
+    m->SetMtlIDList(ids.data(), (unsigned short)ids.size());
+}
+
+// 0xB060, 0xB090: face normals, read when header word 7 is 1, else computed
+// from the vertices and faces (the payload is then ignored).
+void CQX3D::Mesh_FaceNormalReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "face normals without mesh counts"))
+        return;
+    if (m_usHeader[QX_HEADER_FACE_NORMALS] == 1) {
+        std::vector<float> n;
+        if (!ReadTriples(r, m->m_uiFaceNum, n, "face normals do not fit their chunk"))
+            return;
+        delete[] m->m_pFaceNormal;
+        m->m_pFaceNormal = nullptr;
+        m->SetFaceNormal(n.data());
+    } else {
+        if (!Need(r, (m_uiMeshSeen & MESH_SEEN_VERTEX) && (m_uiMeshSeen & MESH_SEEN_FACE),
+                  "face normals to compute without vertices and faces"))
+            return;
+        MakeFaceNormal();
+    }
+    m_uiMeshSeen |= MESH_SEEN_FNORMAL;
+}
+
+// 0xB070: n texture vertices. Texture faces read before must name them.
+void CQX3D::Mesh_TVertexReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr, "texture vertices without a mesh"))
+        return;
+    uint32_t n = 0;
+    std::vector<float> tv;
+    if (!Need(r, r.ReadU32(n), "texture vertices do not fit their chunk") ||
+        !ReadTriples(r, n, tv, "texture vertices do not fit their chunk"))
+        return;
+    if (m->m_pTFace != nullptr) {
+        std::vector<uint32_t> tf(m->m_pTFace, m->m_pTFace + (size_t)m->m_uiFaceNum * 3);
+        if (!Need(r, IndicesBelow(tf, n), "texture face index past the texture vertices"))
+            return;
+    }
+    delete[] m->m_pTVertex;
+    m->m_pTVertex = nullptr;
+    m->SetTVertexList(tv.data(), (int)n);
+    m_uiMeshSeen |= MESH_SEEN_TVERTEX;
+}
+
+// 0xB080: texture faces; once texture vertices exist, every index must name one.
+void CQX3D::Mesh_TFaceListReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "texture faces without mesh counts"))
+        return;
+    std::vector<uint32_t> f;
+    if (!ReadTriples(r, m->m_uiFaceNum, f, "texture face array does not fit its chunk"))
+        return;
+    if ((m_uiMeshSeen & MESH_SEEN_TVERTEX) &&
+        !Need(r, IndicesBelow(f, m->m_uiTVertexNum), "texture face index past the texture vertices"))
+        return;
+    delete[] m->m_pTFace;
+    m->m_pTFace = nullptr;
+    m->SetTFaceList(f.data());
+}
+
+// 0xB100: smooth normals, read when header word 5 is 1, else computed from
+// the face normals (the payload is then ignored).
+void CQX3D::Mesh_SmoothNormalReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "smooth normals without mesh counts"))
+        return;
+    if (m_usHeader[QX_HEADER_SMOOTH_NORMALS] == 1) {
+        std::vector<float> n;
+        if (!ReadTriples(r, m->m_uiVertexNum, n, "smooth normals do not fit their chunk"))
+            return;
+        delete[] m->m_pSmoothNormal;
+        m->m_pSmoothNormal = nullptr;
+        m->SetSmoothNormal(n.data());
+    } else {
+        if (!Need(r, (m_uiMeshSeen & MESH_SEEN_FNORMAL) && (m_uiMeshSeen & MESH_SEEN_VERTEX) &&
+                         (m_uiMeshSeen & MESH_SEEN_FACE),
+                  "smooth normals to compute without face normals"))
+            return;
+        MakeSmoothNormal();
+    }
+}
+
+// 0xB300: n skin offsets, each a bone name and three floats.
+void CQX3D::Mesh_PY_OffsetReader(CQXByteReader& r, int, uint32_t)
+{
+    CMesh* m = m_pCurMesh;
+    if (!Need(r, m != nullptr, "skin offsets without a mesh"))
+        return;
+    uint32_t n = 0;
+    // Each entry takes at least its NUL and three floats.
+    if (!Need(r, r.ReadU32(n) && r.Fits(n, 1 + 3 * sizeof(float)), "skin offsets do not fit their chunk"))
+        return;
+    PY_OFFSET_s* entries = new PY_OFFSET_s[n > 0 ? n : 1]();
+    bool ok = true;
+    for (uint32_t i = 0; i < n && ok; i++) {
+        char name[TEXTURE_NAME_MAX];
+        float pos[3];
+        ok = r.ReadString(name, sizeof(name)) && r.ReadArray(pos, 3, sizeof(float));
+        if (ok) {
+            entries[i].boneName = qxh_CopyString(name);
+            entries[i].pos = qxh_CopyArray(pos, 3);
+        }
+    }
+    if (!Need(r, ok, "skin offsets do not fit their chunk")) {
+        for (uint32_t i = 0; i < n; i++) {
+            delete[] entries[i].boneName;
+            delete[] entries[i].pos;
+        }
+        delete[] entries;
+        return;
+    }
+    for (uint32_t i = 0; i < m->m_uiOffsetNum && m->m_pOffset != nullptr; i++) {
+        delete[] m->m_pOffset[i].boneName;
+        delete[] m->m_pOffset[i].pos;
+    }
+    delete[] m->m_pOffset;
+    m->m_pOffset = entries;
+    m->m_uiOffsetNum = n;
+}
+
+// ---------------------------------------------------------------------------
+// Material chunks
+// ---------------------------------------------------------------------------
+
+// 0xC010: a new material: name, ambient, diffuse, specular, shininess,
+// transparency (kept as opacity) and two-sidedness.
+void CQX3D::Mtl_MaterialReader(CQXByteReader& r, int, uint32_t)
+{
+    char name[NODE_NAME_MAX];
+    float colour[9];    // ambient, diffuse, specular
+    float shininess = 0.0f, transparency = 0.0f;
+    int16_t twoSide = 0;
+    if (!Need(r, r.ReadString(name, sizeof(name)) && r.ReadArray(colour, 9, sizeof(float)) &&
+                     r.ReadFloat(shininess) && r.ReadFloat(transparency) && r.ReadI16(twoSide),
+              "material does not fit its chunk"))
+        return;
+    CMaterial* mtl = new CMaterial;
+    mtl->SetMatName(name);
+    mtl->SetAmbient(colour);
+    mtl->SetDiffuse(colour + 3);
+    mtl->SetSpecular(colour + 6);
+    mtl->SetShininess(shininess);
+    mtl->SetTransparency(1.0f - transparency);
+    mtl->SetTwoSide(twoSide);
+    m_pMaterialList->push_back(mtl);
+    m_pCurMaterial = mtl;
+}
+
+// 0xC030: texture name and texture-map info of the current material. A
+// material has one texture; a second texture map for it is refused.
+void CQX3D::Mtl_TxturemapReader(CQXByteReader& r, int, uint32_t)
+{
+    CMaterial* mtl = m_pCurMaterial;
+    if (!Need(r, mtl != nullptr, "texture map without a material"))
+        return;
+    if (!Need(r, mtl->m_ucTextured == 0, "second texture map of one material"))
+        return;
+    char name[TEXTURE_NAME_MAX];
+    TEXMAP_INFO_s info;
+    if (!Need(r, r.ReadString(name, sizeof(name)) && r.Read(&info, sizeof(info)),
+              "texture map does not fit its chunk"))
+        return;
+    qxh_MaterialTexture(mtl, m_pFileName, name, m_pTextureData, *m_pMaterialList,
+                        QX_TEXLOAD_PLAIN);
+    mtl->SetTexMapInfo(info);
+}
+
+// 0xC031: n texture-animation entries from three arrays of n floats.
+void CQX3D::Mtl_TxturemapAniReader(CQXByteReader& r, int, uint32_t)
+{
+    CMaterial* mtl = m_pCurMaterial;
+    if (!Need(r, mtl != nullptr, "texture animation without a material"))
+        return;
+    uint32_t n = 0;
+    if (!Need(r, r.ReadU32(n) && r.Fits((uint64_t)n * 3, sizeof(float)),
+              "texture animation does not fit its chunk"))
+        return;
+    std::vector<float> arrays((size_t)n * 3);
+    r.ReadArray(arrays.data(), (uint64_t)n * 3, sizeof(float));
+    std::vector<TEXMAP_ANI_s> ani(n);
+    for (uint32_t i = 0; i < n; i++) {
+        ani[i].ani[0] = arrays[i];
+        ani[i].ani[1] = arrays[n + i];
+        ani[i].ani[2] = arrays[2 * (size_t)n + i];
+    }
+    delete[] mtl->m_pTexAni;
+    mtl->m_pTexAni = nullptr;
+    mtl->SetTexMapAni((int)n, ani.data());
+}
+
+// ---------------------------------------------------------------------------
+// Normals
+// ---------------------------------------------------------------------------
+
+// Face normals of the current mesh: (p1 - p0) x (p2 - p1), not normalised.
+// The face indices were checked against the vertices when they were read.
+void CQX3D::MakeFaceNormal()
+{
+    CMesh* m = m_pCurMesh;
+    std::vector<float> normals((size_t)m->m_uiFaceNum * 3);
+    const float* v = m->m_pVertex;
+    for (uint32_t f = 0; f < m->m_uiFaceNum; f++) {
+        const uint32_t* idx = m->m_pFace + (size_t)f * 3;
+        CQXVector p0(v[idx[0] * 3], v[idx[0] * 3 + 1], v[idx[0] * 3 + 2]);
+        CQXVector p1(v[idx[1] * 3], v[idx[1] * 3 + 1], v[idx[1] * 3 + 2]);
+        CQXVector p2(v[idx[2] * 3], v[idx[2] * 3 + 1], v[idx[2] * 3 + 2]);
+        CQXVector a = p1 - p0;
+        CQXVector b = p2 - p1;
+        CQXVector n = CQXVector().Cross(a, b);
+        normals[(size_t)f * 3] = n.x;
+        normals[(size_t)f * 3 + 1] = n.y;
+        normals[(size_t)f * 3 + 2] = n.z;
+    }
+    delete[] m->m_pFaceNormal;
+    m->m_pFaceNormal = nullptr;
+    m->SetFaceNormal(normals.data());
+}
+
+// A vertex position as a hash key; -0 and +0 are the same position.
+struct PositionKey {
+    float x, y, z;
+    bool operator==(const PositionKey& k) const { return x == k.x && y == k.y && z == k.z; }
+};
+struct PositionHash {
+    size_t operator()(const PositionKey& k) const
+    {
+        uint32_t b[3];
+        float c[3] = { k.x + 0.0f, k.y + 0.0f, k.z + 0.0f };   // -0 + 0 is +0
+        std::memcpy(b, c, sizeof(b));
+        return ((size_t)b[0] * 73856093u) ^ ((size_t)b[1] * 19349663u) ^ ((size_t)b[2] * 83492791u);
+    }
+};
+
+// Smooth normals of the current mesh: for each vertex, the sum of the face
+// normals of every face with a corner at exactly its position (each face
+// once), divided by its length (0.00001 when the length is 0). Vertices are
+// grouped by position first, and each face adds its normal once to every
+// group it touches, in face order: the same sums, in the same order, as
+// comparing every vertex with every face corner, in time linear in the mesh.
+void CQX3D::MakeSmoothNormal()
+{
+    CMesh* m = m_pCurMesh;
+    const float* v = m->m_pVertex;
+    const uint32_t vn = m->m_uiVertexNum;
+    std::vector<int32_t> group(vn, -1);   // -1: a position equal to nothing (NaN)
+    std::unordered_map<PositionKey, int32_t, PositionHash> groups;
+    groups.reserve(vn);
+    for (uint32_t i = 0; i < vn; i++) {
+        PositionKey k = { v[i * 3], v[i * 3 + 1], v[i * 3 + 2] };
+        if (std::isnan(k.x) || std::isnan(k.y) || std::isnan(k.z))
+            continue;
+        group[i] = groups.emplace(k, (int32_t)groups.size()).first->second;
+    }
+    std::vector<CQXVector> sum(groups.size());
+    for (uint32_t f = 0; f < m->m_uiFaceNum; f++) {
+        const uint32_t* idx = m->m_pFace + (size_t)f * 3;
+        const float* fn = m->m_pFaceNormal + (size_t)f * 3;
+        int32_t g0 = group[idx[0]], g1 = group[idx[1]], g2 = group[idx[2]];
+        CQXVector n(fn[0], fn[1], fn[2]);
+        if (g0 >= 0)
+            sum[g0] += n;
+        if (g1 >= 0 && g1 != g0)
+            sum[g1] += n;
+        if (g2 >= 0 && g2 != g0 && g2 != g1)
+            sum[g2] += n;
+    }
+    std::vector<float> normals((size_t)vn * 3);
+    for (uint32_t i = 0; i < vn; i++) {
+        CQXVector s = group[i] >= 0 ? sum[group[i]] : CQXVector(0.0f, 0.0f, 0.0f);
+        float len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+        if (len == 0.0f)
+            len = 0.00001f;
+        normals[(size_t)i * 3] = s.x / len;
+        normals[(size_t)i * 3 + 1] = s.y / len;
+        normals[(size_t)i * 3 + 2] = s.z / len;
+    }
+    delete[] m->m_pSmoothNormal;
+    m->m_pSmoothNormal = nullptr;
+    m->SetSmoothNormal(normals.data());
+}
