@@ -78,16 +78,27 @@ static unsigned qxh_Tex_Begin(GLint minFilter)
     return id;
 }
 
-// Level 0 of the bound texture from an image of 4, 3 or 2 channels.
-static void qxh_Tex_Upload(const RGBImage_t& image)
+// The bound texture from an image of 4, 3 or 2 channels: level 0 only, or
+// every mipmap level (RGB and RGBA). Decoded rows follow each other without
+// gaps, so the upload reads them byte-aligned whatever the caller's unpack
+// alignment is, and puts the caller's alignment back afterwards.
+static void qxh_Tex_Upload(const RGBImage_t& image, bool mipmaps)
 {
     GLenum format = image.channels == 4 ? GL_RGBA
                   : image.channels == 3 ? GL_RGB
                   : image.channels == 2 ? GL_ALPHA
                                         : 0;
     if (format == 0) return;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0, format,
-                 GL_UNSIGNED_BYTE, image.pixels);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (mipmaps && format != GL_ALPHA)
+        gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), image.width, image.height,
+                          format, GL_UNSIGNED_BYTE, image.pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0,
+                     format, GL_UNSIGNED_BYTE, image.pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
 // Loads path (or makes the placeholder) and turns it into a new texture.
@@ -102,13 +113,7 @@ static unsigned qxh_Tex_Load(const char* path, bool mipmaps, short mipmap)
     const RGBImage_t& image = code == QX_IMAGE_OK ? *object->GetImage() : placeholder;
 
     unsigned id = qxh_Tex_Begin(mipmaps && mipmap != 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (mipmaps && (image.channels == 4 || image.channels == 3)) {
-        GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
-        gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), image.width, image.height,
-                          format, GL_UNSIGNED_BYTE, image.pixels);
-    } else {
-        qxh_Tex_Upload(image);
-    }
+    qxh_Tex_Upload(image, mipmaps);
     delete object;
     return id;
 }
@@ -131,7 +136,7 @@ unsigned qxh_Draw_TexLoadAni(unsigned short width, unsigned short height, unsign
 {
     unsigned id = qxh_Tex_Begin(GL_LINEAR);
     RGBImage_t image = {channels, width, height, pixels};
-    qxh_Tex_Upload(image);
+    qxh_Tex_Upload(image, false);
     return id;
 }
 

@@ -306,3 +306,28 @@ TEST_F(TextureLoad, ReadOnlyAssetLoadsWithoutAMessage)
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(TexImage(id, GL_RGB), SwapRB(px, 3));
 }
+
+// Decoded rows have no padding: a 2-pixel RGB row is 6 bytes. Loading must
+// read them as such even when the caller left GL's unpack alignment at its
+// default of 4 (before qx_Game_init, or after someone changed it), and must
+// leave the caller's alignment as it was.
+TEST_F(TextureLoad, RowsAreReadWithoutPaddingWhateverTheUnpackAlignment)
+{
+    std::string rgb;
+    for (int i = 0; i < 4; ++i) rgb += std::string{char(10 * i + 1), char(10 * i + 2), char(10 * i + 3)};
+    WriteFile("odd.tga", qxt_MakeTGA(2, 2, 24, rgb));
+    MessageCapture messages;
+    for (GLint alignment : {4, 8}) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        GLuint odd = qxu_Draw_TexLoad("odd.tga");
+        GLuint missing = qxu_Draw_TexLoad("missing.tga");
+        GLint after = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &after);
+        EXPECT_EQ(after, alignment);
+        EXPECT_EQ(TexImage(odd, GL_RGB), SwapRB(rgb, 3)) << alignment;
+        ExpectPlaceholder(missing, "alignment " + std::to_string(alignment));
+        unsigned char alpha[4] = {1, 2, 3, 4};
+        GLuint fromMemory = qxh_Draw_TexLoadAni(2, 2, 2, alpha);
+        EXPECT_EQ(TexImage(fromMemory, GL_ALPHA), std::string(reinterpret_cast<char*>(alpha), 4));
+    }
+}
