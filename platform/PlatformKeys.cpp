@@ -15,6 +15,12 @@ static_assert(SameKey(QXP_KEY_RETURN, SDLK_RETURN) && SameKey(QXP_KEY_ESCAPE, SD
               SameKey(QXP_KEY_F12, SDLK_F12) && SameKey(QXP_KEY_RIGHT, SDLK_RIGHT) &&
               SameKey(QXP_KEY_LEFT, SDLK_LEFT),
               "key numbers must be SDL keycodes");
+static_assert(SameKey(QXP_KEY_UP, SDLK_UP) && SameKey(QXP_KEY_DOWN, SDLK_DOWN) &&
+              SameKey(QXP_KEY_1, SDLK_1) && SameKey(QXP_KEY_2, SDLK_2) && SameKey(QXP_KEY_3, SDLK_3) &&
+              SameKey(QXP_KEY_4, SDLK_4) && SameKey(QXP_KEY_6, SDLK_6) && SameKey(QXP_KEY_7, SDLK_7) &&
+              SameKey(QXP_KEY_F1, SDLK_F1) && SameKey(QXP_KEY_F3, SDLK_F3) &&
+              SameKey(QXP_KEY_F4, SDLK_F4) && SameKey(QXP_KEY_F5, SDLK_F5),
+              "game input key numbers must be SDL keycodes");
 
 // ---- types -----------------------------------------------------------------
 

@@ -26,7 +26,21 @@ enum {
     QXP_KEY_F2 = 0x4000003B,
     QXP_KEY_F12 = 0x40000045,
     QXP_KEY_RIGHT = 0x4000004F,
-    QXP_KEY_LEFT = 0x40000050
+    QXP_KEY_LEFT = 0x40000050,
+    // The keyboard game input's keys: cursor up and down, digits 1 to 7
+    // and F1 to F5 (F2, 5, left and right are above).
+    QXP_KEY_DOWN = 0x40000051,
+    QXP_KEY_UP = 0x40000052,
+    QXP_KEY_1 = '1',
+    QXP_KEY_2 = '2',
+    QXP_KEY_3 = '3',
+    QXP_KEY_4 = '4',
+    QXP_KEY_6 = '6',
+    QXP_KEY_7 = '7',
+    QXP_KEY_F1 = 0x4000003A,
+    QXP_KEY_F3 = 0x4000003C,
+    QXP_KEY_F4 = 0x4000003D,
+    QXP_KEY_F5 = 0x4000003E
 };
 
 // Records a key going down or up. A repeated "down" of a key already down

@@ -23,6 +23,7 @@
 #include "QXTexture.h"
 #include "QXTextureData.h"
 #include "QXVertexData.h"
+#include "QXVertex.h"
 #include "QXByteReader.h"
 #include "QXChunk.h"
 #include "AnimationKeys.h"

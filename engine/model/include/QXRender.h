@@ -1,0 +1,180 @@
+// QXRender.h: the renderer base of the model library.
+//
+// CQXRender sits between the QX3 reader CQX3D and the model object CQXModel.
+// It owns what drawing a loaded file needs: the model-space matrix stack of
+// the node walk and the view matrix, the per-material display lists, the
+// skins, the render flags and the pointers into the global vertex scratch
+// arrays. It also builds each node's transform for the current frame from
+// the node's keyed or sampled animation tracks or its static transform.
+#ifndef QX_RENDER_H
+#define QX_RENDER_H
+
+#include <cstdint>
+#include <vector>
+
+#include "Material.h"
+#include "Mesh.h"
+#include "NodeObject.h"
+#include "QX3D.h"
+#include "QXMatrix.h"
+#include "QXVector.h"
+#include "ModelSkin.h"
+
+// ---- types -----------------------------------------------------------------
+
+// A node's static transform, as a node's local TM holds it: position 0-2,
+// rotation axis 3-5, rotation angle in degrees 6, scale 10-12 (the other
+// floats are not read by the model library).
+struct QX_NODE_TM_s {
+    float tm[17];
+};
+static_assert(sizeof(QX_NODE_TM_s) == 68, "QX_NODE_TM_s is the 68-byte local TM");
+
+// The mesh drawing path of a model.
+enum E_MODEL_RENDER_TYPE : uint32_t {
+    QX_RENDER_VERTFACE = 0,     // immediate mode
+    QX_RENDER_VARRAY_EXT = 1    // vertex arrays (default)
+};
+
+// The display list of one material and what drawing needs to know of it.
+struct MtlDspList_t {
+    uint32_t list;          // GL display list of the material's state
+    uint8_t textured;       // 1 when the material has a texture map
+    uint16_t twoSide;       // 1: back-face culling off while its faces draw
+    float u;                // texture-map info float 3 (U tiling)
+    float v;                // texture-map info float 4 (V tiling)
+    uint32_t texAniNum;     // texture-animation entries (header word 10 only)
+    TEXMAP_ANI_s* texAni;   // the material's entries, owned by the material
+};
+
+// Bits of the render flag word.
+enum {
+    QX_RENDER_INCLUDE_TEXTURE = 0,  // material lists bind the textures; no skins
+    QX_RENDER_INCLUDE_MATERIAL = 1, // material lists leave out colours and materials
+    QX_RENDER_LOD = 2,              // the model has "LOD_" nodes
+    QX_RENDER_LOD_LEVEL = 3,        // level the next draw shows (0 or 1)
+    QX_RENDER_INIT_TRANSFORM = 4    // Draw applies the initial transform
+};
+
+// Node tags from the first four characters of a node's name.
+enum {
+    QX_TAG_GRP = 0,     // "GRP_": group pivot, walked at every LOD level
+    QX_TAG_CPH = 1,     // "CPH_": collision plane, never drawn
+    QX_TAG_NODE = 2     // anything else
+};
+
+// ---- the renderer ------------------------------------------------------------
+
+class CQXRender : public CQX3D {
+public:
+    // Render flags: getters answer 0 or 1; setters set the bit for a
+    // non-zero argument and clear it for 0.
+    char GetFlagIncludeTexture() const { return GetRenderFlag(QX_RENDER_INCLUDE_TEXTURE); }
+    char GetFlagIncludeMaterial() const { return GetRenderFlag(QX_RENDER_INCLUDE_MATERIAL); }
+    char GetFlagLod() const { return GetRenderFlag(QX_RENDER_LOD); }
+    char GetFlagLodLevel() const { return GetRenderFlag(QX_RENDER_LOD_LEVEL); }
+    char GetFlagInitTransform() const { return GetRenderFlag(QX_RENDER_INIT_TRANSFORM); }
+    void SetFlagIncludeTexture(char on) { SetRenderFlag(QX_RENDER_INCLUDE_TEXTURE, on); }
+    void SetFlagIncludeMaterial(char on) { SetRenderFlag(QX_RENDER_INCLUDE_MATERIAL, on); }
+    void SetFlagLod(char on) { SetRenderFlag(QX_RENDER_LOD, on); }
+    void SetFlagLodLevel(char on) { SetRenderFlag(QX_RENDER_LOD_LEVEL, on); }
+    void SetFlagInitTransform(char on) { SetRenderFlag(QX_RENDER_INIT_TRANSFORM, on); }
+
+    // Copies the render settings (flags, render type, skin index, shadow
+    // pass, eye offset) and the contents of the two matrices. Each object
+    // keeps its own loaded file, display lists, skins and buffers, so
+    // neither can free what the other still uses.
+    CQXRender& operator=(const CQXRender& other);
+
+    int16_t m_sNodeCursor;              // node the walk is at
+    int16_t m_sNodeNum;                 // node count, set by each draw
+    float* m_pBipadVertex;              // global skinned-vertex buffer, 3 floats per vertex
+    CQXMatrix* m_pMatrix;               // model-space matrix stack of the node walk, owned
+    CQXMatrix* m_pViewMatrix;           // modelview taken at the start of each draw, owned
+    int32_t m_iGRP_PivotIndex;          // last "GRP_" node, -1 none
+    MtlDspList_t* m_pMtlDspList;        // one record per material, owned
+    uint16_t m_usTotFaceNum;            // faces drawn (reset by each draw)
+    uint16_t m_usTotVertsNum;           // vertices drawn (reset by each draw)
+    CQXVector m_vEyeOffset;             // clipped drawing only
+    uint8_t m_ucSkinIndex;              // skin bound per mesh while drawing, 255 none
+    uint8_t m_ucShadow;                 // 0 draw, 1 shadow pass, 2 draw after a shadow pass
+    float* m_pNormalBuffer;             // global normal buffer
+    float* m_pVertexBuffer;             // global vertex buffer
+    float* m_pTVertexBuffer;            // global texture-coordinate buffer
+    std::vector<ModelSkin_t*>* m_pSkin; // the skins, skin 0 from the materials
+    uint16_t m_usRenderFlag;            // render flag bits
+    void* m_pSpare;                     // freed by the destructor when set
+    E_MODEL_RENDER_TYPE m_eRenderType;  // mesh drawing path
+
+protected:
+    CQXRender();
+    ~CQXRender();
+
+    // ---- set-up after loading ----
+
+    // A display list and a record per material, in material-list order.
+    void GenMtlDspList();
+    // Deletes the material display lists and frees their table.
+    void DeleteMtlDspList();
+    // Tags, child counts, parent dummies and skin-bone indices by name.
+    void SearchParentIndex();
+    // LOD level of every node and the Lod flag from "LOD_" names.
+    void GenLodLevel();
+    // 0 "GRP_", 1 "CPH_", 2 any other name (exact upper case).
+    short GetTagNumber(const char* name);
+    // 1 when the name begins "LOD_", else 0.
+    char GetTagIs_LOD(const char* name);
+    // The largest face and vertex counts of the mesh nodes.
+    int GetMaxFaceFerNode();
+    int GetMaxVertFerNode();
+    // Grows the global scratch arrays to the given counts.
+    void GetMeshTempListMem(int faces, int vertices);
+    // Takes the four buffer pointers from the global vertex data again.
+    void RefreshGlobalVertexData();
+    // Writes the skin index.
+    void SetTextureID(unsigned char index) { m_ucSkinIndex = index; }
+    // A pick id for every mesh node (kept in the node's spare word).
+    void GenSelectList();
+    // A display list per rigid mesh that draws it through vertex arrays.
+    void GenObjDspList();
+    // The transform of the node at the node iterator at frame 20 and then,
+    // recursively, of its children; nothing of it is kept. False at a node
+    // of type 0xFFFF (the walk stops there).
+    bool GenObjMatrixPreCalc();
+
+    // ---- skins ----
+
+    // Calls the display list of the current skin's entry for the mesh's
+    // first material.
+    void SetTextureData(CMesh* mesh);
+    // SetTextureData when skins are in use and one is chosen.
+    void SetTextureDataCheck(CMesh* mesh);
+    // Frees every skin and the display lists and textures the skins own.
+    void DeleteSkins();
+
+    // ---- node transforms on the matrix stack ----
+
+    // Translation, rotation and scale of the static transform.
+    void StaticTransform(const QX_NODE_TM_s& tm);
+    // The transform at the current frame from keyed tracks.
+    void AnimationKey(QX_NODE_TM_s tm, CAnimation* anim);
+    // The transform at the current frame from sampled tracks.
+    void AnimationSample(QX_NODE_TM_s tm, CAnimation* anim);
+    // The transform from sampled tracks with one sample per frame.
+    void AnimationSampleOneFrame(QX_NODE_TM_s tm, CAnimation* anim);
+
+    uint16_t m_usMtlDspNum;             // records in the material display-list table
+
+private:
+    char GetRenderFlag(int bit) const { return (char)((m_usRenderFlag >> bit) & 1); }
+    void SetRenderFlag(int bit, char on)
+    {
+        if (on)
+            m_usRenderFlag = (uint16_t)(m_usRenderFlag | (1u << bit));
+        else
+            m_usRenderFlag = (uint16_t)(m_usRenderFlag & ~(1u << bit));
+    }
+    CQXRender(const CQXRender&);
+};
+
+#endif
