@@ -23,7 +23,7 @@
 #include "QXTexture.h"
 #include "QXTextureData.h"
 #include "QXVertexData.h"
-#include "QXVertex.h"
+#include "QXVertex2.h"
 #include "QXByteReader.h"
 #include "QXChunk.h"
 #include "AnimationKeys.h"

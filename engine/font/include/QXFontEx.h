@@ -13,7 +13,7 @@
 #define QX_FONTEX_H
 
 #include "QXGL.h"       // TexCoord_t, TexVerti_t
-#include "QXVertex.h"   // CQXVertex2
+#include "QXVertex2.h"  // CQXVertex2
 
 #include <cstdarg>
 #include <cstdint>
