@@ -20,85 +20,8 @@
 #include "PlatformMessage.h"
 #include "QXByteReader.h"
 #include "QXChunk.h"
+#include "QXChunkRead.h"
 #include "RecordCopy.h"
-
-// ---------------------------------------------------------------------------
-// Types and constants
-// ---------------------------------------------------------------------------
-
-// Widths of the name buffers, each including its NUL; longer names are cut.
-static const uint32_t SCENE_NAME_MAX = 52;
-static const uint32_t NODE_NAME_MAX = 50;     // node, parent, animation and material names
-static const uint32_t TEXTURE_NAME_MAX = 100; // texture names and skin-offset bone names
-
-// Chunks read so far for the current mesh (the "needs" of later chunks).
-enum {
-    MESH_SEEN_INFO = 1 << 0,      // 0xB000: the counts
-    MESH_SEEN_VERTEX = 1 << 1,    // 0xB010 stored
-    MESH_SEEN_FACE = 1 << 2,      // 0xB030 stored
-    MESH_SEEN_FNORMAL = 1 << 3,   // face normals read or computed
-    MESH_SEEN_TVERTEX = 1 << 4    // 0xB070 stored
-};
-
-// ---------------------------------------------------------------------------
-// Local helpers
-// ---------------------------------------------------------------------------
-
-// Records a fault when a check fails; answers the check.
-static bool Need(CQXByteReader& r, bool ok, const char* what)
-{
-    if (!ok)
-        r.Fault(what);
-    return ok;
-}
-
-// Reads "u16 n; n x K"; false (fault recorded) when the keys do not fit.
-template <class K>
-static bool ReadKeys(CQXByteReader& r, std::vector<K>& keys)
-{
-    uint16_t n = 0;
-    if (!r.ReadU16(n) || !r.Fits(n, sizeof(K))) {
-        r.Fault("key array does not fit its chunk");
-        return false;
-    }
-    keys.resize(n);
-    return r.ReadArray(keys.data(), n, sizeof(K));
-}
-
-// Reads a key track into anim; a later track of the same kind replaces the
-// earlier one.
-template <class Owner, class K>
-static void ReadTrack(CQXByteReader& r, Owner* owner, K* Owner::*held,
-                      void (Owner::*set)(const K*, uint32_t), const char* missing)
-{
-    if (!Need(r, owner != nullptr, missing))
-        return;
-    std::vector<K> keys;
-    if (!ReadKeys(r, keys))
-        return;
-    delete[] (owner->*held);
-    owner->*held = nullptr;
-    (owner->*set)(keys.data(), (uint32_t)keys.size());
-}
-
-// Reads count x 3 values of T (floats or indices), all or nothing.
-template <class T>
-static bool ReadTriples(CQXByteReader& r, uint32_t count, std::vector<T>& out, const char* what)
-{
-    if (!Need(r, r.Fits((uint64_t)count * 3, sizeof(T)), what))
-        return false;
-    out.resize((size_t)count * 3);
-    return r.ReadArray(out.data(), (uint64_t)count * 3, sizeof(T));
-}
-
-// True when every index is below limit.
-static bool IndicesBelow(const std::vector<uint32_t>& idx, uint32_t limit)
-{
-    for (uint32_t i : idx)
-        if (i >= limit)
-            return false;
-    return true;
-}
 
 // ---------------------------------------------------------------------------
 // Construction and loading

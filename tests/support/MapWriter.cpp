@@ -40,9 +40,14 @@ static uint32_t Bits(float f)
 std::string qxt_PlaneRecord(const std::array<float, 3>& p0, const std::array<float, 3>& p1,
                             const std::array<float, 3>& p2)
 {
-    // MakeEquation normalises with the table square root.
-    if (fastsqrt(4.0f) == 0.0f)
+    // MakeEquation normalises with the table square root, which holds
+    // values once init_math has filled the tables (again with the same
+    // values when a test filled them before).
+    static bool tablesFilled = false;
+    if (!tablesFilled) {
         init_math();
+        tablesFilled = true;
+    }
     CQXPlane plane;
     plane.MakeEquation(CQXVector(p0[0], p0[1], p0[2]), CQXVector(p1[0], p1[1], p1[2]),
                        CQXVector(p2[0], p2[1], p2[2]));

@@ -35,8 +35,8 @@
 class CQXPlane;
 
 // The collision record of the triangle p0, p1, p2 as a map file stores it
-// (124 bytes, made by CQXPlane::MakeEquation; fills the maths tables first
-// when they are still empty).
+// (124 bytes, made by CQXPlane::MakeEquation; the first call fills the
+// maths tables with init_math).
 std::string qxt_PlaneRecord(const std::array<float, 3>& p0, const std::array<float, 3>& p1,
                             const std::array<float, 3>& p2);
 

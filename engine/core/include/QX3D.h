@@ -143,6 +143,9 @@ private:
     std::vector<int16_t> m_vNodeKind;   // the kind each node was created as
     uint32_t m_uiMeshSeen;              // chunks read for the current mesh (bits)
 
+    // The map reader runs these handlers for the chunks both formats share.
+    friend class CQXMap;
+
     CQX3D(const CQX3D&);
     CQX3D& operator=(const CQX3D&);
 };

@@ -34,5 +34,7 @@
 #include "Camera.h"
 #include "Helper.h"
 #include "QX3D.h"
+#include "QXMap.h"
+#include "QXOpt.h"
 
 #endif
