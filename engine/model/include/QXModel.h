@@ -79,6 +79,19 @@ public:
     std::list<CMaterial*>* GetMatList() { return m_pMaterialList; }
     std::vector<CNodeObject*>* GetNodeInformation() { return m_pNodeList; }
 
+    // ---- drawing (ModelDraw.cpp, ModelShadow.cpp) ----
+
+    // Draws the model at the current frame, placed by the caller's modelview.
+    void Draw();
+    // Wraps the current frame by mode (0 back by the end frame, 1 to the
+    // start frame, others leave it), then draws without setting up the
+    // client arrays and without the initial transform.
+    void Draw(short mode);
+    // The model flattened onto the ground plane z = 0 along light, in black,
+    // turned by angle degrees about x.
+    void DrawShadow(CQXVector light, float angle);
+    void DrawShadow(CQXVector light, float angle, short mode);
+
     // ---- play modes ----
 
     // Sets the current frame from t (in frames) by the play mode: 1 while
@@ -130,8 +143,13 @@ protected:
     void GenMatrixPreCalcProcess();
     // Frees the skins, the motion table and the initial transform.
     void AutoDelete();
+    // The column-major projection onto the plane through the origin with
+    // the given normal, along light.
+    void MakeShadowMatrix(float* m, CQXVector normal, CQXVector light);
 
 private:
+    // The walk of Draw: client arrays and the initial transform on request.
+    void DrawNodes(bool clientArrays, bool initTransform);
     // Binds the texture at path (model folder + skin file path) to entry.
     void BindSkinTexture(ModelSkinEntry_t& entry, const char* fullPath);
 

@@ -16,6 +16,7 @@
 #include "Mesh.h"
 #include "NodeObject.h"
 #include "QX3D.h"
+#include "QXClip.h"
 #include "QXMatrix.h"
 #include "QXVector.h"
 #include "ModelSkin.h"
@@ -163,9 +164,57 @@ protected:
     // The transform from sampled tracks with one sample per frame.
     void AnimationSampleOneFrame(QX_NODE_TM_s tm, CAnimation* anim);
 
+    // ---- the node walk (ModelDraw.cpp) ----
+
+    // Draws the node at the node cursor and its subtree.
+    void NodeProcess();
+    // The display-list walk from the node iterator (not used by the game).
+    void NodeEnum();
+
+    // ---- clipped drawing (ModelClip.cpp) ----
+
+    // Draws one mesh node culled and clipped in software, handing GL
+    // finished device coordinates.
+    void DrawObjListClip(CNodeObject* node);
+    // 1 when each of v's components lies strictly between low and high.
+    short IsMaxAndMinValue(CQXVector v, float low, float high);
+
     uint16_t m_usMtlDspNum;             // records in the material display-list table
 
 private:
+    // ---- mesh drawing paths (ModelDraw.cpp, ModelClip.cpp) ----
+
+    // A rigid mesh node on the path of the render type.
+    void DrawObjList(CNodeObject* node, E_MODEL_RENDER_TYPE type);
+    // Immediate mode.
+    void DrawObjList_VertFace(CNodeObject* node);
+    // Vertex arrays.
+    void DrawObjList_VArrayExt(CNodeObject* node);
+    // The rigid mesh in black, positions only.
+    void DrawObjListShadow(CNodeObject* node);
+    // Every vertex of a skinned mesh moved by its bone into the skinned-vertex buffer.
+    void MakeSkinningVertexList(CNodeObject* node);
+    // The skinned mesh from the skinned-vertex buffer.
+    void DrawSkinning(CNodeObject* node);
+    // The skinned mesh in black.
+    void DrawSkinningShadow(CNodeObject* node);
+    // One mesh node where the walk stands (skinned, rigid or hidden).
+    void DrawMeshNode(CMesh* mesh);
+    // The vertex-array drawing of a mesh by material: positions from pos,
+    // texture animation when texAni, the two-sided handling also for
+    // untextured materials when twoSideUntextured.
+    void DrawMeshArrays(CMesh* mesh, const float* pos, bool texAni, bool twoSideUntextured);
+    // The positions from pos in black (texturing switched through the
+    // engine's wrappers when textureWrapper).
+    void DrawMeshShadow(CMesh* mesh, const float* pos, bool textureWrapper);
+    // The record of material id, null when the id names no material.
+    const MtlDspList_t* GetMtlDsp(int id) const;
+    // Culls and clips the faces idx (null: faces 0 to n - 1) into the
+    // buffers; answers the vertices written.
+    int ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c, CQXClip& clip, CQXVector& eye);
+    // n clipped vertices of the buffers in the material rec (null: the default one).
+    void DrawClipped(const MtlDspList_t* rec, int n);
+
     char GetRenderFlag(int bit) const { return (char)((m_usRenderFlag >> bit) & 1); }
     void SetRenderFlag(int bit, char on)
     {

@@ -6,5 +6,7 @@
 #include "ModelSkin.h"
 #include "QXRender.h"
 #include "QXModel.h"
+#include "QXModelPlane.h"
+#include "QXOptControl.h"
 
 #endif
