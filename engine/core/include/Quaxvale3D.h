@@ -24,6 +24,7 @@
 #include "QXTextureData.h"
 #include "QXVertexData.h"
 #include "QXVertex2.h"
+#include "QXVertex4.h"
 #include "QXByteReader.h"
 #include "QXChunk.h"
 #include "AnimationKeys.h"

@@ -1,0 +1,219 @@
+// QXRenderMap.h: the render map, middle layer of the city map.
+//
+// CQXRenderMap derives from the map-file reader CQXMap and is the base of
+// the scene map CQXSceneMap. After a map file has been read into a flat
+// node list and a material list, its set-up operations turn it into a
+// drawable, tagged tree:
+// - the role of every node is read from the characters of its name (the
+//   node-name tags: "WAY_" road planes, "CPV_"/"COL_"/"CPH_"/"CPA_"
+//   collision planes, "ALP_" blended nodes, "PAR_" parent dummies, "CAM_"
+//   start cameras, sub-tags for jump, up and two-sided planes, LOD marks)
+//   and the node's index is appended to the tag list of its role;
+// - nodes are linked to their parents and the children are counted;
+// - world matrices are computed once on the GL modelview stack;
+// - one GL display list is compiled per material and the texture
+//   coordinates are scaled by each material's tiling.
+// The class also holds the per-frame player and camera state of the
+// visibility tests and the fields the collision queries write. The set-up
+// runs once per map, from CQXSceneMap::Init.
+#ifndef QX_RENDER_MAP_H
+#define QX_RENDER_MAP_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Mesh.h"
+#include "NodeObject.h"
+#include "QXMap.h"
+#include "QXRender.h"   // MtlDspList_t, the per-material record of the model library
+#include "QXVector.h"
+
+class CQXClip;
+class CQXLine;
+class CQXMatrix;
+
+// ---- types -----------------------------------------------------------------
+
+// The result of a scene-map collision query. push, point, distance and
+// twoSided are only meaningful when result is 0.
+struct MapColSliding_t {
+    int16_t result;    // 0 a face was hit; else the last tested face's 1 (in front,
+                       // or crossed outside the face) or -1 (behind); -1 when no
+                       // face was tested
+    CQXVector push;    // face normal scaled toward the start's side (unit length
+                       // in the one-face test)
+    CQXVector point;   // test point of the hit face on the line start-end
+    float distance;    // signed face-plane value at the start (doubled in the
+                       // one-face test)
+    int twoSided;      // the hit node's COL_PlaneType flag
+    int jump;          // 1 when the jump-plane query ended on a jump plane
+
+    // A fresh result: nothing tested.
+    MapColSliding_t() : result(-1), distance(0.0f), twoSided(0), jump(0) {}
+};
+
+// How a wall slide deflects a move (CQXModelControl::Move).
+enum MAP_COL_PROCESS_e {
+    MAP_COL_PROCESS_ROTATE = 0,   // turn away from the wall by the measured angle
+                                  // plus the back-process angle
+    MAP_COL_PROCESS_REVERSE = 1   // turn 180 degrees about the wall normal
+};
+
+// The per-frame input of CQXSceneMap::SetUpdate, kept by pointer until the
+// next call.
+struct MAP_UPDATA_t {
+    CQXVector* cameraPos;      // eye of the frame's camera
+    CQXVector* cameraTarget;   // point the camera looks at
+    CQXVector* playerPos;      // centre of the visibility rectangles and of the rear box
+    float ahead;               // visibility length in the view direction
+    float side;                // visibility half width across the view direction
+    float behind;              // visibility length against the view direction
+    int flag;                  // stored in the map's update flag; nothing reads it
+};
+
+// One "PAR_" helper node: its name and its number from the process-wide
+// counter (never reset, so a second map numbers after the first).
+struct ParDummy_t {
+    std::string name;
+    uint16_t index;
+};
+
+// One sector of the sector map: the name of its way and its way nodes
+// (node-list indices, each at most once).
+struct SEC_List_t {
+    std::string name;
+    std::vector<short> way;
+};
+
+// Tag numbers of GetTagNumber and the tags stored in the nodes.
+enum {
+    QX_MAP_TAG_GRP = 0,
+    QX_MAP_TAG_WAY = 1,
+    QX_MAP_TAG_CPV = 2,
+    QX_MAP_TAG_CPH = 3,
+    QX_MAP_TAG_CPA = 4,
+    QX_MAP_TAG_ALP = 5,
+    QX_MAP_TAG_LOD = 6,
+    QX_MAP_TAG_BIL = 7,
+    QX_MAP_TAG_ANM = 8,
+    QX_MAP_TAG_COL = 9,
+    QX_MAP_TAG_ETC = 10,      // stored tag of the ETC list only; no prefix gives it
+    QX_MAP_TAG_PAR = 11,
+    QX_MAP_TAG_CAM = 12,
+    QX_MAP_TAG_NONE = -1
+};
+
+// ---- the render map ------------------------------------------------------------
+
+class CQXRenderMap : public CQXMap {
+public:
+    // Empty lists, no materials, LOD range 200 (see the field notes).
+    CQXRenderMap();
+    // Frees everything it owns; deletes the material display lists.
+    ~CQXRenderMap();
+
+    // ---- state written by the collision queries ----
+    CNodeObject* m_pCurWayNode;        // way node of the last way hit; not owned
+    int16_t m_sCurWayIndex;            // its node-list index, -1 before the first way hit
+    MapColSliding_t* m_pWayHit;        // copy of the last way hit's result; owned
+    // ---- drawing state ----
+    MtlDspList_t* m_pMtlDspList;       // one record per material; owned
+    uint16_t m_usMtlDspNum;            // records of m_pMtlDspList
+    uint16_t m_usTotVertsNum;          // vertex count (GetTotVertsNumber)
+    uint16_t m_usTotFaceNum;           // face count (GetTotFaceNumber)
+    CQXVector m_vPlayerPos;            // player position (SetPlayerPos)
+    CQXVector m_vFrontMin;             // front box lower corner
+    CQXVector m_vFrontMax;             // front box upper corner
+    CQXVector m_vRearMin;              // rear box lower corner (collision node filter)
+    CQXVector m_vRearMax;              // rear box upper corner
+    CQXVector m_vClipCameraPos;        // eye of the clipped node drawing (SetCameraPos)
+    uint8_t m_ucMtlAttr;               // non-zero: material lists leave colour and material alone
+    CQXLine* m_pCameraLine;            // camera position to camera target; owned
+    CQXVector* m_pCameraPos;           // last camera position of SetCameraAngle; owned
+    CQXVector* m_pCameraTarget;        // last camera target of SetCameraAngle; owned
+    float m_fCameraAngle;              // camera heading, degrees
+    float m_fRangeAhead;               // visibility range ahead
+    float m_fRangeSide;                // visibility half width
+    float m_fRangeBehind;              // visibility range behind
+    // ---- tag lists (node-list indices), owned ----
+    std::vector<short>* m_pGRPList;
+    std::vector<short>* m_pWAYList;
+    std::vector<short>* m_pCPVList;    // "CPV_" and "COL_" nodes
+    std::vector<short>* m_pCPHList;
+    std::vector<short>* m_pCPAList;
+    std::vector<short>* m_pALPList;
+    std::vector<short>* m_pLODList;
+    std::vector<short>* m_pETCList;
+    std::vector<short>* m_pCAMList;
+    std::vector<short>* m_pCPVEXTList; // jump and up sub-tagged nodes
+    uint16_t m_usCurNodeIndex;         // node a drawing walk or record walk is at
+    uint16_t m_usNodeNum;              // number of nodes (GetMspNodeName2Index)
+    CQXMatrix* m_pMatrix;              // the map's own matrix stack; owned
+    CQXMatrix* m_pViewMatrix;          // GL modelview captured by each Draw; owned
+    float* m_pNormalBuffer;            // global scratch pointers; not owned
+    float* m_pVertexBuffer;
+    float* m_pTVertexBuffer;
+    CQXClip* m_pViewVolume;            // culling frustum planes; owned
+    std::vector<SEC_List_t*>* m_pSectorList;    // sector records; owned
+    std::vector<ParDummy_t*>* m_pParDummyList;  // "PAR_" helper records; owned
+    int16_t m_sLodLength;              // half side of the LOD square
+    MAP_UPDATA_t* m_pUpdate;           // record of the last SetUpdate; not owned
+    int m_iUpdateFlag;                 // copy of its flag
+    int m_iVisibleMode;                // 1 near pass, 2 far pass
+    int16_t m_sVisibleResult;          // last visibility test result
+
+protected:
+    // ---- set-up (CQXSceneMap::Init, in this order) ----
+    // Largest face count of the mesh nodes (compared as i16); 0 without meshes.
+    short GetMaxFaceFerNode();
+    // Grows the global vertex scratch to n faces.
+    void GetMeshTempListMem(short n);
+    // Copies the three global scratch buffer pointers.
+    void RefreshGlobalVertexData();
+    // One display list per material, in material-list order.
+    void GenMtlDspList();
+    // Scales texture coordinates by the tiling of each mesh's materials.
+    void GenUVTiling();
+    // Child counts, "PAR_" records, parent indices, tag lists and sub-tags.
+    void SearchParentIndex();
+    // World matrix of the node at the node cursor and its subtree.
+    void GenObjMatrixPreCalc();
+    // LOD level of every mesh and helper node from its name.
+    void GenLodLevel();
+    // One display list per drawable mesh (display-list drawing variant).
+    void GenObjDspList();
+
+    // The mesh's triangles in immediate mode: per corner the smooth normal,
+    // the texture coordinate (when textured) and the vertex.
+    void EmitMeshTriangles(CMesh* mesh, bool textured);
+
+    // ---- node-name tests (each answers a short) ----
+    short GetTagNumber(const char* name);
+    short GetIsCollisionPlane(const char* name);
+    short GetIsCollisionHiddenPlane(const char* name);
+    short GetTagIs_JMP(const char* name);
+    short GetTagIs_UP(const char* name);
+    short GetTagIs_CPH2Side(const char* name);
+    short GetTagIs_LOD(const char* name);
+    short GetTagIsGroup(const char* name);
+    short GetTagIsParentDummy(const char* name);
+    short GetWAY_Number(const char* name);
+
+    // Name of the "PAR_" record with that index, or an empty string.
+    std::string GetPAR_IndexName(short index) const;
+
+    // The tag list of a tag number and the tag its nodes store.
+    std::vector<short>* GetTagList(short tagNumber, short& storedTag);
+
+    // The GL modelview levels the world-matrix walk may still push (set by
+    // the walk's driver, CQXSceneMap::GenMatrixPreCalcProcess).
+    int m_iMatrixDepthLeft;
+
+private:
+    // Owns buffers, display lists and records: never copied.
+    CQXRenderMap(const CQXRenderMap&);
+    CQXRenderMap& operator=(const CQXRenderMap&);
+};
+
+#endif

@@ -1,0 +1,9 @@
+// qx3dMap.h: the scene-map library; includes every public header.
+#ifndef QX3D_MAP_H
+#define QX3D_MAP_H
+
+#include "QXCameraWalk.h"
+#include "QXOption.h"
+#include "QXObjControl.h"
+
+#endif
