@@ -1,5 +1,5 @@
 // Tests of the traffic's built-in road network: the tables against the road,
-// route and signal-group tables of the network's design, every link inside
+// route and signal-group tables the network is made from, every link inside
 // the tables, connectors joining their roads exactly, the start state, the
 // telling roads and the look-ups' edge cases.
 #include "RoadNetwork.h"
