@@ -20,6 +20,9 @@
 // ---------------------------------------------------------------------------
 // types
 
+// Largest decoded image accepted: 64 MiB, a 4096 x 4096 RGBA picture.
+static const uint64_t QX_JPG_MAX_BYTES = 64ull << 20;
+
 // libjpeg's error manager with the place to jump back to.
 struct QX_JpegError_t {
     struct jpeg_error_mgr base;
@@ -69,6 +72,9 @@ static int qxh_JPG_Decode(FILE* f, struct jpeg_decompress_struct* cinfo, QX_Jpeg
     const unsigned comps = cinfo->output_components;
     const unsigned channels = comps == 1 ? 3 : comps;
     if (width > 0xFFFF || height > 0xFFFF) return QX_IMAGE_BADDIM;
+    // A few hundred bytes of JPEG can claim 65500 x 65500 pixels (12 GB to
+    // allocate and fill); no texture comes near the bound.
+    if (static_cast<uint64_t>(width) * height * channels > QX_JPG_MAX_BYTES) return QX_IMAGE_BADDIM;
 
     const size_t rowBytes = static_cast<size_t>(width) * channels;
     *pixelsOut = new (std::nothrow) uint8_t[rowBytes * height];

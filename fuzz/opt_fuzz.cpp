@@ -1,0 +1,18 @@
+// opt_fuzz.cpp: the placement file reader on any bytes.
+//
+// Each input is loaded twice into one object, so the second load's
+// appending to the records of the first is reached too.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzInput.h"
+#include "QXOpt.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* path = qxf_InputFile(data, size);
+    CQXOpt opt;
+    opt.LoadFile(path);
+    opt.LoadFile(path);
+    return 0;
+}
