@@ -5,5 +5,6 @@
 #include "QXCameraWalk.h"
 #include "QXOption.h"
 #include "QXObjControl.h"
+#include "QXModelControl.h"
 
 #endif
