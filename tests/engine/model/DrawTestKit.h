@@ -24,6 +24,7 @@ class DrawModel : public CQXModel {
 public:
     using CQXModel::MakeShadowMatrix;
     using CQXRender::DrawObjListClip;
+    using CQXRender::GenObjDspList;
     using CQXRender::IsMaxAndMinValue;
     using CQXRender::NodeEnum;
 

@@ -56,6 +56,7 @@ TEST_F(DrawMeshTest, EachMaterialGroupDrawsExactlyItsOwnFaces)
         EXPECT_EQ(tris.size(), 15u);
         EXPECT_EQ(qxt_VerticesOfColour(tris, 1, 0, 0), 30);
         EXPECT_EQ(qxt_VerticesOfColour(tris, 0, 1, 0), 15);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
         // The red group is the upper row.
         for (const FbTriangle& t : tris) {
             if (t.v[0].r > 0.5f) {
@@ -63,6 +64,31 @@ TEST_F(DrawMeshTest, EachMaterialGroupDrawsExactlyItsOwnFaces)
             }
         }
     }
+}
+
+TEST_F(DrawMeshTest, ADrawAfterAnotherModelGrewTheScratchArraysUsesTheNewOnes)
+{
+    CQXModel small;
+    LoadGroups(small);
+    EXPECT_EQ(Feedback([&] { small.Draw(); }).size(), 15u);
+
+    // A larger model grows (and so moves) the global arrays.
+    const int faces = qxh_GlobalVertexData()->m_iFaceNum + 500;
+    std::vector<float> v;
+    std::vector<uint32_t> f;
+    qxt_TriangleRow((unsigned)faces, -0.9f, -0.9f, 1.8f, 0.2f, 0.0f, v, f);
+    CQXModel large;
+    ChunkWriter w;
+    w.scene("s");
+    qxt_Mesh(w, "large", "", v, f, qxt_LocalTM(0, 0, 0));
+    qxt_Normals(w);
+    Load(large, w, "large.qx3");
+    ASSERT_GE(qxh_GlobalVertexData()->m_iFaceNum, faces);
+
+    std::vector<FbTriangle> tris = Feedback([&] { small.Draw(); });
+    EXPECT_EQ(qxt_VerticesOfColour(tris, 1, 0, 0), 30);
+    EXPECT_EQ(qxt_VerticesOfColour(tris, 0, 1, 0), 15);
+    EXPECT_EQ(Feedback([&] { large.Draw(); }, 1 << 18).size(), (size_t)faces);
 }
 
 TEST_F(DrawMeshTest, TheCallersModelviewPlacesTheModel)

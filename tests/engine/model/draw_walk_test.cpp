@@ -115,6 +115,24 @@ TEST_F(DrawWalkTest, TheKeyedTrackPlacesANodeAndTheWalkRecordsItsMatrix)
     EXPECT_NEAR(model.Node(0)->m_fRenderMatrix[13], 0.2f, 1e-6f);
 }
 
+TEST_F(DrawWalkTest, TheDisplayListWalkDrawsTheMeshListsUnderTheirParents)
+{
+    DrawModel model;
+    ChunkWriter w;
+    w.scene("s");
+    Tri(w, "base", "", qxt_LocalTM(0.2f, 0, 0));
+    Tri(w, "tip", "base", qxt_LocalTM(0.3f, 0.1f, 0));
+    Load(model, w);
+    model.GenObjDspList();
+    const int depth = qxt_GetInt(GL_MODELVIEW_STACK_DEPTH);
+    model.m_itNode = model.m_pNodeList->begin();
+    ExpectOrigins(Feedback([&] { model.NodeEnum(); }), { { 0.2f, 0 }, { 0.5f, 0.1f } });
+    EXPECT_TRUE(model.m_itNode == model.m_pNodeList->end());
+    EXPECT_EQ(qxt_GetInt(GL_MODELVIEW_STACK_DEPTH), depth);
+    // At the end of the nodes it does nothing.
+    EXPECT_TRUE(Feedback([&] { model.NodeEnum(); }).empty());
+}
+
 TEST_F(DrawWalkTest, DrawAppliesTheInitialTransform)
 {
     CQXModel model;
