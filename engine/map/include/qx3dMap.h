@@ -5,6 +5,9 @@
 #include "QXCameraWalk.h"
 #include "QXOption.h"
 #include "QXObjControl.h"
+#include "QXRenderMap.h"
+#include "QXSceneMap.h"
+#include "QXMspMap.h"
 #include "QXModelControl.h"
 
 #endif

@@ -1,0 +1,325 @@
+// QXSceneMapVisibility.cpp: the visibility list files of a scene map and
+// the MSP map.
+//
+// Every way node ("WAY_") has a visibility record: the nodes to draw near
+// and far, the blended nodes and the collision nodes that matter while the
+// player is on that way. The records come from the binary ".bin" file
+// beside the map file, or from its text form, the ".msp" file. Both are
+// read whole through the bounded byte reader: a count taken from a file is
+// checked against the bytes that are there before anything is allocated.
+//
+// Binary file (little-endian 32-bit signed integers, no header):
+//     T, T way types, R, then R records of
+//     way node, c1 .. c6, then c1 .. c6 node indices (way near, way far,
+//     solid near, solid far, alpha, collision).
+// MSP text file (tokens separated by blanks):
+//     *QX_MAIN_WAY <way name>
+//         *QX_SUB_WAY_NEAR <t> <names> }     (and _FAR, *QX_SUB_SOLID_NEAR,
+//         ...                                 _FAR, *QX_SUB_ALPHA, *QX_SUB_COL)
+//     *QX_SUB_END <t>
+#include "QXSceneMap.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "QXByteReader.h"
+#include "QXGL.h"   // qxu_ERRORMSG
+
+// ---------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------
+
+// Bytes of a binary record before its lists: the way node and six lengths.
+static const uint32_t BIN_RECORD_HEAD = 28;
+// Lists of a binary record.
+static const int BIN_LISTS = 6;
+// Longest token kept of the MSP file (its 64-byte word buffer less the
+// NUL); the rest of a longer token is passed over with it.
+static const size_t MSP_TOKEN_MAX = 63;
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+
+// A record with six empty lists of its own and no MDN list.
+static MspNodeList_t* NewMspRecord()
+{
+    MspNodeList_t* rec = new MspNodeList_t;
+    rec->way = 0;
+    rec->wayNear = new std::vector<int>;
+    rec->wayFar = new std::vector<int>;
+    rec->solidNear = new std::vector<int>;
+    rec->solidFar = new std::vector<int>;
+    rec->alpha = new std::vector<int>;
+    rec->collision = new std::vector<int>;
+    rec->mdn = nullptr;
+    return rec;
+}
+
+// Frees a record that never reached the record list.
+static void FreeMspRecord(MspNodeList_t* rec)
+{
+    delete rec->wayNear;
+    delete rec->wayFar;
+    delete rec->solidNear;
+    delete rec->solidFar;
+    delete rec->alpha;
+    delete rec->collision;
+    delete rec;
+}
+
+// The map file's path with its last three characters replaced by ext;
+// empty when the map has no path that long.
+static std::string SiblingName(const char* mapPath, const char* ext)
+{
+    if (mapPath == nullptr)
+        return std::string();
+    std::string name(mapPath);
+    if (name.size() < 3)
+        return std::string();
+    name.replace(name.size() - 3, 3, ext);
+    return name;
+}
+
+// ---------------------------------------------------------------------------
+// Binary visibility file
+// ---------------------------------------------------------------------------
+
+// Reads one signed 32-bit count; false when it is not there or negative.
+static bool ReadCount(CQXByteReader& r, int32_t& count)
+{
+    return r.Read(&count, 4) && count >= 0;
+}
+
+// Reads the binary visibility file. The file is taken whole or not at all:
+// a file that ends early or announces more than it holds is reported and
+// changes nothing.
+int CQXSceneMap::LoadBinFile()
+{
+    const std::string name = SiblingName(GetFileName(), "bin");
+    CQXByteReader r;
+    if (name.empty() || !r.Open(name.c_str()))
+        return 0;
+
+    std::vector<int> types;
+    std::vector<MspNodeList_t*> records;
+    const char* fault = nullptr;
+
+    int32_t t = 0;
+    if (!ReadCount(r, t) || !r.Fits((uint64_t)t, 4)) {
+        fault = "way type count";
+    } else {
+        types.resize((size_t)t);
+        if (t > 0)
+            r.ReadArray(types.data(), (uint64_t)t, 4);
+    }
+
+    int32_t n = 0;
+    if (fault == nullptr && (!ReadCount(r, n) || !r.Fits((uint64_t)n, BIN_RECORD_HEAD)))
+        fault = "record count";
+
+    for (int32_t k = 0; fault == nullptr && k < n; k++) {
+        int32_t head[1 + BIN_LISTS];
+        if (!r.Read(head, sizeof(head))) {
+            fault = "record head";
+            break;
+        }
+        uint64_t total = 0;
+        for (int i = 1; i <= BIN_LISTS; i++) {
+            if (head[i] < 0)
+                fault = "negative list length";
+            total += (uint64_t)(head[i] < 0 ? 0 : head[i]);
+        }
+        if (fault == nullptr && !r.Fits(total, 4))
+            fault = "list lengths";
+        if (fault != nullptr)
+            break;
+
+        MspNodeList_t* rec = NewMspRecord();
+        rec->way = head[0];
+        std::vector<int>* lists[BIN_LISTS] = { rec->wayNear, rec->wayFar, rec->solidNear,
+                                               rec->solidFar, rec->alpha, rec->collision };
+        for (int i = 0; i < BIN_LISTS; i++) {
+            lists[i]->resize((size_t)head[i + 1]);
+            if (head[i + 1] > 0)
+                r.ReadArray(lists[i]->data(), (uint64_t)head[i + 1], 4);
+        }
+        records.push_back(rec);
+    }
+
+    if (fault != nullptr) {
+        const std::string text = name + " : Damaged File!!! (" + fault + " at offset " +
+                                 std::to_string(r.Tell()) + ")";
+        qxu_ERRORMSG(text.c_str());
+        for (MspNodeList_t* rec : records)
+            FreeMspRecord(rec);
+        return 0;
+    }
+    m_pWayTypeList->insert(m_pWayTypeList->end(), types.begin(), types.end());
+    m_pMspList->insert(m_pMspList->end(), records.begin(), records.end());
+    return 1;
+}
+
+// The way-to-record table: for each way node of the WAY list, the first
+// record whose way node it is (entries stay 0 otherwise).
+void CQXSceneMap::GenWay2MspNoList()
+{
+    if (m_pWay2Msp == nullptr)
+        return;
+    for (short w : *m_pWAYList) {
+        if (w < 0 || w >= m_iWay2MspNum)
+            continue;
+        for (size_t r = 0; r < m_pMspList->size(); r++) {
+            if ((*m_pMspList)[r]->way == w) {
+                m_pWay2Msp[w] = (int)r;
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// MSP text file
+// ---------------------------------------------------------------------------
+
+// The blanks that separate tokens (those of a "%s" scan in the C locale).
+static bool IsBlank(uint8_t c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The words of an MSP file in order; every read past the last word fails,
+// so a file that ends inside a record or a block ends the reading.
+class CQXMspTokens {
+public:
+    // Cuts everything the reader holds into tokens.
+    explicit CQXMspTokens(CQXByteReader& r) : m_uiNext(0)
+    {
+        std::string cur;
+        bool inToken = false;
+        uint8_t c;
+        while (r.ReadU8(c)) {
+            if (IsBlank(c)) {
+                if (inToken)
+                    m_tokens.push_back(cur);
+                cur.clear();
+                inToken = false;
+            } else {
+                inToken = true;
+                if (cur.size() < MSP_TOKEN_MAX)
+                    cur.push_back((char)c);
+            }
+        }
+        if (inToken)
+            m_tokens.push_back(cur);
+    }
+
+    // The next token; false at the end of the file.
+    bool Next(std::string& out)
+    {
+        if (m_uiNext >= m_tokens.size())
+            return false;
+        out = m_tokens[m_uiNext++];
+        return true;
+    }
+
+private:
+    std::vector<std::string> m_tokens;
+    size_t m_uiNext;
+};
+
+// Reads the token after a block keyword (skipped), then node names up to
+// "}" into a fresh list that replaces the old one.
+static void ReadMspBlock(CQXSceneMap* map, std::vector<int>*& list, CQXMspTokens& tokens)
+{
+    delete list;
+    list = new std::vector<int>;
+    std::string tok;
+    if (!tokens.Next(tok))
+        return;
+    while (tokens.Next(tok) && tok != "}")
+        list->push_back(map->GetMspNodeName2Index(tok.c_str()));
+}
+
+void CQXSceneMap::GetMspSubWay(MspNodeList_t* record, int which, CQXMspTokens& tokens)
+{
+    ReadMspBlock(this, which == 1 ? record->wayNear : record->wayFar, tokens);
+}
+
+void CQXSceneMap::GetMspSubSolid(MspNodeList_t* record, int which, CQXMspTokens& tokens)
+{
+    ReadMspBlock(this, which == 1 ? record->solidNear : record->solidFar, tokens);
+}
+
+void CQXSceneMap::GetMspSubAlpha(MspNodeList_t* record, int, CQXMspTokens& tokens)
+{
+    ReadMspBlock(this, record->alpha, tokens);
+}
+
+void CQXSceneMap::GetMspSubCol(MspNodeList_t* record, int, CQXMspTokens& tokens)
+{
+    ReadMspBlock(this, record->collision, tokens);
+}
+
+// Reads the MSP file, appending one record per "*QX_MAIN_WAY" to
+// "*QX_SUB_END"; a record the file does not end is dropped. The way types,
+// the way-to-record table and the visibility flag stay as they are.
+int CQXSceneMap::LoadMspFile()
+{
+    const std::string name = SiblingName(GetFileName(), "msp");
+    CQXByteReader r;
+    if (name.empty() || !r.Open(name.c_str()))
+        return 0;
+    CQXMspTokens tokens(r);
+
+    std::string tok;
+    while (tokens.Next(tok)) {
+        if (tok != "*QX_MAIN_WAY")
+            continue;
+        std::string way;
+        if (!tokens.Next(way))
+            break;
+        MspNodeList_t* rec = NewMspRecord();
+        rec->way = GetMspNodeName2Index(way.c_str());
+        bool ended = false;
+        while (tokens.Next(tok)) {
+            if (tok == "*QX_SUB_WAY_NEAR")
+                GetMspSubWay(rec, 1, tokens);
+            else if (tok == "*QX_SUB_WAY_FAR")
+                GetMspSubWay(rec, 2, tokens);
+            else if (tok == "*QX_SUB_SOLID_NEAR")
+                GetMspSubSolid(rec, 1, tokens);
+            else if (tok == "*QX_SUB_SOLID_FAR")
+                GetMspSubSolid(rec, 2, tokens);
+            else if (tok == "*QX_SUB_ALPHA")
+                GetMspSubAlpha(rec, 0, tokens);
+            else if (tok == "*QX_SUB_COL")
+                GetMspSubCol(rec, 0, tokens);
+            else if (tok == "*QX_SUB_END") {
+                tokens.Next(tok);
+                ended = true;
+                break;
+            }
+        }
+        if (!ended) {
+            FreeMspRecord(rec);
+            break;
+        }
+        m_pMspList->push_back(rec);
+    }
+    return 1;
+}
+
+// The node count, then the index of the first node of exactly that name
+// (0 when none has it).
+int CQXSceneMap::GetMspNodeName2Index(const char* name)
+{
+    m_usNodeNum = (uint16_t)m_pNodeList->size();
+    for (size_t i = 0; i < m_pNodeList->size(); i++) {
+        const char* n = (*m_pNodeList)[i]->m_pNodeName;
+        if (n != nullptr && name != nullptr && std::strcmp(n, name) == 0)
+            return (int)i;
+    }
+    return 0;
+}
