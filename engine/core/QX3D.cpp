@@ -99,13 +99,17 @@ bool CQX3D::LoadFile(const char* path)
     return true;
 }
 
-// Appends a node made by a node chunk and makes it current.
+// Appends a node made by a node chunk and makes it current. The animations
+// read so far belong to the previous node: key chunks of the new node that
+// come before its own animation name fill nothing.
 void CQX3D::AddNode(CNodeObject* node, int16_t kind)
 {
     m_pNodeList->push_back(node);
     m_vNodeKind.push_back(kind);
     m_itNode = m_pNodeList->begin();
     m_pCurNode = node;
+    m_pCurAnimation = nullptr;
+    m_pCurSamAnimation = nullptr;
 }
 
 // ---------------------------------------------------------------------------

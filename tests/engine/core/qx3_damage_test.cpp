@@ -202,6 +202,30 @@ TEST_F(QX3DamageTest, ChunksWhoseRecordsAreMissingAreSkipped)
           [](ChunkWriter& w) { w.scene("S").mesh("M").animation("A").keys(0xA210, std::vector<POS_s>{ { 0, 1, 1, 1 } }); },
           "sampled keys without a sampled animation",
           [](CQX3D& m) { EXPECT_EQ(0u, MeshAt(m, 0)->m_pAnimation->GetPosKeyNum()); } },
+        { "keys of the next node before its own animation",
+          [](ChunkWriter& w) {
+              w.scene("S").mesh("M").animation("A").keys(0xA010, std::vector<POS_s>{ { 0, 1, 1, 1 } })
+                  .helper("H").keys(0xA010, std::vector<POS_s>{ { 0, 9, 9, 9 }, { 1, 9, 9, 9 } });
+          },
+          "position keys without an animation",
+          [](CQX3D& m) {
+              CAnimation* a = MeshAt(m, 0)->m_pAnimation;
+              ASSERT_NE(nullptr, a);
+              EXPECT_EQ(1u, a->GetPosKeyNum());
+              EXPECT_EQ(nullptr, (*m.m_pNodeList)[1]->m_pAnimation);
+          } },
+        { "sampled keys of the next node before its own sampled animation",
+          [](ChunkWriter& w) {
+              w.scene("S").mesh("M").sampled("A").keys(0xA210, std::vector<POS_s>{ { 0, 1, 1, 1 } })
+                  .helper("H").keys(0xA210, std::vector<POS_s>{ { 0, 9, 9, 9 }, { 1, 9, 9, 9 } });
+          },
+          "sampled keys without a sampled animation",
+          [](CQX3D& m) {
+              CAnimation* a = MeshAt(m, 0)->m_pSamAnimation;
+              ASSERT_NE(nullptr, a);
+              EXPECT_EQ(1u, a->GetPosKeyNum());
+              EXPECT_EQ(nullptr, (*m.m_pNodeList)[1]->m_pSamAnimation);
+          } },
         { "roll keys without a camera",
           [](ChunkWriter& w) { w.scene("S").mesh("M").keys(0xA070, std::vector<ROLL_s>{ { 0, 1 } }); },
           "roll keys without a camera", [](CQX3D&) {} },
