@@ -1,0 +1,224 @@
+// Visibility list files: the binary ".bin" file loaded by Init(1), the
+// way-to-record table, damaged and missing files, the ".msp" text form
+// and the MSP map's read access.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MessageCapture.h"
+#include "SceneMapTestKit.h"
+
+namespace {
+
+class VisibilityFileTest : public SceneMapTest {
+protected:
+    // Three ways and a wall: nodes 0, 1, 3 are ways, node 2 a wall.
+    MapWriter City()
+    {
+        MapWriter map;
+        map.way(1, 0, 0, 100, 100, 0)
+            .way(2, 100, 0, 200, 100, 0)
+            .wall("CPV_wall", 0, 50, 100, 50, 0, 10)
+            .way(3, 200, 0, 300, 100, 0);
+        return map;
+    }
+};
+
+using Ints = std::vector<int>;
+
+} // namespace
+
+TEST_F(VisibilityFileTest, RecordsLoadPerWayNode)
+{
+    qxt_BinRecord r0{ 1, { { { 1, 2 }, { 3 }, { 0 }, {}, { 2 }, { 2, 1 } } } };
+    qxt_BinRecord r1{ 0, { { {}, {}, {}, {}, {}, {} } } };   // 28 bytes: six empty lists
+    qxt_BinRecord r2{ 1, { { { 9 }, {}, {}, {}, {}, {} } } };  // a second record of way 1
+    ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", qxt_BinFile({ 5, 6 }, { r0, r1, r2 })));
+    MapWriter map = City();
+    TestSceneMap m;
+    Load(m, map, 1);
+    ASSERT_EQ(m.GetIsMspFile(), 1);
+    ASSERT_EQ(m.m_pMspList->size(), 3u);
+    EXPECT_EQ(*m.m_pWayTypeList, Ints({ 5, 6 }));
+
+    const MspNodeList_t* a = (*m.m_pMspList)[0];
+    EXPECT_EQ(a->way, 1);
+    EXPECT_EQ(*a->wayNear, Ints({ 1, 2 }));
+    EXPECT_EQ(*a->wayFar, Ints({ 3 }));
+    EXPECT_EQ(*a->solidNear, Ints({ 0 }));
+    EXPECT_TRUE(a->solidFar->empty());
+    EXPECT_EQ(*a->alpha, Ints({ 2 }));
+    EXPECT_EQ(*a->collision, Ints({ 2, 1 }));
+    EXPECT_EQ(a->mdn, nullptr);
+    const MspNodeList_t* b = (*m.m_pMspList)[1];
+    EXPECT_EQ(b->way, 0);
+    EXPECT_TRUE(b->wayNear->empty() && b->collision->empty() && b->alpha->empty());
+
+    // Way-to-record table: the first record of a way; 0 for a way without
+    // one and for every other node.
+    ASSERT_EQ(m.m_iWay2MspNum, 4);
+    EXPECT_EQ(m.m_pWay2Msp[0], 1);
+    EXPECT_EQ(m.m_pWay2Msp[1], 0);
+    EXPECT_EQ(m.m_pWay2Msp[2], 0);
+    EXPECT_EQ(m.m_pWay2Msp[3], 0);
+
+    // The record follows the way the ground probe hits.
+    ASSERT_EQ(m.CheckCollision(CQXVector(150, 10, 5), CQXVector(150, 10, -5), 0).result, 0);
+    EXPECT_EQ(m.GetCurrentMspRecord(), (*m.m_pMspList)[0]);
+    ASSERT_EQ(m.CheckCollision(CQXVector(250, 10, 5), CQXVector(250, 10, -5), 0).result, 0);
+    EXPECT_EQ(m.m_sCurWayIndex, 3);
+    EXPECT_EQ(m.GetCurrentMspRecord(), (*m.m_pMspList)[0]);   // no record: record 0
+}
+
+TEST_F(VisibilityFileTest, EmptyCountsLoadNothingAndAnswerOne)
+{
+    ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", qxt_BinFile({}, {})));
+    MapWriter map = City();
+    TestSceneMap m;
+    MessageCapture messages;
+    Load(m, map, 1);
+    EXPECT_EQ(m.GetIsMspFile(), 1);
+    EXPECT_TRUE(m.m_pMspList->empty());
+    EXPECT_TRUE(m.m_pWayTypeList->empty());
+    EXPECT_TRUE(messages.Texts().empty());
+    // No record to walk.
+    ASSERT_EQ(m.CheckCollision(CQXVector(50, 10, 5), CQXVector(50, 10, -5), 0).result, 0);
+    EXPECT_EQ(m.GetCurrentMspRecord(), nullptr);
+    EXPECT_EQ(m.CheckCollisionMsp(CQXVector(50, 60, 3), CQXVector(50, 40, 3), 1).result, -1);
+}
+
+TEST_F(VisibilityFileTest, MissingFileLeavesTheMapWithoutRecordsAndSilent)
+{
+    MapWriter map = City();
+    TestSceneMap m;
+    MessageCapture messages;
+    Load(m, map, 1);
+    EXPECT_EQ(m.GetIsMspFile(), 0);
+    EXPECT_TRUE(m.m_pMspList->empty());
+    EXPECT_EQ(m.m_pWay2Msp, nullptr);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(VisibilityFileTest, DamagedFilesAreRefusedWholeWithAMessage)
+{
+    qxt_BinRecord r0{ 1, { { { 1, 2 }, { 3 }, {}, {}, {}, { 2 } } } };
+    const std::string good = qxt_BinFile({ 5 }, { r0, r0 });
+    auto withInt = [&](size_t offset, int32_t v) {
+        std::string s = good;
+        std::memcpy(&s[offset], &v, 4);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        { "empty file", std::string() },
+        { "cut inside the way types", good.substr(0, 6) },
+        { "cut inside a record head", good.substr(0, 8 + 4 + 12) },
+        { "cut inside a list", good.substr(0, good.size() - 2) },
+        { "way type count past the end", withInt(0, 1000000) },
+        { "negative way type count", withInt(0, -1) },
+        { "record count past the end", withInt(8, 0x7FFFFFFF) },
+        { "negative record count", withInt(8, -5) },
+        { "list length past the end", withInt(12 + 4, 0x40000000) },
+        { "negative list length", withInt(12 + 8, -1) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", c.bytes));
+        MapWriter map = City();
+        TestSceneMap m;
+        MessageCapture messages;
+        Load(m, map, 1);
+        EXPECT_EQ(m.GetIsMspFile(), 0);
+        EXPECT_TRUE(m.m_pMspList->empty());
+        EXPECT_TRUE(m.m_pWayTypeList->empty());
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_NE(messages.Texts()[0].find("city.bin : Damaged File!!!"), std::string::npos)
+            << messages.Texts()[0];
+    }
+    // The whole file still loads, trailing bytes left alone.
+    ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", good + "xyz"));
+    MapWriter map = City();
+    TestSceneMap m;
+    Load(m, map, 1);
+    EXPECT_EQ(m.GetIsMspFile(), 1);
+    EXPECT_EQ(m.m_pMspList->size(), 2u);
+}
+
+TEST_F(VisibilityFileTest, MspTextRecords)
+{
+    MapWriter map = City();
+    TestSceneMap m;
+    Load(m, map);
+    ASSERT_TRUE(qxt_WriteFile("gl/map/city.msp",
+        "junk *QX_MAIN_WAY WAY_0002\n"
+        "  *QX_SUB_COL { CPV_wall WAY_0003 }\n"
+        "*QX_SUB_END x\n"
+        "between\n"
+        "*QX_MAIN_WAY WAY_0003 stray\n"
+        "  *QX_SUB_WAY_NEAR { WAY_0001 }\n"
+        "  *QX_SUB_WAY_NEAR { WAY_0002 nobody }\n"
+        "  *QX_SUB_WAY_FAR { WAY_0003 } *QX_SUB_SOLID_NEAR { CPV_wall }\n"
+        "  *QX_SUB_SOLID_FAR { WAY_0001 } *QX_SUB_ALPHA { WAY_0002 }\n"
+        "*QX_SUB_END y\n"
+        "*QX_MAIN_WAY WAY_0001 *QX_SUB_COL { CPV_wall }\n"));   // never ended: dropped
+    m.m_iMspLoaded = 0;
+    ASSERT_EQ(m.LoadMspFile(), 1);
+    ASSERT_EQ(m.m_pMspList->size(), 2u);
+    const MspNodeList_t* a = (*m.m_pMspList)[0];
+    EXPECT_EQ(a->way, 1);
+    EXPECT_EQ(*a->collision, Ints({ 2, 3 }));
+    EXPECT_TRUE(a->wayNear->empty() && a->wayFar->empty() && a->solidNear->empty() &&
+                a->solidFar->empty() && a->alpha->empty());
+    const MspNodeList_t* b = (*m.m_pMspList)[1];
+    EXPECT_EQ(b->way, 3);
+    EXPECT_EQ(*b->wayNear, Ints({ 1, 0 }));   // the second block replaced the first
+    EXPECT_EQ(*b->wayFar, Ints({ 3 }));
+    EXPECT_EQ(*b->solidNear, Ints({ 2 }));
+    EXPECT_EQ(*b->solidFar, Ints({ 0 }));
+    EXPECT_EQ(*b->alpha, Ints({ 1 }));
+    EXPECT_TRUE(b->collision->empty());
+    // The text form has no way types and leaves the flag and table alone.
+    EXPECT_TRUE(m.m_pWayTypeList->empty());
+    EXPECT_EQ(m.GetIsMspFile(), 0);
+    EXPECT_EQ(m.m_pWay2Msp, nullptr);
+    EXPECT_EQ(m.m_usNodeNum, 4);
+    EXPECT_EQ(m.GetMspNodeName2Index("WAY_0003"), 3);
+    EXPECT_EQ(m.GetMspNodeName2Index("way_0003"), 0);
+
+    // A file that ends inside a block ends the reading there.
+    ASSERT_TRUE(qxt_WriteFile("gl/map/city.msp", "*QX_MAIN_WAY WAY_0001 *QX_SUB_COL { CPV_wall"));
+    m.DeleteMspData();
+    ASSERT_EQ(m.LoadMspFile(), 1);
+    EXPECT_TRUE(m.m_pMspList->empty());
+    // Tokens longer than 63 characters are cut, not overrun.
+    ASSERT_TRUE(qxt_WriteFile("gl/map/city.msp",
+                              "*QX_MAIN_WAY " + std::string(500, 'W') + " *QX_SUB_END x"));
+    ASSERT_EQ(m.LoadMspFile(), 1);
+    ASSERT_EQ(m.m_pMspList->size(), 1u);
+    EXPECT_EQ((*m.m_pMspList)[0]->way, 0);
+    // No file: 0.
+    TestSceneMap none;
+    EXPECT_EQ(none.LoadMspFile(), 0);
+    EXPECT_EQ(none.LoadBinFile(), 0);
+}
+
+TEST_F(VisibilityFileTest, MspMapHandsOutItsLists)
+{
+    MapWriter map = City();
+    ASSERT_TRUE(map.save("gl/map/city.map"));
+    CQXMspMap m;
+    ASSERT_TRUE(m.LoadFile("gl/map/city.map"));
+    m.Init(0);
+    EXPECT_EQ(m.GetMspNodeObjList()->size(), 4u);
+    EXPECT_EQ(*m.GetMspWAYIndex(), std::vector<short>({ 0, 1, 3 }));
+    EXPECT_EQ(*m.GetMspCPVIndex(), std::vector<short>({ 2 }));
+    EXPECT_TRUE(m.GetMspGrpIndex()->empty() && m.GetMspCPHIndex()->empty() &&
+                m.GetMspCPAIndex()->empty() && m.GetMspALPIndex()->empty() &&
+                m.GetMspLODIndex()->empty() && m.GetMspETCIndex()->empty() &&
+                m.GetMspCPVEXTIndex()->empty());
+    EXPECT_STREQ(m.GetMapFileName(), "gl/map/city.map");
+}
