@@ -1,0 +1,95 @@
+// FlowFixture.h: the game flow run frame by frame in a test.
+//
+// GameFlowTest makes, in a fresh temporary working directory with a real GL
+// context, the objects the game flow works with (the settings store, the
+// sound, music and I/O-board objects, the board on a scripted input that
+// logs every lamp command) and the game flow itself after its boot reset.
+// Frame() runs one game frame as the boot sequence does: the board's update,
+// the game flow's step at the given time, the lamp states sent last.
+#ifndef FLOW_FIXTURE_H
+#define FLOW_FIXTURE_H
+
+#include "GLContext.h"
+
+#include "Dashen.h"
+#include "GameConfig.h"
+#include "GameFlow.h"
+#include "Lumeth.h"
+#include "MainWindow.h"
+#include "Sarrik.h"
+#include "SarrikScript.h"
+
+#include <cstdint>
+#include <vector>
+
+class GameFlowTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (HasFatalFailure()) return;
+        g_pConfig = new CGameConfig;
+        g_pSound = new Lumeth;
+        g_pMusic = new Dashen;
+        g_pIO = new Sarrik;
+        g_pIO->openInterface();
+        qxp_SarrikRunScript({});
+        g_nStartLampTime = 0;
+        g_nSelectLampTime = 0;
+        g_pGameFlow = new CGameFlow;
+        g_pGameFlow->ResetAll();
+    }
+
+    void TearDown() override
+    {
+        delete g_pGameFlow;
+        g_pGameFlow = nullptr;
+        qxp_SarrikEndScript();
+        if (g_pIO) g_pIO->closeInterface();
+        delete g_pIO;
+        g_pIO = nullptr;
+        delete g_pMusic;
+        g_pMusic = nullptr;
+        delete g_pSound;
+        g_pSound = nullptr;
+        delete g_pConfig;
+        g_pConfig = nullptr;
+        GLTest::TearDown();
+    }
+
+    // The board's next updates read these held buttons, one record each;
+    // the script and its log start afresh. The board is first polled once
+    // with every button up (no game frame runs), so a button held at the
+    // end of the last script goes down again in this one.
+    static void Script(const std::vector<uint8_t>& buttons)
+    {
+        qxp_SarrikRunScript({SarrikInput_t()});
+        g_pIO->update();
+        std::vector<SarrikInput_t> inputs(buttons.size());
+        for (size_t i = 0; i < buttons.size(); i++) inputs[i].buttons = buttons[i];
+        qxp_SarrikRunScript(inputs);
+    }
+
+    // One game frame at m_now, then the clock moves on by a 16 ms tick.
+    void Frame()
+    {
+        g_pIO->update();
+        g_pGameFlow->Update(m_now);
+        g_pIO->updateLampState();
+        m_now += 16;
+    }
+
+    // A button pressed in one frame and let go in the next (two frames).
+    void Press(uint8_t button)
+    {
+        Script({button, 0});
+        Frame();
+        Frame();
+    }
+
+    static GameSettings_t* Settings() { return g_pConfig->GetSettings(); }
+
+    uint32_t m_now = 1000;   // the time of the next frame (ms)
+};
+
+#endif

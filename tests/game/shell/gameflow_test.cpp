@@ -1,0 +1,324 @@
+// The game flow run frame by frame on the scripted board: the shared engine
+// controls it owns, the heading wrap, the attract cycle's order, its sound
+// muting and button hiding, coins and paid starts cutting it short, the
+// game's order with and without the how-to-play screen, and the resets.
+// Scenes that are not loaded answer "done" at once, so each screen here
+// lasts one frame and the order of the states is what is seen.
+#include "FlowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// ---- construction ------------------------------------------------------------
+
+TEST_F(GameFlowTest, OwnsTheFourSharedEngineControls)
+{
+    EXPECT_NE(g_pModelControl, nullptr);
+    EXPECT_NE(g_pDraw3D, nullptr);
+    EXPECT_NE(g_pObjControl, nullptr);
+    EXPECT_NE(g_pOptControl, nullptr);
+    delete g_pGameFlow;
+    g_pGameFlow = nullptr;
+    EXPECT_EQ(g_pModelControl, nullptr);
+    EXPECT_EQ(g_pDraw3D, nullptr);
+    EXPECT_EQ(g_pObjControl, nullptr);
+    EXPECT_EQ(g_pOptControl, nullptr);
+}
+
+TEST_F(GameFlowTest, ConstructorClearsStatesAndLampPhases)
+{
+    g_pGameFlow->m_nStartLampPhase = 1;
+    delete g_pGameFlow;
+    g_pGameFlow = new CGameFlow;
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nGameState, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nMode, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nStartLampPhase, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nSelectLampPhase, 0u);
+}
+
+// ---- heading -------------------------------------------------------------------
+
+TEST_F(GameFlowTest, HeadingWrapsOneStepPerCall)
+{
+    struct Case {
+        float before, after;
+    } cases[] = {
+        {725.0f, 365.0f}, {365.0f, 5.0f}, {-10.0f, 350.0f}, {360.0f, 360.0f},
+        {0.0f, 0.0f},     {359.5f, 359.5f}, {360.5f, 0.5f},  {-400.0f, -40.0f},
+    };
+    for (const Case& c : cases) {
+        float h = c.before;
+        g_pGameFlow->WrapHeading(&h);
+        EXPECT_FLOAT_EQ(h, c.after) << "from " << c.before;
+    }
+}
+
+// ---- the attract cycle -----------------------------------------------------------
+
+class AttractTest : public GameFlowTest {};
+
+TEST_F(AttractTest, LogoTitleHowToThenThreeDemonstrationsAlternatingThenTheLogoAgain)
+{
+    std::vector<uint32_t> seen;
+    for (int i = 0; i < 21; i++) {
+        Frame();
+        seen.push_back(g_pGameFlow->m_nAttractState);
+    }
+    const std::vector<uint32_t> expected = {
+        ATTRACT_TITLE,      // logo done
+        ATTRACT_HOWTOPLAY,  // title done
+        ATTRACT_HOWTO_RUN,  // the first demonstration after power-on is the how-to run
+        ATTRACT_LOOP_END,
+        ATTRACT_TITLE,      // loop 1
+        ATTRACT_HOWTOPLAY,
+        ATTRACT_DEMO_GAME,  // then the demonstration game
+        ATTRACT_LOOP_END,
+        ATTRACT_TITLE,      // loop 2
+        ATTRACT_HOWTOPLAY,
+        ATTRACT_HOWTO_RUN,
+        ATTRACT_LOOP_END,
+        ATTRACT_LOGO,       // after the third demonstration: the logo
+        ATTRACT_TITLE,
+        ATTRACT_HOWTOPLAY,
+        ATTRACT_DEMO_GAME,  // the alternation goes on across logos
+        ATTRACT_LOOP_END,
+        ATTRACT_TITLE,
+        ATTRACT_HOWTOPLAY,
+        ATTRACT_HOWTO_RUN,
+        ATTRACT_LOOP_END,
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(g_pGameFlow->m_nMode, 0u);
+}
+
+TEST_F(AttractTest, LoopCountAndCycleCountTheDemonstrations)
+{
+    struct After {
+        int frames;
+        uint32_t loop, cycle, toggle;
+    } checks[] = {
+        {3, 0, 0, 1},    // the how-to run has started
+        {5, 1, 1, 1},    // its loop end
+        {9, 2, 2, 0},    // the demonstration game's
+        {13, 0, 3, 1},   // the third: loop count back to 0
+        {18, 1, 0, 0},   // the fourth: cycle back to 0
+    };
+    int done = 0;
+    for (const After& a : checks) {
+        while (done < a.frames) {
+            Frame();
+            done++;
+        }
+        EXPECT_EQ(g_pGameFlow->m_nLoopCount, a.loop) << "after " << a.frames;
+        EXPECT_EQ(g_pGameFlow->m_nAttractCycle, a.cycle) << "after " << a.frames;
+        EXPECT_EQ(g_pGameFlow->m_nDemoToggle, a.toggle) << "after " << a.frames;
+    }
+}
+
+TEST_F(AttractTest, SoundRuleBySettingAndCycle)
+{
+    struct Case {
+        uint32_t setting, cycle;
+        int muted;
+    } cases[] = {
+        {0, 0, 0}, {0, 3, 0}, {1, 0, 1}, {1, 1, 1}, {1, 2, 1}, {1, 3, 0}, {2, 0, 1}, {2, 3, 1},
+    };
+    for (const Case& c : cases) {
+        Settings()->attractSound = c.setting;
+        g_pGameFlow->m_nAttractCycle = c.cycle;
+        EXPECT_EQ(g_pGameFlow->IsAttractMuted(), c.muted) << c.setting << " " << c.cycle;
+    }
+}
+
+TEST_F(AttractTest, LibrariesAreUnlockedAfterEveryAttractFrame)
+{
+    Settings()->attractSound = 2;
+    for (int i = 0; i < 8; i++) {
+        Frame();
+        EXPECT_EQ(g_pSound->m_nLock, 0);
+        EXPECT_EQ(g_pMusic->m_nLock, 0);
+    }
+}
+
+TEST_F(AttractTest, ButtonsOfTheUpdateAreGivenBackAfterTheFrame)
+{
+    Script({SARRIK_KEY_LSELECT | SARRIK_KEY_TEST});
+    Frame();
+    EXPECT_EQ(g_bKeyExc, SARRIK_KEY_LSELECT | SARRIK_KEY_TEST);
+}
+
+TEST_F(AttractTest, CoinCutsTheHowToPlayAndBothDemonstrations)
+{
+    for (uint32_t state : {ATTRACT_HOWTOPLAY, ATTRACT_HOWTO_RUN, ATTRACT_DEMO_GAME}) {
+        g_pGameFlow->m_nAttractState = state;
+        g_pGameFlow->m_nLoopCount = 0;
+        Script({SARRIK_KEY_SERVICE});
+        Frame();
+        EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_TITLE) << "from " << state;
+    }
+    EXPECT_EQ(g_nCredits, 3);   // each SERVICE counted as a coin
+}
+
+TEST_F(AttractTest, PaidStartBeginsPressStartAndItsEndBeginsTheGame)
+{
+    g_nCredits = 3;
+    Frame();   // logo -> title
+    Script({SARRIK_KEY_START, 0, SARRIK_KEY_START});
+    Frame();
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_PRESS_START);
+    EXPECT_EQ(g_nCredits, 2);
+    EXPECT_EQ(g_pGameFlow->m_nMode, 0u);
+    Frame();   // the press-start screen ends: the game begins
+    EXPECT_EQ(g_pGameFlow->m_nMode, 1u);
+    EXPECT_EQ(g_pGameFlow->m_nGameState, GAME_HOWTOPLAY);
+    // The board's outputs went to rest when the game began.
+    bool initialized = false;
+    for (const SarrikOutput_t& o : qxp_SarrikOutputLog())
+        if (o.kind == SARRIK_OUT_INITIALIZE) initialized = true;
+    EXPECT_TRUE(initialized);
+}
+
+TEST_F(AttractTest, StartDuringPressStartTakesNoMoreCredits)
+{
+    g_nCredits = 5;
+    g_pGameFlow->m_nAttractState = ATTRACT_PRESS_START;
+    Script({SARRIK_KEY_START});
+    Frame();
+    EXPECT_EQ(g_nCredits, 5);
+    EXPECT_EQ(g_pGameFlow->m_nMode, 1u);
+}
+
+TEST_F(AttractTest, StartWithoutEnoughCreditsDoesNothing)
+{
+    Settings()->startCredits = 1;   // a start costs 2
+    g_nCredits = 1;
+    Frame();
+    Script({SARRIK_KEY_START});
+    Frame();
+    EXPECT_NE(g_pGameFlow->m_nAttractState, ATTRACT_PRESS_START);
+    EXPECT_EQ(g_nCredits, 1);
+}
+
+TEST_F(AttractTest, CoinAndStartInOneFrameEndInPressStart)
+{
+    g_pGameFlow->m_nAttractState = ATTRACT_DEMO_GAME;
+    Script({SARRIK_KEY_COIN | SARRIK_KEY_START});
+    Frame();
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_PRESS_START);
+    EXPECT_EQ(g_nCredits, 0);   // the coin's credit paid the start
+}
+
+// ---- the game --------------------------------------------------------------------
+
+class GameTest : public GameFlowTest {
+protected:
+    // Starts a game from the attract cycle with one credit and START.
+    void BeginGame()
+    {
+        g_nCredits = 1;
+        Script({SARRIK_KEY_START});
+        Frame();
+        ASSERT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_PRESS_START);
+        Frame();
+        ASSERT_EQ(g_pGameFlow->m_nMode, 1u);
+    }
+
+    // The game states of the next frames until the game is over.
+    std::vector<uint32_t> GameStates()
+    {
+        std::vector<uint32_t> states;
+        for (int i = 0; i < 50 && g_pGameFlow->m_nMode == 1; i++) {
+            states.push_back(g_pGameFlow->m_nGameState);
+            Frame();
+        }
+        return states;
+    }
+};
+
+TEST_F(GameTest, ShowInstructionOnStartsAtTheHowToPlay)
+{
+    Settings()->showInstruction = 1;
+    BeginGame();
+    const std::vector<uint32_t> expected = {GAME_HOWTOPLAY, GAME_SELECT, GAME_INTRO1, GAME_STAGE,
+                                            GAME_RESULT1,   GAME_RESULT2, GAME_ENDING};
+    EXPECT_EQ(GameStates(), expected);
+    EXPECT_EQ(g_pGameFlow->m_nMode, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_LOGO);
+}
+
+TEST_F(GameTest, ShowInstructionOffStartsAtTheSelectScreen)
+{
+    Settings()->showInstruction = 0;
+    BeginGame();
+    EXPECT_EQ(g_pGameFlow->m_nGameState, GAME_SELECT);
+}
+
+TEST_F(GameTest, SecondIntroLeadsIntoTheStage)
+{
+    BeginGame();
+    g_pGameFlow->m_nGameState = GAME_INTRO2;
+    Frame();
+    EXPECT_EQ(g_pGameFlow->m_nGameState, GAME_STAGE);
+}
+
+TEST_F(GameTest, GameOverReturnsToTheLogoWithTheCountersCleared)
+{
+    BeginGame();
+    g_pGameFlow->m_nLoopCount = 2;
+    g_pGameFlow->m_nDemoToggle = 1;
+    g_pGameFlow->m_nAttractCycle = 3;
+    g_pGameFlow->m_nAttractState = ATTRACT_DEMO_GAME;
+    g_pGameFlow->m_nGameState = GAME_ENDING;
+    Frame();
+    EXPECT_EQ(g_pGameFlow->m_nMode, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_LOGO);
+    EXPECT_EQ(g_pGameFlow->m_nLoopCount, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nDemoToggle, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nAttractCycle, 0u);
+}
+
+TEST_F(GameTest, CoinsCountDuringTheGameToo)
+{
+    BeginGame();
+    Script({SARRIK_KEY_COIN});
+    Frame();
+    EXPECT_EQ(g_nCredits, 1);
+    EXPECT_EQ(g_pGameFlow->m_bCoinSeen, 1u);
+    Frame();
+    EXPECT_EQ(g_pGameFlow->m_bCoinSeen, 0u);
+}
+
+// ---- resets ------------------------------------------------------------------------
+
+TEST_F(GameFlowTest, ResetAllClearsEverythingButTheLampPhases)
+{
+    g_pGameFlow->m_bCoinSeen = 1;
+    g_pGameFlow->m_nAttractState = 4;
+    g_pGameFlow->m_nGameState = 6;
+    g_pGameFlow->m_nMode = 1;
+    g_pGameFlow->m_nStartLampPhase = 1;
+    g_pGameFlow->m_nSelectLampPhase = 1;
+    g_pGameFlow->m_nLoopCount = 2;
+    g_pGameFlow->m_nDemoToggle = 1;
+    g_pGameFlow->m_nAttractCycle = 3;
+    g_nCredits = 12;
+    g_nCoinCount = 3;
+    g_pGameFlow->ResetAll();
+    EXPECT_EQ(g_pGameFlow->m_bCoinSeen, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nGameState, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nMode, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nStartLampPhase, 1u);
+    EXPECT_EQ(g_pGameFlow->m_nSelectLampPhase, 1u);
+    EXPECT_EQ(g_pGameFlow->m_nLoopCount, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nDemoToggle, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nAttractCycle, 0u);
+    EXPECT_EQ(g_nCredits, 0);
+    EXPECT_EQ(g_nCoinCount, 0);
+}
+
+}   // namespace
