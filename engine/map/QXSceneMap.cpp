@@ -13,6 +13,7 @@
 #include "QXLine.h"
 #include "QXMath.h"     // dsin, dcos, fastsqrt
 #include "QXMatrix.h"
+#include "QXModelControl.h"   // the movement control the start camera binds
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -23,10 +24,17 @@ static const float CULL_ASPECT = 1.3334f;
 static const float CULL_NEAR = 1.0f;
 
 // The start camera when a map has no usable "CAM_" camera: eye 200 along
-// +y, heading 0, target 50 and camera 80 units up.
+// +y, heading 0, target 50 units up, camera 30 above it (80 in the variant
+// that binds no control).
 static const unsigned int START_ARM_LENGTH = 200;
 static const unsigned int START_TARGET_HEIGHT = 50;
+static const unsigned int START_CAMERA_HEIGHT = 30;
 static const unsigned int PLAIN_CAMERA_HEIGHT = 80;
+// Ranges of the rear box placed around the start target for the ground
+// probe (ahead, side, behind).
+static const float START_RANGE_AHEAD = 950.0f;
+static const float START_RANGE_SIDE = 500.0f;
+static const float START_RANGE_BEHIND = 180.0f;
 
 // Clip distances answered when the map has no camera.
 static const float NO_CAMERA_NEAR = 1.0f;
@@ -243,6 +251,48 @@ void CQXSceneMap::GetStartCameraArm(const CQXVector& position, const CQXVector& 
         heading = -heading;
     armLength = (unsigned int)fastsqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z);
     eye = CQXVector(-dsin(heading) * (float)armLength, dcos(heading) * (float)armLength, 0.0f);
+}
+
+// The start of a run from a "CAM_" camera: the target is the camera's
+// target point dropped onto the ground under it (the probe also records
+// the way there), the eye offset is level behind it; the control is bound
+// to this map and set to them. The three heights are kept in the start
+// fields as well.
+void CQXSceneMap::LoadCamera(int index, CQXModelControl& control, CQXVector& eye,
+                             CQXVector& target, float& heading, unsigned int& armLength,
+                             unsigned int& groundHeight, unsigned int& targetHeight,
+                             unsigned int& cameraHeight)
+{
+    CCamera* cam = GetStartCamera(index);
+    if (cam == nullptr) {
+        target = CQXVector(0.0f, 0.0f, 0.0f);
+        eye = CQXVector(0.0f, (float)START_ARM_LENGTH, 0.0f);
+        heading = 0.0f;
+        armLength = START_ARM_LENGTH;
+        groundHeight = 0;
+        targetHeight = START_TARGET_HEIGHT;
+        cameraHeight = START_CAMERA_HEIGHT;
+    } else {
+        CQXVector position, point;
+        CameraSetting(cam, position, point);
+        target = point;
+        GetStartCameraArm(position, point, eye, heading, armLength);
+
+        SetPlayerPos(target, START_RANGE_AHEAD, START_RANGE_SIDE, START_RANGE_BEHIND);
+        control.Initialize(this);
+        control.Set(eye, target);
+        control.SetTargetLength(armLength);
+        control.GetHeightCamera(target, 0);
+        control.Set(eye, target);
+
+        const int ground = (int)target.z;
+        groundHeight = (unsigned int)ground;
+        targetHeight = (unsigned int)((int)point.z - ground);
+        cameraHeight = (unsigned int)((int)position.z - (int)point.z);
+    }
+    m_iStartGroundHeight = (int)groundHeight;
+    m_iStartTargetHeight = (int)targetHeight;
+    m_iStartCameraHeight = (int)cameraHeight;
 }
 
 // Eye offset, target, heading and arm length of the map's current camera,

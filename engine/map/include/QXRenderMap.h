@@ -53,8 +53,9 @@ struct MapColSliding_t {
     MapColSliding_t() : result(-1), distance(0.0f), twoSided(0), jump(0) {}
 };
 
-// How a wall slide deflects a move (CQXModelControl::Move).
-enum MAP_COL_PROCESS_e {
+// How a wall slide deflects a move (CQXModelControl::Move). Any other
+// value is allowed and adds no motion, hence the fixed underlying type.
+enum MAP_COL_PROCESS_e : int {
     MAP_COL_PROCESS_ROTATE = 0,   // turn away from the wall by the measured angle
                                   // plus the back-process angle
     MAP_COL_PROCESS_REVERSE = 1   // turn 180 degrees about the wall normal
@@ -187,6 +188,42 @@ protected:
     // The mesh's triangles in immediate mode: per corner the smooth normal,
     // the texture coordinate (when textured) and the vertex.
     void EmitMeshTriangles(CMesh* mesh, bool textured);
+
+    // ---- drawing walks (QXRenderMapDraw.cpp) ----
+    // The listed node at the current node index, drawn when visible.
+    void NodeProcess();
+    // The listed subtree root at the current node index and its subtree.
+    void NodeProcessTree();
+    // Visibility of a top-level node in the current pass (0 not visible).
+    short GetCalcVisibility(CNodeObject* node);
+    // The near rectangle along the camera heading (kept in the front box).
+    short CalcVisibilityLength(CQXVector p);
+    // One mesh node in immediate mode under the current modelview.
+    void DrawObjList(CNodeObject* node);
+    // The display-list walks, composed on the map's own matrix stack.
+    void NodeEnum();
+    void NodeEnumTree();
+    // Moves the node cursor past the node at the cursor and its subtree.
+    void NodeEnumDummy();
+    // 1 inside the square of half side r around the player.
+    short CalcVisibilityLength2(CQXVector p, float r);
+    // 1 inside the LOD square around the player, else 2.
+    int GetLodLevelData(CNodeObject* node);
+    // One mesh node culled and clipped in software (clip camera as eye).
+    void DrawObjListClip(CNodeObject* node);
+    // 1 when min < each component of v < max.
+    short IsMaxAndMinValue(CQXVector v, float min, float max);
+    // The node at the current node index, or null past the node list.
+    CNodeObject* CurrentNode();
+    // A node's parent, or null for a top-level node.
+    CNodeObject* ParentNode(CNodeObject* node);
+    // A node drawn through its display list (NodeEnum, NodeEnumTree).
+    void EnumDraw(CNodeObject* node, CNodeObject* parent);
+    // Clipped faces into the scratch arrays; the vertices written.
+    int ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c, CQXClip& clip,
+                  CQXVector& eye);
+    // n clipped vertices in a material (null: the default one).
+    void DrawClipped(const MtlDspList_t* rec, int n);
 
     // ---- node-name tests (each answers a short) ----
     short GetTagNumber(const char* name);

@@ -23,6 +23,7 @@
 
 class CQXMatrix;
 class CQXMdnLoader;
+class CQXModelControl;
 class CQXModelPlane;
 class CQXMspTokens;
 class CQXPlane;
@@ -77,6 +78,13 @@ public:
     // ---- start camera ----
     // Number of "CAM_" nodes.
     int GetCameraLength();
+    // Places the start of a run from "CAM_" camera index (0 when out of
+    // range): eye offset, target on the ground under it, heading, arm
+    // length and the three heights; binds the control to this map and
+    // records the way under the start. Defaults without a usable camera.
+    void LoadCamera(int index, CQXModelControl& control, CQXVector& eye, CQXVector& target,
+                    float& heading, unsigned int& armLength, unsigned int& groundHeight,
+                    unsigned int& targetHeight, unsigned int& cameraHeight);
     // Eye offset, target, heading and arm length from the first setting of
     // the map's current camera, with the camera's and the target's heights;
     // binds nothing. Defaults without a camera.
@@ -112,6 +120,24 @@ public:
     void InitMspRangeSubNode(int range) { m_iRearRange = range; }
     void SetJumpPlatForm(char value) { m_ucJumpPlatForm = (uint8_t)value; }
     char GetJumpPlatForm() const { return (char)m_ucJumpPlatForm; }
+
+    // ---- drawing (QXSceneMapDraw.cpp) ----
+    // The opaque passes of the frame: near and far, way and solid lists of
+    // the current way's record (SetUpdate first).
+    void Draw();
+    // The alpha pass, with the view matrix the frame's Draw captured.
+    void DrawAlpha();
+    // The placed MDN models of the current record.
+    void DrawMDN(unsigned long time);
+    // Each entry a node drawn by NodeProcess (entries outside the node list
+    // are skipped).
+    void DrawMspData(std::vector<int>* list);
+    // Each entry a subtree drawn by NodeProcessTree.
+    void DrawMspDataTree(std::vector<int>* list);
+    // Each entry a placed MDN item drawn at its position and rotation.
+    void DrawMspDataMDN(std::vector<int>* list, unsigned long time);
+    // Binds the loader's ways to the visibility records of their way nodes.
+    int InitMDN(CQXMdnLoader* loader);
 
     // ---- visibility files ----
     // Reads the ".bin" visibility file beside the map file: 1 when read,

@@ -243,3 +243,75 @@ TEST_F(SceneMapObjectTest, InitWithoutVisibilityLeavesTheFlag)
     EXPECT_TRUE(qxt_IsEnabled(GL_NORMAL_ARRAY));
     EXPECT_TRUE(qxt_IsEnabled(GL_TEXTURE_COORD_ARRAY));
 }
+
+TEST_F(SceneMapObjectTest, LoadCameraBindsTheControlAndDropsTheTargetOntoTheWay)
+{
+    MapWriter map;
+    map.way(1, 0, 0, 400, 400, 2);
+    qxt_PlaceNode(map, { 100, 100, 2 });
+    map.camera("CAM_start", { 100, 300, 50.5f }, { 100, 100, 50.5f })
+        .camera("CAM_east", { 300, 100, 50 }, { 100, 100, 50 });
+    TestSceneMap m;
+    Load(m, map);
+
+    for (int index : { 0, 2, -1 }) {
+        SCOPED_TRACE(index);
+        CQXModelControl control;
+        CQXVector eye, target;
+        float heading = 7;
+        unsigned arm = 0, ground = 0, tgtH = 0, camH = 9;
+        m.m_sCurWayIndex = -1;
+        m.LoadCamera(index, control, eye, target, heading, arm, ground, tgtH, camH);
+        EXPECT_NEAR(heading, 0.0f, 0.05);
+        EXPECT_EQ(arm, 200u);
+        EXPECT_VEC_NEAR(eye, 0, 200, 0, 0.1);
+        EXPECT_VEC_NEAR(target, 100, 100, 2, 1e-3);   // on the ground under the target
+        EXPECT_EQ(ground, 2u);
+        EXPECT_EQ(tgtH, 48u);                         // 50 truncated, less the ground
+        EXPECT_EQ(camH, 0u);
+        EXPECT_EQ(m.m_iStartGroundHeight, 2);
+        EXPECT_EQ(m.m_iStartTargetHeight, 48);
+        EXPECT_EQ(m.m_iStartCameraHeight, 0);
+        EXPECT_EQ(m.m_sCurWayIndex, 0);               // the way under the start
+        EXPECT_EQ(control.m_pMap, &m);
+        CQXVector e, t;
+        control.Get(e, t);
+        EXPECT_VEC_NEAR(e, 0, 200, 0, 0.1);
+        EXPECT_VEC_NEAR(t, 100, 100, 2, 1e-3);
+        // The rear box of the probe lies around the start target.
+        EXPECT_VEC_NEAR(m.m_vRearMin, -80, -80, 50.5f, 1e-3);
+    }
+
+    // The second camera, 200 along +x: heading -90.
+    CQXModelControl control;
+    CQXVector eye, target;
+    float heading = 0;
+    unsigned arm = 0, ground = 0, tgtH = 0, camH = 0;
+    m.LoadCamera(1, control, eye, target, heading, arm, ground, tgtH, camH);
+    EXPECT_NEAR(heading, -90.0f, 0.05);
+    EXPECT_VEC_NEAR(eye, 200, 0, 0, 0.1);
+}
+
+TEST_F(SceneMapObjectTest, LoadCameraWithoutACameraGivesTheDefaultsAndBindsNothing)
+{
+    MapWriter map;
+    map.way(1, 0, 0, 400, 400, 2);
+    TestSceneMap m;
+    Load(m, map);
+    CQXModelControl control;
+    CQXVector eye(1, 1, 1), target(1, 1, 1);
+    float heading = 7;
+    unsigned arm = 0, ground = 9, tgtH = 0, camH = 0;
+    m.LoadCamera(0, control, eye, target, heading, arm, ground, tgtH, camH);
+    EXPECT_VEC_NEAR(target, 0, 0, 0, 0);
+    EXPECT_VEC_NEAR(eye, 0, 200, 0, 0);
+    EXPECT_EQ(heading, 0.0f);
+    EXPECT_EQ(arm, 200u);
+    EXPECT_EQ(ground, 0u);
+    EXPECT_EQ(tgtH, 50u);
+    EXPECT_EQ(camH, 30u);
+    EXPECT_EQ(m.m_iStartTargetHeight, 50);
+    EXPECT_EQ(m.m_iStartCameraHeight, 30);
+    EXPECT_EQ(control.m_pMap, nullptr);
+    EXPECT_EQ(m.m_sCurWayIndex, -1);
+}
