@@ -2,16 +2,22 @@
 // sequence that the frame tick steps once per frame.
 //
 // InitEngine runs once the window's GL context is current: the engine's GL
-// defaults and extension entry points, the maths tables and the shared
-// texture cache. The boot sequence runs from its loading state through the
-// power-on calibration, the system check, the warning and a reset frame to
-// the game frame, with the operator's test mode beside the game.
+// defaults and extension entry points, the maths tables, the shared texture
+// cache, the grid font, the three texture fonts, the fade and the 2.5D
+// overlay. The boot sequence runs from its loading state through the
+// power-on steering calibration, the system check, the warning and a reset
+// frame to the game frame; TEST in the game frame enters the operator test
+// mode, which goes back to the game through the same reset frame.
 #ifndef BOOT_H
 #define BOOT_H
 
 #include <cstdint>
 
 class CQXTextureData;
+class CQXFont;
+class CQXFontEx;
+class CQXEffFade;
+class CQXEffDraw25D;
 
 // ---- types ---------------------------------------------------------------
 
@@ -30,14 +36,41 @@ enum BootState_e {
 
 extern uint32_t g_nBootState;              // the boot state; BOOT_LOADING at start
 extern CQXTextureData* g_pTextureData;     // the texture cache every model and map is given
+extern CQXFont* g_pFont;                   // the grid font of the boot screens and the test mode
+extern CQXFontEx* g_pFontText;             // texture font of letters, digits and signs
+extern CQXFontEx* g_pFontNum;              // outlined texture font of digits
+extern CQXFontEx* g_pFontDigit;            // small texture font of digits
+extern CQXEffFade* g_pFade;                // the one fade of every screen
+extern CQXEffDraw25D* g_pDraw25D;          // the 2.5D overlay camera
 
 // ---- functions -----------------------------------------------------------
 
 // Brings the engine up: qx_Game_init, init_math, lighting off, then the
-// texture cache.
+// texture cache, the fonts, the fade and the 2.5D overlay.
 void InitEngine();
+
+// One line of grid-font text at (x, y): format 0 starts at x, 1 is centred
+// on x, 2 ends at x; size is the glyph size and the gap. Answers the font's
+// result (0 when nothing could be drawn).
+int DrawGridText(int x, int y, const char* text, int format, int size);
 
 // One frame of the boot sequence at time now (ms).
 void BootFrame(uint32_t now);
+
+// The boot sequence's frames. Each draws between the frame bracket's
+// clear and swap.
+// "NOW LOADING", then the scenes are loaded; answers 1.
+int BootLoading();
+// One frame of the power-on steering calibration; once it is done the
+// calibration is stored and "x.cfg" saved. Non-zero when done.
+int BootSteeringInit();
+// One frame of the system-check screen; 1 when it is over.
+int BootSystemCheck(uint32_t now);
+// One frame of the warning picture; 1 when it is over.
+int BootWarning(uint32_t now);
+// One frame of the test mode; 1 when the operator leaves it.
+int TestModeFrame(uint32_t now);
+// One frame of the game flow; answers 1.
+int GameFrame(uint32_t now);
 
 #endif

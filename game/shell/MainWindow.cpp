@@ -12,12 +12,18 @@
 // and its GL context taken down and the display mode put back.
 #include "MainWindow.h"
 
-#include "Boot.h"            // InitEngine, BootFrame, g_pTextureData
+#include "Boot.h"            // InitEngine, BootFrame, the engine objects
 #include "GameConfig.h"      // CGameConfig, g_pConfig
+#include "GameFlow.h"        // CGameFlow, g_pGameFlow
+#include "TestMode.h"        // CTestMode, g_pTestMode
 #include "PlatformCounter.h"
 #include "PlatformKeys.h"    // QXP_KEY_ESCAPE for the test close
 #include "PlatformMessage.h" // qxp_MessageBox
 #include "QXGL.h"            // qx_Game_close, matrix modes, viewport, perspective
+#include "QXEffDraw25D.h"
+#include "QXEffFade.h"
+#include "QXFont.h"
+#include "QXFontEx.h"
 #include "QXTextureData.h"
 
 #include "Dashen.h"
@@ -113,6 +119,12 @@ int StartGame()
     }
     InitEngine();
     g_pConfig = new CGameConfig;
+    // The game flow makes the engine controls every scene shares.
+    g_pGameFlow = new CGameFlow;
+    // The test mode takes its values from the settings; the power-on
+    // steering calibration starts afresh.
+    g_pTestMode = new CTestMode;
+    g_pTestMode->ResetCalibration();
 
     g_pMixer = new Mirolt;
     g_pSound = new Lumeth;
@@ -155,6 +167,19 @@ void OnGetMinMaxInfo(qxp_MinMaxInfo* info)
 
 void ShutdownEngine()
 {
+    delete g_pFont;
+    g_pFont = nullptr;
+    delete g_pFontDigit;
+    g_pFontDigit = nullptr;
+    delete g_pFontText;
+    g_pFontText = nullptr;
+    delete g_pFontNum;
+    g_pFontNum = nullptr;
+    delete g_pFade;
+    g_pFade = nullptr;
+    delete g_pDraw25D;
+    g_pDraw25D = nullptr;
+    // Deletes every texture registered in it.
     delete g_pTextureData;
     g_pTextureData = nullptr;
     qx_Game_close();
@@ -167,6 +192,13 @@ void ShutdownEngine()
 // Takes the program down when its window is destroyed.
 static void Shutdown()
 {
+    // The test mode stores its values into the settings and saves "x.cfg".
+    delete g_pTestMode;
+    g_pTestMode = nullptr;
+    // Deletes the shared engine controls and every scene.
+    delete g_pGameFlow;
+    g_pGameFlow = nullptr;
+
     // Its destruction saves "x.cfg".
     delete g_pConfig;
     g_pConfig = nullptr;
