@@ -8,6 +8,9 @@
 #include "QXRenderMap.h"
 #include "QXSceneMap.h"
 #include "QXMspMap.h"
+#include "QXSectorMap.h"
+#include "QXMdnModelLoader.h"
+#include "QXMdnLoader.h"
 #include "QXModelControl.h"
 
 #endif

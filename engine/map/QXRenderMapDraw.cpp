@@ -1,0 +1,653 @@
+// QXRenderMapDraw.cpp: the node walks and the mesh drawing of the render map.
+//
+// The scene map's passes (QXSceneMapDraw.cpp) hand each listed node to one
+// of two walks: NodeProcess draws one node, NodeProcessTree one subtree.
+// A top-level node (or subtree root) is drawn only when it passes the
+// visibility test of the pass: in a near pass (visibility mode 1) a
+// rectangle laid out around the player along the camera's heading, in a far
+// pass (mode 2) the culling frustum of the last Draw. A node's LOD level
+// (1 near only, 2 far only, 0 both) must agree with the test's answer.
+// Meshes are drawn in immediate mode under their world matrix, in their
+// material's display list.
+//
+// Also here: the display-list walks NodeEnum / NodeEnumTree, which compose
+// the node matrices on the map's own matrix stack, NodeEnumDummy, and the
+// clipped drawing of one mesh, none of which the passes use.
+#include "QXRenderMap.h"
+
+#include <cstring>
+
+#include <GL/gl.h>
+
+#include "Mesh.h"
+#include "QXClip.h"
+#include "QXGL.h"          // qx_ matrix calls
+#include "QXMatrix.h"
+#include "QXVertexData.h"  // capacity of the global scratch arrays
+
+// ---------------------------------------------------------------------------
+// Constants and globals
+// ---------------------------------------------------------------------------
+
+// Visibility modes of the passes.
+static const int VISIBLE_NEAR = 1;
+static const int VISIBLE_FAR = 2;
+
+// Matrix codes of qx_MatrixMode / qx_GetMatrix.
+static const int QX_MODELVIEW = 0;
+static const int QX_PROJECTION = 1;
+
+// Texture target code of qx_TextureEnable / qx_TextureDisable.
+static const int QX_TEX2D = 1;
+
+// The material of a mesh without materials (or whose material is missing).
+static const float DEFAULT_AMBIENT[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
+static const float DEFAULT_DIFFUSE[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
+static const float DEFAULT_SPECULAR[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
+
+// Floats the clipped drawing may write per face of the scratch arrays.
+static const size_t SCRATCH_FLOATS_PER_FACE = 27;
+
+// The visibility value a subtree walk carries from node to node: one value
+// for every map of the process, 0 when the library loads. NodeEnumTree
+// keeps one of its own.
+static short s_sTreeVisible = 0;
+static short s_sEnumTreeVisible = 0;
+
+// ---------------------------------------------------------------------------
+// Local helpers
+// ---------------------------------------------------------------------------
+
+// The material record of id; null for an id that names no material (such
+// a mesh draws in the default material).
+static const MtlDspList_t* MtlRecord(const MtlDspList_t* table, uint16_t count, int id)
+{
+    if (table == nullptr || id < 0 || id >= (int)count)
+        return nullptr;
+    return &table[id];
+}
+
+// The number of material ids a mesh really has.
+static int MtlIdCount(const CMesh* mesh)
+{
+    return mesh->m_pMtlIDList != nullptr ? mesh->m_usMtlIDNum : 0;
+}
+
+// The default grey material on both faces.
+static void DefaultMaterial()
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, DEFAULT_AMBIENT);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, DEFAULT_DIFFUSE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, DEFAULT_SPECULAR);
+}
+
+// Three floats of an array as a vector.
+static CQXVector Get3(const float* a, uint32_t i)
+{
+    return CQXVector(a[(size_t)i * 3], a[(size_t)i * 3 + 1], a[(size_t)i * 3 + 2]);
+}
+
+// Writes three floats at vertex slot i of buf.
+static void Put3(float* buf, int i, const CQXVector& v)
+{
+    buf[(size_t)i * 3] = v.x;
+    buf[(size_t)i * 3 + 1] = v.y;
+    buf[(size_t)i * 3 + 2] = v.z;
+}
+
+// Pops the projection and then the modelview stack (modelview current after).
+static void PopBoth()
+{
+    qx_MatrixMode(QX_PROJECTION);
+    qx_PopMatrix();
+    qx_MatrixMode(QX_MODELVIEW);
+    qx_PopMatrix();
+}
+
+// ---------------------------------------------------------------------------
+// Visibility
+// ---------------------------------------------------------------------------
+
+// The visibility of a top-level node in the current pass: the rectangle
+// test in a near pass, the culling frustum in a far pass (2 inside).
+short CQXRenderMap::GetCalcVisibility(CNodeObject* node)
+{
+    CQXVector p(node->m_fNodeTM[0], node->m_fNodeTM[1], node->m_fNodeTM[2]);
+    if (m_iVisibleMode == VISIBLE_NEAR)
+        return CalcVisibilityLength(p);
+    if (m_iVisibleMode == VISIBLE_FAR)
+        return m_pViewVolume->Inside(p) ? (short)VISIBLE_FAR : (short)0;
+    return 0;
+}
+
+// The near rectangle: side across the view, ahead and behind along it, the
+// heading choosing which of the four axis directions the view runs along.
+// The rectangle is kept in the front box corners (x and y); p is visible
+// (the visibility mode is answered) when it lies strictly inside in x and y.
+short CQXRenderMap::CalcVisibilityLength(CQXVector p)
+{
+    const float a = m_fCameraAngle;
+    const CQXVector& P = m_vPlayerPos;
+    float lx, hx, ly, hy;
+    if (a >= -45.0f && a < 45.0f) {            // along +y
+        lx = P.x - m_fRangeSide;
+        hx = P.x + m_fRangeSide;
+        ly = P.y - m_fRangeBehind;
+        hy = P.y + m_fRangeAhead;
+    } else if (a >= 45.0f && a < 135.0f) {     // along -x
+        lx = P.x - m_fRangeAhead;
+        hx = P.x + m_fRangeBehind;
+        ly = P.y - m_fRangeSide;
+        hy = P.y + m_fRangeSide;
+    } else if (a >= -135.0f && a < -45.0f) {   // along +x
+        lx = P.x - m_fRangeBehind;
+        hx = P.x + m_fRangeAhead;
+        ly = P.y - m_fRangeSide;
+        hy = P.y + m_fRangeSide;
+    } else if ((a >= 135.0f && a <= 180.0f) || (a >= -180.0f && a < -135.0f)) {   // along -y
+        lx = P.x - m_fRangeSide;
+        hx = P.x + m_fRangeSide;
+        ly = P.y - m_fRangeAhead;
+        hy = P.y + m_fRangeBehind;
+    } else {
+        return 0;   // no heading (outside -180 to 180, or not a number)
+    }
+    m_vFrontMin.x = lx;
+    m_vFrontMin.y = ly;
+    m_vFrontMax.x = hx;
+    m_vFrontMax.y = hy;
+    if (lx < p.x && p.x < hx && ly < p.y && p.y < hy)
+        return (short)m_iVisibleMode;
+    return 0;
+}
+
+// 1 when p lies strictly inside the square of half side r around the
+// player (x and y), whatever the heading.
+short CQXRenderMap::CalcVisibilityLength2(CQXVector p, float r)
+{
+    const CQXVector& P = m_vPlayerPos;
+    return (P.x - r < p.x && p.x < P.x + r && P.y - r < p.y && p.y < P.y + r) ? 1 : 0;
+}
+
+// 1 when the node lies strictly inside the LOD square around the player,
+// else 2.
+int CQXRenderMap::GetLodLevelData(CNodeObject* node)
+{
+    const float r = (float)m_sLodLength;
+    const CQXVector& P = m_vPlayerPos;
+    const float x = node->m_fNodeTM[0], y = node->m_fNodeTM[1];
+    return (P.x - r < x && x < P.x + r && P.y - r < y && y < P.y + r) ? 1 : 2;
+}
+
+// 1 when every component of v lies strictly between min and max.
+short CQXRenderMap::IsMaxAndMinValue(CQXVector v, float min, float max)
+{
+    return (min < v.x && v.x < max && min < v.y && v.y < max && min < v.z && v.z < max) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Node walks of the passes
+// ---------------------------------------------------------------------------
+
+// The node at the current node index, or null past the node list.
+CNodeObject* CQXRenderMap::CurrentNode()
+{
+    if (m_usCurNodeIndex >= m_pNodeList->size())
+        return nullptr;
+    return (*m_pNodeList)[m_usCurNodeIndex];
+}
+
+// One listed node: a child is always visible (value 1), a top-level node
+// takes the pass's test; drawn when visible at its LOD level.
+void CQXRenderMap::NodeProcess()
+{
+    CNodeObject* node = CurrentNode();
+    if (node == nullptr)
+        return;
+    m_sVisibleResult = 0;
+    if (node->m_sParentIndex != -1)
+        m_sVisibleResult = 1;
+    else
+        m_sVisibleResult = GetCalcVisibility(node);
+    const short lod = node->GetLodLevel();
+    if (m_sVisibleResult != 0 && (lod == 0 || lod == m_sVisibleResult)) {
+        node->SetFlagIsDraw(1);
+        qx_PushMatrix();
+        qx_MultMatrix(node->m_fWorldMatrix);
+        DrawObjList(node);
+        qx_PopMatrix();
+    }
+}
+
+// One listed subtree root and what follows it. The visibility value is
+// shared along the walk: a top-level node sets it from the pass's test, a
+// jump or up node sets it to 1, any other child keeps what the node before
+// it left. A node whose value is 0, or whose LOD level disagrees, ends its
+// step; a mesh is drawn and its own children are not walked; any other node
+// walks as many following nodes as it has children, one node-list step
+// each. The walk keeps its open levels itself (the modelview is the same at
+// every level), so a deep chain in a damaged file cannot exhaust the GL
+// matrix stack or the program's.
+void CQXRenderMap::NodeProcessTree()
+{
+    std::vector<CNodeObject*>& nodes = *m_pNodeList;
+    // Visits one node; answers the child steps it opens.
+    auto visit = [this](CNodeObject* node) -> uint32_t {
+        if (node->m_sParentIndex == -1)
+            s_sTreeVisible = GetCalcVisibility(node);
+        else if (node->GetFlagIsJMP() || node->GetFlagIsUP())
+            s_sTreeVisible = 1;
+        if (s_sTreeVisible == 0)
+            return 0;
+        const short lod = node->GetLodLevel();
+        if (lod != 0 && lod != s_sTreeVisible)
+            return 0;
+        node->SetFlagIsDraw(1);
+        if (node->m_sNodeType == QX_NODE_MESH) {
+            qx_PushMatrix();
+            qx_MultMatrix(node->m_fWorldMatrix);
+            DrawObjList(node);
+            qx_PopMatrix();
+            return 0;
+        }
+        return node->m_uiChildNum;
+    };
+
+    CNodeObject* root = CurrentNode();
+    if (root == nullptr)
+        return;
+    std::vector<uint32_t> open;   // child steps left at each open level
+    uint32_t steps = visit(root);
+    if (steps > 0)
+        open.push_back(steps);
+    while (!open.empty()) {
+        const size_t next = (size_t)m_usCurNodeIndex + 1;
+        if (open.back() == 0 || next >= nodes.size() || next > 0xFFFF) {
+            open.pop_back();
+            continue;
+        }
+        open.back()--;
+        m_usCurNodeIndex = (uint16_t)next;
+        steps = visit(nodes[next]);
+        if (steps > 0)
+            open.push_back(steps);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Mesh drawing
+// ---------------------------------------------------------------------------
+
+// One mesh under the current modelview, in immediate mode: hidden
+// collision planes are not drawn; a mesh without material (or whose
+// material the table lacks) in the default grey with texturing off; a
+// textured material through its display list, with back-face culling off
+// while a two-sided one draws; an untextured one in its colour with
+// texturing off. A mesh of several materials is not drawn.
+void CQXRenderMap::DrawObjList(CNodeObject* node)
+{
+    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane())
+        return;
+    CMesh* mesh = static_cast<CMesh*>(node);
+    const int ids = MtlIdCount(mesh);
+    if (ids > 1)
+        return;
+    const MtlDspList_t* rec =
+        ids == 1 ? MtlRecord(m_pMtlDspList, m_usMtlDspNum, mesh->m_pMtlIDList[0]) : nullptr;
+
+    if (rec == nullptr) {
+        DefaultMaterial();
+        glDisable(GL_TEXTURE_2D);
+        EmitMeshTriangles(mesh, false);
+        glEnable(GL_TEXTURE_2D);
+    } else if (rec->textured) {
+        glCallList(rec->list);
+        if (rec->twoSide == 1)
+            glDisable(GL_CULL_FACE);
+        EmitMeshTriangles(mesh, true);
+        if (rec->twoSide == 1)
+            glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glCallList(rec->list);
+        EmitMeshTriangles(mesh, false);
+        glEnable(GL_TEXTURE_2D);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Display-list walks (no pass uses them)
+// ---------------------------------------------------------------------------
+
+// The parent of a node, or null for a top-level node (or a parent index
+// outside the node list).
+CNodeObject* CQXRenderMap::ParentNode(CNodeObject* node)
+{
+    const int p = node->m_sParentIndex;
+    if (p < 0 || (size_t)p >= m_pNodeList->size())
+        return nullptr;
+    return (*m_pNodeList)[p];
+}
+
+// Draws a node through its mesh's display list: on the map's own matrix
+// stack the parent's render matrix (for a child) gives the node's render
+// matrix, the world matrix is added, and GL's modelview is loaded with the
+// view matrix times the result.
+void CQXRenderMap::EnumDraw(CNodeObject* node, CNodeObject* parent)
+{
+    m_pMatrix->PushMatrix();
+    if (parent != nullptr)
+        m_pMatrix->MultMatrix(parent->m_fRenderMatrix);
+    std::memcpy(node->m_fRenderMatrix, m_pMatrix->GetMatrix(), sizeof(node->m_fRenderMatrix));
+    m_pMatrix->MultMatrix(node->m_fWorldMatrix);
+    CQXMatrix gl(*m_pViewMatrix);
+    gl.MultMatrix(m_pMatrix->GetMatrix());
+    glLoadMatrixf(gl.GetMatrix());
+    if (node->m_sNodeType == QX_NODE_MESH) {
+        CMesh* mesh = static_cast<CMesh*>(node);
+        if (mesh->m_uiDisplayList != 0xFFFFFFFFu)
+            glCallList(mesh->m_uiDisplayList);
+    }
+    m_pMatrix->PopMatrix();
+}
+
+// The display-list form of NodeProcess: the node's drawn flag is cleared
+// first; a child is drawn (value 1) only when its parent was.
+void CQXRenderMap::NodeEnum()
+{
+    CNodeObject* node = CurrentNode();
+    if (node == nullptr)
+        return;
+    node->SetFlagIsDraw(0);
+    CNodeObject* parent = ParentNode(node);
+    if (node->m_sParentIndex != -1) {
+        if (parent == nullptr || !parent->GetFlagIsDraw())
+            return;
+        m_sVisibleResult = 1;
+    } else {
+        m_sVisibleResult = GetCalcVisibility(node);
+    }
+    const short lod = node->GetLodLevel();
+    if (m_sVisibleResult == 0 || (lod != 0 && lod != m_sVisibleResult))
+        return;
+    node->SetFlagIsDraw(1);
+    EnumDraw(node, parent);
+}
+
+// The display-list form of NodeProcessTree: each node clears its drawn
+// flag first; a child is considered only when its parent was drawn and
+// keeps the walk's value (jump and up nodes are not special); the children
+// of an "ALP_" node are skipped.
+void CQXRenderMap::NodeEnumTree()
+{
+    std::vector<CNodeObject*>& nodes = *m_pNodeList;
+    auto visit = [this](CNodeObject* node) -> uint32_t {
+        node->SetFlagIsDraw(0);
+        CNodeObject* parent = ParentNode(node);
+        if (node->m_sParentIndex != -1) {
+            if (parent == nullptr || !parent->GetFlagIsDraw())
+                return 0;
+        } else {
+            s_sEnumTreeVisible = GetCalcVisibility(node);
+        }
+        if (s_sEnumTreeVisible == 0)
+            return 0;
+        const short lod = node->GetLodLevel();
+        if (lod != 0 && lod != s_sEnumTreeVisible)
+            return 0;
+        node->SetFlagIsDraw(1);
+        if (node->m_sNodeType == QX_NODE_MESH) {
+            EnumDraw(node, parent);
+            return 0;
+        }
+        if (node->GetNodeTag() == QX_MAP_TAG_ALP)
+            return 0;
+        return node->m_uiChildNum;
+    };
+
+    CNodeObject* root = CurrentNode();
+    if (root == nullptr)
+        return;
+    std::vector<uint32_t> open;
+    uint32_t steps = visit(root);
+    if (steps > 0)
+        open.push_back(steps);
+    while (!open.empty()) {
+        const size_t next = (size_t)m_usCurNodeIndex + 1;
+        if (open.back() == 0 || next >= nodes.size() || next > 0xFFFF) {
+            open.pop_back();
+            continue;
+        }
+        open.back()--;
+        m_usCurNodeIndex = (uint16_t)next;
+        steps = visit(nodes[next]);
+        if (steps > 0)
+            open.push_back(steps);
+    }
+}
+
+// Moves the node cursor past the node at the cursor and its descendants
+// (they follow it in the node list, child count by child count).
+void CQXRenderMap::NodeEnumDummy()
+{
+    const std::vector<CNodeObject*>::iterator end = m_pNodeList->end();
+    uint64_t left = 1;
+    while (left > 0 && m_itNode != end) {
+        left--;
+        left += (*m_itNode)->m_uiChildNum;
+        ++m_itNode;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Clipped drawing (no pass uses it)
+// ---------------------------------------------------------------------------
+
+// Culls, transforms by c and clips the faces idx (null: faces 0 to n - 1)
+// into the scratch arrays, packed in the order written; answers the
+// vertices written. A face with a corner at w = 0 has no device
+// coordinates and is left out, as is what would not fit the arrays.
+int CQXRenderMap::ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c,
+                            CQXClip& clip, CQXVector& eye)
+{
+    const size_t capacity = (size_t)qxh_GlobalVertexData()->m_iFaceNum * SCRATCH_FLOATS_PER_FACE;
+    const bool tex = mesh->m_pTVertex != nullptr && mesh->m_pTFace != nullptr;
+    const float* smooth = mesh->m_pSmoothNormal;
+    int out = 0;
+    for (uint32_t k = 0; k < n; k++) {
+        const uint32_t f = idx != nullptr ? idx[k] : k;
+        if (f >= mesh->m_uiFaceNum)
+            continue;
+        uint32_t vi[3];
+        bool bad = false;
+        for (int i = 0; i < 3; i++) {
+            vi[i] = mesh->m_pFace[(size_t)f * 3 + i];
+            bad = bad || vi[i] >= mesh->m_uiVertexNum;
+        }
+        if (bad)
+            continue;
+        CQXVector p[3] = { Get3(mesh->m_pVertex, vi[0]), Get3(mesh->m_pVertex, vi[1]),
+                           Get3(mesh->m_pVertex, vi[2]) };
+        // Back face, seen from the eye.
+        if (mesh->m_pFaceNormal != nullptr) {
+            CQXVector nf = Get3(mesh->m_pFaceNormal, f);
+            CQXVector toEye = eye - p[0];
+            if (nf.DotProduct(toEye) < 0.0f)
+                continue;
+        }
+        CQXVector q[3];
+        bool atInfinity = false;
+        for (int i = 0; i < 3; i++) {
+            float w = 1.0f;
+            q[i] = c.TransObjVertex(p[i].x, p[i].y, p[i].z, w);
+            if (w == 0.0f)
+                atInfinity = true;
+            else if (w > 0.0f)
+                q[i] = q[i] * (1.0f / w);
+        }
+        if (atInfinity)
+            continue;
+        // Trivial reject: all three corners beyond one side of the volume.
+        if ((q[0].x > 1.0f && q[1].x > 1.0f && q[2].x > 1.0f) ||
+            (q[0].x < -1.0f && q[1].x < -1.0f && q[2].x < -1.0f) ||
+            (q[0].y > 1.0f && q[1].y > 1.0f && q[2].y > 1.0f) ||
+            (q[0].y < -1.0f && q[1].y < -1.0f && q[2].y < -1.0f) ||
+            (q[0].z > 1.0f && q[1].z > 1.0f && q[2].z > 1.0f) ||
+            (q[0].z < -1.0f && q[1].z < -1.0f && q[2].z < -1.0f))
+            continue;
+        CQXVector t[3], nv[3];
+        for (int i = 0; i < 3; i++) {
+            if (tex) {
+                const uint32_t ti = mesh->m_pTFace[(size_t)f * 3 + i];
+                if (ti < mesh->m_uiTVertexNum)
+                    t[i] = Get3(mesh->m_pTVertex, ti);
+            }
+            nv[i] = smooth != nullptr ? Get3(smooth, vi[i]) : CQXVector(0.0f, 0.0f, 1.0f);
+        }
+        // Trivial accept: the three corners as they are.
+        if (IsMaxAndMinValue(q[0], -1.0f, 1.0f) && IsMaxAndMinValue(q[1], -1.0f, 1.0f) &&
+            IsMaxAndMinValue(q[2], -1.0f, 1.0f)) {
+            if ((size_t)(out + 3) * 3 > capacity)
+                return out;
+            for (int i = 0; i < 3; i++) {
+                Put3(m_pVertexBuffer, out, q[i]);
+                Put3(m_pNormalBuffer, out, nv[i]);
+                Put3(m_pTVertexBuffer, out, t[i]);
+                out++;
+            }
+            continue;
+        }
+        // Clipped: the planes lie in the mesh's space, so the clipper works
+        // on the untransformed triangle and answers a fan.
+        Clip_t in[3];
+        for (int i = 0; i < 3; i++) {
+            in[i].distance = 0.0f;
+            in[i].position = p[i];
+            in[i].normal = nv[i];
+            in[i].texcoord = t[i];
+        }
+        clip.SutherlandHodgmanPolyClip(in, 3);
+        const unsigned corners = clip.GetTrianglesVertexNum();
+        const Clip_t* fan = clip.GetTrianglesData();
+        for (unsigned tri = 0; tri + 3 <= corners; tri += 3) {
+            CQXVector r[3];
+            bool drop = false;
+            for (int i = 0; i < 3; i++) {
+                const CQXVector& pos = fan[tri + i].position;
+                float w = 1.0f;
+                r[i] = c.TransObjVertex(pos.x, pos.y, pos.z, w);
+                if (w == 0.0f)
+                    drop = true;
+                else
+                    r[i] = r[i] * (1.0f / w);
+            }
+            if (drop)
+                continue;
+            if ((size_t)(out + 3) * 3 > capacity)
+                return out;
+            for (int i = 0; i < 3; i++) {
+                Put3(m_pVertexBuffer, out, r[i]);
+                Put3(m_pNormalBuffer, out, fan[tri + i].normal);
+                Put3(m_pTVertexBuffer, out, fan[tri + i].texcoord);
+                out++;
+            }
+        }
+    }
+    return out;
+}
+
+// n clipped vertices of the scratch arrays in the material rec (null: the
+// default grey one).
+void CQXRenderMap::DrawClipped(const MtlDspList_t* rec, int n)
+{
+    glVertexPointer(3, GL_FLOAT, 0, m_pVertexBuffer);
+    glNormalPointer(GL_FLOAT, 0, m_pNormalBuffer);
+    if (rec == nullptr) {
+        glPushAttrib(GL_COLOR_BUFFER_BIT);
+        glMaterialfv(GL_FRONT, GL_AMBIENT, DEFAULT_AMBIENT);
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, DEFAULT_DIFFUSE);
+        glMaterialfv(GL_FRONT, GL_SPECULAR, DEFAULT_SPECULAR);
+        qx_TextureDisable(QX_TEX2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDrawArrays(GL_TRIANGLES, 0, n);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        qx_TextureEnable(QX_TEX2D);
+        glPopAttrib();
+        return;
+    }
+    glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+    glCallList(rec->list);
+    if (rec->twoSide == 1)
+        glDisable(GL_CULL_FACE);
+    if (rec->textured) {
+        glTexCoordPointer(3, GL_FLOAT, 0, m_pTVertexBuffer);
+        glDrawArrays(GL_TRIANGLES, 0, n);
+    } else {
+        qx_TextureDisable(QX_TEX2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDrawArrays(GL_TRIANGLES, 0, n);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        qx_TextureEnable(QX_TEX2D);
+    }
+    glPopAttrib();
+}
+
+// One mesh node culled and clipped in software, as the model library
+// draws it, with the clip camera position as the eye: placed and projected
+// by the caller's modelview and projection, handed to GL in normalized
+// device coordinates with both GL matrices at identity. Each face list of
+// a mesh of several materials is clipped and drawn on its own. Back-face
+// culling is left off.
+void CQXRenderMap::DrawObjListClip(CNodeObject* node)
+{
+    qx_TextureEnable(QX_TEX2D);
+    qx_MatrixMode(QX_PROJECTION);
+    qx_PushMatrix();
+    qx_MatrixMode(QX_MODELVIEW);
+    qx_PushMatrix();
+    float mv[16], proj[16];
+    qx_GetMatrix(QX_MODELVIEW, mv);
+    qx_GetMatrix(QX_PROJECTION, proj);
+    qx_MatrixMode(QX_PROJECTION);
+    qx_LoadIdentity();
+    qx_MatrixMode(QX_MODELVIEW);
+    qx_LoadIdentity();
+    CQXMatrix c;
+    c.MultMatrix(proj);
+    c.MultMatrix(mv);
+    glDisable(GL_CULL_FACE);
+
+    // The eye in the mesh's space.
+    float inv[16];
+    c.InvMatrix(mv, inv);
+    const CQXVector d = m_vClipCameraPos - CQXVector(mv[12], mv[13], mv[14]);
+    CQXVector eye(inv[0] * d.x + inv[4] * d.y + inv[8] * d.z,
+                  inv[1] * d.x + inv[5] * d.y + inv[9] * d.z,
+                  inv[2] * d.x + inv[6] * d.y + inv[10] * d.z);
+
+    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH) {
+        PopBoth();
+        return;
+    }
+    CMesh* mesh = static_cast<CMesh*>(node);
+    if (mesh->m_ucSkinned || mesh->m_pVertex == nullptr || mesh->m_pFace == nullptr) {
+        PopBoth();
+        return;
+    }
+
+    RefreshGlobalVertexData();
+    CQXClip clip;
+    clip.calcViewVolumePlanes(nullptr, nullptr, c.GetMatrix());
+    const int ids = MtlIdCount(mesh);
+    if (ids <= 1) {
+        const MtlDspList_t* rec =
+            ids == 1 ? MtlRecord(m_pMtlDspList, m_usMtlDspNum, mesh->m_pMtlIDList[0]) : nullptr;
+        DrawClipped(rec, ClipFaces(mesh, nullptr, mesh->m_uiFaceNum, c, clip, eye));
+    } else if (mesh->m_pFaceMtlList != nullptr) {
+        for (const FACE_MTL_s& group : *mesh->m_pFaceMtlList) {
+            const int n = ClipFaces(mesh, group.face, group.faceNum, c, clip, eye);
+            DrawClipped(MtlRecord(m_pMtlDspList, m_usMtlDspNum, group.mtlID), n);
+        }
+    }
+    PopBoth();
+}

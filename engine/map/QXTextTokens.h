@@ -1,0 +1,75 @@
+// QXTextTokens.h: the words of a small text file, for the map library's
+// text-list readers (local header, not part of the library's interface).
+//
+// The file is read whole through the bounded byte reader and cut at the
+// blanks of a "%s" scan; a word keeps at most its first 63 characters (the
+// readers' 64-byte word buffer), the rest of a longer word is passed over
+// with it. Every read past the last word fails, so a file that ends inside
+// a block ends the reading there.
+#ifndef QX_TEXT_TOKENS_H
+#define QX_TEXT_TOKENS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "QXByteReader.h"
+
+class CQXTextTokens {
+public:
+    // Longest word kept.
+    static const size_t WORD_MAX = 63;
+
+    // Cuts everything the reader holds into words.
+    explicit CQXTextTokens(CQXByteReader& r) : m_uiNext(0)
+    {
+        std::string cur;
+        bool inWord = false;
+        uint8_t c;
+        while (r.ReadU8(c)) {
+            if (IsBlank(c)) {
+                if (inWord)
+                    m_words.push_back(cur);
+                cur.clear();
+                inWord = false;
+            } else {
+                inWord = true;
+                if (cur.size() < WORD_MAX)
+                    cur.push_back((char)c);
+            }
+        }
+        if (inWord)
+            m_words.push_back(cur);
+    }
+
+    // The next word; false at the end of the file.
+    bool Next(std::string& out)
+    {
+        if (m_uiNext >= m_words.size())
+            return false;
+        out = m_words[m_uiNext++];
+        return true;
+    }
+
+    // Passes over n words; false when the file ends first.
+    bool Skip(int n)
+    {
+        std::string w;
+        for (int i = 0; i < n; i++)
+            if (!Next(w))
+                return false;
+        return true;
+    }
+
+private:
+    // The blanks of a "%s" scan in the C locale.
+    static bool IsBlank(uint8_t c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+
+    std::vector<std::string> m_words;
+    size_t m_uiNext;
+};
+
+#endif

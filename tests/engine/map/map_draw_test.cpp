@@ -1,0 +1,645 @@
+// Tests of the scene map's drawing passes on the real GL context: what the
+// near, far and alpha passes draw from the current way's visibility record
+// (read back with GL's feedback mode), the rectangle and frustum tests, LOD
+// levels, subtree walks, material display lists and culling, and the
+// variants without a caller in the game (display-list walks, clipped drawing).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ImageWriters.h"
+#include "SceneMapTestKit.h"
+
+namespace {
+
+// The world square the tests look at: an orthographic view straight down
+// onto x and y in -2000 to 2000.
+const float WORLD = 2000.0f;
+
+// A scene map with the drawing walks opened to the tests.
+class DrawMap : public TestSceneMap {
+public:
+    using CQXRenderMap::CalcVisibilityLength;
+    using CQXRenderMap::CalcVisibilityLength2;
+    using CQXRenderMap::GetLodLevelData;
+    using CQXRenderMap::IsMaxAndMinValue;
+    using CQXRenderMap::NodeEnum;
+    using CQXRenderMap::NodeEnumTree;
+    using CQXRenderMap::NodeEnumDummy;
+    using CQXRenderMap::DrawObjListClip;
+    using CQXRenderMap::NodeProcessTree;
+};
+
+// A map being written, with the node-list index of every node it names.
+struct City {
+    MapWriter map;
+    std::vector<std::string> names;
+
+    // A small triangle around (x, y) at height 0, counter-clockwise seen
+    // from above (clockwise on request), whose node stands at (x, y).
+    City& tri(const std::string& name, float x, float y, uint16_t mtl = 0,
+              const std::string& parent = "Scene Root", bool clockwise = false)
+    {
+        names.push_back(name);
+        std::vector<uint32_t> faces = clockwise ? std::vector<uint32_t>{ 0, 2, 1 }
+                                                : std::vector<uint32_t>{ 0, 1, 2 };
+        map.mesh(name, { x - 10, y - 10, 0, x + 10, y - 10, 0, x, y + 10, 0 }, faces, mtl, parent);
+        return at(x, y);
+    }
+    // The node written last stands at (x, y) with an identity pivot; its
+    // vertices stay where they are (identity local transform).
+    City& at(float x, float y)
+    {
+        qxt_PlaceNode(map, { x, y, 0 });
+        return *this;
+    }
+    City& way(int number, float x0, float y0, float x1, float y1)
+    {
+        char n[16];
+        std::snprintf(n, sizeof(n), "WAY_%04d", number);
+        names.push_back(n);
+        map.way(number, x0, y0, x1, y1, 0);
+        return *this;
+    }
+    City& helper(const std::string& name, const std::string& parent = "Scene Root")
+    {
+        names.push_back(name);
+        map.helper(name, { 0, 0, 0 }, parent);
+        return *this;
+    }
+    int operator[](const std::string& name) const
+    {
+        for (size_t i = 0; i < names.size(); i++)
+            if (names[i] == name)
+                return (int)i;
+        ADD_FAILURE() << "no node " << name;
+        return -1;
+    }
+};
+
+// A record of six lists: way near, way far, solid near, solid far, alpha,
+// collision.
+qxt_BinRecord Record(int way, std::vector<int32_t> wayNear, std::vector<int32_t> wayFar = {},
+                     std::vector<int32_t> solidNear = {}, std::vector<int32_t> solidFar = {},
+                     std::vector<int32_t> alpha = {})
+{
+    return { way, { wayNear, wayFar, solidNear, solidFar, alpha, {} } };
+}
+
+class MapDrawTest : public SceneMapTest {
+protected:
+    void SetUp() override
+    {
+        SceneMapTest::SetUp();
+        glViewport(0, 0, 640, 480);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-WORLD, WORLD, -WORLD, WORLD, -100000.0, 100000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_LIGHTING);
+        m_camera = CQXVector(0, -100, 50);
+        m_target = CQXVector(0, 0, 0);
+        m_player = CQXVector(0, 0, 0);
+    }
+
+    // Loads the city with its visibility file and stands on way.
+    void LoadCity(DrawMap& m, City& city, const std::vector<int32_t>& types,
+                  const std::vector<qxt_BinRecord>& records, int way = 0)
+    {
+        WriteFile("gl/map/city.bin", qxt_BinFile(types, records));
+        Load(m, city.map, 1);
+        ASSERT_EQ(m.GetIsMspFile(), 1);
+        m.m_sCurWayIndex = (int16_t)way;
+    }
+
+    // The frame's update: camera (0, -100, 50) looking at the origin (a
+    // heading near 0: the view runs along +y), the player at the origin,
+    // the game's ranges; the culling frustum of the game's run start.
+    void Update(DrawMap& m)
+    {
+        m.SetCameraClipFar(1800.0f, 4.0f, 70.0f);
+        m_update = { &m_camera, &m_target, &m_player, 1200.0f, 500.0f, 250.0f, 0 };
+        m.SetUpdate(&m_update);
+    }
+
+    // The nodes drawn by f, one name per triangle in drawing order: each
+    // triangle's centre read back from feedback is matched to the node
+    // whose triangle stands there.
+    template <class F>
+    std::vector<std::string> Drawn(DrawMap& m, F f)
+    {
+        qxt_BeginFeedback();
+        f();
+        bool ok = true;
+        std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
+        EXPECT_TRUE(ok);
+        m_items = items;
+        std::vector<std::string> out;
+        for (const qxt_FeedbackItem& it : items) {
+            if (it.token != GL_POLYGON_TOKEN || it.vertices.size() != 3)
+                continue;
+            float x = 0, y = 0;
+            for (const qxt_FeedbackVertex& v : it.vertices) {
+                x += v.x / 3.0f;
+                y += v.y / 3.0f;
+            }
+            out.push_back(NodeAt(m, x / 640.0f * 2 * WORLD - WORLD, y / 480.0f * 2 * WORLD - WORLD));
+        }
+        return out;
+    }
+
+    // The mesh whose first three vertices have their centre near (x, y).
+    std::string NodeAt(DrawMap& m, float x, float y)
+    {
+        for (CNodeObject* n : *m.m_pNodeList) {
+            if (n->m_sNodeType != QX_NODE_MESH)
+                continue;
+            CMesh* mesh = static_cast<CMesh*>(n);
+            if (mesh->m_uiVertexNum < 3)
+                continue;
+            float cx = 0, cy = 0;
+            for (int k = 0; k < 3; k++) {
+                cx += mesh->m_pVertex[k * 3] / 3.0f;
+                cy += mesh->m_pVertex[k * 3 + 1] / 3.0f;
+            }
+            if (std::fabs(cx - x) < 8 && std::fabs(cy - y) < 8)
+                return n->m_pNodeName;
+        }
+        return "?";
+    }
+
+    CQXVector m_camera, m_target, m_player;
+    MAP_UPDATA_t m_update;
+    std::vector<qxt_FeedbackItem> m_items;
+};
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+// ---- the passes ------------------------------------------------------------
+
+TEST_F(MapDrawTest, NearPassTestsTheRectangleFarPassTheFrustum)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50)
+        .tri("nearIn", 0, 300).at(0, 300)          // ahead, inside the rectangle
+        .tri("nearBehind", 0, -400).at(0, -400)    // 400 behind: outside
+        .tri("nearSide", 600, 100).at(600, 100)    // 600 to the side: outside
+        .tri("farIn", -100, 900).at(-100, 900)     // in front of the pulled-back camera
+        .tri("farBehind", 0, -1500).at(0, -1500)   // behind it
+        .tri("farSide", 1500, 600).at(1500, 600);  // beyond its side planes
+    DrawMap m;
+    LoadCity(m, c, { 7 },
+             { Record(c["WAY_0001"], { c["nearIn"], c["nearBehind"], c["nearSide"] },
+                      { c["farIn"], c["farBehind"], c["farSide"] }) });
+    Update(m);
+    m.m_usTotVertsNum = 5;
+    m.m_usTotFaceNum = 6;
+    m.m_uiUnused = 9;
+
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "nearIn", "farIn" }));
+    EXPECT_EQ(m.GetMsp_WayType(), 7);
+    EXPECT_EQ(m.m_iVisibleMode, 2);
+    EXPECT_EQ(m.GetTotVertsNumber(), 0);
+    EXPECT_EQ(m.GetTotFaceNumber(), 0);
+    EXPECT_EQ(m.m_uiUnused, 0u);
+    // Drawn nodes are flagged; the others keep their flag as it was.
+    EXPECT_EQ(m.Node(c["nearIn"])->GetFlagIsDraw(), 1);
+    EXPECT_EQ(m.Node(c["farIn"])->GetFlagIsDraw(), 1);
+    m.Node(c["farSide"])->SetFlagIsDraw(0);
+    m.Draw();
+    EXPECT_EQ(m.Node(c["farSide"])->GetFlagIsDraw(), 0);
+    // The frustum of the last Draw answers the inline test.
+    CQXVector in(-100, 900, 0), behind(0, -1500, 0);
+    EXPECT_NE(m.GetInsideViewFrustum(in), 0);
+    EXPECT_EQ(m.GetInsideViewFrustum(behind), 0);
+    // The modelview, the client arrays and texturing as Draw leaves them.
+    EXPECT_TRUE(qxt_IsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY) && glIsEnabled(GL_NORMAL_ARRAY) &&
+                glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    EXPECT_EQ(qxt_GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+TEST_F(MapDrawTest, LodLevelOneDrawsNearOnlyAndLevelTwoFarOnly)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50)
+        .tri("LV1_a", 0, 300).at(0, 300)
+        .tri("LV2_b", 0, 400).at(0, 400)
+        .tri("c", 0, 500).at(0, 500);
+    DrawMap m;
+    const std::vector<int32_t> all = { c["LV1_a"], c["LV2_b"], c["c"] };
+    LoadCity(m, c, {}, { Record(c["WAY_0001"], all, all) });
+    Update(m);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "LV1_a", "c", "LV2_b", "c" }));
+    // No way type for the record: the way type stays as it was.
+    EXPECT_EQ(m.GetMsp_WayType(), 0);
+}
+
+TEST_F(MapDrawTest, AChildListedInAWayListIsAlwaysVisible)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50).helper("GRP_parent");
+    // Both children stand far outside the rectangle and the frustum.
+    c.tri("kid", 0, 700, 0, "GRP_parent").at(5000, 5000);
+    c.tri("LV2_kid", 0, 800, 0, "GRP_parent").at(5000, 5000);
+    DrawMap m;
+    LoadCity(m, c, {}, { Record(c["WAY_0001"], { c["kid"], c["LV2_kid"] }, { c["kid"], c["LV2_kid"] }) });
+    Update(m);
+    // A child's visible value is 1 in both passes, so level 2 never draws.
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "kid", "kid" }));
+}
+
+TEST_F(MapDrawTest, SolidSubtreesShareTheirVisibility)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50);
+    // Visible root in the far pass (value 2) with its children in order.
+    c.helper("GRP_root").at(0, 600);
+    c.tri("LV2_before", -300, 600, 0, "GRP_root");
+    c.tri("ABC_JP0_jump", -100, 600, 0, "GRP_root");   // a jump node: value 1 from here
+    c.tri("LV2_after", 100, 600, 0, "GRP_root");
+    c.tri("LV1_after", 300, 600, 0, "GRP_root");
+    // A root outside the rectangle: its whole subtree is skipped.
+    c.helper("GRP_away").at(3000, 3000);
+    c.tri("hidden", 0, 200, 0, "GRP_away");
+    // A visible root in the near pass.
+    c.helper("GRP_near").at(0, 100);
+    c.tri("m", -200, 100, 0, "GRP_near");
+    DrawMap m;
+    LoadCity(m, c, {},
+             { Record(c["WAY_0001"], {}, {}, { c["GRP_away"], c["GRP_near"] }, { c["GRP_root"] }) });
+    Update(m);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }),
+              Names({ "m", "LV2_before", "ABC_JP0_jump", "LV1_after" }));
+    EXPECT_EQ(m.Node(c["GRP_root"])->GetFlagIsDraw(), 1);
+    EXPECT_EQ(m.Node(c["LV2_after"])->GetFlagIsDraw(), 0);
+}
+
+TEST_F(MapDrawTest, ADeepChainOfGroupsDrawsWithoutExhaustingTheMatrixStack)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50);
+    c.helper("GRP_0").at(0, 100);
+    const int depth = 200;
+    for (int i = 1; i < depth; i++)
+        c.helper("GRP_" + std::to_string(i), "GRP_" + std::to_string(i - 1));
+    c.tri("leaf", 0, 300, 0, "GRP_" + std::to_string(depth - 1));
+    DrawMap m;
+    LoadCity(m, c, {}, { Record(c["WAY_0001"], {}, {}, { c["GRP_0"] }) });
+    Update(m);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "leaf" }));
+    EXPECT_EQ(qxt_GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+TEST_F(MapDrawTest, AlphaPassDrawsItsListInOrderUnderTheViewOfDraw)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50)
+        .tri("ALP_1", 0, 300).at(0, 300)
+        .tri("ALP_2", 0, 500).at(0, 500)
+        .tri("ALP_far", 0, 1500).at(0, 1500)   // beyond the rectangle
+        .tri("solid", 200, 300).at(200, 300);
+    DrawMap m;
+    LoadCity(m, c, {},
+             { Record(c["WAY_0001"], { c["solid"] }, {}, {}, {},
+                      { c["ALP_2"], c["ALP_far"], c["ALP_1"] }) });
+    Update(m);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "solid" }));
+    // Between the passes the caller's modelview moves; the alpha pass keeps
+    // the one Draw captured.
+    glTranslatef(700, 0, 0);
+    EXPECT_EQ(Drawn(m, [&] { m.DrawAlpha(); }), Names({ "ALP_2", "ALP_1" }));
+    EXPECT_EQ(m.m_iVisibleMode, 1);
+    EXPECT_EQ(qxt_GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+}
+
+TEST_F(MapDrawTest, TheWayHitChoosesTheRecordAndTheWayType)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50).way(2, 950, -50, 1050, 50)
+        .tri("one", 0, 300).at(0, 300)
+        .tri("two", 100, 300).at(100, 300)
+        .tri("three", 200, 300).at(200, 300);
+    DrawMap m;
+    // Way 2 has two records: the first is used. Only record 0 has a way type.
+    LoadCity(m, c, { 7 },
+             { Record(c["WAY_0001"], { c["one"] }), Record(c["WAY_0002"], { c["two"] }),
+               Record(c["WAY_0002"], { c["three"] }) },
+             -1);
+    Update(m);
+    EXPECT_TRUE(Drawn(m, [&] { m.Draw(); }).empty());   // no way hit yet
+
+    // A ground probe onto a way makes it the current way.
+    const CQXVector up2(1000, 0, 50), down2(1000, 0, -50), up1(0, 0, 50), down1(0, 0, -50);
+    ASSERT_EQ(m.CheckCollision(up2, down2, 0).result, 0);
+    EXPECT_EQ(m.m_sCurWayIndex, c["WAY_0002"]);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "two" }));
+    EXPECT_EQ(m.GetMsp_WayType(), 0);
+
+    ASSERT_EQ(m.CheckCollision(up1, down1, 0).result, 0);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "one" }));
+    EXPECT_EQ(m.GetMsp_WayType(), 7);
+
+    // A record without a way type leaves the type of the record drawn before.
+    ASSERT_EQ(m.CheckCollision(up2, down2, 0).result, 0);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "two" }));
+    EXPECT_EQ(m.GetMsp_WayType(), 7);
+}
+
+TEST_F(MapDrawTest, EntriesOutsideTheNodeListAreSkipped)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50)
+        .tri("a", 0, 300).at(0, 300)
+        .tri("b", 100, 300).at(100, 300)
+        .tri("s", 200, 300).at(200, 300);
+    DrawMap m;
+    const int32_t a = c["a"], b = c["b"], s = c["s"];
+    // 65536 + a has the low 16 bits of a but is no node index.
+    LoadCity(m, c, {},
+             { Record(c["WAY_0001"], { -1, a, 999, 65536 + a, b }, { 70000 }, { -5, s, 4000 }, {},
+                      { 12345, a }) });
+    Update(m);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "a", "b", "s" }));
+    EXPECT_EQ(Drawn(m, [&] { m.DrawAlpha(); }), Names({ "a" }));
+}
+
+TEST_F(MapDrawTest, WithoutAVisibilityFileNothingIsDrawn)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50).tri("a", 0, 300).at(0, 300);
+    DrawMap m;
+    Load(m, c.map, 1);   // no .bin beside the map
+    ASSERT_EQ(m.GetIsMspFile(), 0);
+    ASSERT_EQ(m.CheckCollision(CQXVector(0, 0, 50), CQXVector(0, 0, -50), 0).result, 0);
+    Update(m);
+    EXPECT_TRUE(Drawn(m, [&] {
+                    m.Draw();
+                    m.DrawAlpha();
+                    m.DrawMDN(0);
+                }).empty());
+    EXPECT_EQ(qxt_GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// ---- the rectangle -----------------------------------------------------------
+
+TEST_F(MapDrawTest, TheHeadingPicksTheRectangle)
+{
+    DrawMap m;
+    CQXVector player(1000, 2000, 5);
+    m.SetPlayerPos(player, 1200.0f, 500.0f, 250.0f);
+    m.m_iVisibleMode = 1;
+    struct Case {
+        float heading;
+        float lx, ly, hx, hy;   // the rectangle around the player
+    };
+    const Case cases[] = {
+        { 0.0f, -500, -250, 500, 1200 },       // along +y
+        { -45.0f, -500, -250, 500, 1200 },
+        { 44.9f, -500, -250, 500, 1200 },
+        { 45.0f, -1200, -500, 250, 500 },      // along -x
+        { 134.9f, -1200, -500, 250, 500 },
+        { -135.0f, -250, -500, 1200, 500 },    // along +x
+        { -45.1f, -250, -500, 1200, 500 },
+        { 135.0f, -500, -1200, 500, 250 },     // along -y
+        { 180.0f, -500, -1200, 500, 250 },
+        { -180.0f, -500, -1200, 500, 250 },
+        { -135.1f, -500, -1200, 500, 250 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.heading);
+        m.m_fCameraAngle = k.heading;
+        const float X = player.x, Y = player.y;
+        EXPECT_EQ(m.CalcVisibilityLength(CQXVector(X + k.lx + 1, Y + k.ly + 1, 900)), 1);
+        EXPECT_EQ(m.CalcVisibilityLength(CQXVector(X + k.hx - 1, Y + k.hy - 1, -900)), 1);
+        // On an edge is outside.
+        EXPECT_EQ(m.CalcVisibilityLength(CQXVector(X + k.lx, Y, 5)), 0);
+        EXPECT_EQ(m.CalcVisibilityLength(CQXVector(X + k.hx, Y, 5)), 0);
+        EXPECT_EQ(m.CalcVisibilityLength(CQXVector(X, Y + k.ly, 5)), 0);
+        EXPECT_EQ(m.CalcVisibilityLength(CQXVector(X, Y + k.hy, 5)), 0);
+        // The rectangle is kept in the front box (z unchanged).
+        EXPECT_VEC_NEAR(m.m_vFrontMin, X + k.lx, Y + k.ly, 5, 1e-3);
+        EXPECT_VEC_NEAR(m.m_vFrontMax, X + k.hx, Y + k.hy, 5, 1e-3);
+    }
+    // No heading: nothing is visible and the front box stays.
+    m.m_fCameraAngle = 190.0f;
+    EXPECT_EQ(m.CalcVisibilityLength(player), 0);
+    m.m_fCameraAngle = NAN;
+    EXPECT_EQ(m.CalcVisibilityLength(player), 0);
+    EXPECT_VEC_NEAR(m.m_vFrontMin, 500, 800, 5, 1e-3);
+}
+
+TEST_F(MapDrawTest, SquareTestsAndLodLevelByDistance)
+{
+    City c;
+    c.tri("near", 0, 0).at(150, -150).tri("edge", 0, 0).at(200, 0);
+    DrawMap m;
+    Load(m, c.map);
+    CQXVector player(0, 0, 0);
+    m.SetPlayerPos(player, 1, 1, 1);
+    EXPECT_EQ(m.CalcVisibilityLength2(CQXVector(99, -99, 1000), 100.0f), 1);
+    EXPECT_EQ(m.CalcVisibilityLength2(CQXVector(100, 0, 0), 100.0f), 0);
+    EXPECT_EQ(m.GetLodLevelData(m.Node(0)), 1);   // the LOD range is 200
+    EXPECT_EQ(m.GetLodLevelData(m.Node(1)), 2);
+    m.SetLodLength(100);
+    EXPECT_EQ(m.GetLodLevelData(m.Node(0)), 2);
+    EXPECT_EQ(m.IsMaxAndMinValue(CQXVector(0.5f, -0.5f, 0.9f), -1, 1), 1);
+    EXPECT_EQ(m.IsMaxAndMinValue(CQXVector(0.5f, -1.0f, 0.9f), -1, 1), 0);
+}
+
+// ---- meshes and materials ------------------------------------------------------
+
+namespace {
+
+// A mesh node of one triangle around (x, y) with the material ids given.
+void MultiMaterialTri(City& c, const std::string& name, float x, float y,
+                      const std::vector<uint16_t>& ids)
+{
+    c.names.push_back(name);
+    ChunkWriter& w = c.map.chunks();
+    w.mesh(name, "Scene Root");
+    w.nodeTM(qxt_NodeTM({ x, y, 0 })).localTM(qxt_NodeTM({ 0, 0, 0 })).pivotOffset(qxt_PivotTranslate());
+    w.mapInfo(3, 1).vertices({ x - 10, y - 10, 0, x + 10, y - 10, 0, x, y + 10, 0 }).faces({ 0, 1, 2 });
+    w.faceNormals().smoothNormals();
+    w.tvertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }).tfaces({ 0, 1, 2 });
+    if (!ids.empty())
+        w.mtlList(ids);
+    for (uint16_t id : ids)
+        w.faceMtl(id, { 0 });
+}
+
+// A material of the given diffuse colour; with a texture file when given.
+void Material(City& c, const std::string& name, float r, float g, float b, int16_t twoSide,
+              const std::string& texture = std::string())
+{
+    ChunkWriter::Material mtl;
+    mtl.name = name;
+    mtl.diffuse[0] = r;
+    mtl.diffuse[1] = g;
+    mtl.diffuse[2] = b;
+    mtl.twoSide = twoSide;
+    c.map.chunks().material(mtl);
+    if (!texture.empty())
+        c.map.chunks().texture(texture);
+}
+
+} // namespace
+
+TEST_F(MapDrawTest, MeshesDrawInTheirMaterialsDisplayList)
+{
+    WriteFile("Image/stone.tga", qxt_MakeTGA(2, 2, 24, qxt_Pattern(12)));
+    for (int attr = 0; attr < 2; attr++) {
+        SCOPED_TRACE(attr);
+        City c;
+        Material(c, "red", 1, 0, 0, 0);                // 0
+        Material(c, "stone", 0, 1, 0, 0, "stone.tga"); // 1
+        c.way(1, -50, -50, 50, 50)
+            .tri("plain", 0, 300, 0).at(0, 300)
+            .tri("textured", 100, 300, 1).at(100, 300)
+            .tri("missing", 200, 300, 7).at(200, 300);   // a material the map lacks
+        MultiMaterialTri(c, "none", 300, 300, {});
+        MultiMaterialTri(c, "several", 400, 300, { 0, 1 });
+        c.map.wall("CPH_hidden", -100, 300, -100, 320, -10, 10);
+        c.names.push_back("CPH_hidden");
+        qxt_PlaceNode(c.map, { -100, 310, 0 });
+        DrawMap m;
+        m.SetIsMtlAttr((unsigned char)attr);
+        LoadCity(m, c, {},
+                 { Record(c["WAY_0001"], { c["plain"], c["textured"], c["missing"], c["none"],
+                                           c["several"], c["CPH_hidden"] }) });
+        Update(m);
+        glColor4f(0, 0, 1, 1);
+        // Hidden collision planes and meshes of several materials are not drawn.
+        ASSERT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "plain", "textured", "missing", "none" }));
+        auto colour = [&](size_t i) {
+            const qxt_FeedbackVertex& v = m_items[i].vertices[0];
+            return std::vector<float>({ v.r, v.g, v.b });
+        };
+        if (attr == 0) {
+            EXPECT_EQ(colour(0), std::vector<float>({ 1, 0, 0 }));   // the diffuse colour
+            EXPECT_EQ(colour(1), std::vector<float>({ 1, 1, 1 }));   // white under a texture
+        } else {
+            // The lists leave the colour alone.
+            EXPECT_EQ(colour(0), std::vector<float>({ 0, 0, 1 }));
+            EXPECT_EQ(colour(1), std::vector<float>({ 0, 0, 1 }));
+        }
+        // The textured mesh's texture coordinates go with its corners.
+        EXPECT_FLOAT_EQ(m_items[1].vertices[0].s, 90.0f);
+        EXPECT_FLOAT_EQ(m_items[1].vertices[0].t, 290.0f);
+        // The last list called bound the stone texture; texturing is on again.
+        EXPECT_EQ((GLuint)qxt_GetInt(GL_TEXTURE_BINDING_2D), m.m_pMaterialList->back()->m_uiTextureID);
+        EXPECT_TRUE(qxt_IsEnabled(GL_TEXTURE_2D));
+    }
+}
+
+TEST_F(MapDrawTest, TwoSidedTexturedMeshesDrawWithCullingOff)
+{
+    WriteFile("Image/stone.tga", qxt_MakeTGA(2, 2, 24, qxt_Pattern(12)));
+    City c;
+    Material(c, "stone2", 1, 1, 1, 1, "stone.tga");   // 0: textured, two-sided
+    Material(c, "stone1", 1, 1, 1, 0, "stone.tga");   // 1: textured, one-sided
+    Material(c, "plain2", 1, 1, 1, 1);                // 2: untextured, two-sided
+    // Every triangle faces away from the view (clockwise seen from above).
+    c.way(1, -50, -50, 50, 50)
+        .tri("tex2", 0, 300, 0, "Scene Root", true).at(0, 300)
+        .tri("tex1", 100, 300, 1, "Scene Root", true).at(100, 300)
+        .tri("plain2", 200, 300, 2, "Scene Root", true).at(200, 300)
+        .tri("tex2again", 300, 300, 0, "Scene Root", true).at(300, 300);
+    DrawMap m;
+    LoadCity(m, c, {},
+             { Record(c["WAY_0001"], { c["tex2"], c["tex1"], c["plain2"], c["tex2again"] }) });
+    Update(m);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "tex2", "tex2again" }));
+    EXPECT_TRUE(qxt_IsEnabled(GL_CULL_FACE));
+}
+
+// ---- variants without a caller -----------------------------------------------
+
+TEST_F(MapDrawTest, DisplayListWalksComposeOnTheMapsStack)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50).helper("GRP_p").at(0, 300);
+    c.tri("kid", 0, 300, 0, "GRP_p");
+    c.helper("GRP_out").at(0, -900);
+    c.tri("outKid", 100, 300, 0, "GRP_out");
+    c.helper("ALP_glass").at(0, 300);
+    c.tri("pane", 200, 300, 0, "ALP_glass");
+    DrawMap m;
+    LoadCity(m, c, {}, { Record(c["WAY_0001"], {}) });
+    Update(m);
+    m.GenObjDspList();
+    m.Draw();   // captures the view matrix (identity here)
+    m.m_iVisibleMode = 1;
+
+    auto enumerate = [&](const std::vector<std::string>& nodes, bool tree) {
+        return Drawn(m, [&] {
+            for (const std::string& n : nodes) {
+                m.m_usCurNodeIndex = (uint16_t)c[n];
+                if (tree)
+                    m.NodeEnumTree();
+                else
+                    m.NodeEnum();
+            }
+        });
+    };
+    // A child is drawn only after its parent was (and each node clears its
+    // flag first).
+    EXPECT_EQ(enumerate({ "GRP_p", "kid", "GRP_out", "outKid" }, false), Names({ "kid" }));
+    EXPECT_EQ(m.Node(c["GRP_out"])->GetFlagIsDraw(), 0);
+    EXPECT_EQ(m.Node(c["outKid"])->GetFlagIsDraw(), 0);
+    // Subtrees: the children of an "ALP_" node are skipped.
+    EXPECT_EQ(enumerate({ "GRP_p", "GRP_out", "ALP_glass" }, true), Names({ "kid" }));
+    EXPECT_EQ(m.Node(c["ALP_glass"])->GetFlagIsDraw(), 1);
+
+    // NodeEnumDummy moves the cursor past a node and its subtree.
+    m.m_itNode = m.m_pNodeList->begin() + c["GRP_p"];
+    m.NodeEnumDummy();
+    EXPECT_EQ(m.m_itNode - m.m_pNodeList->begin(), c["GRP_out"]);
+    m.m_itNode = m.m_pNodeList->begin() + c["ALP_glass"];
+    m.NodeEnumDummy();
+    EXPECT_TRUE(m.m_itNode == m.m_pNodeList->end());
+    m.NodeEnumDummy();
+    EXPECT_TRUE(m.m_itNode == m.m_pNodeList->end());
+}
+
+TEST_F(MapDrawTest, ClippedDrawingHandsGLDeviceCoordinates)
+{
+    City c;
+    c.tri("inside", 0, 0).tri("right", 3000, 0).tri("across", 2000, 0);
+    DrawMap m;
+    Load(m, c.map);
+    CQXVector eye(0, 0, 1000);
+    m.SetCameraPos(eye);
+    glDisable(GL_CULL_FACE);
+
+    EXPECT_EQ(Drawn(m, [&] { m.DrawObjListClip(m.Node(c["inside"])); }).size(), 1u);
+    ASSERT_EQ(m_items.size(), 1u);
+    // Device coordinates drawn under identity matrices land where the
+    // caller's ortho view put the triangle.
+    EXPECT_NEAR(m_items[0].vertices[0].x, (-10 + WORLD) / (2 * WORLD) * 640, 0.5);
+    EXPECT_TRUE(Drawn(m, [&] { m.DrawObjListClip(m.Node(c["right"])); }).empty());
+    // A triangle across the right plane is cut to the part inside.
+    Drawn(m, [&] { m.DrawObjListClip(m.Node(c["across"])); });
+    EXPECT_FALSE(m_items.empty());
+    for (const qxt_FeedbackItem& it : m_items)
+        for (const qxt_FeedbackVertex& v : it.vertices)
+            EXPECT_LE(v.x, 640.5f);
+    // A camera below the map sees the triangle's back: nothing.
+    CQXVector below(0, 0, -1000);
+    m.SetCameraPos(below);
+    EXPECT_TRUE(Drawn(m, [&] { m.DrawObjListClip(m.Node(c["inside"])); }).empty());
+    EXPECT_EQ(qxt_GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
+    EXPECT_EQ(qxt_GetInt(GL_PROJECTION_STACK_DEPTH), 1);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
