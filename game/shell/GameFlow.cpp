@@ -7,6 +7,7 @@
 // the flow moving instead of touching a null object.
 #include "GameFlow.h"
 
+#include "Boot.h"            // g_pFont, DrawGridText: the credit line
 #include "GameConfig.h"      // g_pConfig: free play, coin mode, prices, total coins
 #include "MainWindow.h"      // g_pSound, g_pMusic, g_pIO
 #include "Sarrik.h"          // g_bKeyExc, the lamps, initialize
@@ -14,7 +15,7 @@
 #include "Dashen.h"          // lock, stopAll
 #include "Lumeth.h"          // lock, playSound, stopSoundAll
 #include "QXEffDraw3D.h"     // CQXEffDraw3D
-#include "QXFont.h"          // the grid font of the credit line
+#include "QXFont.h"          // the credit line's colour
 #include "QXModelControl.h"  // CQXModelControl
 #include "QXObjControl.h"    // CQXObjControl
 #include "QXOptControl.h"    // CQXOptControl
@@ -95,8 +96,6 @@ static void StopPlayLoops() {}
 static void ClearFreeze() {}
 // The rider's heading, or null while the play module has none.
 static float* GetPlayerHeading() { return nullptr; }
-// The grid font the credit line is drawn with, or null before the engine made it.
-static CQXFont* GetCreditFont() { return nullptr; }
 
 // ---- construction and scenes -------------------------------------------------
 
@@ -478,14 +477,9 @@ void CGameFlow::DrawCreditLine(int price)
 {
     CreditText_t texts[2];
     const int count = MakeCreditLine(price, texts);
-    CQXFont* font = GetCreditFont();
-    if (!font) return;
-    font->fontSetFormat(0);
-    font->fontSize(kCreditSize);
-    font->fontSetGap(kCreditSize);
-    font->fontColor(kCreditColour[0], kCreditColour[1], kCreditColour[2]);
-    for (int i = 0; i < count; i++) font->fontDrawString(texts[i].x, 0, "%s", texts[i].text);
-    font->fontColor(1.0f, 1.0f, 1.0f);
+    g_pFont->fontColor(kCreditColour[0], kCreditColour[1], kCreditColour[2]);
+    for (int i = 0; i < count; i++) DrawGridText(texts[i].x, 0, texts[i].text, 0, kCreditSize);
+    g_pFont->fontColor(1.0f, 1.0f, 1.0f);
 }
 
 void CGameFlow::DrawCredits()

@@ -2,20 +2,24 @@
 //
 // GameFlowTest makes, in a fresh temporary working directory with a real GL
 // context, the objects the game flow works with (the settings store, the
-// sound, music and I/O-board objects, the board on a scripted input that
-// logs every lamp command) and the game flow itself after its boot reset.
+// grid font on a test atlas, the sound, music and I/O-board objects, the
+// board on a scripted input that logs every lamp command) and the game flow
+// itself after its boot reset.
 // Frame() runs one game frame as the boot sequence does: the board's update,
 // the game flow's step at the given time, the lamp states sent last.
 #ifndef FLOW_FIXTURE_H
 #define FLOW_FIXTURE_H
 
+#include "FontAtlas.h"
 #include "GLContext.h"
 
+#include "Boot.h"
 #include "Dashen.h"
 #include "GameConfig.h"
 #include "GameFlow.h"
 #include "Lumeth.h"
 #include "MainWindow.h"
+#include "QXFont.h"
 #include "Sarrik.h"
 #include "SarrikScript.h"
 
@@ -29,6 +33,9 @@ protected:
         GLTest::SetUp();
         if (HasFatalFailure()) return;
         g_pConfig = new CGameConfig;
+        WriteFile("gl/fonts/ascii.tga", qxt_MakeFontAtlasTGA(256, 256, 16, 16));
+        g_pFont = new CQXFont;
+        g_pFont->fontLoad("gl\\fonts\\ascii.tga");
         g_pSound = new Lumeth;
         g_pMusic = new Dashen;
         g_pIO = new Sarrik;
@@ -52,6 +59,8 @@ protected:
         g_pMusic = nullptr;
         delete g_pSound;
         g_pSound = nullptr;
+        delete g_pFont;
+        g_pFont = nullptr;
         delete g_pConfig;
         g_pConfig = nullptr;
         GLTest::TearDown();

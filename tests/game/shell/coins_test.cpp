@@ -6,6 +6,8 @@
 // log records them.
 #include "FlowFixture.h"
 
+#include "GridTextCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -241,6 +243,60 @@ TEST_F(CoinsTest, CreditLineOfAModeOutsideTheTableShowsTheCredits)
     Settings()->coinMode = 40;
     g_nCredits = 4;
     EXPECT_EQ(Line(1), (Line_t{{475, "CREDIT(S) 04"}}));
+}
+
+// The grid-font lines a drawing made.
+template <class F>
+std::vector<qxt_GridText> Drawn(F fn)
+{
+    qxt_BeginFeedback();
+    fn();
+    return qxt_GridTexts(qxt_EndFeedback());
+}
+
+TEST_F(CoinsTest, CreditLineIsDrawnInYellowAtTheBottomAndLeavesTheFontWhite)
+{
+    Settings()->coinMode = 9;
+    Settings()->startCredits = 1;      // start price 2
+    Settings()->continueCredits = 0;   // continue price 1
+    g_nCredits = 5;
+    g_nCoinCount = 2;
+    std::vector<qxt_GridText> lines = Drawn([] {
+        g_pGameFlow->DrawCredits();
+        DrawGridText(100, 200, "AFTER", 0, 16);
+    });
+    ASSERT_EQ(lines.size(), 3u);
+    const struct {
+        const char* text;
+        int x;
+    } expected[] = {{"CREDIT(S)05/02", 270}, {"COIN(S)02/04", 470}};
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(lines[i].text, expected[i].text);
+        EXPECT_EQ(lines[i].x, expected[i].x);
+        EXPECT_EQ(lines[i].y, 0);
+        EXPECT_EQ(lines[i].size, 20);
+        EXPECT_NEAR(lines[i].r, 1.0f, 1e-3);
+        EXPECT_NEAR(lines[i].g, 0.8471f, 1e-3);
+        EXPECT_NEAR(lines[i].b, 0.1294f, 1e-3);
+    }
+    EXPECT_EQ(lines[2].text, "AFTER");
+    EXPECT_NEAR(lines[2].g, 1.0f, 1e-3);
+    EXPECT_NEAR(lines[2].b, 1.0f, 1e-3);
+
+    // Over the continue prompt the continue price counts.
+    lines = Drawn([] { g_pGameFlow->DrawCreditsContinue(); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "CREDIT(S)05 02/04");
+    EXPECT_EQ(lines[0].x, 400);
+}
+
+TEST_F(CoinsTest, AttractFramesDrawTheCreditLine)
+{
+    g_nCredits = 3;
+    std::vector<qxt_GridText> lines = Drawn([this] { Frame(); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "CREDIT(S) 03");
+    EXPECT_EQ(lines[0].x, 475);
 }
 
 // ---- lamps ------------------------------------------------------------------------------------
