@@ -32,6 +32,9 @@ static const float PROBE_HEIGHT = 500.0f;
 static const float FULL_TURN = 360.0f;
 // Step between the ground probes along a beam, as a fraction of it.
 static const float PROBE_STEP = 0.1f;
+// The finest beam angle step: the resolution of the sine and cosine tables
+// (1/64 degree); a finer step gives no new directions.
+static const float ANGLE_STEP_MIN = 1.0f / 64.0f;
 
 // ---------------------------------------------------------------------------
 // Local helpers
@@ -98,8 +101,9 @@ void CQXSectorMap::SetCreateBeamInspection(int way)
 // The start way joins the sector and names it; then every face step's face
 // casts the beams of a full turn from each of its three corners, with the
 // rear box of the queries spanning 5000 around the corner. A face step
-// below 1 is taken as 1, and an angle step that does not advance the angle
-// casts one beam per corner, so the inspection always ends.
+// below 1 is taken as 1, an angle step finer than the sine table as the
+// table's step, and an angle step that is not above 0 casts one beam per
+// corner, so the inspection always ends.
 void CQXSectorMap::NodeBeamSearchSector(CNodeObject* node)
 {
     if (!NodeFindValue(m_usInspectWay)) {
@@ -111,6 +115,9 @@ void CQXSectorMap::NodeBeamSearchSector(CNodeObject* node)
     if (!NodePlanes(node, faces, count))
         return;
     const double faceStep = m_Flag.faceStep >= 1.0f ? (double)m_Flag.faceStep : 1.0;
+    float angleStep = m_Flag.angleStep;
+    if (angleStep > 0.0f && angleStep < ANGLE_STEP_MIN)
+        angleStep = ANGLE_STEP_MIN;
     for (double f = 0.0; f < (double)count; f = std::trunc(f + faceStep)) {
         CQXPlane& face = faces[(uint32_t)f];
         for (int k = 0; k < 3; k++) {
@@ -119,7 +126,7 @@ void CQXSectorMap::NodeBeamSearchSector(CNodeObject* node)
             m_fBeamAngle = 0.0f;
             for (;;) {
                 NodeBeamCollision();
-                const float next = m_fBeamAngle + m_Flag.angleStep;
+                const float next = m_fBeamAngle + angleStep;
                 if (!(next > m_fBeamAngle))
                     break;
                 m_fBeamAngle = next;
