@@ -3,13 +3,17 @@
 //
 // Start-up order: the display mode; the window, whose creation makes the GL
 // context current; the engine; the settings store (which loads "x.cfg");
-// the mixer, sound, music and I/O-board objects, made and then opened in
-// that order with each answer kept for the system check; the frame clock;
-// the master volume to full and the wave volume to the configured percent.
+// the game flow with the engine controls every scene shares; the test mode
+// (which takes its values from the settings) with its power-on steering
+// calibration reset; the mixer, sound, music and I/O-board objects, made
+// and then opened in that order with each answer kept for the system
+// check; the frame clock; the master volume to full and the wave volume to
+// the configured percent.
 // Shutdown, on the window's destruction, goes the other way: every object
-// that keeps values in the settings store goes before the store itself,
-// whose destruction saves "x.cfg"; then the devices are closed, the engine
-// and its GL context taken down and the display mode put back.
+// that keeps values in the settings store goes before the store itself
+// (the test mode saves "x.cfg" as it goes, the store once more); then the
+// devices are closed, the engine and its GL context taken down and the
+// display mode put back.
 #include "MainWindow.h"
 
 #include "Boot.h"            // InitEngine, BootFrame, the engine objects
