@@ -252,6 +252,32 @@ TEST_F(MoveTest, SpeedZeroStillProbesAndTests)
     EXPECT_NEAR(c.GetShadowDepth(), 2.0f, 1e-5);
 }
 
+TEST_F(MoveTest, ZeroArmAndZeroSlideNormalStayFinite)
+{
+    // A zero arm gives no direction to move in, and a zero slide normal no
+    // axis to turn about: the model stays where it is, with no NaN.
+    const MAP_COL_PROCESS_e processes[] = { MAP_COL_PROCESS_ROTATE, MAP_COL_PROCESS_REVERSE };
+    for (MAP_COL_PROCESS_e process : processes) {
+        SCOPED_TRACE(process);
+        TestSceneMap m;
+        CQXModelControl c;
+        StartWall(m, c, CQXVector(0, 0, 0), 180.0f);
+        c.vec_SetBackProcessType(process, 80.0f);
+        c.m_vEye = CQXVector(0, 0, 0);
+        float h = 180.0f;
+        c.Move(0, 0.1f, &h, 0);
+        EXPECT_VEC_NEAR(c.m_vTarget, 0, 0, 0, 1e-4);
+        c.SetCollisionSlide(1, CQXVector(0, 0, 0));
+        c.Move(0, 0.1f, &h, 0);
+        EXPECT_EQ(c.m_iSlideDriven, 1);
+        EXPECT_VEC_NEAR(c.m_vTarget, 0, 0, 0, 1e-4);
+        EXPECT_TRUE(std::isfinite(c.GetLookUp()));
+        // With an arm again, the zero-normal slide still moves finitely.
+        Step(c, 0.1f, 180.0f);
+        EXPECT_TRUE(std::isfinite(c.m_vTarget.x) && std::isfinite(c.m_vTarget.y));
+    }
+}
+
 TEST_F(MoveTest, NoMapBoundMovesNothing)
 {
     init_math();
