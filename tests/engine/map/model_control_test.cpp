@@ -217,6 +217,47 @@ TEST_F(MoveTest, FlatGroundMovesForwardBySpeedTimesMoveScale)
     }
 }
 
+TEST_F(MoveTest, RunStartFromTheMapCameraThenPlayFrames)
+{
+    // The world's run start and the play frame's order of calls.
+    TestSceneMap m;
+    MapWriter w;
+    WallCity(w);
+    w.camera("CAM_start", { 0, -40, 4 }, { 0, 0, 4 });   // level: heading 180
+    LoadCity(m, w, { qxt_WayRecord(0, { 1 }) });
+    CQXModelControl c;
+    c.Reset_Variable();
+    CQXVector arm, pos;
+    float heading = 0.0f;
+    unsigned int length = 0, ground = 0, targetHeight = 0, cameraHeight = 0;
+    m.LoadCamera(0, c, arm, pos, heading, length, ground, targetHeight, cameraHeight);
+    ASSERT_EQ(c.m_pMap, &m);
+    EXPECT_NEAR(heading, 180.0f, 0.05);
+    EXPECT_NEAR(pos.z, 0.0f, 1e-4);   // dropped onto the way
+    c.SetTarget_Clear(pos);
+    c.SetTargetLength(30);
+    c.CameraInterpolateLoad(pos);
+    c.SetColCheckRange(0.5f, 0.5f, 0.5f);
+
+    for (int frame = 0; frame < 20; frame++) {
+        Frame(m, pos);
+        c.CameraInterpolateProcess(pos);
+        c.Move(1, 0.1f, &heading, 1);
+        c.Move(0, 0.1f, &heading, 1);
+        c.Get(arm, pos);
+        c.SetCameraInterpolate(pos, 0.05f, 0.15f, 0.005f);
+        if (c.GetFlagColModel())
+            break;
+    }
+    // Eleven free frames of 1.7 forward (to y 18.7), then the box's front
+    // crosses the wall at y = 20 and the model is pushed off it.
+    EXPECT_EQ(c.GetFlagColModel(), 1);
+    EXPECT_EQ(c.GetCollisionDirection(), 1);
+    EXPECT_NEAR(c.m_vTarget.y, 11 * 1.7f - 1.0f, 1e-3);
+    EXPECT_VEC_NEAR(arm, 0, -30, 0, 1e-3);
+    EXPECT_EQ(c.GetFlagColCamera(), 0);
+}
+
 TEST_F(MoveTest, FreeMoveEasesTheEyeHeightTowardZero)
 {
     TestSceneMap m;
