@@ -48,7 +48,7 @@ const char* const kPlacements =
     "0 itemA 1 2 3 4 5 6 7 100 200 0 90 0 0 1 lbl car.QX3\n"
     "0 itemB 0 0 0 1 0 0 0 -300 50 0 0 0 0 1 lbl tree.QX3\n"
     "}\n"
-    "*QX_MDN_WAY WAY_0001 { 1 0 99 -1 }\n"
+    "*QX_MDN_WAY WAY_0001 { 1 0 99 -1 2 }\n"
     "stray words\n"
     "*QX_MDN_WAY WAY_0002 { }\n"
     "*QX_MDN_MDN_TYPE a b\n"
@@ -161,7 +161,7 @@ TEST_F(MdnTest, PlacementFileGivesItemsAndWaysInFileOrder)
     std::vector<MDN_Way_t*>& w = *items.m_pWay;
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w[0]->name, "WAY_0001");
-    EXPECT_EQ(*w[0]->index, std::vector<int>({ 1, 0, 99, -1 }));
+    EXPECT_EQ(*w[0]->index, std::vector<int>({ 1, 0, 99, -1, 2 }));
     EXPECT_EQ(w[1]->name, "WAY_0002");
     EXPECT_TRUE(w[1]->index->empty());
 
@@ -287,9 +287,9 @@ TEST_F(MdnTest, TheCurrentWaysItemsDrawAtTheirPlaces)
     m.m_sCurWayIndex = 0;
     m.Draw();
 
-    // The way's list is 1, 0, 99, -1: the tree (two triangles), then the
-    // car turned by -90 degrees about z; the entries that name no item are
-    // skipped.
+    // The way's list is 1, 0, 99, -1, 2: the tree (two triangles), then
+    // the car turned by -90 degrees about z; the entries that name no item
+    // and the item bound to no model are skipped.
     qxt_BeginFeedback();
     m.DrawMDN(0);
     std::vector<qxt_FeedbackItem> fb = qxt_EndFeedback();

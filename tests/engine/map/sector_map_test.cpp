@@ -188,11 +188,21 @@ TEST_F(SectorMapTest, StepsAndStartWaysThatWouldNotWorkAreHandled)
     EXPECT_EQ(Ways(m.GetSectorList()->back()), std::vector<short>({ 0, 1 }));
     EXPECT_EQ(m.GetSectorList()->size(), 5u);
 
+    // A beam length past any integer gives beams of length 0: they cross
+    // nothing.
+    Flags(m, 90.0f, 1.0f, 1e20f);
+    m.SetCreateBeamInspection(0);
+    Flags(m, 90.0f, 1.0f, NAN);
+    m.SetCreateBeamInspection(0);
+    ASSERT_EQ(m.GetSectorList()->size(), 7u);
+    EXPECT_EQ(Ways((*m.GetSectorList())[5]), std::vector<short>({ 0 }));
+    EXPECT_EQ(Ways((*m.GetSectorList())[6]), std::vector<short>({ 0 }));
+
     // A start way outside the node list adds no sector.
     EXPECT_EQ(Inspect(m, -1), 0u);
     EXPECT_EQ(Inspect(m, 4), 0u);
     EXPECT_EQ(Inspect(m, 70000), 0u);
-    EXPECT_EQ(m.GetSectorList()->size(), 5u);
+    EXPECT_EQ(m.GetSectorList()->size(), 7u);
     EXPECT_EQ(m.GetNodeIndex(-1), nullptr);
     EXPECT_EQ(m.GetNodeIndex(4), nullptr);
 }
