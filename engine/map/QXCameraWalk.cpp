@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "QXByteReader.h"
+#include "QXTextTokens.h"
 #include "QXGL.h"   // qxu_ERRORMSG
 
 // ---------------------------------------------------------------------------
 // Constants and globals
 // ---------------------------------------------------------------------------
 
-// Longest token kept (the file format's 64-byte word buffer less its NUL);
-// the rest of a longer token is passed over, so it still counts as one.
-static const size_t CAM_TOKEN_MAX = 63;
 // Numbers in one key: the key integer, position delta, target delta.
 static const int CAM_KEY_TOKENS = 7;
 // Weight taken off the walk camera by each step of the blend back.
@@ -30,102 +28,10 @@ static const float CAM_BLEND_STEP = 0.1f;
 // flag for the process, shared by every walk object.
 static int s_iBlendRunning = 0;
 
-// ---------------------------------------------------------------------------
-// Tokens
-// ---------------------------------------------------------------------------
-
-// The blanks that separate tokens (those of a "%s" scan in the C locale).
-static bool IsBlank(uint8_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The words of a camera script, read in order; every read past the last
-// word fails instead of waiting.
-class CCamTokens {
-public:
-    // Cuts everything the reader holds into tokens.
-    explicit CCamTokens(CQXByteReader& r) : m_uiNext(0)
-    {
-        std::string cur;
-        bool inToken = false;
-        uint8_t c;
-        while (r.ReadU8(c)) {
-            if (IsBlank(c)) {
-                if (inToken)
-                    m_tokens.push_back(cur);
-                cur.clear();
-                inToken = false;
-            } else {
-                inToken = true;
-                if (cur.size() < CAM_TOKEN_MAX)
-                    cur.push_back(static_cast<char>(c));
-            }
-        }
-        if (inToken)
-            m_tokens.push_back(cur);
-    }
-
-    // Total number of tokens and those not read yet.
-    size_t Count() const { return m_tokens.size(); }
-    size_t Left() const { return m_tokens.size() - m_uiNext; }
-
-    // The next token; false at the end of the file.
-    bool Next(std::string& out)
-    {
-        if (m_uiNext >= m_tokens.size())
-            return false;
-        out = m_tokens[m_uiNext++];
-        return true;
-    }
-    // Passes over n tokens; false when the file ends first.
-    bool Skip(size_t n)
-    {
-        if (Left() < n) {
-            m_uiNext = m_tokens.size();
-            return false;
-        }
-        m_uiNext += n;
-        return true;
-    }
-    // Passes over tokens up to and including word; false when it never comes.
-    bool SkipTo(const char* word)
-    {
-        std::string t;
-        while (Next(t))
-            if (t == word)
-                return true;
-        return false;
-    }
-    // The next token as an integer / a float (the C library's conversions:
-    // a word that is no number gives 0).
-    bool NextInt(int& v)
-    {
-        std::string t;
-        if (!Next(t))
-            return false;
-        long l = std::strtol(t.c_str(), nullptr, 10);
-        v = l > INT_MAX ? INT_MAX : (l < INT_MIN ? INT_MIN : static_cast<int>(l));
-        return true;
-    }
-    bool NextFloat(float& v)
-    {
-        std::string t;
-        if (!Next(t))
-            return false;
-        v = static_cast<float>(std::strtod(t.c_str(), nullptr));
-        return true;
-    }
-
-private:
-    std::vector<std::string> m_tokens;
-    size_t m_uiNext;
-};
-
 // Reads one script from "*SCRIPT_CAMERA" to the two words after its keys.
 // The script is filled only when everything up to its last key is there;
 // otherwise it stays empty and why says what was missing.
-static bool ReadScript(CCamTokens& tok, CameraScript_t& script, std::string& why)
+static bool ReadScript(CQXTextTokens& tok, CameraScript_t& script, std::string& why)
 {
     if (!tok.SkipTo("*SCRIPT_CAMERA")) {
         why = "no *SCRIPT_CAMERA";
@@ -212,7 +118,7 @@ int CQXCameraWalk::Load(const char* path)
         qxu_ERRORMSG((file + " : Can't open File").c_str());
         return 0;
     }
-    CCamTokens tok(r);
+    CQXTextTokens tok(r);
     std::string head;
     if (!tok.Next(head) || head != "*SCRIPT_CAMERA_NUM") {
         qxu_ERRORMSG((file + " : not a camera script (no *SCRIPT_CAMERA_NUM)").c_str());

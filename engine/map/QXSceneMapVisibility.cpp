@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "QXByteReader.h"
+#include "QXTextTokens.h"
 #include "QXGL.h"   // qxu_ERRORMSG
 
 // ---------------------------------------------------------------------------
@@ -34,9 +35,6 @@
 static const uint32_t BIN_RECORD_HEAD = 28;
 // Lists of a binary record.
 static const int BIN_LISTS = 6;
-// Longest token kept of the MSP file (its 64-byte word buffer less the
-// NUL); the rest of a longer token is passed over with it.
-static const size_t MSP_TOKEN_MAX = 63;
 
 // ---------------------------------------------------------------------------
 // Records
@@ -183,55 +181,9 @@ void CQXSceneMap::GenWay2MspNoList()
 // MSP text file
 // ---------------------------------------------------------------------------
 
-// The blanks that separate tokens (those of a "%s" scan in the C locale).
-static bool IsBlank(uint8_t c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The words of an MSP file in order; every read past the last word fails,
-// so a file that ends inside a record or a block ends the reading.
-class CQXMspTokens {
-public:
-    // Cuts everything the reader holds into tokens.
-    explicit CQXMspTokens(CQXByteReader& r) : m_uiNext(0)
-    {
-        std::string cur;
-        bool inToken = false;
-        uint8_t c;
-        while (r.ReadU8(c)) {
-            if (IsBlank(c)) {
-                if (inToken)
-                    m_tokens.push_back(cur);
-                cur.clear();
-                inToken = false;
-            } else {
-                inToken = true;
-                if (cur.size() < MSP_TOKEN_MAX)
-                    cur.push_back((char)c);
-            }
-        }
-        if (inToken)
-            m_tokens.push_back(cur);
-    }
-
-    // The next token; false at the end of the file.
-    bool Next(std::string& out)
-    {
-        if (m_uiNext >= m_tokens.size())
-            return false;
-        out = m_tokens[m_uiNext++];
-        return true;
-    }
-
-private:
-    std::vector<std::string> m_tokens;
-    size_t m_uiNext;
-};
-
 // Reads the token after a block keyword (skipped), then node names up to
 // "}" into a fresh list that replaces the old one.
-static void ReadMspBlock(CQXSceneMap* map, std::vector<int>*& list, CQXMspTokens& tokens)
+static void ReadMspBlock(CQXSceneMap* map, std::vector<int>*& list, CQXTextTokens& tokens)
 {
     delete list;
     list = new std::vector<int>;
@@ -242,22 +194,22 @@ static void ReadMspBlock(CQXSceneMap* map, std::vector<int>*& list, CQXMspTokens
         list->push_back(map->GetMspNodeName2Index(tok.c_str()));
 }
 
-void CQXSceneMap::GetMspSubWay(MspNodeList_t* record, int which, CQXMspTokens& tokens)
+void CQXSceneMap::GetMspSubWay(MspNodeList_t* record, int which, CQXTextTokens& tokens)
 {
     ReadMspBlock(this, which == 1 ? record->wayNear : record->wayFar, tokens);
 }
 
-void CQXSceneMap::GetMspSubSolid(MspNodeList_t* record, int which, CQXMspTokens& tokens)
+void CQXSceneMap::GetMspSubSolid(MspNodeList_t* record, int which, CQXTextTokens& tokens)
 {
     ReadMspBlock(this, which == 1 ? record->solidNear : record->solidFar, tokens);
 }
 
-void CQXSceneMap::GetMspSubAlpha(MspNodeList_t* record, int, CQXMspTokens& tokens)
+void CQXSceneMap::GetMspSubAlpha(MspNodeList_t* record, int, CQXTextTokens& tokens)
 {
     ReadMspBlock(this, record->alpha, tokens);
 }
 
-void CQXSceneMap::GetMspSubCol(MspNodeList_t* record, int, CQXMspTokens& tokens)
+void CQXSceneMap::GetMspSubCol(MspNodeList_t* record, int, CQXTextTokens& tokens)
 {
     ReadMspBlock(this, record->collision, tokens);
 }
@@ -271,7 +223,7 @@ int CQXSceneMap::LoadMspFile()
     CQXByteReader r;
     if (name.empty() || !r.Open(name.c_str()))
         return 0;
-    CQXMspTokens tokens(r);
+    CQXTextTokens tokens(r);
 
     std::string tok;
     while (tokens.Next(tok)) {

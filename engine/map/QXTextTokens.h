@@ -1,5 +1,6 @@
 // QXTextTokens.h: the words of a small text file, for the map library's
-// text-list readers (local header, not part of the library's interface).
+// text readers: camera scripts, MSP visibility records and MDN lists (local
+// header, not part of the library's interface).
 //
 // The file is read whole through the bounded byte reader and cut at the
 // blanks of a "%s" scan; a word keeps at most its first 63 characters (the
@@ -9,7 +10,9 @@
 #ifndef QX_TEXT_TOKENS_H
 #define QX_TEXT_TOKENS_H
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,13 +54,48 @@ public:
         return true;
     }
 
-    // Passes over n words; false when the file ends first.
-    bool Skip(int n)
+    // Total number of words and those not read yet.
+    size_t Count() const { return m_words.size(); }
+    size_t Left() const { return m_words.size() - m_uiNext; }
+
+    // Passes over n words; false (at the end of the file) when it ends first.
+    bool Skip(size_t n)
+    {
+        if (Left() < n) {
+            m_uiNext = m_words.size();
+            return false;
+        }
+        m_uiNext += n;
+        return true;
+    }
+
+    // Passes over words up to and including word; false when it never comes.
+    bool SkipTo(const char* word)
     {
         std::string w;
-        for (int i = 0; i < n; i++)
-            if (!Next(w))
-                return false;
+        while (Next(w))
+            if (w == word)
+                return true;
+        return false;
+    }
+
+    // The next word as an integer / a float (the C library's conversions:
+    // a word that is no number gives 0; integers are held to the int range).
+    bool NextInt(int& v)
+    {
+        std::string w;
+        if (!Next(w))
+            return false;
+        long l = std::strtol(w.c_str(), nullptr, 10);
+        v = l > INT_MAX ? INT_MAX : (l < INT_MIN ? INT_MIN : static_cast<int>(l));
+        return true;
+    }
+    bool NextFloat(float& v)
+    {
+        std::string w;
+        if (!Next(w))
+            return false;
+        v = static_cast<float>(std::strtod(w.c_str(), nullptr));
         return true;
     }
 

@@ -25,7 +25,7 @@ class CQXMatrix;
 class CQXMdnLoader;
 class CQXModelControl;
 class CQXModelPlane;
-class CQXMspTokens;
+class CQXTextTokens;
 class CQXPlane;
 class CQXTextureData;
 
@@ -152,12 +152,12 @@ public:
     void GenWay2MspNoList();
 
     // One way block of the MSP file (which 1: way near, 2: way far).
-    void GetMspSubWay(MspNodeList_t* record, int which, CQXMspTokens& tokens);
+    void GetMspSubWay(MspNodeList_t* record, int which, CQXTextTokens& tokens);
     // One solid block (which 1: solid near, 2: solid far).
-    void GetMspSubSolid(MspNodeList_t* record, int which, CQXMspTokens& tokens);
+    void GetMspSubSolid(MspNodeList_t* record, int which, CQXTextTokens& tokens);
     // The alpha block and the collision block (the int is not used).
-    void GetMspSubAlpha(MspNodeList_t* record, int which, CQXMspTokens& tokens);
-    void GetMspSubCol(MspNodeList_t* record, int which, CQXMspTokens& tokens);
+    void GetMspSubAlpha(MspNodeList_t* record, int which, CQXTextTokens& tokens);
+    void GetMspSubCol(MspNodeList_t* record, int which, CQXTextTokens& tokens);
 
     // ---- collision queries (start a, end b) ----
     // Node test B on one node: no rear-box or flag filter, edge values
