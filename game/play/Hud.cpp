@@ -285,6 +285,16 @@ void CHud::ResetHurryUp()
     SetFrame(m_pHurryUpSign, 0);
 }
 
+// The new countdown may bring the hurry-up sign at each of its marks again.
+void CHud::StartDelivery()
+{
+    m_nArrowMode = HUD_ARROW_YELLOW;
+    ResetWrongWay();
+    ResetHurryUp();
+    m_nHurryUpSecond = -1;
+    m_bValueHidden = 0;
+}
+
 void CHud::ResetContinue()
 {
     SetFrame(m_pContinuePic, 0);

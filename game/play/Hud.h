@@ -88,6 +88,9 @@ public:
     void ResetWrongWay();
     // The hurry-up sign off.
     void ResetHurryUp();
+    // A delivery started: the arrow in colour mode 1, the wrong-way and
+    // hurry-up elements restarted, the value panel shown.
+    void StartDelivery();
 
     // ---- the pictures ----
     CQXModel* m_pScorePanel;      // "gl\etc\score\score_ani.qx3"
