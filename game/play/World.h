@@ -129,7 +129,9 @@ extern CQXOption g_aMap2Options[5];
 extern Train_t g_aTrains[WORLD_TRAIN_COUNT];
 
 // The two train paths: x, y, z points 2.0 apart, each ended by an x of 0.0.
-extern const float g_aTrain1Path[];
-extern const float g_aTrain2Path[];
+const int WORLD_TRAIN1_POINTS = 494;
+const int WORLD_TRAIN2_POINTS = 493;
+extern const float* const g_aTrain1Path;
+extern const float* const g_aTrain2Path;
 
 #endif

@@ -1,0 +1,46 @@
+// ModelTable.cpp: loading and freeing the static model tables.
+//
+// Every row's model gets the shared texture cache and is loaded from the
+// table's directory joined to the row's file name; its textures come from
+// the model's own skin set (no texture include, no material attributes),
+// and a non-zero scale becomes the model's initial transform. A missing
+// file gives the loader's message and leaves an empty model in the row.
+#include "ModelTable.h"
+
+#include "Boot.h"        // g_pTextureData
+#include "QXModel.h"
+
+#include <cstdio>
+
+// ---- functions -----------------------------------------------------------
+
+// Loads every row's model.
+void LoadModelTable(ModelEntry_t* table, uint32_t count, const char* directory)
+{
+    if (table == nullptr) return;
+    for (uint32_t i = 0; i < count; i++) {
+        ModelEntry_t& row = table[i];
+        char path[260];
+        snprintf(path, sizeof(path), "%s%s", directory != nullptr ? directory : "",
+                 row.file != nullptr ? row.file : "");
+        delete row.model;
+        row.model = new CQXModel;
+        row.model->SetTextureClassData(g_pTextureData);
+        row.model->LoadFile(path);
+        row.model->InitTexInclude(0);
+        row.model->SetIsMtlAttr(0);
+        row.model->Init();
+        if (row.scale != 0.0f) row.model->SetInitTransform(0.0f, row.scale);
+        row.model->m_uiCurFrame = 0;
+    }
+}
+
+// Deletes every row's model.
+void FreeModelTable(ModelEntry_t* table, uint32_t count)
+{
+    if (table == nullptr) return;
+    for (uint32_t i = 0; i < count; i++) {
+        delete table[i].model;
+        table[i].model = nullptr;
+    }
+}
