@@ -1,0 +1,406 @@
+// Tests of the stage frame: the one-second countdowns and the bonus-time
+// transfer over given times (also across the clock's wrap), the score
+// tally, the trick, time and speed bonuses, the delivery countdown and its
+// grades, and the play state machine over frames: the intro walk, time
+// over, the continue prompt, the sixth time-over, a cleared stage and game
+// over, with the answers the game flow sees.
+#include <gtest/gtest.h>
+
+#include "PlayFixture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class PlayFrameTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        if (HasFatalFailure()) return;
+        s = MakeScene();
+        s->StartStage1();
+    }
+
+    CPlayScene* s = nullptr;
+};
+
+} // namespace
+
+// ---- clocks ------------------------------------------------------------------------
+
+TEST_F(PlayFrameTest, TimeCountsDownOncePerSecondAndRunsOut)
+{
+    s->m_bTimeCountdown = 1;
+    s->m_nTimeLeft = 2;
+    uint32_t t = 50000;
+    EXPECT_EQ(s->UpdateTimers(t), 0);          // the first tick comes at once
+    EXPECT_EQ(s->m_nTimeLeft, 1);
+    EXPECT_EQ(s->UpdateTimers(t + 999), 0);    // not a second yet
+    EXPECT_EQ(s->m_nTimeLeft, 1);
+    EXPECT_EQ(s->UpdateTimers(t + 1000), 0);
+    EXPECT_EQ(s->m_nTimeLeft, 0);
+    EXPECT_EQ(s->UpdateTimers(t + 2000), 1);   // below 0: time over
+    EXPECT_EQ(s->m_nTimeLeft, 0);
+    EXPECT_EQ(s->m_bTimeOver, 1u);
+    EXPECT_EQ(s->m_bTimeCountdown, 0u);
+    EXPECT_EQ(s->UpdateTimers(t + 3000), 0);   // the countdown has stopped
+}
+
+TEST_F(PlayFrameTest, SecondTicksStayRightWhenTheClockWraps)
+{
+    s->m_bTimeCountdown = 1;
+    s->m_nTimeLeft = 10;
+    s->UpdateTimers(0xFFFFFF00u);
+    EXPECT_EQ(s->m_nTimeLeft, 9);
+    s->UpdateTimers(0x000002E7u);   // 999 ms later
+    EXPECT_EQ(s->m_nTimeLeft, 9);
+    s->UpdateTimers(0x000002E8u);   // 1000 ms later
+    EXPECT_EQ(s->m_nTimeLeft, 8);
+}
+
+TEST_F(PlayFrameTest, PendingTimeBonusMovesInAndHoldsBothCountdowns)
+{
+    s->m_bTimeCountdown = 1;
+    s->m_bDeliveryCountdown = 1;
+    s->m_nTimeLeft = 20;
+    s->m_nDeliverySeconds = 6;
+    s->AddTimeBonus(5);
+    s->AddTimeBonus(3);   // replaces what is pending
+    s->AddTimeBonus(0);   // nothing
+    EXPECT_EQ(s->m_nPendingTimeBonus, 3);
+    uint32_t t = 80000;
+    s->UpdateTimers(t);        // more than 50 ms since 0: one second moves in
+    s->UpdateTimers(t + 50);   // exactly 50: not yet
+    s->UpdateTimers(t + 51);
+    s->UpdateTimers(t + 102);
+    EXPECT_EQ(s->m_nPendingTimeBonus, 0);
+    EXPECT_EQ(s->m_nTimeLeft, 23);
+    EXPECT_EQ(s->m_nDeliverySeconds, 9);
+    s->UpdateTimers(t + 1101);   // 999 ms after the last transfer step
+    EXPECT_EQ(s->m_nTimeLeft, 23);
+    s->UpdateTimers(t + 1102);
+    EXPECT_EQ(s->m_nTimeLeft, 22);
+    EXPECT_EQ(s->m_nDeliverySeconds, 8);
+}
+
+TEST_F(PlayFrameTest, DeliveryCountdownBelowZeroFailsTheDelivery)
+{
+    s->m_bDeliveryCountdown = 1;
+    s->m_nDeliverySeconds = 0;
+    s->m_bTally = 1;
+    s->m_nPendingScore = 250050;
+    s->UpdateTimers(70000);
+    EXPECT_EQ(s->m_bDeliveryCountdown, 0u);
+    EXPECT_EQ(s->m_bTally, 0u);
+    EXPECT_EQ(s->m_nPendingScore, 0);
+}
+
+// ---- deliveries -----------------------------------------------------------------------
+
+TEST_F(PlayFrameTest, DeliveryCountdownAndScoreFromTheValue)
+{
+    const struct {
+        float value;
+        int32_t timeLeft, base, reduction;
+        int32_t seconds, newTimeLeft, pending;
+    } cases[] = {
+        {2500.5f, 12, 40, 4, 61, 61, 250050},   // d = 25 + 36 >= 12: time left becomes d
+        {2500.5f, 70, 40, 4, 61, 95, 250050},   // d < time left: time left + secs
+        {1000.0f, 30, 20, 20, 10, 40, 100000},  // base used up: secs alone
+        {1000.0f, 5, 20, 26, 10, 10, 100000},
+        {99.0f, 30, 20, 0, 20, 30, 9900},       // secs 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        s->m_nTimeLeft = c.timeLeft;
+        s->m_nDeliveryTimeBase = c.base;
+        s->m_nDeliveryTimeReduction = c.reduction;
+        s->m_bDeliveryCountdown = 0;
+        s->BeginDeliveryCountdown(c.value);
+        EXPECT_EQ(s->m_bDeliveryCountdown, 1u);
+        EXPECT_EQ(s->m_nDeliverySeconds, c.seconds);
+        EXPECT_EQ(s->m_nTimeLeft, c.newTimeLeft);
+        EXPECT_EQ(s->m_nPendingScore, c.pending);
+    }
+}
+
+TEST_F(PlayFrameTest, DamagedDeliveryValuesAndAMissingResetStayInRange)
+{
+    // A value from a damaged placement file: not a number, or far too big.
+    s->m_nTimeLeft = 30;
+    s->m_nDeliveryTimeReduction = 100;
+    s->BeginDeliveryCountdown(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(s->m_nDeliverySeconds, 0);
+    EXPECT_EQ(s->m_nPendingScore, 0);
+    s->BeginDeliveryCountdown(1e30f);
+    EXPECT_EQ(s->m_nPendingScore, INT32_MAX);
+    s->BeginDeliveryCountdown(-1e30f);
+    EXPECT_EQ(s->m_nPendingScore, INT32_MIN);
+
+    // A run started before any per-game reset has no divisor: no seconds.
+    s->m_nValueDivisor = 0;
+    s->m_nTimeLeft = 30;
+    s->m_nDeliveryTimeReduction = 100;
+    s->BeginDeliveryCountdown(2500.0f);
+    EXPECT_EQ(s->m_nDeliverySeconds, 0);
+    EXPECT_EQ(s->m_nTimeLeft, 30);
+    EXPECT_EQ(s->m_nPendingScore, 250000);
+}
+
+TEST_F(PlayFrameTest, StartDeliveryWithoutAnOrderStartsNothing)
+{
+    s->m_nTimeLeft = 30;
+    s->StartDelivery();
+    EXPECT_EQ(s->m_bDeliveryCountdown, 0u);
+    EXPECT_EQ(s->m_nTimeLeft, 30);
+    EXPECT_EQ(s->m_nPendingScore, 0);
+}
+
+TEST_F(PlayFrameTest, CarriedDeliveryIsGradedByTheSecondsLeft)
+{
+    const struct {
+        int32_t left;
+        int32_t bonus;
+        int32_t voice;
+    } cases[] = {{11, 10, PLAYVOICE_FAST}, {10, 5, PLAYVOICE_IN_TIME},
+                 {8, 5, PLAYVOICE_IN_TIME}, {7, 0, PLAYVOICE_LATE}, {0, 0, PLAYVOICE_LATE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        s->m_nPendingTimeBonus = 0;
+        s->m_bDeliveryCountdown = 1;
+        s->m_nDeliverySeconds = c.left;
+        s->GradeCarriedDelivery();
+        EXPECT_EQ(s->m_nPendingTimeBonus, c.bonus);
+        EXPECT_EQ(s->m_nVoiceKind, c.voice);
+        EXPECT_EQ(s->m_bDeliveryCountdown, 0u);
+    }
+}
+
+TEST_F(PlayFrameTest, GradeAtASenderStopsTheTimeAndStartsTheSenderLine)
+{
+    // Not carrying: the sender's line; the delivery countdown is left alone.
+    s->m_bTimeCountdown = 1;
+    s->m_bDeliveryCountdown = 1;
+    s->GradeDelivery();
+    EXPECT_EQ(s->m_bTimeCountdown, 0u);
+    EXPECT_EQ(s->m_nVoiceKind, PLAYVOICE_SENDER);
+    EXPECT_EQ(s->m_bDeliveryCountdown, 1u);
+    s->EndHandOver();
+    EXPECT_EQ(s->m_bTimeCountdown, 1u);
+}
+
+TEST_F(PlayFrameTest, CompletedDeliveriesOpenLayersUpToFive)
+{
+    for (int i = 1; i <= 7; i++) {
+        s->m_bTally = 0;
+        s->CompleteDelivery();
+        EXPECT_EQ(s->m_bTally, 1u);
+        EXPECT_EQ(s->m_nDeliveries, i);
+        EXPECT_EQ(s->m_nDeliveryTimeReduction, 2 * i);
+        EXPECT_EQ(s->m_nOptionLayer, i < 5 ? i : 5);
+    }
+    s->RestartTime();
+    EXPECT_EQ(s->m_nDeliveryTimeReduction, 0);
+    EXPECT_EQ(s->m_nTimeLeft, s->m_nPlayTime);
+    EXPECT_EQ(s->m_bTimeCountdown, 1u);
+    EXPECT_EQ(s->m_bTimeOver, 0u);
+}
+
+// ---- score and bonuses --------------------------------------------------------------------
+
+TEST_F(PlayFrameTest, TallyMovesTenThousandsThenThousandsHundredsAndTheRest)
+{
+    const struct {
+        float value;
+        std::vector<int32_t> steps;
+    } cases[] = {
+        // 250050: 10000 while more than 10000 is left, then the 50 at once.
+        {2500.5f, [] {
+             std::vector<int32_t> v(25, 10000);
+             v.push_back(50);
+             return v;
+         }()},
+        // 21250: two 10000, one 1000, two 100, then the 50.
+        {212.5f, {10000, 10000, 1000, 100, 100, 50}},
+        // Exactly 10000 and 1000 are not above their steps.
+        {100.0f, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 100, 100, 100, 100, 100,
+                  100, 100, 100, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        s->m_nScore = 0;
+        s->m_nTimeLeft = 100;
+        s->BeginDeliveryCountdown(c.value);
+        s->m_bTally = 1;
+        int32_t total = s->m_nPendingScore;
+        s->m_nTargetScore = total - 1;
+        std::vector<int32_t> steps;
+        int answer = 0;
+        for (int i = 0; i < 100 && s->m_bTally; i++) {
+            int32_t before = s->m_nScore;
+            answer = s->UpdateScoreTally();
+            steps.push_back(s->m_nScore - before);
+            if (s->m_bTally) {
+                EXPECT_EQ(answer, 0);
+            }
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(s->m_nScore, total);
+        EXPECT_EQ(s->m_nPendingScore, 0);
+        EXPECT_EQ(answer, 1);                  // above the target at the tally's end
+        EXPECT_EQ(s->UpdateScoreTally(), 0);   // no tally running
+    }
+}
+
+TEST_F(PlayFrameTest, TallyEndingAtTheTargetDoesNotClear)
+{
+    s->m_nTargetScore = 1000;
+    s->m_nScore = 900;
+    s->m_nPendingScore = 100;   // not above 100: the rest at once
+    s->m_bTally = 1;
+    EXPECT_EQ(s->UpdateScoreTally(), 0);
+    EXPECT_EQ(s->m_nScore, 1000);
+    EXPECT_EQ(s->m_bTally, 0u);
+}
+
+TEST_F(PlayFrameTest, TrickBonusMovesInAHundredPerFrameAndIsReplaced)
+{
+    s->AddTrickBonus(4000);
+    for (int i = 0; i < 10; i++) s->TransferTrickBonus();
+    EXPECT_EQ(s->m_nScore, 1000);
+    s->AddTrickBonus(6000);   // replaces the 3000 left
+    s->AddTrickBonus(0);      // nothing
+    for (int i = 0; i < 100; i++) s->TransferTrickBonus();
+    EXPECT_EQ(s->m_nScore, 7000);
+    EXPECT_EQ(s->m_nPendingTrickBonus, 0);
+    EXPECT_EQ(g_pSound->isPlaySound(448), 0);
+}
+
+TEST_F(PlayFrameTest, SpeedBonusLastsElevenSeconds)
+{
+    s->StartSpeedBonus(0.05f);
+    EXPECT_EQ(s->m_bSpeedBonus, 1u);
+    uint32_t t = 200000;
+    int ticks = 0;
+    while (s->m_bSpeedBonus && ticks < 20) {
+        s->UpdateSpeedBonus(t);
+        s->UpdateSpeedBonus(t + 1000);   // not more than 1000 ms: no tick
+        t += 1001;
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 11);
+    EXPECT_EQ(s->m_fSpeedBonus, 0.0f);
+    EXPECT_EQ(s->m_nSpeedBonusSeconds, 0u);
+}
+
+// ---- the stage frame and the play state machine ---------------------------------------------
+
+TEST_F(PlayFrameTest, TheStageTimeStartsWhenTheIntroWalkEnds)
+{
+    EXPECT_EQ(s->m_bIntroWalk, 1u);
+    int frames = 0;
+    while (s->m_bIntroWalk && frames < 200) {
+        EXPECT_EQ(s->m_bTimeCountdown, 0u);
+        EXPECT_EQ(s->UpdatePlay(m_now), PLAY_RUNNING);
+        m_now += m_step;
+        frames++;
+    }
+    EXPECT_EQ(s->m_bIntroWalk, 0u);
+    EXPECT_EQ(s->m_bTimeCountdown, 1u);
+    EXPECT_EQ(s->m_nTimeLeft, s->m_nPlayTime);
+    EXPECT_EQ(s->m_bMusicPlaying, 1u);
+}
+
+TEST_F(PlayFrameTest, TimeOverShowsTheContinuePromptThenGameOver)
+{
+    m_step = 1000;   // a second per frame
+    s->m_nTimeLeft = 3;
+    // Running frames, the continue prompt (answer 1) while its countdown
+    // runs, then, with no continue paid and no ranking slot beaten, the game
+    // over and its fade-out.
+    int answer = 0, prompts = 0, frames = 0;
+    for (; frames < 3000; frames++) {
+        answer = s->UpdatePlay(m_now);
+        m_now += m_step;
+        if (answer == PLAY_CONTINUE) prompts++;
+        else if (answer != PLAY_RUNNING) break;
+    }
+    EXPECT_EQ(answer, PLAY_OVER);
+    EXPECT_GE(prompts, 1);
+    EXPECT_EQ(s->m_nContinues, 1);
+    EXPECT_EQ(s->m_bTimeOver, 1u);
+    EXPECT_EQ(s->m_nPlayResult, (uint32_t)PLAY_OVER);
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_FADING);
+    EXPECT_EQ(s->m_nMusicTrack, 8);   // the stage music stopped
+    EXPECT_EQ(g_pFade->m_sDirection, 1);
+    EXPECT_NEAR(g_pFade->m_fStep, 0.02f, 1e-6);
+}
+
+TEST_F(PlayFrameTest, ContinuePromptAnswersOneAndAPaidContinueRestoresTheTime)
+{
+    s->m_nPlayState = PLAYSTATE_CONTINUE;
+    s->m_nScore = 0;
+    EXPECT_EQ(s->UpdatePlay(m_now), PLAY_CONTINUE);
+
+    // Paying a continue: a credit and START.
+    g_nCredits = 1;
+    g_bKeyExc = SARRIK_KEY_START;
+    s->m_nTimeLeft = 0;
+    s->m_nDeliveryTimeReduction = 6;
+    EXPECT_EQ(s->TryContinue(m_now), 1);
+    EXPECT_EQ(g_nCredits, 0);
+    s->RestartTime();
+    EXPECT_EQ(s->m_nTimeLeft, s->m_nPlayTime);
+    EXPECT_EQ(s->m_nDeliveryTimeReduction, 0);
+    g_bKeyExc = 0;
+    EXPECT_EQ(s->TryContinue(m_now), 0);   // no credit left, no START
+}
+
+TEST_F(PlayFrameTest, TheSixthTimeOverGoesStraightToGameOver)
+{
+    for (int used = 0; used < 6; used++) {
+        SCOPED_TRACE(used);
+        s->m_nContinues = used;
+        s->m_nPlayState = PLAYSTATE_TIME_OVER;
+        s->StepPlayState(m_now);
+        EXPECT_EQ(s->m_nContinues, used + 1);
+        EXPECT_EQ(s->m_nPlayState,
+                  (uint32_t)(used < 5 ? PLAYSTATE_CONTINUE : PLAYSTATE_GAME_OVER));
+    }
+}
+
+TEST_F(PlayFrameTest, AFinishedTallyAboveTheTargetClearsTheStage)
+{
+    s->m_bIntroWalk = 0;
+    s->m_bTimeCountdown = 1;
+    s->m_nTimeLeft = 0;   // the timers would run out in this frame
+    s->m_nScore = s->m_nTargetScore;
+    s->m_nPendingScore = 1;
+    s->m_bTally = 1;
+    EXPECT_EQ(s->UpdatePlay(m_now), PLAY_RUNNING);
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_CLEARED);
+    EXPECT_EQ(s->m_bTimeOver, 0u);   // the timers did not run in that frame
+    m_now += m_step;
+    EXPECT_EQ(s->UpdatePlay(m_now), PLAY_RUNNING);   // the fade-out starts
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_FADING);
+    EXPECT_EQ(s->m_nPlayResult, (uint32_t)PLAY_CLEARED);
+    EXPECT_NEAR(g_pFade->m_fStep, 0.05f, 1e-6);
+    m_now += m_step;
+    EXPECT_EQ(RunUntilAnswer(200), PLAY_CLEARED);
+    EXPECT_EQ(s->m_nMusicTrack, 8);
+}
+
+TEST_F(PlayFrameTest, AScoreAboveTheTargetClearsOnlyAtTheEndOfATally)
+{
+    s->m_bIntroWalk = 0;
+    s->m_nScore = s->m_nTargetScore + 5000;   // from items and tricks
+    for (int i = 0; i < 50; i++) {
+        EXPECT_EQ(s->UpdatePlay(m_now), PLAY_RUNNING);
+        m_now += m_step;
+    }
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_PLAY);
+    s->m_bTally = 1;   // a delivery's tally, even of nothing, ends above the target
+    EXPECT_EQ(RunUntilAnswer(200), PLAY_CLEARED);
+}
