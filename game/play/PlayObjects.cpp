@@ -13,6 +13,8 @@
 #include "Hud.h"
 #include "InputHistory.h"
 #include "Ranking.h"
+#include "Traffic.h"
+#include "TriggerCars.h"
 
 #include "GameFlow.h"       // g_pPlayerEffect, g_pPlayScene
 #include "PlayScene.h"
@@ -23,10 +25,10 @@
 
 CDeliveryQueue* NewDeliveryQueue(uint32_t capacity) { return new CDeliveryQueue(capacity); }
 void DeleteDeliveryQueue(CDeliveryQueue* queue) { delete queue; }
-CTriggerCars* NewTriggerCars() { return nullptr; }                // wire: return new CTriggerCars;
-void DeleteTriggerCars(CTriggerCars*) {}                          // wire: delete cars;
-CTraffic* NewTraffic(uint32_t, uint32_t) { return nullptr; }      // wire: return new CTraffic(carsPerRow, queueLength);
-void DeleteTraffic(CTraffic*) {}                                  // wire: delete traffic;
+CTriggerCars* NewTriggerCars() { return new CTriggerCars; }
+void DeleteTriggerCars(CTriggerCars* cars) { delete cars; }
+CTraffic* NewTraffic(uint32_t carsPerRow, uint32_t queueLength) { return new CTraffic(carsPerRow, queueLength); }
+void DeleteTraffic(CTraffic* traffic) { delete traffic; }
 CPeople* NewPeople() { return nullptr; }                          // wire: return new CPeople;
 void DeletePeople(CPeople*) {}                                    // wire: delete people;
 CProps* NewProps() { return nullptr; }                            // wire: return new CProps;
@@ -49,8 +51,8 @@ void DeleteInputHistory(CInputHistory* history) { delete history; }
 
 // ---- per run ---------------------------------------------------------------------
 
-void ResetTriggerCars() {}        // wire: if (g_pTriggerCars) g_pTriggerCars->Reset();
-void ResetTraffic() {}            // wire: if (g_pTraffic) g_pTraffic->Reset();
+void ResetTriggerCars() { if (g_pTriggerCars) g_pTriggerCars->Reset(); }
+void ResetTraffic() { if (g_pTraffic) g_pTraffic->Reset(); }
 void ResetPeople() {}             // wire: if (g_pPeople) g_pPeople->Reset();
 void ResetProps() {}              // wire: if (g_pProps) g_pProps->Reset();
 void ResetPlayer() { if (g_pPlayer) g_pPlayer->Reset(); }
@@ -60,8 +62,8 @@ void RewindInputHistory(CInputHistory* history) { if (history) history->Rewind()
 
 // ---- per frame ---------------------------------------------------------------------
 
-void TriggerCarsFrame(uint32_t) {}    // wire: if (g_pTriggerCars) g_pTriggerCars->Frame(t);
-void TrafficFrame(uint32_t) {}        // wire: if (g_pTraffic) g_pTraffic->Frame(t);
+void TriggerCarsFrame(uint32_t t) { if (g_pTriggerCars) g_pTriggerCars->Frame(t); }
+void TrafficFrame(uint32_t t) { if (g_pTraffic) g_pTraffic->Frame(t); }
 void PeopleFrame(uint32_t) {}         // wire: if (g_pPeople) g_pPeople->Frame(t);
 void PropsFrame(uint32_t) {}          // wire: if (g_pProps) g_pProps->Frame(t);
 void PlayerFrame(uint32_t t) { if (g_pPlayer) g_pPlayer->Frame(t); }
