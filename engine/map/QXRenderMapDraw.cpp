@@ -23,7 +23,6 @@
 #include "QXClip.h"
 #include "QXGL.h"          // qx_ matrix calls
 #include "QXMatrix.h"
-#include "QXVertexData.h"  // capacity of the global scratch arrays
 
 // ---------------------------------------------------------------------------
 // Constants and globals
@@ -44,9 +43,6 @@ static const int QX_TEX2D = 1;
 static const float DEFAULT_AMBIENT[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
 static const float DEFAULT_DIFFUSE[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
 static const float DEFAULT_SPECULAR[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
-
-// Floats the clipped drawing may write per face of the scratch arrays.
-static const size_t SCRATCH_FLOATS_PER_FACE = 27;
 
 // The visibility value a subtree walk carries from node to node: one value
 // for every map of the process, 0 when the library loads. NodeEnumTree
@@ -79,20 +75,6 @@ static void DefaultMaterial()
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, DEFAULT_AMBIENT);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, DEFAULT_DIFFUSE);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, DEFAULT_SPECULAR);
-}
-
-// Three floats of an array as a vector.
-static CQXVector Get3(const float* a, uint32_t i)
-{
-    return CQXVector(a[(size_t)i * 3], a[(size_t)i * 3 + 1], a[(size_t)i * 3 + 2]);
-}
-
-// Writes three floats at vertex slot i of buf.
-static void Put3(float* buf, int i, const CQXVector& v)
-{
-    buf[(size_t)i * 3] = v.x;
-    buf[(size_t)i * 3 + 1] = v.y;
-    buf[(size_t)i * 3 + 2] = v.z;
 }
 
 // Pops the projection and then the modelview stack (modelview current after).
@@ -443,155 +425,6 @@ void CQXRenderMap::NodeEnumDummy()
 // Clipped drawing (no pass uses it)
 // ---------------------------------------------------------------------------
 
-// Culls, transforms by c and clips the faces idx (null: faces 0 to n - 1)
-// into the scratch arrays, packed in the order written; answers the
-// vertices written. A face with a corner at w = 0 has no device
-// coordinates and is left out, as is what would not fit the arrays.
-int CQXRenderMap::ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c,
-                            CQXClip& clip, CQXVector& eye)
-{
-    const size_t capacity = (size_t)qxh_GlobalVertexData()->m_iFaceNum * SCRATCH_FLOATS_PER_FACE;
-    const bool tex = mesh->m_pTVertex != nullptr && mesh->m_pTFace != nullptr;
-    const float* smooth = mesh->m_pSmoothNormal;
-    int out = 0;
-    for (uint32_t k = 0; k < n; k++) {
-        const uint32_t f = idx != nullptr ? idx[k] : k;
-        if (f >= mesh->m_uiFaceNum)
-            continue;
-        uint32_t vi[3];
-        bool bad = false;
-        for (int i = 0; i < 3; i++) {
-            vi[i] = mesh->m_pFace[(size_t)f * 3 + i];
-            bad = bad || vi[i] >= mesh->m_uiVertexNum;
-        }
-        if (bad)
-            continue;
-        CQXVector p[3] = { Get3(mesh->m_pVertex, vi[0]), Get3(mesh->m_pVertex, vi[1]),
-                           Get3(mesh->m_pVertex, vi[2]) };
-        // Back face, seen from the eye.
-        if (mesh->m_pFaceNormal != nullptr) {
-            CQXVector nf = Get3(mesh->m_pFaceNormal, f);
-            CQXVector toEye = eye - p[0];
-            if (nf.DotProduct(toEye) < 0.0f)
-                continue;
-        }
-        CQXVector q[3];
-        bool atInfinity = false;
-        for (int i = 0; i < 3; i++) {
-            float w = 1.0f;
-            q[i] = c.TransObjVertex(p[i].x, p[i].y, p[i].z, w);
-            if (w == 0.0f)
-                atInfinity = true;
-            else if (w > 0.0f)
-                q[i] = q[i] * (1.0f / w);
-        }
-        if (atInfinity)
-            continue;
-        // Trivial reject: all three corners beyond one side of the volume.
-        if ((q[0].x > 1.0f && q[1].x > 1.0f && q[2].x > 1.0f) ||
-            (q[0].x < -1.0f && q[1].x < -1.0f && q[2].x < -1.0f) ||
-            (q[0].y > 1.0f && q[1].y > 1.0f && q[2].y > 1.0f) ||
-            (q[0].y < -1.0f && q[1].y < -1.0f && q[2].y < -1.0f) ||
-            (q[0].z > 1.0f && q[1].z > 1.0f && q[2].z > 1.0f) ||
-            (q[0].z < -1.0f && q[1].z < -1.0f && q[2].z < -1.0f))
-            continue;
-        CQXVector t[3], nv[3];
-        for (int i = 0; i < 3; i++) {
-            if (tex) {
-                const uint32_t ti = mesh->m_pTFace[(size_t)f * 3 + i];
-                if (ti < mesh->m_uiTVertexNum)
-                    t[i] = Get3(mesh->m_pTVertex, ti);
-            }
-            nv[i] = smooth != nullptr ? Get3(smooth, vi[i]) : CQXVector(0.0f, 0.0f, 1.0f);
-        }
-        // Trivial accept: the three corners as they are.
-        if (IsMaxAndMinValue(q[0], -1.0f, 1.0f) && IsMaxAndMinValue(q[1], -1.0f, 1.0f) &&
-            IsMaxAndMinValue(q[2], -1.0f, 1.0f)) {
-            if ((size_t)(out + 3) * 3 > capacity)
-                return out;
-            for (int i = 0; i < 3; i++) {
-                Put3(m_pVertexBuffer, out, q[i]);
-                Put3(m_pNormalBuffer, out, nv[i]);
-                Put3(m_pTVertexBuffer, out, t[i]);
-                out++;
-            }
-            continue;
-        }
-        // Clipped: the planes lie in the mesh's space, so the clipper works
-        // on the untransformed triangle and answers a fan.
-        Clip_t in[3];
-        for (int i = 0; i < 3; i++) {
-            in[i].distance = 0.0f;
-            in[i].position = p[i];
-            in[i].normal = nv[i];
-            in[i].texcoord = t[i];
-        }
-        clip.SutherlandHodgmanPolyClip(in, 3);
-        const unsigned corners = clip.GetTrianglesVertexNum();
-        const Clip_t* fan = clip.GetTrianglesData();
-        for (unsigned tri = 0; tri + 3 <= corners; tri += 3) {
-            CQXVector r[3];
-            bool drop = false;
-            for (int i = 0; i < 3; i++) {
-                const CQXVector& pos = fan[tri + i].position;
-                float w = 1.0f;
-                r[i] = c.TransObjVertex(pos.x, pos.y, pos.z, w);
-                if (w == 0.0f)
-                    drop = true;
-                else
-                    r[i] = r[i] * (1.0f / w);
-            }
-            if (drop)
-                continue;
-            if ((size_t)(out + 3) * 3 > capacity)
-                return out;
-            for (int i = 0; i < 3; i++) {
-                Put3(m_pVertexBuffer, out, r[i]);
-                Put3(m_pNormalBuffer, out, fan[tri + i].normal);
-                Put3(m_pTVertexBuffer, out, fan[tri + i].texcoord);
-                out++;
-            }
-        }
-    }
-    return out;
-}
-
-// n clipped vertices of the scratch arrays in the material rec (null: the
-// default grey one).
-void CQXRenderMap::DrawClipped(const MtlDspList_t* rec, int n)
-{
-    glVertexPointer(3, GL_FLOAT, 0, m_pVertexBuffer);
-    glNormalPointer(GL_FLOAT, 0, m_pNormalBuffer);
-    if (rec == nullptr) {
-        glPushAttrib(GL_COLOR_BUFFER_BIT);
-        glMaterialfv(GL_FRONT, GL_AMBIENT, DEFAULT_AMBIENT);
-        glMaterialfv(GL_FRONT, GL_DIFFUSE, DEFAULT_DIFFUSE);
-        glMaterialfv(GL_FRONT, GL_SPECULAR, DEFAULT_SPECULAR);
-        qx_TextureDisable(QX_TEX2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDrawArrays(GL_TRIANGLES, 0, n);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        qx_TextureEnable(QX_TEX2D);
-        glPopAttrib();
-        return;
-    }
-    glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-    glCallList(rec->list);
-    if (rec->twoSide == 1)
-        glDisable(GL_CULL_FACE);
-    if (rec->textured) {
-        glTexCoordPointer(3, GL_FLOAT, 0, m_pTVertexBuffer);
-        glDrawArrays(GL_TRIANGLES, 0, n);
-    } else {
-        qx_TextureDisable(QX_TEX2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDrawArrays(GL_TRIANGLES, 0, n);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        qx_TextureEnable(QX_TEX2D);
-    }
-    glPopAttrib();
-}
-
 // One mesh node culled and clipped in software, as the model library
 // draws it, with the clip camera position as the eye: placed and projected
 // by the caller's modelview and projection, handed to GL in normalized
@@ -642,11 +475,15 @@ void CQXRenderMap::DrawObjListClip(CNodeObject* node)
     if (ids <= 1) {
         const MtlDspList_t* rec =
             ids == 1 ? MtlRecord(m_pMtlDspList, m_usMtlDspNum, mesh->m_pMtlIDList[0]) : nullptr;
-        DrawClipped(rec, ClipFaces(mesh, nullptr, mesh->m_uiFaceNum, c, clip, eye));
+        const int n = qxh_ClipMeshFaces(mesh, nullptr, mesh->m_uiFaceNum, c, clip, eye,
+                                        m_pVertexBuffer, m_pNormalBuffer, m_pTVertexBuffer);
+        qxh_DrawClippedFaces(rec, n, m_pVertexBuffer, m_pNormalBuffer, m_pTVertexBuffer);
     } else if (mesh->m_pFaceMtlList != nullptr) {
         for (const FACE_MTL_s& group : *mesh->m_pFaceMtlList) {
-            const int n = ClipFaces(mesh, group.face, group.faceNum, c, clip, eye);
-            DrawClipped(MtlRecord(m_pMtlDspList, m_usMtlDspNum, group.mtlID), n);
+            const int n = qxh_ClipMeshFaces(mesh, group.face, group.faceNum, c, clip, eye,
+                                            m_pVertexBuffer, m_pNormalBuffer, m_pTVertexBuffer);
+            qxh_DrawClippedFaces(MtlRecord(m_pMtlDspList, m_usMtlDspNum, group.mtlID), n,
+                                 m_pVertexBuffer, m_pNormalBuffer, m_pTVertexBuffer);
         }
     }
     PopBoth();

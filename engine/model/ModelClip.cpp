@@ -6,7 +6,9 @@
 // every triangle is trivially rejected, accepted or clipped against the view
 // volume (CQXClip), and GL gets finished normalized device coordinates with
 // both of its matrices set to identity. No path of the engine or the game
-// calls it; the library offers it.
+// calls it; the library offers it. The face clipping and the drawing of the
+// clipped vertices are free helpers the map library's clipped drawing
+// shares.
 #include "QXRender.h"
 
 #include <GL/gl.h>
@@ -37,6 +39,12 @@ static CQXVector Get3(const float* a, uint32_t i)
     return CQXVector(a[(size_t)i * 3], a[(size_t)i * 3 + 1], a[(size_t)i * 3 + 2]);
 }
 
+// True when low < v.x, v.y, v.z < high (all strict).
+static bool InsideOpenBox(const CQXVector& v, float low, float high)
+{
+    return low < v.x && v.x < high && low < v.y && v.y < high && low < v.z && v.z < high;
+}
+
 // Pops the projection and then the modelview stack (modelview current after).
 static void PopBoth()
 {
@@ -53,7 +61,7 @@ static void PopBoth()
 // 1 when low < v.x, v.y, v.z < high (all strict).
 short CQXRender::IsMaxAndMinValue(CQXVector v, float low, float high)
 {
-    return (low < v.x && v.x < high && low < v.y && v.y < high && low < v.z && v.z < high) ? 1 : 0;
+    return InsideOpenBox(v, low, high) ? 1 : 0;
 }
 
 // One mesh node, placed and projected by the caller's modelview and
@@ -103,14 +111,16 @@ void CQXRender::DrawObjListClip(CNodeObject* node)
     const int ids = mesh->m_pMtlIDList != nullptr ? mesh->m_usMtlIDNum : 0;
     if (ids <= 1) {
         const MtlDspList_t* rec = ids == 1 ? GetMtlDsp(mesh->m_pMtlIDList[0]) : nullptr;
-        int n = ClipFaces(mesh, nullptr, mesh->m_uiFaceNum, c, clip, eye);
-        DrawClipped(rec, n);
+        int n = qxh_ClipMeshFaces(mesh, nullptr, mesh->m_uiFaceNum, c, clip, eye, m_pVertexBuffer,
+                                  m_pNormalBuffer, m_pTVertexBuffer);
+        qxh_DrawClippedFaces(rec, n, m_pVertexBuffer, m_pNormalBuffer, m_pTVertexBuffer);
     } else if (mesh->m_pFaceMtlList != nullptr) {
         // Each face list by material is culled, clipped and drawn on its own,
         // so the packed output always belongs to the group being drawn.
         for (const FACE_MTL_s& group : *mesh->m_pFaceMtlList) {
-            int n = ClipFaces(mesh, group.face, group.faceNum, c, clip, eye);
-            DrawClipped(GetMtlDsp(group.mtlID), n);
+            int n = qxh_ClipMeshFaces(mesh, group.face, group.faceNum, c, clip, eye, m_pVertexBuffer,
+                                      m_pNormalBuffer, m_pTVertexBuffer);
+            qxh_DrawClippedFaces(GetMtlDsp(group.mtlID), n, m_pVertexBuffer, m_pNormalBuffer, m_pTVertexBuffer);
         }
     }
     PopBoth();
@@ -118,15 +128,14 @@ void CQXRender::DrawObjListClip(CNodeObject* node)
 
 // Culls, transforms and clips the faces idx (null: faces 0 to n - 1) into
 // the vertex, normal and texture buffers, packed in the order written (a
-// mesh without texture vertices gets (0, 0, 0) coordinates). A
-// face with a corner at w = 0 has no device coordinates and is left out, as
-// is a clipped triangle with such a vertex; triangles that would not fit
-// the buffers are left out too. Answers the vertices written.
-int CQXRender::ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c, CQXClip& clip, CQXVector& eye)
+// mesh without texture vertices gets (0, 0, 0) coordinates). A face with a
+// corner index past the vertices, or with a corner at w = 0 (no device
+// coordinates), is left out, as is a clipped triangle with such a vertex;
+// triangles that would not fit the buffers are left out too. Answers the
+// vertices written.
+int qxh_ClipMeshFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c, CQXClip& clip,
+                      const CQXVector& eye, float* vb, float* nb, float* tb)
 {
-    float* vb = m_pVertexBuffer;
-    float* nb = m_pNormalBuffer;
-    float* tb = m_pTVertexBuffer;
     const size_t capacity = (size_t)qxh_GlobalVertexData()->m_iFaceNum * 27;   // floats per buffer
     const bool tex = mesh->m_pTVertex != nullptr && mesh->m_pTFace != nullptr;
     const float* smooth = mesh->m_pSmoothNormal;
@@ -136,8 +145,14 @@ int CQXRender::ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix
         const uint32_t f = idx != nullptr ? idx[k] : k;
         if (f >= mesh->m_uiFaceNum)
             continue;
-        const uint32_t vi[3] = { mesh->m_pFace[(size_t)f * 3], mesh->m_pFace[(size_t)f * 3 + 1],
-                                 mesh->m_pFace[(size_t)f * 3 + 2] };
+        uint32_t vi[3];
+        bool bad = false;
+        for (int i = 0; i < 3; i++) {
+            vi[i] = mesh->m_pFace[(size_t)f * 3 + i];
+            bad = bad || vi[i] >= mesh->m_uiVertexNum;
+        }
+        if (bad)
+            continue;
         CQXVector p[3] = { Get3(mesh->m_pVertex, vi[0]), Get3(mesh->m_pVertex, vi[1]), Get3(mesh->m_pVertex, vi[2]) };
 
         // Back face, seen from the eye.
@@ -170,23 +185,21 @@ int CQXRender::ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix
             (q[0].z < -1.0f && q[1].z < -1.0f && q[2].z < -1.0f))
             continue;
 
-        CQXVector t[3];
+        CQXVector t[3], nv[3];
         for (int i = 0; i < 3; i++) {
             if (tex) {
                 const uint32_t ti = mesh->m_pTFace[(size_t)f * 3 + i];
                 if (ti < mesh->m_uiTVertexNum)
                     t[i] = Get3(mesh->m_pTVertex, ti);
             }
-        }
-        CQXVector nv[3];
-        for (int i = 0; i < 3; i++)
             nv[i] = smooth != nullptr ? Get3(smooth, vi[i]) : CQXVector(0.0f, 0.0f, 1.0f);
+        }
 
         // Trivial accept: the three corners as they are.
-        if (IsMaxAndMinValue(q[0], -1.0f, 1.0f) && IsMaxAndMinValue(q[1], -1.0f, 1.0f) &&
-            IsMaxAndMinValue(q[2], -1.0f, 1.0f)) {
+        if (InsideOpenBox(q[0], -1.0f, 1.0f) && InsideOpenBox(q[1], -1.0f, 1.0f) &&
+            InsideOpenBox(q[2], -1.0f, 1.0f)) {
             if ((size_t)(out + 3) * 3 > capacity)
-                break;
+                return out;
             for (int i = 0; i < 3; i++) {
                 Put3(vb, out, q[i]);
                 Put3(nb, out, nv[i]);
@@ -235,11 +248,12 @@ int CQXRender::ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix
     return out;
 }
 
-// n clipped vertices in the material rec (null: the default grey one).
-void CQXRender::DrawClipped(const MtlDspList_t* rec, int n)
+// n clipped vertices of the buffers in the material rec (null: the default
+// grey one).
+void qxh_DrawClippedFaces(const MtlDspList_t* rec, int n, const float* vb, const float* nb, const float* tb)
 {
-    glVertexPointer(3, GL_FLOAT, 0, m_pVertexBuffer);
-    glNormalPointer(GL_FLOAT, 0, m_pNormalBuffer);
+    glVertexPointer(3, GL_FLOAT, 0, vb);
+    glNormalPointer(GL_FLOAT, 0, nb);
     if (rec == nullptr) {
         static const float ambient[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
         static const float diffuse[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
@@ -261,7 +275,7 @@ void CQXRender::DrawClipped(const MtlDspList_t* rec, int n)
     if (rec->twoSide == 1)
         glDisable(GL_CULL_FACE);
     if (rec->textured) {
-        glTexCoordPointer(3, GL_FLOAT, 0, m_pTVertexBuffer);
+        glTexCoordPointer(3, GL_FLOAT, 0, tb);
         glDrawArrays(GL_TRIANGLES, 0, n);
     } else {
         qx_TextureDisable(1);

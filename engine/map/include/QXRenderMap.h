@@ -219,11 +219,6 @@ protected:
     CNodeObject* ParentNode(CNodeObject* node);
     // A node drawn through its display list (NodeEnum, NodeEnumTree).
     void EnumDraw(CNodeObject* node, CNodeObject* parent);
-    // Clipped faces into the scratch arrays; the vertices written.
-    int ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c, CQXClip& clip,
-                  CQXVector& eye);
-    // n clipped vertices in a material (null: the default one).
-    void DrawClipped(const MtlDspList_t* rec, int n);
 
     // ---- node-name tests (each answers a short) ----
     short GetTagNumber(const char* name);

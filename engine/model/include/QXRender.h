@@ -209,11 +209,6 @@ private:
     void DrawMeshShadow(CMesh* mesh, const float* pos, bool textureWrapper);
     // The record of material id, null when the id names no material.
     const MtlDspList_t* GetMtlDsp(int id) const;
-    // Culls and clips the faces idx (null: faces 0 to n - 1) into the
-    // buffers; answers the vertices written.
-    int ClipFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c, CQXClip& clip, CQXVector& eye);
-    // n clipped vertices of the buffers in the material rec (null: the default one).
-    void DrawClipped(const MtlDspList_t* rec, int n);
 
     char GetRenderFlag(int bit) const { return (char)((m_usRenderFlag >> bit) & 1); }
     void SetRenderFlag(int bit, char on)
@@ -225,5 +220,18 @@ private:
     }
     CQXRender(const CQXRender&);
 };
+
+// ---- clipped drawing helpers (ModelClip.cpp; the map library's clipped
+// drawing uses them too) -------------------------------------------------------
+
+// Culls the faces idx (null: faces 0 to n - 1) of mesh against eye (in the
+// mesh's space), transforms them by c and clips them against clip into the
+// vertex, normal and texture buffers vb, nb, tb of the global scratch;
+// answers the vertices written.
+int qxh_ClipMeshFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c, CQXClip& clip,
+                      const CQXVector& eye, float* vb, float* nb, float* tb);
+// Draws n clipped vertices of vb, nb, tb in the material rec (null: the
+// default grey one).
+void qxh_DrawClippedFaces(const MtlDspList_t* rec, int n, const float* vb, const float* nb, const float* tb);
 
 #endif

@@ -1,8 +1,9 @@
 // Clipped mesh drawing: faces inside the view volume reach GL as their
 // device coordinates, faces outside or facing away from the camera do not,
 // faces across a plane come as the clipper's fan, material groups draw
-// their own clipped faces, corners at w = 0 and fans too big for the
-// scratch arrays are left out, and both matrix stacks are kept.
+// their own clipped faces, corners at w = 0 or past the vertices and fans
+// too big for the scratch arrays are left out, and both matrix stacks are
+// kept.
 #include <cmath>
 #include <vector>
 
@@ -205,6 +206,20 @@ TEST_F(ClipDrawTest, AFaceWithACornerAtWZeroIsLeftOut)
     }
     EXPECT_NEAR(tris[0].v[0].x, qxt_WinX(-0.25f), 0.01f);
     EXPECT_NEAR(tris[0].v[2].y, qxt_WinY(0.25f), 0.01f);
+}
+
+TEST_F(ClipDrawTest, AFaceWithACornerPastTheVerticesIsLeftOut)
+{
+    // The reader refuses such a face; a mesh changed after loading can still
+    // have one, and it must not read past the vertex array.
+    std::vector<float> v = kInside;
+    v.insert(v.end(), kInside.begin(), kInside.end());
+    DrawModel model;
+    LoadMesh(model, v, { 0, 1, 2, 3, 4, 5 });
+    CMesh* mesh = static_cast<CMesh*>(model.Node(0));
+    ASSERT_EQ(mesh->m_uiVertexNum, 6u);
+    mesh->m_pFace[2] = 6;
+    EXPECT_EQ(Clip(model).size(), 1u);
 }
 
 TEST_F(ClipDrawTest, FansThatWouldOverrunTheScratchArraysAreLeftOut)
