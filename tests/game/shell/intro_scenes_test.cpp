@@ -208,6 +208,18 @@ TEST_F(VisualSceneTest, EndingPlaysThroughWithoutASkip)
     EXPECT_EQ(MusicRunning(10), 0);
 }
 
+// A damaged picture whose end frame reads below 0 counts as 0 frames long:
+// the intro and the ending still end instead of waiting for ever.
+TEST_F(VisualSceneTest, PicturesWithANegativeEndFrameStillEnd)
+{
+    MakeVisual(-5, -5);
+    m_visual->Reset();
+    EXPECT_LE(RunUntilDone([this](uint32_t now) { return m_visual->UpdateIntro(now); }, 300), 300);
+    EXPECT_EQ(m_visual->m_pIntro1->m_uiCurFrame, 0u);
+    EXPECT_LE(RunUntilDone([this](uint32_t now) { return m_visual->UpdateEnding(now); }, 300), 300);
+    EXPECT_EQ(m_visual->m_pEnding->m_uiCurFrame, 0u);
+}
+
 // Without any picture file each screen says which file it missed and still
 // runs to its end.
 TEST_F(VisualSceneTest, MissingPicturesAreReportedAndTheScreensStillEnd)
