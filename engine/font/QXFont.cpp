@@ -6,6 +6,7 @@
 // this library that every CQXFont object reads and writes.
 #include "QXFont.h"
 
+#include "FontScreen.h"  // the screen space and formatting shared with CQXFontEx
 #include "QXGL.h"        // qx_ state calls, qxh_Font_DrawPlane2i, TexCoord_t
 #include "QXTexture.h"   // qxu_Draw_TexLoad, qxu_Draw_TexDelete
 
@@ -308,36 +309,17 @@ int CQXFont::fontDrawString(int x, int y, const char* format, ...)
 
 void CQXFont::fontReprintf(char* buffer, const char* format, va_list args)
 {
-    // vsnprintf cuts long output at 1023 characters and always terminates.
-    if (std::vsnprintf(buffer, kTextBufferSize, format ? format : "", args) < 0) buffer[0] = '\0';
+    // Long output is cut at 1023 characters.
+    qxh_FontFormat(buffer, kTextBufferSize, format, args);
 }
 
 void CQXFont::fontSetModes(int begin)
 {
     if (begin) {
-        qx_PushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);   // 0x46000
-        qx_MatrixMode(0);
-        qx_PushMatrix();
-        qx_TextureEnable(1);
-        qx_Disable(GL_DEPTH_TEST);
-        qx_LightingDisable();
-        qx_MatrixMode(1);
-        qx_PushMatrix();
-        qx_LoadIdentity();
-        qx_Ortho(0.0, m_iViewport[2], 0.0, m_iViewport[3], -1.0, 300.0);
-        qx_MatrixMode(0);
-        qx_PushMatrix();
-        qx_LoadIdentity();
+        qxh_FontScreenBegin(m_iViewport);
         qx_BindTexture(1, s_font.texture);
     } else {
-        qx_MatrixMode(1);
-        qx_PopMatrix();
-        qx_MatrixMode(0);
-        qx_PopMatrix();
-        qx_PopMatrix();
-        qx_TextureDisable(1);
-        qx_DepthEnable(3);
-        qx_PopAttrib();
+        qxh_FontScreenEnd();
     }
 }
 

@@ -6,6 +6,7 @@
 // not here, so several strings can share one bind.
 #include "QXFontEx.h"
 
+#include "FontScreen.h"  // the screen space and formatting shared with CQXFont
 #include "QXTexture.h"   // qxu_Draw_TexLoad, qxu_Draw_TexDelete
 
 #include <cstdio>
@@ -184,8 +185,8 @@ int CQXFontEx::DrawString(int x, int y, const char* format, ...)
     char text[kTextBufferSize];
     va_list args;
     va_start(args, format);
-    // vsnprintf cuts long output at 1023 characters and always terminates.
-    if (std::vsnprintf(text, sizeof text, format ? format : "", args) < 0) text[0] = '\0';
+    // Long output is cut at 1023 characters.
+    qxh_FontFormat(text, sizeof text, format, args);
     va_end(args);
 
     qx_GetColor4fv(m_fSaveColor);
@@ -198,30 +199,10 @@ int CQXFontEx::DrawString(int x, int y, const char* format, ...)
 
 void CQXFontEx::SetModes(int begin)
 {
-    if (begin) {
-        qx_PushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);   // 0x46000
-        qx_MatrixMode(0);
-        qx_PushMatrix();
-        qx_TextureEnable(1);
-        qx_Disable(GL_DEPTH_TEST);
-        qx_LightingDisable();
-        qx_MatrixMode(1);
-        qx_PushMatrix();
-        qx_LoadIdentity();
-        qx_Ortho(0.0, m_iViewport[2], 0.0, m_iViewport[3], -1.0, 300.0);
-        qx_MatrixMode(0);
-        qx_PushMatrix();
-        qx_LoadIdentity();
-    } else {
-        qx_MatrixMode(1);
-        qx_PopMatrix();
-        qx_MatrixMode(0);
-        qx_PopMatrix();
-        qx_PopMatrix();
-        qx_TextureDisable(1);
-        qx_DepthEnable(3);
-        qx_PopAttrib();
-    }
+    if (begin)
+        qxh_FontScreenBegin(m_iViewport);
+    else
+        qxh_FontScreenEnd();
 }
 
 // Stops at the end of the text or at the first character met with the pen
