@@ -12,6 +12,8 @@
 #include "DeliveryQueue.h"
 #include "Hud.h"
 #include "InputHistory.h"
+#include "People.h"
+#include "Props.h"
 #include "Ranking.h"
 #include "Traffic.h"
 #include "TriggerCars.h"
@@ -29,10 +31,10 @@ CTriggerCars* NewTriggerCars() { return new CTriggerCars; }
 void DeleteTriggerCars(CTriggerCars* cars) { delete cars; }
 CTraffic* NewTraffic(uint32_t carsPerRow, uint32_t queueLength) { return new CTraffic(carsPerRow, queueLength); }
 void DeleteTraffic(CTraffic* traffic) { delete traffic; }
-CPeople* NewPeople() { return nullptr; }                          // wire: return new CPeople;
-void DeletePeople(CPeople*) {}                                    // wire: delete people;
-CProps* NewProps() { return nullptr; }                            // wire: return new CProps;
-void DeleteProps(CProps*) {}                                      // wire: delete props;
+CPeople* NewPeople() { return new CPeople; }
+void DeletePeople(CPeople* people) { delete people; }
+CProps* NewProps() { return new CProps; }
+void DeleteProps(CProps* props) { delete props; }
 CPlayer* NewPlayer() { return new CPlayer; }
 void DeletePlayer(CPlayer* player) { delete player; }
 CRanking* NewRanking() { return new CRanking; }
@@ -53,8 +55,8 @@ void DeleteInputHistory(CInputHistory* history) { delete history; }
 
 void ResetTriggerCars() { if (g_pTriggerCars) g_pTriggerCars->Reset(); }
 void ResetTraffic() { if (g_pTraffic) g_pTraffic->Reset(); }
-void ResetPeople() {}             // wire: if (g_pPeople) g_pPeople->Reset();
-void ResetProps() {}              // wire: if (g_pProps) g_pProps->Reset();
+void ResetPeople() { if (g_pPeople) g_pPeople->Reset(); }
+void ResetProps() { if (g_pProps) g_pProps->Reset(); }
 void ResetPlayer() { if (g_pPlayer) g_pPlayer->Reset(); }
 void ResetHud() { if (g_pHud) g_pHud->Reset(); }
 void ResetDeliveryQueue() { if (g_pDeliveryQueue) g_pDeliveryQueue->Reset(); }
@@ -64,11 +66,11 @@ void RewindInputHistory(CInputHistory* history) { if (history) history->Rewind()
 
 void TriggerCarsFrame(uint32_t t) { if (g_pTriggerCars) g_pTriggerCars->Frame(t); }
 void TrafficFrame(uint32_t t) { if (g_pTraffic) g_pTraffic->Frame(t); }
-void PeopleFrame(uint32_t) {}         // wire: if (g_pPeople) g_pPeople->Frame(t);
-void PropsFrame(uint32_t) {}          // wire: if (g_pProps) g_pProps->Frame(t);
+void PeopleFrame(uint32_t t) { if (g_pPeople) g_pPeople->Frame(t); }
+void PropsFrame(uint32_t t) { if (g_pProps) g_pProps->Frame(t); }
 void PlayerFrame(uint32_t t) { if (g_pPlayer) g_pPlayer->Frame(t); }
-void PeopleDrawMarkers(uint32_t) {}   // wire: if (g_pPeople) g_pPeople->DrawMarkers(t);
-void PropsDrawNear(uint32_t) {}       // wire: if (g_pProps) g_pProps->DrawNear(t);
+void PeopleDrawMarkers(uint32_t t) { if (g_pPeople) g_pPeople->DrawMarkers(t); }
+void PropsDrawNear(uint32_t t) { if (g_pProps) g_pProps->DrawNear(t); }
 void HudDrawAll(uint32_t t) { if (g_pHud) g_pHud->DrawAll(t); }
 void PlayerEffectFrame(uint32_t t) { if (g_pPlayerEffect) g_pPlayerEffect->Frame(t); }
 void WheelFeedbackFrame(uint32_t t) { if (g_pPlayScene) g_pPlayScene->UpdateWheelFeedback(t); }
@@ -92,8 +94,8 @@ uint32_t StartHandOverAnimation() { return g_pPlayer ? g_pPlayer->StartHandOver(
 
 // ---- the people ------------------------------------------------------------------
 
-int PeoplePlayTalkVoice(int) { return 0; }      // wire: return g_pPeople ? g_pPeople->PlayTalkVoice(kind) : 0;
-void PeopleCancelDelivery() {}                  // wire: if (g_pPeople) g_pPeople->CancelDelivery();
+int PeoplePlayTalkVoice(int kind) { return g_pPeople ? g_pPeople->PlayTalkVoice(kind) : 0; }
+void PeopleCancelDelivery() { if (g_pPeople) g_pPeople->CancelDelivery(); }
 
 // ---- the delivery queue -------------------------------------------------------------
 
