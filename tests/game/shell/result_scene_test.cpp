@@ -2,6 +2,7 @@
 // cleared stage, on the real GL context, sound and music libraries, with
 // the play scene's run results and delivery queue, driven frame by frame.
 #include "SceneFixture.h"
+#include "TextureFontCapture.h"
 
 #include "ResultScene.h"
 #include "SelectScene.h"
@@ -342,6 +343,42 @@ TEST_F(ResultSceneTest, SecondScreenCountsUpHoldsAndFadesOut)
         EXPECT_EQ(MusicRunning(6), 1);
         EXPECT_LE(RunUntilDone([this](uint32_t now) { return m_result->UpdateResult2(now); }, 300), 300);
         EXPECT_EQ(MusicRunning(6), 0);
+    }
+}
+
+// The numbers of the second screen: time, distance, deliveries, score, rank
+// letter and product in white 27-pixel text at their places.
+TEST_F(ResultSceneTest, SecondScreenDrawsItsNumbers)
+{
+    MakeResult(20, 150);
+    Run(0, 390500, 123.4f, 3, 1234567);
+    m_result->ResetResult2();
+    Until2(RESULT_HOLD);
+    qxt_BeginFeedback();
+    Result2();
+    bool ok = false;
+    const std::vector<qxt_FontText> lines = qxt_FontTexts(qxt_EndFeedback(&ok), *g_pFontText);
+    ASSERT_TRUE(ok);
+    // The time's five pieces stand on one line at y 255, from x 395 on.
+    std::string time;
+    for (const qxt_FontText& line : lines)
+        if (line.y == 255) time += line.text;
+    EXPECT_EQ(time, "06'30\"30");
+    ASSERT_NE(qxt_FontTextAt(lines, 395, 255), nullptr);
+    struct Text {
+        int x, y;
+        const char* text;
+    };
+    const Text texts[] = {{395, 209, "1234"}, {395, 167, "3"}, {395, 122, "1234567"}, {395, 77, "B"}, {395, 32, "3702"}};
+    for (const Text& t : texts) {
+        const qxt_FontText* line = qxt_FontTextAt(lines, t.x, t.y);
+        ASSERT_NE(line, nullptr) << t.text;
+        EXPECT_EQ(line->text, t.text);
+        EXPECT_EQ(line->width, 27);
+        EXPECT_EQ(line->height, 27);
+        EXPECT_FLOAT_EQ(line->r, 1.0f);
+        EXPECT_FLOAT_EQ(line->g, 1.0f);
+        EXPECT_FLOAT_EQ(line->b, 1.0f);
     }
 }
 

@@ -2,6 +2,7 @@
 // sound and music libraries, its choices made frame by frame with scripted
 // LEFT SELECT, RIGHT SELECT and START presses or left to the countdown.
 #include "SceneFixture.h"
+#include "TextureFontCapture.h"
 
 #include "SelectScene.h"
 
@@ -308,6 +309,26 @@ TEST_F(SelectSceneTest, ChoicesOutOfRangeReadAsTheDefaults)
     EXPECT_EQ(m_select->GetSelectedFoot(), 0);
     m_select->SetSelectedFoot(2);
     EXPECT_EQ(m_select->GetSelectedFoot(), 0);
+}
+
+// The countdown is drawn in the outlined digits, yellow, 25 pixels high, at
+// the top right.
+TEST_F(SelectSceneTest, CountdownIsDrawnAtTheTopRight)
+{
+    MakeSelect();
+    Select();
+    qxt_BeginFeedback();
+    Select();
+    bool ok = false;
+    const std::vector<qxt_FontText> lines = qxt_FontTexts(qxt_EndFeedback(&ok), *g_pFontNum);
+    ASSERT_TRUE(ok);
+    const qxt_FontText* line = qxt_FontTextAt(lines, 584, 445);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, std::to_string(m_select->m_nCountDown));
+    EXPECT_EQ(line->height, 25);
+    EXPECT_NEAR(line->r, 1.0f, 1e-3);
+    EXPECT_NEAR(line->g, 0.8471f, 1e-3);
+    EXPECT_NEAR(line->b, 0.1294f, 1e-3);
 }
 
 // The countdown steps once per 1000 ms and answers 1 only when it goes below 0.
