@@ -23,6 +23,7 @@
 #include "Mesh.h"
 #include "QXLine.h"
 #include "QXModelPlane.h"
+#include "QXNodeFaces.h"   // qxh_NodeFaces, shared with the sector map
 #include "QXPlane.h"
 
 // ---------------------------------------------------------------------------
@@ -49,18 +50,6 @@ enum NodeTestKind {
 // ---------------------------------------------------------------------------
 // Face helpers
 // ---------------------------------------------------------------------------
-
-// The face records of a node: a mesh with one collision record per face.
-static bool NodeFaces(CNodeObject* node, CQXPlane*& faces, uint32_t& count)
-{
-    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH)
-        return false;
-    CMesh* mesh = static_cast<CMesh*>(node);
-    if (mesh->GetPlaneList(&faces) != 1)
-        return false;
-    count = mesh->GetFaceNumber();
-    return count > 0;
-}
 
 // The crossing test of one face: result is GetCollision's class; when the
 // segment crosses the face plane the test point P is checked against the
@@ -117,7 +106,7 @@ MapColSliding_t CQXSceneMap::NodeTest(CNodeObject* node, CQXVector& start, CQXVe
     MapColSliding_t res;
     CQXPlane* faces = nullptr;
     uint32_t count = 0;
-    if (!NodeFaces(node, faces, count))
+    if (!qxh_NodeFaces(node, faces, count))
         return res;
     for (uint32_t i = 0; i < count; i++) {
         CQXPlane& face = faces[i];
@@ -416,7 +405,7 @@ MapColSliding_t CQXSceneMap::CheckCollisionMspWayOnly(CQXVector start, CQXVector
             continue;
         CQXPlane* faces = nullptr;
         uint32_t count = 0;
-        if (!NodeFaces(node, faces, count))
+        if (!qxh_NodeFaces(node, faces, count))
             continue;
         for (uint32_t i = 0; i < count; i++) {
             if (CollisionCheck(faces, i, start, end, res)) {
@@ -471,7 +460,7 @@ MapColSliding_t CQXSceneMap::CheckCollisionAreaSub(CNodeObject* node, CQXVector 
     m_pLastAreaNode = node;
     CQXPlane* faces = nullptr;
     uint32_t count = 0;
-    if (!NodeFaces(node, faces, count))
+    if (!qxh_NodeFaces(node, faces, count))
         return MapColSliding_t();
     bool hit = false;
     MapColSliding_t res = BoxOverFaces(this, faces, count, start, end, halfX, halfY, height, hit,

@@ -16,6 +16,7 @@
 #include "QXGL.h"      // qx_LineWidth, qx_LineDraw
 #include "QXLine.h"
 #include "QXMath.h"    // dsin, dcos
+#include "QXNodeFaces.h"   // qxh_NodeFaces, shared with the scene map
 #include "QXPlane.h"
 
 // ---------------------------------------------------------------------------
@@ -39,18 +40,6 @@ static const float ANGLE_STEP_MIN = 1.0f / 64.0f;
 // ---------------------------------------------------------------------------
 // Local helpers
 // ---------------------------------------------------------------------------
-
-// The faces of a mesh with collision records, or false.
-static bool NodePlanes(CNodeObject* node, CQXPlane*& faces, uint32_t& count)
-{
-    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH)
-        return false;
-    CMesh* mesh = static_cast<CMesh*>(node);
-    if (mesh->GetPlaneList(&faces) != 1)
-        return false;
-    count = mesh->GetFaceNumber();
-    return count > 0;
-}
 
 // The beam length truncated to a 16-bit integer (wrapping as the 16-bit
 // store does); 0 for a length that is not a number.
@@ -112,7 +101,7 @@ void CQXSectorMap::NodeBeamSearchSector(CNodeObject* node)
     }
     CQXPlane* faces = nullptr;
     uint32_t count = 0;
-    if (!NodePlanes(node, faces, count))
+    if (!qxh_NodeFaces(node, faces, count))
         return;
     const double faceStep = m_Flag.faceStep >= 1.0f ? (double)m_Flag.faceStep : 1.0;
     float angleStep = m_Flag.angleStep;
@@ -163,7 +152,7 @@ int CQXSectorMap::NodeBeamColSector(CNodeObject* node)
 
     CQXPlane* faces = nullptr;
     uint32_t count = 0;
-    if (!NodePlanes(node, faces, count))
+    if (!qxh_NodeFaces(node, faces, count))
         return 0;
     bool hit = false;
     CQXVector point, firstPoint;
