@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -163,4 +164,135 @@ TEST_F(RecordedInputTest, PathsAreFoundWithoutRegardToCase)
     CInputHistory h;
     EXPECT_EQ(h.Load("history\\demogame.his"), 1);
     EXPECT_EQ(h.m_uiCount, 1u);
+}
+
+// ---- the two demonstrations of the play scene ------------------------------------
+
+#include "PlayObjectsFixture.h"
+
+namespace {
+
+class DemoRunTest : public PlayObjectsTest {
+protected:
+    // The board's six input bytes as the demonstration left them.
+    static Sample BoardBytes() { return {g_bLAccelDif, g_bLAccel, g_bRAccelDif, g_bRAccel, g_bHandle, g_bBrake}; }
+};
+
+const Sample kRecorded = {40, 1, 50, 0, 0x90, 7};
+const Sample kRest = {0, 0, 0, 0, 0x80, 0};
+
+}  // namespace
+
+// The how-to run: after its fade-in it replays the recording into the
+// board's bytes; the accelerator panel shows after the 70th and 600th
+// samples, the brake panel after the 240th and 870th, each until it has run
+// out, with the rider frozen, the rest sample in the bytes and the sample
+// count standing still; from the 1200th sample it fades out and ends.
+TEST_F(DemoRunTest, HowToRunShowsItsPanelsAndEnds)
+{
+    WriteFile("history/howtogame.his", qxt_HisBytes({{40, 1, 50, 0, 0x90, 7, 2399}}));
+    MakeObjects();
+    CPlayScene* s = g_pPlayScene;
+    s->StartHowToDemo();
+    CInputHistory* h = s->m_pHowToHistory;
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->m_uiCount, 1u);
+
+    std::vector<uint32_t> panelStarts;
+    uint32_t lastPanel = 0, panelFrames = 0;
+    int answer = 0, frames = 0, fadeInFrames = 0;
+    while (answer == 0 && frames < 5000) {
+        if (s->m_nHowToPhase == 0) fadeInFrames++;
+        answer = s->UpdateHowToDemo(m_now);
+        m_now += 16;
+        frames++;
+        if (s->m_nHowToPanel != 0 && lastPanel == 0) panelStarts.push_back(h->m_uiFrame * 10 + s->m_nHowToPanel);
+        if (s->m_nHowToPanel != 0 && lastPanel != 0) {
+            panelFrames++;
+            EXPECT_EQ(g_bFreeze, 1u);
+            EXPECT_EQ(BoardBytes(), kRest);
+        }
+        if (s->m_nHowToPhase == 1 && s->m_nHowToPanel == 0 && lastPanel == 0 && h->m_uiFrame > 0) {
+            EXPECT_EQ(g_bFreeze, 0u);
+            EXPECT_EQ(BoardBytes(), kRecorded) << h->m_uiFrame;
+        }
+        lastPanel = s->m_nHowToPanel;
+    }
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(panelStarts, (std::vector<uint32_t>{701, 2402, 6001, 8702}));
+    EXPECT_GT(panelFrames, 4u * 6u);             // each panel runs its 7 steps of 33 ms
+    EXPECT_EQ(h->m_uiFrame, 1200u);
+    EXPECT_EQ(s->m_nHowToPhase, 2u);
+    EXPECT_GT(fadeInFrames, 1);
+    EXPECT_EQ(h->m_uiFrame, 1200u);   // no sample is taken while fading out
+}
+
+// The demonstration game replays its recording from its 1st to its 2400th
+// sample, fades out from the 2330th and ends at the call after the 2400th;
+// a recording shorter than that leaves the last input in the bytes.
+TEST_F(DemoRunTest, DemonstrationGameFadesOutAndEnds)
+{
+    WriteFile("history/demogame.his",
+              qxt_HisBytes({{1, 0, 2, 0, 0x70, 0, 9}, {40, 1, 50, 0, 0x90, 7, 99}}));   // 110 frames
+    MakeObjects();
+    CPlayScene* s = g_pPlayScene;
+    s->StartDemoGame();
+    CInputHistory* h = s->m_pDemoHistory;
+    int answer = 0, frames = 0;
+    while (s->m_nDemoPhase == 0 && frames < 200) {
+        answer = s->UpdateDemoGame(m_now);
+        m_now += 16;
+        frames++;
+    }
+    ASSERT_EQ(s->m_nDemoPhase, 1u);
+    EXPECT_EQ(h->m_uiFrame, 0u);
+    int fadeStart = -1;
+    while (answer == 0 && frames < 5000) {
+        answer = s->UpdateDemoGame(m_now);
+        m_now += 16;
+        frames++;
+        if (answer != 0) break;
+        if (h->m_uiFrame == 5) {
+            EXPECT_EQ(BoardBytes(), (Sample{1, 0, 2, 0, 0x70, 0}));
+        }
+        if (h->m_uiFrame == 11 || h->m_uiFrame == 2000) {
+            EXPECT_EQ(BoardBytes(), kRecorded) << h->m_uiFrame;
+        }
+        if (fadeStart < 0 && g_pFade->m_sDirection == 1 && g_pFade->m_sFinished == 0) fadeStart = (int)h->m_uiFrame;
+    }
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(fadeStart, 2330);
+    EXPECT_EQ(h->m_uiFrame, 2400u);
+}
+
+// A demonstration frame lays the factory calibration and the character's
+// default tuning over the stored ones only for the frame; a frozen rider
+// keeps its speed.
+TEST_F(DemoRunTest, StoredCalibrationAndTuningSurviveAFrame)
+{
+    MakeObjects();
+    CPlayScene* s = g_pPlayScene;
+    s->StartHowToDemo();
+    const Calibration_t custom = {0x10, 0x70, 0xE0, 0x05, 0xD0};
+    *g_pConfig->GetCalibration() = custom;
+    CharacterTuning_t tuning = *g_pConfig->GetCharacterTuning(3);
+    tuning.topSpeed = 7.25f;
+    tuning.kickDivisor = 3.5f;
+    *g_pConfig->GetCharacterTuning(3) = tuning;
+    const MotionTuning_t motion = *g_pConfig->GetMotionTuning(3, 1);
+
+    g_bFreeze = 1;
+    g_fSpeed = 2.5f;
+    s->RunDemoStep(kRecorded.data(), m_now);
+    EXPECT_EQ(std::memcmp(g_pConfig->GetCalibration(), &custom, sizeof(custom)), 0);
+    EXPECT_EQ(std::memcmp(g_pConfig->GetCharacterTuning(3), &tuning, sizeof(tuning)), 0);
+    EXPECT_EQ(std::memcmp(g_pConfig->GetMotionTuning(3, 1), &motion, sizeof(motion)), 0);
+    EXPECT_FLOAT_EQ(g_fSpeed, 2.5f);
+    EXPECT_EQ(BoardBytes(), kRecorded);
+    for (int i = 0; i < 50; i++) {
+        s->UpdateHowToDemo(m_now);
+        m_now += 16;
+    }
+    EXPECT_EQ(std::memcmp(g_pConfig->GetCalibration(), &custom, sizeof(custom)), 0);
+    EXPECT_EQ(std::memcmp(g_pConfig->GetCharacterTuning(3), &tuning, sizeof(tuning)), 0);
 }
