@@ -86,6 +86,14 @@ static bool NearStart(const CNodeObject* node, const CQXVector& a)
     return WithinWayRange(node->m_fNodeTM[0] - a.x) && WithinWayRange(node->m_fNodeTM[1] - a.y);
 }
 
+// True for a collision plane strictly inside the rear box (lo, hi) in x
+// and y: the nodes tests A and C look at.
+static bool RearCollisionPlane(CNodeObject* node, const CQXVector& lo, const CQXVector& hi)
+{
+    const float x = node->m_fNodeTM[0], y = node->m_fNodeTM[1];
+    return lo.x < x && x < hi.x && lo.y < y && y < hi.y && node->GetFlagCPV_Plane();
+}
+
 // ---------------------------------------------------------------------------
 // Node tests
 // ---------------------------------------------------------------------------
@@ -138,9 +146,7 @@ MapColSliding_t CQXSceneMap::CheckCollisionSub(CNodeObject* node, CQXVector star
 {
     if (node == nullptr)
         return MapColSliding_t();
-    const float x = node->m_fNodeTM[0], y = node->m_fNodeTM[1];
-    if (!(m_vRearMin.x < x && x < m_vRearMax.x && m_vRearMin.y < y && y < m_vRearMax.y) ||
-        !node->GetFlagCPV_Plane())
+    if (!RearCollisionPlane(node, m_vRearMin, m_vRearMax))
         return MapColSliding_t();
     return NodeTest(node, start, end, index, EDGE_ON, false);
 }
@@ -160,9 +166,7 @@ MapColSliding_t CQXSceneMap::CheckCollisionCameraSub(CNodeObject* node, CQXVecto
     m_pCurWayNode = nullptr;
     if (node == nullptr)
         return MapColSliding_t();
-    const float x = node->m_fNodeTM[0], y = node->m_fNodeTM[1];
-    if (!(m_vRearMin.x < x && x < m_vRearMax.x && m_vRearMin.y < y && y < m_vRearMax.y) ||
-        !node->GetFlagCPV_Plane())
+    if (!RearCollisionPlane(node, m_vRearMin, m_vRearMax))
         return MapColSliding_t();
     return NodeTest(node, start, end, 0, EDGE_ON, true);
 }
