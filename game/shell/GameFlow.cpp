@@ -10,7 +10,15 @@
 #include "Boot.h"            // g_pFont, DrawGridText: the credit line
 #include "GameConfig.h"      // g_pConfig: free play, coin mode, prices, total coins
 #include "MainWindow.h"      // g_pSound, g_pMusic, g_pIO
+#include "ResultScene.h"     // CResultScene
 #include "Sarrik.h"          // g_bKeyExc, the lamps, initialize
+#include "SelectScene.h"     // CSelectScene
+#include "TitleScene.h"      // CTitleScene
+#include "VisualScene.h"     // CVisualScene
+
+#include "PlayGlobals.h"     // g_fHeading, g_bFreeze, StopPlayLoopSounds
+#include "PlayScene.h"       // CPlayScene
+#include "PlayerEffect.h"    // CPlayerEffect
 
 #include "Dashen.h"          // lock, stopAll
 #include "Lumeth.h"          // lock, playSound, stopSoundAll
@@ -57,45 +65,59 @@ static const int kCreditSize = 20;               // glyph size and gap of the cr
 
 // ---- scene calls -----------------------------------------------------------
 
-// Every screen and play-scene reset of a new game (boot reset frame).
-static void ResetScenesForNewGame() {}
-static int StepLogo(uint32_t) { return 1; }
-static int StepTitle(uint32_t) { return 1; }
-static int StepPressStart(uint32_t) { return 1; }
-static int StepHowToPlay(uint32_t) { return 1; }
-static int StepSelect(uint32_t) { return 1; }
-static int StepIntro(uint32_t) { return 1; }
-static int StepIntro2(uint32_t) { return 1; }
-static int StepEnding(uint32_t) { return 1; }
-static int StepResult1(uint32_t) { return 1; }
-static int StepResult2(uint32_t) { return 1; }
+// The title scene: logo, title and press start.
+static int StepLogo(uint32_t now) { return g_pTitle ? g_pTitle->UpdateLogo(now) : 1; }
+static int StepTitle(uint32_t now) { return g_pTitle ? g_pTitle->UpdateTitle(now) : 1; }
+static int StepPressStart(uint32_t now) { return g_pTitle ? g_pTitle->UpdatePressStart(now) : 1; }
+static void ResetLogo() { if (g_pTitle) g_pTitle->ResetLogo(); }
+static void ResetTitle() { if (g_pTitle) g_pTitle->ResetTitle(); }
+static void ResetTitleScene() { if (g_pTitle) g_pTitle->Reset(); }
+static void BeginPressStart() { if (g_pTitle) g_pTitle->BeginPressStart(); }
+
+// The visual scene: how-to-play, the two intros and the ending.
+static int StepHowToPlay(uint32_t now) { return g_pVisual ? g_pVisual->UpdateHowToPlay(now) : 1; }
+static int StepIntro(uint32_t now) { return g_pVisual ? g_pVisual->UpdateIntro(now) : 1; }
+static int StepIntro2(uint32_t now) { return g_pVisual ? g_pVisual->UpdateIntro2(now) : 1; }
+static int StepEnding(uint32_t now) { return g_pVisual ? g_pVisual->UpdateEnding(now) : 1; }
+static void ResetHowToPlay() { if (g_pVisual) g_pVisual->ResetHowToPlay(); }
+static void ResetVisualScene() { if (g_pVisual) g_pVisual->Reset(); }
+static void ResetIntro() { if (g_pVisual) g_pVisual->ResetIntro(); }
+static void ResetEnding() { if (g_pVisual) g_pVisual->ResetEnding(); }
+
+// The character select screen.
+static int StepSelect(uint32_t now) { return g_pSelect ? g_pSelect->Update(now) : 1; }
+static void ResetSelect() { if (g_pSelect) g_pSelect->Reset(); }
+
+// The result screens.
+static int StepResult1(uint32_t now) { return g_pResult ? g_pResult->UpdateResult1(now) : 1; }
+static int StepResult2(uint32_t now) { return g_pResult ? g_pResult->UpdateResult2(now) : 1; }
+static void ResetResult1() { if (g_pResult) g_pResult->ResetResult1(); }
+static void ResetResult2() { if (g_pResult) g_pResult->ResetResult2(); }
+static void ResetResultScene() { if (g_pResult) g_pResult->Reset(); }
+
+// The play scene: the demonstrations and the stages. Without one a stage
+// counts as cleared, and as the second, so a game runs through to its end.
 static int StepHowToDemo(uint32_t) { return 1; }
 static int StepDemoGame(uint32_t) { return 1; }
-static int StepPlay(uint32_t) { return PLAY_CLEARED; }
-static void ResetLogo() {}
-static void ResetTitle() {}
-static void ResetTitleScene() {}
-static void BeginPressStart() {}
-static void ResetHowToPlay() {}
-static void ResetVisualScene() {}
-static void ResetIntro() {}
-static void ResetEnding() {}
-static void ResetSelect() {}
-static void ResetResult1() {}
-static void ResetResult2() {}
-static void ResetPlayGame() {}
-static void StartHowToDemo() {}
-static void StartDemoGame() {}
-static void StartStage1() {}
-static void StartStage2() {}
+static int StepPlay(uint32_t now) { return g_pPlayScene ? g_pPlayScene->UpdatePlay(now) : PLAY_CLEARED; }
+static void ResetPlayGame() { if (g_pPlayScene) g_pPlayScene->ResetGame(); }
+static void StartHowToDemo() { if (g_pPlayScene) g_pPlayScene->StartHowToDemo(); }
+static void StartDemoGame() { if (g_pPlayScene) g_pPlayScene->StartDemoGame(); }
+static void StartStage1() { if (g_pPlayScene) g_pPlayScene->StartStage1(); }
+static void StartStage2() { if (g_pPlayScene) g_pPlayScene->StartStage2(); }
 // The play scene's stage index: 0 stage 1, 1 stage 2.
-static uint32_t GetStageIndex() { return 1; }
-// Stops the play scene's looping sounds.
-static void StopPlayLoops() {}
-// The rider's freeze flag cleared.
-static void ClearFreeze() {}
-// The rider's heading, or null while the play module has none.
-static float* GetPlayerHeading() { return nullptr; }
+static uint32_t GetStageIndex() { return g_pPlayScene ? g_pPlayScene->m_nStageIndex : static_cast<uint32_t>(PLAYSTAGE_2); }
+
+// Every scene reset for a new game (the boot reset frame).
+static void ResetScenesForNewGame()
+{
+    if (g_pPlayerEffect) g_pPlayerEffect->Reset();
+    ResetTitleScene();
+    ResetVisualScene();
+    ResetSelect();
+    ResetPlayGame();
+    ResetResultScene();
+}
 
 // ---- construction and scenes -------------------------------------------------
 
@@ -124,11 +146,29 @@ CGameFlow::~CGameFlow()
 
 int CGameFlow::LoadScenes()
 {
+    g_pPlayerEffect = new CPlayerEffect;
+    g_pTitle = new CTitleScene;
+    g_pVisual = new CVisualScene;
+    g_pSelect = new CSelectScene;
+    g_pPlayScene = new CPlayScene;
+    g_pResult = new CResultScene;
     return 1;
 }
 
 void CGameFlow::UnloadScenes()
 {
+    delete g_pTitle;
+    g_pTitle = nullptr;
+    delete g_pVisual;
+    g_pVisual = nullptr;
+    delete g_pSelect;
+    g_pSelect = nullptr;
+    delete g_pPlayScene;
+    g_pPlayScene = nullptr;
+    delete g_pResult;
+    g_pResult = nullptr;
+    delete g_pPlayerEffect;
+    g_pPlayerEffect = nullptr;
 }
 
 void CGameFlow::ResetAll()
@@ -138,7 +178,7 @@ void CGameFlow::ResetAll()
     m_nAttractState = ATTRACT_LOGO;
     m_nGameState = GAME_HOWTOPLAY;
     m_nMode = FLOW_ATTRACT;
-    ClearFreeze();
+    g_bFreeze = 0;
     g_nCoinCount = 0;
     g_nCredits = 0;
     m_nLoopCount = 0;
@@ -164,18 +204,16 @@ void CGameFlow::EnterGame()
     ResetVisualScene();
     ResetSelect();
     ResetPlayGame();
-    ResetResult1();
-    ResetResult2();
+    ResetResultScene();
     m_nGameState = g_pConfig->GetSettings()->showInstruction != 0 ? GAME_HOWTOPLAY : GAME_SELECT;
-    ClearFreeze();
+    g_bFreeze = 0;
 }
 
 // ---- the frame -------------------------------------------------------------
 
 void CGameFlow::Update(uint32_t now)
 {
-    float* heading = GetPlayerHeading();
-    if (heading) WrapHeading(heading);
+    WrapHeading(&g_fHeading);
     CheckCoins();
     if (m_nMode == FLOW_ATTRACT) {
         if (UpdateAttract(now)) {
@@ -277,13 +315,13 @@ int CGameFlow::UpdateAttract(uint32_t now)
     if (m_nAttractState != ATTRACT_TITLE && m_bCoinSeen) {
         m_nAttractState = ATTRACT_TITLE;
         ResetTitle();
-        StopPlayLoops();
+        StopPlayLoopSounds();
         StopAllMusic();
     }
     if (TryStart(now) && m_nAttractState != ATTRACT_PRESS_START) {
         m_nAttractState = ATTRACT_PRESS_START;
         BeginPressStart();
-        StopPlayLoops();
+        StopPlayLoopSounds();
         StopAllMusic();
     }
 

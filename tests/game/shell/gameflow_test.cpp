@@ -322,3 +322,65 @@ TEST_F(GameFlowTest, ResetAllClearsEverythingButTheLampPhases)
 }
 
 }   // namespace
+
+// ---- with the program's real scenes ------------------------------------------------------
+
+#include "BootFixture.h"
+
+namespace {
+
+class GameFlowScenesTest : public BootTest {
+protected:
+    // Frames until pred holds, at most limit; answers whether it came.
+    template <class P>
+    bool RunWhileNot(P pred, int limit)
+    {
+        for (int i = 0; i < limit; i++) {
+            if (pred()) return true;
+            Frame();
+        }
+        return pred();
+    }
+};
+
+TEST_F(GameFlowScenesTest, LoadedScenesRunTheAttractIntoAPaidGameAndAreDeletedAtShutdown)
+{
+    ASSERT_TRUE(Boot());
+    Frame();   // the loading screen loads the scenes (no asset tree here)
+    EXPECT_NE(g_pPlayerEffect, nullptr);
+    EXPECT_NE(g_pTitle, nullptr);
+    EXPECT_NE(g_pVisual, nullptr);
+    EXPECT_NE(g_pSelect, nullptr);
+    EXPECT_NE(g_pPlayScene, nullptr);
+    EXPECT_NE(g_pResult, nullptr);
+    g_nBootState = BOOT_RESET;   // past the calibration and the boot screens
+    Frame();
+    ASSERT_EQ(g_nBootState, static_cast<uint32_t>(BOOT_GAME));
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_LOGO);
+    // The logo plays and fades out, then the title shows.
+    EXPECT_TRUE(RunWhileNot([] { return g_pGameFlow->m_nAttractState == ATTRACT_TITLE; }, 600));
+    // A coin keeps the title; START with the credit begins the press-start screen.
+    qxp_SarrikRunScript(Buttons({SARRIK_KEY_COIN, 0}));
+    Frame();
+    Frame();
+    EXPECT_EQ(g_nCredits, 1);
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_TITLE);
+    qxp_SarrikRunScript(Buttons({SARRIK_KEY_START, 0}));
+    Frame();
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_PRESS_START);
+    EXPECT_EQ(g_nCredits, 0);
+    // The fade to black ends the attract; the game begins at the how-to-play.
+    EXPECT_TRUE(RunWhileNot([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600));
+    EXPECT_EQ(g_pGameFlow->m_nGameState, GAME_HOWTOPLAY);
+    // START skips the how-to-play: the select screen follows.
+    qxp_SarrikRunScript(Buttons({SARRIK_KEY_START, 0}));
+    Frame();
+    EXPECT_EQ(g_pGameFlow->m_nGameState, GAME_SELECT);
+    qxp_DestroyWindow(g_hWnd);
+    EXPECT_EQ(g_pGameFlow, nullptr);
+    EXPECT_EQ(g_pTitle, nullptr);
+    EXPECT_EQ(g_pPlayScene, nullptr);
+    EXPECT_EQ(g_pPlayerEffect, nullptr);
+}
+
+}   // namespace
