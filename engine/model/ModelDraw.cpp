@@ -152,6 +152,17 @@ static void ImmediateFaces(const CMesh* m, const uint16_t* idx, uint32_t n, int 
     glEnd();
 }
 
+// n vertices of the set arrays with texturing and the texture-coordinate
+// array off (both on again after).
+static void DrawArraysUntextured(int n)
+{
+    qx_TextureDisable(QX_TEX2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    qx_DrawArraysEXT(GL_TRIANGLES, 0, n);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    qx_TextureEnable(QX_TEX2D);
+}
+
 // ---------------------------------------------------------------------------
 // Draw
 // ---------------------------------------------------------------------------
@@ -378,11 +389,7 @@ void CQXRender::DrawMeshArrays(CMesh* mesh, const float* pos, bool texAni, bool 
         qx_VertexPointerEXT(3, GL_FLOAT, 0, n, vb);
         qx_NormalPointerEXT(GL_FLOAT, 0, n, nb);
         DefaultMaterial();
-        qx_TextureDisable(QX_TEX2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        qx_DrawArraysEXT(GL_TRIANGLES, 0, n);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        qx_TextureEnable(QX_TEX2D);
+        DrawArraysUntextured(n);
         return;
     }
 
@@ -446,11 +453,7 @@ void CQXRender::DrawMeshArrays(CMesh* mesh, const float* pos, bool texAni, bool 
             qx_TexCoordPointerEXT(3, GL_FLOAT, 0, n, tb);
             qx_DrawArraysEXT(GL_TRIANGLES, 0, n);
         } else {
-            qx_TextureDisable(QX_TEX2D);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            qx_DrawArraysEXT(GL_TRIANGLES, 0, n);
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            qx_TextureEnable(QX_TEX2D);
+            DrawArraysUntextured(n);
         }
         if (twoSide)
             glEnable(GL_CULL_FACE);
