@@ -86,6 +86,34 @@ static void PopBoth()
     qx_PopMatrix();
 }
 
+// The subtree walk of NodeProcessTree and NodeEnumTree: visit(root), then
+// as many following nodes of the list as each visited node opens child
+// steps, the cursor moving one node-list step per node. The open levels are
+// kept here (the walk never recurses), so a deep chain in a damaged file
+// cannot exhaust the program's stack; the walk ends at the list's end or
+// past the cursor's 16-bit range.
+template <class Visit>
+static void WalkSubtree(const std::vector<CNodeObject*>& nodes, uint16_t& cursor, CNodeObject* root,
+                        Visit visit)
+{
+    std::vector<uint32_t> open;   // child steps left at each open level
+    uint32_t steps = visit(root);
+    if (steps > 0)
+        open.push_back(steps);
+    while (!open.empty()) {
+        const size_t next = (size_t)cursor + 1;
+        if (open.back() == 0 || next >= nodes.size() || next > 0xFFFF) {
+            open.pop_back();
+            continue;
+        }
+        open.back()--;
+        cursor = (uint16_t)next;
+        steps = visit(nodes[next]);
+        if (steps > 0)
+            open.push_back(steps);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Visibility
 // ---------------------------------------------------------------------------
@@ -212,7 +240,6 @@ void CQXRenderMap::NodeProcess()
 // matrix stack or the program's.
 void CQXRenderMap::NodeProcessTree()
 {
-    std::vector<CNodeObject*>& nodes = *m_pNodeList;
     // Visits one node; answers the child steps it opens.
     auto visit = [this](CNodeObject* node) -> uint32_t {
         if (node->m_sParentIndex == -1)
@@ -238,22 +265,7 @@ void CQXRenderMap::NodeProcessTree()
     CNodeObject* root = CurrentNode();
     if (root == nullptr)
         return;
-    std::vector<uint32_t> open;   // child steps left at each open level
-    uint32_t steps = visit(root);
-    if (steps > 0)
-        open.push_back(steps);
-    while (!open.empty()) {
-        const size_t next = (size_t)m_usCurNodeIndex + 1;
-        if (open.back() == 0 || next >= nodes.size() || next > 0xFFFF) {
-            open.pop_back();
-            continue;
-        }
-        open.back()--;
-        m_usCurNodeIndex = (uint16_t)next;
-        steps = visit(nodes[next]);
-        if (steps > 0)
-            open.push_back(steps);
-    }
+    WalkSubtree(*m_pNodeList, m_usCurNodeIndex, root, visit);
 }
 
 // ---------------------------------------------------------------------------
@@ -362,7 +374,6 @@ void CQXRenderMap::NodeEnum()
 // of an "ALP_" node are skipped.
 void CQXRenderMap::NodeEnumTree()
 {
-    std::vector<CNodeObject*>& nodes = *m_pNodeList;
     auto visit = [this](CNodeObject* node) -> uint32_t {
         node->SetFlagIsDraw(0);
         CNodeObject* parent = ParentNode(node);
@@ -390,22 +401,7 @@ void CQXRenderMap::NodeEnumTree()
     CNodeObject* root = CurrentNode();
     if (root == nullptr)
         return;
-    std::vector<uint32_t> open;
-    uint32_t steps = visit(root);
-    if (steps > 0)
-        open.push_back(steps);
-    while (!open.empty()) {
-        const size_t next = (size_t)m_usCurNodeIndex + 1;
-        if (open.back() == 0 || next >= nodes.size() || next > 0xFFFF) {
-            open.pop_back();
-            continue;
-        }
-        open.back()--;
-        m_usCurNodeIndex = (uint16_t)next;
-        steps = visit(nodes[next]);
-        if (steps > 0)
-            open.push_back(steps);
-    }
+    WalkSubtree(*m_pNodeList, m_usCurNodeIndex, root, visit);
 }
 
 // Moves the node cursor past the node at the cursor and its descendants
