@@ -97,8 +97,8 @@ static void ResetResultScene() { if (g_pResult) g_pResult->Reset(); }
 
 // The play scene: the demonstrations and the stages. Without one a stage
 // counts as cleared, and as the second, so a game runs through to its end.
-static int StepHowToDemo(uint32_t) { return 1; }
-static int StepDemoGame(uint32_t) { return 1; }
+static int StepHowToDemo(uint32_t now) { return g_pPlayScene ? g_pPlayScene->UpdateHowToDemo(now) : 1; }
+static int StepDemoGame(uint32_t now) { return g_pPlayScene ? g_pPlayScene->UpdateDemoGame(now) : 1; }
 static int StepPlay(uint32_t now) { return g_pPlayScene ? g_pPlayScene->UpdatePlay(now) : PLAY_CLEARED; }
 static void ResetPlayGame() { if (g_pPlayScene) g_pPlayScene->ResetGame(); }
 static void StartHowToDemo() { if (g_pPlayScene) g_pPlayScene->StartHowToDemo(); }

@@ -326,6 +326,7 @@ TEST_F(GameFlowTest, ResetAllClearsEverythingButTheLampPhases)
 // ---- with the program's real scenes ------------------------------------------------------
 
 #include "BootFixture.h"
+#include "PlayScene.h"
 
 namespace {
 
@@ -381,6 +382,26 @@ TEST_F(GameFlowScenesTest, LoadedScenesRunTheAttractIntoAPaidGameAndAreDeletedAt
     EXPECT_EQ(g_pTitle, nullptr);
     EXPECT_EQ(g_pPlayScene, nullptr);
     EXPECT_EQ(g_pPlayerEffect, nullptr);
+}
+
+TEST_F(GameFlowScenesTest, LoadedScenesRunTheAttractThroughTheRecordedHowToRun)
+{
+    ASSERT_TRUE(Boot());
+    Frame();   // the scenes load
+    g_nBootState = BOOT_RESET;
+    Frame();
+    ASSERT_EQ(g_nBootState, static_cast<uint32_t>(BOOT_GAME));
+    // Each state change of the attract, in order, until the first loop ends.
+    std::vector<uint32_t> seen = {g_pGameFlow->m_nAttractState};
+    for (int i = 0; i < 20000 && g_pGameFlow->m_nLoopCount == 0; i++) {
+        Frame();
+        if (g_pGameFlow->m_nAttractState != seen.back()) seen.push_back(g_pGameFlow->m_nAttractState);
+    }
+    const std::vector<uint32_t> expected = {ATTRACT_LOGO, ATTRACT_TITLE, ATTRACT_HOWTOPLAY, ATTRACT_HOWTO_RUN,
+                                            ATTRACT_LOOP_END, ATTRACT_TITLE};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(g_pPlayScene->m_nStageIndex, static_cast<uint32_t>(PLAYSTAGE_HOWTO));
+    EXPECT_EQ(g_pSound->m_nLock, 0);
 }
 
 }   // namespace
