@@ -1,8 +1,9 @@
 // QXSceneMap.cpp: the scene map's life cycle, per-frame player and camera
 // state, start camera and settings.
 //
-// The visibility files are read in QXSceneMapVisibility.cpp and the
-// collision queries live in QXSceneMapCollision.cpp.
+// The visibility files are read (and their records freed) in
+// QXSceneMapVisibility.cpp and the collision queries live in
+// QXSceneMapCollision.cpp.
 #include "QXSceneMap.h"
 
 #include <cstring>
@@ -62,22 +63,6 @@ CQXSceneMap::~CQXSceneMap()
     delete m_pCullProjection;
     DeleteMspData();
     delete m_pMspList;
-}
-
-// Frees every visibility record with its six lists. The MDN lists belong
-// to the MDN loader.
-void CQXSceneMap::DeleteMspData()
-{
-    for (MspNodeList_t* rec : *m_pMspList) {
-        delete rec->wayNear;
-        delete rec->wayFar;
-        delete rec->solidNear;
-        delete rec->solidFar;
-        delete rec->alpha;
-        delete rec->collision;
-        delete rec;
-    }
-    m_pMspList->clear();
 }
 
 // The set-up after the file was read, in the order the steps build on one

@@ -55,7 +55,8 @@ static MspNodeList_t* NewMspRecord()
     return rec;
 }
 
-// Frees a record that never reached the record list.
+// Frees a record with its six lists (the MDN lists belong to the MDN
+// loader): a record of the record list, or one that never reached it.
 static void FreeMspRecord(MspNodeList_t* rec)
 {
     delete rec->wayNear;
@@ -65,6 +66,14 @@ static void FreeMspRecord(MspNodeList_t* rec)
     delete rec->alpha;
     delete rec->collision;
     delete rec;
+}
+
+// Frees every visibility record with its six lists.
+void CQXSceneMap::DeleteMspData()
+{
+    for (MspNodeList_t* rec : *m_pMspList)
+        FreeMspRecord(rec);
+    m_pMspList->clear();
 }
 
 // The map file's path with its last three characters replaced by ext;
