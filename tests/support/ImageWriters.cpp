@@ -101,7 +101,7 @@ std::string qxt_MakeTGA(unsigned width, unsigned height, unsigned bits, const st
     s += static_cast<char>(idLength);
     s += static_cast<char>(mapType);
     s += static_cast<char>(imageType != 0 ? imageType : (bits == 8 ? 3 : 2));
-    s.append(9, '\0');              // colour map spec, x and y origin
+    s.append(9, '\0');              // colour map fields, x and y origin
     qxt_PutLE16(s, width);
     qxt_PutLE16(s, height);
     s += static_cast<char>(bits);
