@@ -13,6 +13,7 @@
 
 #include <GL/gl.h>
 
+#include "DefaultMaterial.h"
 #include "QXClip.h"
 #include "QXGL.h"          // matrix and texture wrappers
 #include "QXVertexData.h"  // capacity of the global scratch arrays
@@ -255,13 +256,8 @@ void qxh_DrawClippedFaces(const MtlDspList_t* rec, int n, const float* vb, const
     glVertexPointer(3, GL_FLOAT, 0, vb);
     glNormalPointer(GL_FLOAT, 0, nb);
     if (rec == nullptr) {
-        static const float ambient[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
-        static const float diffuse[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
-        static const float specular[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
         glPushAttrib(GL_COLOR_BUFFER_BIT);
-        glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-        glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-        glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+        qxh_DefaultMaterial();
         qx_TextureDisable(1);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDrawArrays(GL_TRIANGLES, 0, n);

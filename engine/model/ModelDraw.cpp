@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 
+#include "DefaultMaterial.h"
 #include "QXGL.h"          // the matrix, texture and vertex-array wrappers
 #include "QXVertexData.h"  // capacities of the global scratch arrays
 
@@ -26,17 +27,6 @@
 static const int QX_TEX2D = 1;
 // Matrix code of the modelview stack for qx_GetMatrix.
 static const int QX_MODELVIEW = 0;
-
-// The grey material of a mesh without materials.
-static void DefaultMaterial()
-{
-    static const float ambient[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
-    static const float diffuse[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
-    static const float specular[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-}
 
 // Floats each per-face scratch buffer holds.
 static size_t FaceBufferFloats()
@@ -388,7 +378,7 @@ void CQXRender::DrawMeshArrays(CMesh* mesh, const float* pos, bool texAni, bool 
         int n = ExpandCorners(mesh, nullptr, mesh->m_uiFaceNum, pos, vb, nb, nullptr, 0.0f, 0.0f);
         qx_VertexPointerEXT(3, GL_FLOAT, 0, n, vb);
         qx_NormalPointerEXT(GL_FLOAT, 0, n, nb);
-        DefaultMaterial();
+        qxh_DefaultMaterial();
         DrawArraysUntextured(n);
         return;
     }
@@ -439,7 +429,7 @@ void CQXRender::DrawMeshArrays(CMesh* mesh, const float* pos, bool texAni, bool 
         const bool textured = g != nullptr && g->textured;
         const bool twoSide = g != nullptr && g->twoSide == 1 && (textured || twoSideUntextured);
         if (g == nullptr)
-            DefaultMaterial();
+            qxh_DefaultMaterial();
         else if (GetFlagIncludeTexture())
             glCallList(g->list);
         else if (m_ucSkinIndex != 255)
@@ -473,7 +463,7 @@ void CQXRender::DrawObjList_VertFace(CNodeObject* node)
     const MtlDspList_t* one = ids == 1 ? GetMtlDsp(mesh->m_pMtlIDList[0]) : nullptr;
 
     if (ids == 0 || (ids == 1 && one == nullptr)) {
-        DefaultMaterial();
+        qxh_DefaultMaterial();
         qx_TextureDisable(QX_TEX2D);
         ImmediateFaces(mesh, nullptr, mesh->m_uiFaceNum, 0);
         qx_TextureEnable(QX_TEX2D);
@@ -500,7 +490,7 @@ void CQXRender::DrawObjList_VertFace(CNodeObject* node)
         if (g != nullptr)
             glCallList(g->list);
         else
-            DefaultMaterial();
+            qxh_DefaultMaterial();
         if (textured)
             qx_TextureEnable(QX_TEX2D);
         else

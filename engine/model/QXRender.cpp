@@ -12,6 +12,7 @@
 
 #include <GL/gl.h>
 
+#include "DefaultMaterial.h"
 #include "QXGL.h"          // qxu_Select_ID_GetNum for the pick ids
 #include "QXVertexData.h"  // the global scratch arrays
 
@@ -25,8 +26,9 @@ static const char* NameOf(const char* name)
     return name != nullptr ? name : "";
 }
 
-// The default material of a mesh without materials.
-static void DefaultMaterial()
+// The default material of a mesh without materials (front ambient 0.1,
+// diffuse 0.5, specular 0.9).
+void qxh_DefaultMaterial()
 {
     static const float ambient[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
     static const float diffuse[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
@@ -391,7 +393,7 @@ void CQXRender::GenObjDspList()
             else
                 glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             if (rec == nullptr) {
-                DefaultMaterial();
+                qxh_DefaultMaterial();
                 glDisable(GL_TEXTURE_2D);
             } else {
                 if (GetFlagIncludeTexture())
