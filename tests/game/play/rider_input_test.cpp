@@ -628,6 +628,22 @@ TEST_F(RiderInputTest, ZeroOrBrokenDivisorsInTheSettingsLeaveTheSpeedAndHeadingN
     EXPECT_TRUE(std::isfinite(g_vPlayerPos.y));
 }
 
+TEST_F(RiderInputTest, MotionTuningThatIsNoWholeNumberGivesNoJumpFrames)
+{
+    StartStage();
+    Frame();
+    MotionTuning_t* motion = g_pConfig->GetMotionTuning(0, 0);
+    motion->group[4][0] = NAN;     // velocity factor
+    motion->group[4][3] = 1e20f;   // flying length past any int
+    m_player->m_fLastDistance = 1.3f;
+    m_player->Update(m_now);
+    EXPECT_EQ(g_pModelControl->m_uiVelocity, 0u);
+    EXPECT_EQ(g_pModelControl->m_pJump->flyingLength, 0);
+    motion->group[4][0] = -7.0f;   // a negative rise is none
+    m_player->Update(m_now);
+    EXPECT_EQ(g_pModelControl->m_uiVelocity, 0u);
+}
+
 TEST_F(RiderInputTest, ACharacterOrFootOutOfRangeIsTakenAsTheFirst)
 {
     StartStage();
