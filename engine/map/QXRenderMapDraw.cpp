@@ -32,13 +32,6 @@
 static const int VISIBLE_NEAR = 1;
 static const int VISIBLE_FAR = 2;
 
-// Matrix codes of qx_MatrixMode / qx_GetMatrix.
-static const int QX_MODELVIEW = 0;
-static const int QX_PROJECTION = 1;
-
-// Texture target code of qx_TextureEnable / qx_TextureDisable.
-static const int QX_TEX2D = 1;
-
 // The material of a mesh without materials (or whose material is missing).
 static const float DEFAULT_AMBIENT[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
 static const float DEFAULT_DIFFUSE[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
@@ -75,15 +68,6 @@ static void DefaultMaterial()
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, DEFAULT_AMBIENT);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, DEFAULT_DIFFUSE);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, DEFAULT_SPECULAR);
-}
-
-// Pops the projection and then the modelview stack (modelview current after).
-static void PopBoth()
-{
-    qx_MatrixMode(QX_PROJECTION);
-    qx_PopMatrix();
-    qx_MatrixMode(QX_MODELVIEW);
-    qx_PopMatrix();
 }
 
 // The subtree walk of NodeProcessTree and NodeEnumTree: visit(root), then
@@ -429,40 +413,11 @@ void CQXRenderMap::NodeEnumDummy()
 // culling is left off.
 void CQXRenderMap::DrawObjListClip(CNodeObject* node)
 {
-    qx_TextureEnable(QX_TEX2D);
-    qx_MatrixMode(QX_PROJECTION);
-    qx_PushMatrix();
-    qx_MatrixMode(QX_MODELVIEW);
-    qx_PushMatrix();
-    float mv[16], proj[16];
-    qx_GetMatrix(QX_MODELVIEW, mv);
-    qx_GetMatrix(QX_PROJECTION, proj);
-    qx_MatrixMode(QX_PROJECTION);
-    qx_LoadIdentity();
-    qx_MatrixMode(QX_MODELVIEW);
-    qx_LoadIdentity();
     CQXMatrix c;
-    c.MultMatrix(proj);
-    c.MultMatrix(mv);
-    glDisable(GL_CULL_FACE);
-
-    // The eye in the mesh's space.
-    float inv[16];
-    c.InvMatrix(mv, inv);
-    const CQXVector d = m_vClipCameraPos - CQXVector(mv[12], mv[13], mv[14]);
-    CQXVector eye(inv[0] * d.x + inv[4] * d.y + inv[8] * d.z,
-                  inv[1] * d.x + inv[5] * d.y + inv[9] * d.z,
-                  inv[2] * d.x + inv[6] * d.y + inv[10] * d.z);
-
-    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH) {
-        PopBoth();
+    CQXVector eye;
+    CMesh* mesh = qxh_BeginClippedDraw(node, m_vClipCameraPos, c, eye);
+    if (mesh == nullptr)
         return;
-    }
-    CMesh* mesh = static_cast<CMesh*>(node);
-    if (mesh->m_ucSkinned || mesh->m_pVertex == nullptr || mesh->m_pFace == nullptr) {
-        PopBoth();
-        return;
-    }
 
     RefreshGlobalVertexData();
     CQXClip clip;
@@ -482,5 +437,5 @@ void CQXRenderMap::DrawObjListClip(CNodeObject* node)
                                  m_pVertexBuffer, m_pNormalBuffer, m_pTVertexBuffer);
         }
     }
-    PopBoth();
+    qxh_EndClippedDraw();
 }

@@ -46,15 +46,6 @@ static bool InsideOpenBox(const CQXVector& v, float low, float high)
     return low < v.x && v.x < high && low < v.y && v.y < high && low < v.z && v.z < high;
 }
 
-// Pops the projection and then the modelview stack (modelview current after).
-static void PopBoth()
-{
-    qx_MatrixMode(QX_PROJECTION);
-    qx_PopMatrix();
-    qx_MatrixMode(QX_MODELVIEW);
-    qx_PopMatrix();
-}
-
 // ---------------------------------------------------------------------------
 // Functions
 // ---------------------------------------------------------------------------
@@ -70,40 +61,11 @@ short CQXRender::IsMaxAndMinValue(CQXVector v, float low, float high)
 // Back-face culling is left off.
 void CQXRender::DrawObjListClip(CNodeObject* node)
 {
-    qx_TextureEnable(1);
-    qx_MatrixMode(QX_PROJECTION);
-    qx_PushMatrix();
-    qx_MatrixMode(QX_MODELVIEW);
-    qx_PushMatrix();
-    float mv[16], proj[16];
-    qx_GetMatrix(QX_MODELVIEW, mv);
-    qx_GetMatrix(QX_PROJECTION, proj);
-    qx_MatrixMode(QX_PROJECTION);
-    qx_LoadIdentity();
-    qx_MatrixMode(QX_MODELVIEW);
-    qx_LoadIdentity();
     CQXMatrix c;
-    c.MultMatrix(proj);
-    c.MultMatrix(mv);
-    glDisable(GL_CULL_FACE);
-
-    // The eye in the mesh's space (the camera itself while the eye offset
-    // is the origin).
-    float inv[16];
-    c.InvMatrix(mv, inv);
-    const CQXVector d = m_vEyeOffset - CQXVector(mv[12], mv[13], mv[14]);
-    CQXVector eye(inv[0] * d.x + inv[4] * d.y + inv[8] * d.z, inv[1] * d.x + inv[5] * d.y + inv[9] * d.z,
-                  inv[2] * d.x + inv[6] * d.y + inv[10] * d.z);
-
-    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH) {
-        PopBoth();
+    CQXVector eye;
+    CMesh* mesh = qxh_BeginClippedDraw(node, m_vEyeOffset, c, eye);
+    if (mesh == nullptr)
         return;
-    }
-    CMesh* mesh = static_cast<CMesh*>(node);
-    if (mesh->m_ucSkinned || mesh->m_pVertex == nullptr || mesh->m_pFace == nullptr) {
-        PopBoth();
-        return;
-    }
 
     RefreshGlobalVertexData();
     CQXClip clip;
@@ -124,7 +86,58 @@ void CQXRender::DrawObjListClip(CNodeObject* node)
             qxh_DrawClippedFaces(GetMtlDsp(group.mtlID), n, m_pVertexBuffer, m_pNormalBuffer, m_pTVertexBuffer);
         }
     }
-    PopBoth();
+    qxh_EndClippedDraw();
+}
+
+// Texturing on, both matrices pushed and set to identity, c = projection x
+// modelview as they were, back-face culling off; eye = eyeOffset less the
+// modelview's translation, turned back by the inverse of the modelview (the
+// camera itself in the mesh's space while the offset is the origin).
+// Answers the rigid mesh of node to clip, or null (both matrices popped
+// again) when node is no mesh, is skinned or lacks vertices or faces.
+CMesh* qxh_BeginClippedDraw(CNodeObject* node, const CQXVector& eyeOffset, CQXMatrix& c, CQXVector& eye)
+{
+    qx_TextureEnable(1);
+    qx_MatrixMode(QX_PROJECTION);
+    qx_PushMatrix();
+    qx_MatrixMode(QX_MODELVIEW);
+    qx_PushMatrix();
+    float mv[16], proj[16];
+    qx_GetMatrix(QX_MODELVIEW, mv);
+    qx_GetMatrix(QX_PROJECTION, proj);
+    qx_MatrixMode(QX_PROJECTION);
+    qx_LoadIdentity();
+    qx_MatrixMode(QX_MODELVIEW);
+    qx_LoadIdentity();
+    c.MultMatrix(proj);
+    c.MultMatrix(mv);
+    glDisable(GL_CULL_FACE);
+
+    float inv[16];
+    c.InvMatrix(mv, inv);
+    const CQXVector d = eyeOffset - CQXVector(mv[12], mv[13], mv[14]);
+    eye = CQXVector(inv[0] * d.x + inv[4] * d.y + inv[8] * d.z, inv[1] * d.x + inv[5] * d.y + inv[9] * d.z,
+                    inv[2] * d.x + inv[6] * d.y + inv[10] * d.z);
+
+    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH) {
+        qxh_EndClippedDraw();
+        return nullptr;
+    }
+    CMesh* mesh = static_cast<CMesh*>(node);
+    if (mesh->m_ucSkinned || mesh->m_pVertex == nullptr || mesh->m_pFace == nullptr) {
+        qxh_EndClippedDraw();
+        return nullptr;
+    }
+    return mesh;
+}
+
+// Pops the projection and then the modelview stack (modelview current after).
+void qxh_EndClippedDraw()
+{
+    qx_MatrixMode(QX_PROJECTION);
+    qx_PopMatrix();
+    qx_MatrixMode(QX_MODELVIEW);
+    qx_PopMatrix();
 }
 
 // Culls, transforms and clips the faces idx (null: faces 0 to n - 1) into

@@ -224,6 +224,13 @@ private:
 // ---- clipped drawing helpers (ModelClip.cpp; the map library's clipped
 // drawing uses them too) -------------------------------------------------------
 
+// Starts a clipped drawing of node: both GL matrices pushed and set to
+// identity, c = the projection times the modelview they held, eye = the
+// eye offset in the mesh's space. Answers the rigid mesh to clip, or null
+// (matrices popped again) when there is none.
+CMesh* qxh_BeginClippedDraw(CNodeObject* node, const CQXVector& eyeOffset, CQXMatrix& c, CQXVector& eye);
+// Ends it: pops the projection and the modelview (modelview current after).
+void qxh_EndClippedDraw();
 // Culls the faces idx (null: faces 0 to n - 1) of mesh against eye (in the
 // mesh's space), transforms them by c and clips them against clip into the
 // vertex, normal and texture buffers vb, nb, tb of the global scratch;
