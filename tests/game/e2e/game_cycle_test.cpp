@@ -16,9 +16,13 @@
 #include "TempDir.h"
 
 #include "FontAtlas.h"
+#include "HistoryWriter.h"
 #include "MessageCapture.h"
+#include "Mp3Fixture.h"
 #include "PlayWorldWriter.h"
 #include "RiderWriter.h"
+#include "ScreenPictureWriter.h"
+#include "WavWriter.h"
 
 #include "Boot.h"
 #include "GameConfig.h"
@@ -28,6 +32,7 @@
 #include "Ranking.h"
 #include "SelectScene.h"
 #include "TestMode.h"
+#include "World.h"
 
 #include "PlatformCounter.h"
 #include "PlatformKeys.h"
@@ -71,6 +76,101 @@ SarrikInput_t Pedal(int frame)
         in.rDif = 200;
     }
     return in;
+}
+
+// Recorded pedalling for the demonstrations: the feet in turn, each step
+// held two frames, the wheel a little to the right; frames long.
+std::string PedalHistory(int frames)
+{
+    std::vector<qxt_HisRecord> records;
+    for (int i = 0; i < frames / 4; i++) {
+        records.push_back({200, 1, 0, 0, 140, 0, 1});
+        records.push_back({0, 0, 200, 1, 140, 0, 1});
+    }
+    return qxt_HisBytes(records);
+}
+
+// The screen pictures of the front-end screens and the ranking: path, last
+// frame and skins, each long enough for the frames its screen plays.
+struct Picture {
+    const char* path;
+    int lastFrame;
+    int skins;
+};
+const Picture kPictures[] = {
+    {"gl/title/logo.qx3", 20, 0},
+    {"gl/title/title_back.qx3", 40, 0},
+    {"gl/title/title_vantrel.qx3", 40, 0},
+    {"gl/title/insert_coin.qx3", 10, 0},
+    {"gl/title/push_start.qx3", 10, 0},
+    {"gl/title/sub/sub_obrend.qx3", 8, 0},
+    {"gl/title/sub/sub_marisk.qx3", 8, 0},
+    {"gl/title/sub/sub_pimla.qx3", 8, 0},
+    {"gl/title/sub/sub_tovik.qx3", 8, 0},
+    {"gl/visual/howtoplay/kick_ani.qx3", 150, 0},
+    {"gl/visual/howtoplay/word_ani.qx3", 150, 0},
+    {"gl/visual/intro/stage1/intro01.qx3", 200, 3},
+    {"gl/visual/intro/stage2/intro02.qx3", 200, 3},
+    {"gl/visual/ending/ending.qx3", 30, 0},
+    {"gl/visual/result/result1/result1.qx3", 30, 2},
+    {"gl/visual/result/result1/resultx.qx3", 5, 0},
+    {"gl/visual/result/result2/result2.qx3", 110, 8},
+    {"gl/select/select_tarrow.qx3", 60, 0},
+    {"gl/select/select_barrow.qx3", 70, 0},
+    {"gl/select/select_pedallr.qx3", 45, 0},
+    {"gl/select/select_man.qx3", 270, 4},
+    {"gl/select/select_girl.qx3", 270, 4},
+    {"gl/select/select_black.qx3", 270, 4},
+    {"gl/select/select_boy.qx3", 270, 4},
+    {"gl/char/player/obrend_select.qx3", 120, 2},
+    {"gl/char/player/marisk_select.qx3", 120, 2},
+    {"gl/char/player/pimla_select.qx3", 120, 2},
+    {"gl/char/player/tovik_select.qx3", 120, 2},
+    {"gl/select/select_cman.qx3", 30, 2},
+    {"gl/select/select_cgirl.qx3", 30, 2},
+    {"gl/select/select_cblack.qx3", 30, 2},
+    {"gl/select/select_cboy.qx3", 30, 2},
+    {"gl/ranking/1st.qx3", 40, 0},
+    {"gl/ranking/2nd.qx3", 40, 0},
+    {"gl/ranking/3rd.qx3", 40, 0},
+    {"gl/ranking/4st.qx3", 40, 0},
+    {"gl/ranking/5st.qx3", 40, 0},
+};
+
+// Sound slots heard in a cycle (coin, logo, title call, select, narration,
+// markers, bonus count, ranking, time over) and their files.
+const char* const kSounds[] = {
+    "sound/effect/001.wav", "sound/effect/002.wav", "sound/effect/003.wav", "sound/effect/004.wav",
+    "sound/effect/006.wav", "sound/effect/007.wav", "sound/effect/008.wav", "sound/effect/010.wav",
+    "sound/effect/011.wav", "sound/effect/012.wav", "sound/effect/013.wav", "sound/effect/015.wav",
+    "sound/effect/120.wav", "sound/narration/01.wav", "sound/narration/05.wav", "sound/narration/15.wav",
+};
+
+// The music clips of the title, how-to-play, select, intro, results, the
+// three stage tracks and the ending: short, so they end and loop.
+const char* const kMusic[] = {
+    "show/title.mp3", "show/howto.mp3", "show/select.mp3", "show/intro.mp3", "show/stageclear.mp3",
+    "show/bgmrockmix01.mp3", "show/bgmrockmix02.mp3", "show/bgmrockmix03.mp3", "show/ending.mp3",
+};
+
+// The small asset tree: the three maps with their option layers, the
+// rider's models, the fonts, the screen pictures, some sounds and the music
+// clips, and both recorded runs.
+void WriteSmallAssetTree()
+{
+    qxt_WritePlayWorld();
+    qxt_WriteRiderModels();
+    qxt_WriteFile("gl/fonts/ascii.tga", qxt_MakeFontAtlasTGA(256, 256, 16, 16));
+    qxt_WriteFile("gl/fonts/ascii27.tga", qxt_MakeFontAtlasTGA(256, 256, 10, 8));
+    qxt_WriteFile("gl/fonts/num57.tga", qxt_MakeFontAtlasTGA(256, 256, 4, 3));
+    qxt_WriteFile("gl/fonts/digit.tga", qxt_MakeFontAtlasTGA(128, 64, 8, 2));
+    for (const Picture& p : kPictures) ASSERT_TRUE(qxt_WriteScreenPicture(p.path, p.lastFrame, p.skins)) << p.path;
+    const std::string tone = qxt_Wav16(qxt_ToneSamples(2205, 1, 440.0, 22050, 8000), 1, 22050);
+    for (const char* path : kSounds) ASSERT_TRUE(qxt_WriteFile(path, tone)) << path;
+    const std::vector<int16_t> clip = qxt_ToneSamples(22050 / 4, 2, 330.0, 22050, 8000);
+    for (const char* path : kMusic) ASSERT_TRUE(qxt_WriteMp3(path, clip, 2, 22050)) << path;
+    qxt_WriteFile("history/howtogame.his", PedalHistory(2400));
+    qxt_WriteFile("history/demogame.his", PedalHistory(2400));
 }
 
 // A u32 word of block A of a settings file.
@@ -191,8 +291,9 @@ protected:
         return all;
     }
 
-    // Boot and the attract cycle until a demonstration has run and the
-    // attract is back at the title.
+    // Boot and the attract cycle into the recorded demonstration game:
+    // logo, title, how-to-play, the recorded how-to run (map 0), title,
+    // how-to-play, then 400 frames of the demonstration game (map 1).
     void BootAndAttract()
     {
         ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 2000)) << Log();
@@ -200,19 +301,34 @@ protected:
         EXPECT_EQ(ReadFile("x.cfg").size(), 1153u);
         EXPECT_EQ(g_pGameFlow->m_nMode, static_cast<uint32_t>(FLOW_ATTRACT));
         ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_HOWTO_RUN; }, 20000)) << Log();
+        EXPECT_EQ(g_pWorld->m_nCurrentMap, 0u);
         ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_TITLE; }, 20000)) << Log();
         EXPECT_EQ(g_pGameFlow->m_nLoopCount, 1u);
         EXPECT_EQ(g_pGameFlow->m_nDemoToggle, 1u);
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_DEMO_GAME; }, 20000)) << Log();
+        EXPECT_EQ(g_pWorld->m_nCurrentMap, 1u);
+        const CQXVector from = g_vPlayerPos;
+        RunFrames(400);
+        ASSERT_EQ(g_pGameFlow->m_nAttractState, static_cast<uint32_t>(ATTRACT_DEMO_GAME)) << Log();
+        const CQXVector d = g_vPlayerPos - from;
+        m_fDemoRidden = d.x * d.x + d.y * d.y;
     }
 
-    // A coin, then START: the press-start screen and the game's first
-    // screen. The coin is counted and saved at once.
+    // A coin during the demonstration game cuts it short for the title;
+    // it is counted and saved at once, and the settings file holds the
+    // stored calibration and tuning, not the demonstration's. Then START:
+    // the press-start screen and the game's first screen.
     void CoinAndStart()
     {
+        const std::string before = ReadFile("x.cfg");
         Press(SARRIK_KEY_COIN);
         EXPECT_EQ(g_nCredits, 1);
-        EXPECT_EQ(SettingsWord(ReadFile("x.cfg"), 10), 1u);
         EXPECT_EQ(g_pGameFlow->m_nAttractState, static_cast<uint32_t>(ATTRACT_TITLE));
+        std::string after = ReadFile("x.cfg");
+        ASSERT_EQ(after.size(), 1153u);
+        EXPECT_EQ(SettingsWord(after, 10), 1u);
+        std::memcpy(&after[40], &before[40], 4);
+        EXPECT_EQ(after, before);
         Press(SARRIK_KEY_START);
         EXPECT_EQ(g_nCredits, 0);
         EXPECT_EQ(g_pGameFlow->m_nAttractState, static_cast<uint32_t>(ATTRACT_PRESS_START));
@@ -347,6 +463,7 @@ protected:
     }
 
     bool m_bQuit = false;               // the quit message came
+    float m_fDemoRidden = 0.0f;         // squared distance ridden in the demonstration game
     int m_nFrames = 0;                  // frames run
     std::vector<std::string> m_trace;   // state changes
     std::string m_sLastState;
@@ -362,15 +479,80 @@ TEST_F(GameCycleTest, WithoutAssetsAWholeGameCycleRunsAndTheCoinIsSaved)
     EXPECT_FALSE(capture.Messages().empty());
 }
 
-TEST_F(GameCycleTest, WithTheMapsTheRiderRidesAndAWholeCycleRunsThroughTheNameEntry)
+TEST_F(GameCycleTest, WithoutAssetsABeatenScoreGoesThroughTheNameEntryBackToTheAttract)
 {
-    qxt_WritePlayWorld();
-    qxt_WriteRiderModels();
-    WriteFile("gl/fonts/ascii.tga", qxt_MakeFontAtlasTGA(256, 256, 16, 16));
     float ridden = 0.0f;
     WholeCycle(true, &ridden);
-    // The pedals drove the rider over the map.
+}
+
+TEST_F(GameCycleTest, WithTheMapsTheRiderRidesAndAWholeCycleRunsThroughTheNameEntry)
+{
+    WriteSmallAssetTree();
+    ASSERT_FALSE(HasFatalFailure());
+    float ridden = 0.0f;
+    WholeCycle(true, &ridden);
+    // The pedals drove the rider over the map, in the game and in the
+    // recorded demonstration.
     EXPECT_GT(ridden, 100.0f) << Log();
+    EXPECT_GT(m_fDemoRidden, 100.0f) << Log();
+}
+
+TEST_F(GameCycleTest, WithTheMapsBothStagesAreClearedThroughTheResultsAndTheEndingWithAPaidContinue)
+{
+    WriteSmallAssetTree();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 2000)) << Log();
+    RunFrames(50);
+    // Two coins: the start and one continue.
+    Press(SARRIK_KEY_COIN);
+    Press(SARRIK_KEY_COIN);
+    ASSERT_EQ(g_nCredits, 2);
+    Press(SARRIK_KEY_START);
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600)) << Log();
+    RunFrames(5);
+    Press(SARRIK_KEY_START);
+    ASSERT_EQ(g_pGameFlow->m_nGameState, static_cast<uint32_t>(GAME_SELECT)) << Log();
+    // The select screen's countdowns choose: character 0, skin 0, right foot.
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 5000, Pedal)) << Log();
+    EXPECT_EQ(GetSelectedCharacter(), 0);
+    EXPECT_EQ(GetSelectedSkin(), 0);
+    EXPECT_EQ(g_pWorld->m_nCurrentMap, 1u);
+
+    // Stage 1: a delivery's points past the target clear it at the tally's end.
+    RunFrames(300, Pedal);
+    g_pPlayScene->m_nPendingScore = 1500001 - g_pPlayScene->m_nScore;
+    g_pPlayScene->m_bTally = 1;
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_RESULT1; }, 1000, Pedal)) << Log();
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_INTRO2; }, 3000)) << Log();
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 3000)) << Log();
+    EXPECT_EQ(g_pPlayScene->m_nStageIndex, static_cast<uint32_t>(PLAYSTAGE_2));
+    EXPECT_EQ(g_pWorld->m_nCurrentMap, 2u);
+    EXPECT_EQ(g_pPlayScene->m_nScore, 0);
+
+    // Stage 2 until its time runs out; START pays the continue.
+    const int limit = (g_pPlayScene->m_nPlayTime + 10) * 1000 / 16;
+    ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_CONTINUE; }, limit, Pedal)) << Log();
+    RunFrames(30);
+    Press(SARRIK_KEY_START);
+    EXPECT_EQ(g_nCredits, 0);
+    EXPECT_EQ(g_pPlayScene->m_nPlayState, static_cast<uint32_t>(PLAYSTATE_PLAY)) << Log();
+    // The full play time again (the timers' second may tick in the frame after).
+    EXPECT_GE(g_pPlayScene->m_nTimeLeft, g_pPlayScene->m_nPlayTime - 1);
+    EXPECT_EQ(g_pPlayScene->m_nContinues, 1);
+    RunFrames(120, Pedal);
+    EXPECT_EQ(g_pGameFlow->m_nGameState, static_cast<uint32_t>(GAME_STAGE)) << Log();
+
+    // Stage 2 cleared: the results, then the ending, then the attract.
+    g_pPlayScene->m_nPendingScore = 2000001 - g_pPlayScene->m_nScore;
+    g_pPlayScene->m_bTally = 1;
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_RESULT1; }, 1000, Pedal)) << Log();
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_ENDING; }, 3000)) << Log();
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_ATTRACT; }, 3000)) << Log();
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, static_cast<uint32_t>(ATTRACT_LOGO));
+    RunFrames(100);
+    Close();
+    EXPECT_EQ(SettingsWord(ReadFile("x.cfg"), 10), 2u);
 }
 
 // ---- the test mode -----------------------------------------------------------
