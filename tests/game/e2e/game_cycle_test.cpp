@@ -379,6 +379,14 @@ protected:
         const CQXVector from = g_vPlayerPos;
         const int limit = (playTime + 5) * 1000 / 16;
         EXPECT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState != PLAYSTATE_PLAY; }, limit, Pedal)) << Log();
+        // Every stage frame sent the vibration level and a wheel command.
+        int vibrations = 0, steering = 0;
+        for (const SarrikOutput_t& out : qxp_SarrikOutputLog()) {
+            vibrations += out.kind == SARRIK_OUT_VIBRATION;
+            steering += out.kind == SARRIK_OUT_STEERING;
+        }
+        EXPECT_GE(vibrations, playTime * 1000 / 16);
+        EXPECT_GE(steering, playTime * 1000 / 16);
         EXPECT_EQ(g_pPlayScene->m_bTimeOver, 1u);
         EXPECT_EQ(g_pPlayScene->m_nTimeLeft, 0);
         const CQXVector d = g_vPlayerPos - from;
@@ -561,7 +569,12 @@ TEST_F(GameCycleTest, TestInTheGameFrameEntersTheTestModeAndLeavingItResetsIntoT
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 2000)) << Log();
-    RunFrames(100);
+    // A whole attract loop without assets: three demonstrations, then the
+    // logo again with the loop counted from 0.
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_TITLE; }, 1000)) << Log();
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_LOGO; }, 20000)) << Log();
+    EXPECT_EQ(g_pGameFlow->m_nLoopCount, 0u);
+    EXPECT_EQ(g_pGameFlow->m_nAttractCycle, 3u);
     Press(SARRIK_KEY_COIN);
     ASSERT_EQ(g_nCredits, 1);
     Press(SARRIK_KEY_TEST);
@@ -579,4 +592,59 @@ TEST_F(GameCycleTest, TestInTheGameFrameEntersTheTestModeAndLeavingItResetsIntoT
     RunFrames(100);
     Close();
     EXPECT_EQ(SettingsWord(ReadFile("x.cfg"), 10), 1u);
+}
+
+TEST_F(GameCycleTest, TestDuringAStageStopsItAndTheGameBeginsAfreshAfterTheTestMode)
+{
+    WriteSmallAssetTree();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 2000)) << Log();
+    RunFrames(50);
+    Press(SARRIK_KEY_COIN);
+    Press(SARRIK_KEY_START);
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600)) << Log();
+    RunFrames(5);
+    Press(SARRIK_KEY_START);
+    for (int step = 0; step < 3; step++) {
+        const uint32_t at = g_pSelect->m_nStep;
+        RunFrames(10);
+        Press(SARRIK_KEY_START);
+        ASSERT_TRUE(RunUntil([at] { return g_pSelect->m_nStep != at; }, 2000)) << Log();
+    }
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 3000)) << Log();
+    RunFrames(300, Pedal);
+    ASSERT_EQ(g_pPlayScene->m_nPlayState, static_cast<uint32_t>(PLAYSTATE_PLAY)) << Log();
+
+    // TEST: the test mode, with the board's outputs to rest.
+    Press(SARRIK_KEY_TEST);   // its script starts the board's log afresh
+    ASSERT_EQ(g_nBootState, static_cast<uint32_t>(BOOT_TEST_MODE)) << Log();
+    bool initialised = false;
+    for (const SarrikOutput_t& out : qxp_SarrikOutputLog())
+        initialised = initialised || out.kind == SARRIK_OUT_INITIALIZE;
+    EXPECT_TRUE(initialised);
+    // The I/O check and back, then EXIT.
+    Press(SARRIK_KEY_START);
+    EXPECT_EQ(g_pTestMode->m_nState, static_cast<uint32_t>(TEST_IO_CHECK));
+    RunFrames(30, Pedal);
+    Press(SARRIK_KEY_START);
+    EXPECT_EQ(g_pTestMode->m_nState, static_cast<uint32_t>(TEST_MAIN_MENU));
+    Press(SARRIK_KEY_LSELECT);
+    Press(SARRIK_KEY_START);
+    ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 10)) << Log();
+    EXPECT_EQ(g_pGameFlow->m_nMode, static_cast<uint32_t>(FLOW_ATTRACT));
+    EXPECT_EQ(g_pGameFlow->m_nAttractState, static_cast<uint32_t>(ATTRACT_LOGO));
+
+    // A new game begins from the start again.
+    RunFrames(100);
+    Press(SARRIK_KEY_COIN);
+    Press(SARRIK_KEY_START);
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600)) << Log();
+    RunFrames(5);
+    Press(SARRIK_KEY_START);
+    EXPECT_EQ(g_pGameFlow->m_nGameState, static_cast<uint32_t>(GAME_SELECT));
+    EXPECT_EQ(g_pSelect->m_nStep, 0u);
+    RunFrames(100);
+    Close();
+    EXPECT_EQ(SettingsWord(ReadFile("x.cfg"), 10), 2u);
 }
