@@ -81,6 +81,27 @@ static uint8_t CentringCode(uint8_t handle, int r)
     return 0;
 }
 
+// One frame of a hit pattern: in step first the push firstCode for the
+// short time, then step second with secondCode for secondMs, then centring.
+// elapsed is the time since the pattern's last change (at t).
+static void PushPattern(uint32_t& mode, uint32_t& step, uint32_t first, uint8_t firstCode, uint32_t second,
+                        uint8_t secondCode, uint32_t secondMs, uint32_t elapsed, uint32_t t)
+{
+    if (step == first) {
+        if (elapsed < kShortPushMs) {
+            g_pIO->setSteeringBar(firstCode);
+        } else {
+            step = second;
+            s_nPatternTime = t;
+        }
+    } else if (step == second) {
+        if (elapsed < secondMs)
+            g_pIO->setSteeringBar(secondCode);
+        else
+            mode = STEERBAR_CENTRE;
+    }
+}
+
 // ---- the wheel -------------------------------------------------------------------------
 
 void CPlayScene::UpdateWheelFeedback(uint32_t t)
@@ -142,49 +163,13 @@ void CPlayScene::UpdateWheelFeedback(uint32_t t)
             g_pIO->setSteeringBar(CentringCode(g_bHandle, SpeedShare(top, 15)));
         break;
     case STEERBAR_HEAD_ON:
-        if (m_nSteerBarStep == 2) {
-            if (elapsed < kShortPushMs) {
-                g_pIO->setSteeringBar(23);
-            } else {
-                m_nSteerBarStep = 3;
-                s_nPatternTime = t;
-            }
-        } else if (m_nSteerBarStep == 3) {
-            if (elapsed < kShortPushMs)
-                g_pIO->setSteeringBar(22);
-            else
-                m_nSteerBarMode = STEERBAR_CENTRE;
-        }
+        PushPattern(m_nSteerBarMode, m_nSteerBarStep, 2, 23, 3, 22, kShortPushMs, elapsed, t);
         break;
     case STEERBAR_GLANCE3:
-        if (m_nSteerBarStep == 2) {
-            if (elapsed < kShortPushMs) {
-                g_pIO->setSteeringBar(23);
-            } else {
-                m_nSteerBarStep = 3;
-                s_nPatternTime = t;
-            }
-        } else if (m_nSteerBarStep == 3) {
-            if (elapsed < kLongPushMs)
-                g_pIO->setSteeringBar(22);
-            else
-                m_nSteerBarMode = STEERBAR_CENTRE;
-        }
+        PushPattern(m_nSteerBarMode, m_nSteerBarStep, 2, 23, 3, 22, kLongPushMs, elapsed, t);
         break;
     case STEERBAR_GLANCE2:
-        if (m_nSteerBarStep == 3) {
-            if (elapsed < kShortPushMs) {
-                g_pIO->setSteeringBar(22);
-            } else {
-                m_nSteerBarStep = 2;
-                s_nPatternTime = t;
-            }
-        } else if (m_nSteerBarStep == 2) {
-            if (elapsed < kLongPushMs)
-                g_pIO->setSteeringBar(23);
-            else
-                m_nSteerBarMode = STEERBAR_CENTRE;
-        }
+        PushPattern(m_nSteerBarMode, m_nSteerBarStep, 3, 22, 2, 23, kLongPushMs, elapsed, t);
         break;
     case STEERBAR_SHAKE: {
         const int r = SpeedShare(top, 6);
