@@ -40,6 +40,8 @@
 #include "Sarrik.h"
 #include "SarrikScript.h"
 
+#include <GL/gl.h>
+
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -231,6 +233,23 @@ protected:
         FrameTick();
         m_nFrames++;
         Trace();
+        CheckGL();
+    }
+
+    // Every frame leaves no GL error and both matrix stacks as it found
+    // them; the first frame that does not is kept.
+    void CheckGL()
+    {
+        GLint modelView = 0, projection = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelView);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projection);
+        const GLenum error = glGetError();
+        if ((modelView != 1 || projection != 1 || error != GL_NO_ERROR) && m_sGLFault.empty()) {
+            std::ostringstream s;
+            s << "frame " << m_nFrames << " (" << State() << "): model-view depth " << modelView
+              << ", projection depth " << projection << ", GL error 0x" << std::hex << error;
+            m_sGLFault = s.str();
+        }
     }
 
     // Runs frames with the board reading input(i) at the i-th of them until
@@ -422,6 +441,7 @@ protected:
     // Escape: the window closes and the program takes itself down.
     void Close()
     {
+        EXPECT_EQ(m_sGLFault, "");
         qxp_PushKeyEvent(QXP_KEY_ESCAPE, true);
         qxp_PushKeyEvent(QXP_KEY_ESCAPE, false);
         for (int i = 0; i < 10 && !m_bQuit; i++) Pump();
@@ -471,6 +491,7 @@ protected:
     }
 
     bool m_bQuit = false;               // the quit message came
+    std::string m_sGLFault;             // the first frame that left GL in a bad state
     float m_fDemoRidden = 0.0f;         // squared distance ridden in the demonstration game
     int m_nFrames = 0;                  // frames run
     std::vector<std::string> m_trace;   // state changes
@@ -512,10 +533,8 @@ TEST_F(GameCycleTest, WithTheMapsBothStagesAreClearedThroughTheResultsAndTheEndi
     ASSERT_TRUE(Start());
     ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 2000)) << Log();
     RunFrames(50);
-    // Two coins: the start and one continue.
     Press(SARRIK_KEY_COIN);
-    Press(SARRIK_KEY_COIN);
-    ASSERT_EQ(g_nCredits, 2);
+    ASSERT_EQ(g_nCredits, 1);
     Press(SARRIK_KEY_START);
     ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600)) << Log();
     RunFrames(5);
@@ -538,10 +557,17 @@ TEST_F(GameCycleTest, WithTheMapsBothStagesAreClearedThroughTheResultsAndTheEndi
     EXPECT_EQ(g_pWorld->m_nCurrentMap, 2u);
     EXPECT_EQ(g_pPlayScene->m_nScore, 0);
 
-    // Stage 2 until its time runs out; START pays the continue.
+    // Stage 2 until its time runs out. In the continue prompt a coin comes
+    // late in the countdown (which starts again from the top) and START
+    // pays the continue.
     const int limit = (g_pPlayScene->m_nPlayTime + 10) * 1000 / 16;
     ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_CONTINUE; }, limit, Pedal)) << Log();
-    RunFrames(30);
+    EXPECT_EQ(g_nCredits, 0);
+    RunFrames(12 * 1000 / 16);
+    Press(SARRIK_KEY_COIN);
+    EXPECT_EQ(g_nCredits, 1);
+    RunFrames(10 * 1000 / 16);
+    ASSERT_EQ(g_pPlayScene->m_nPlayState, static_cast<uint32_t>(PLAYSTATE_CONTINUE)) << Log();
     Press(SARRIK_KEY_START);
     EXPECT_EQ(g_nCredits, 0);
     EXPECT_EQ(g_pPlayScene->m_nPlayState, static_cast<uint32_t>(PLAYSTATE_PLAY)) << Log();
