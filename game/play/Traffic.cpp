@@ -13,7 +13,7 @@
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"
-#include "TriggerCars.h"     // g_aCarModels, CarHornSlot
+#include "TriggerCars.h"     // g_aCarModels, PlayCarHorn
 #include "World.h"
 
 #include "Lumeth.h"
@@ -436,17 +436,6 @@ void CTraffic::UpdateEngineSounds()
     }
 }
 
-void CTraffic::PlayHorn(uint32_t kind)
-{
-    if (g_pSound == nullptr) return;
-    m_bHornPlaying = g_pSound->isPlaySound(m_nHornSlot) ? 1 : 0;
-    if (m_bHornPlaying != 0) return;
-    m_bHornPlaying = 1;
-    const float moved = g_pPlayScene != nullptr ? g_pPlayScene->m_fLastDistance : 0.0f;
-    m_nHornSlot = CarHornSlot(kind, moved);
-    g_pSound->playSound(m_nHornSlot, 0);
-}
-
 void CTraffic::PlayBlockedHorn(uint32_t kind)
 {
     if (g_pSound == nullptr) return;
@@ -491,6 +480,6 @@ void CTraffic::CollidePlayer(CQXModel* model, TrafficCar_t& car)
     }
     g_pModelControl->vec_SetBackProcessType(result == 1 ? MAP_COL_PROCESS_REVERSE : MAP_COL_PROCESS_ROTATE,
                                             kBackProcessAngle);
-    PlayHorn(car.modelIndex);
+    PlayCarHorn(car.modelIndex, m_bHornPlaying, m_nHornSlot);
     SetPlayerRecoil(result);
 }

@@ -152,8 +152,6 @@ public:
     void SpawnCar(TrafficSegment_t* road, uint32_t now);
     // Tests the rider against one car and acts on a hit.
     void CollidePlayer(CQXModel* model, TrafficCar_t& car);
-    // The collision horn of a car kind, once, unless the last one plays.
-    void PlayHorn(uint32_t kind);
     // The honk of a hit car that keeps moving, once, unless the last one plays.
     void PlayBlockedHorn(uint32_t kind);
 

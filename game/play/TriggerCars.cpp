@@ -97,6 +97,17 @@ unsigned int CarHornSlot(uint32_t kind, float moved)
     return base;
 }
 
+void PlayCarHorn(uint32_t kind, uint32_t& playing, uint32_t& slot)
+{
+    if (g_pSound == nullptr) return;
+    playing = g_pSound->isPlaySound(slot) ? 1 : 0;
+    if (playing != 0) return;
+    playing = 1;
+    const float moved = g_pPlayScene != nullptr ? g_pPlayScene->m_fLastDistance : 0.0f;
+    slot = CarHornSlot(kind, moved);
+    g_pSound->playSound(slot, 0);
+}
+
 // The play scene's option layer (0 without a play scene).
 static int32_t CurrentOptionLayer()
 {
@@ -245,7 +256,7 @@ void CTriggerCars::CollidePlayer(TriggerCar_t& car)
     CQXVector push = g_pOptControl->GetCollisionSlide()->push;
     const int d = static_cast<int>(g_vPlayerDir.DotProduct(push));
     g_pModelControl->SetCollisionSlide(d >= 0 ? 1 : 0, push);
-    PlayHorn(car.modelIndex);
+    PlayCarHorn(car.modelIndex, m_bHornPlaying, m_nHornSlot);
     SetPlayerRecoil(result);
     if (car.started != 0) car.stepsLeft = 0;
 }
@@ -270,16 +281,4 @@ void CTriggerCars::DrawList(TriggerCar_t* cars, uint32_t count, CQXModel* model)
         model->Draw();
         qx_PopMatrix();
     }
-}
-
-// A horn by kind and by how fast the rider came, once per horn.
-void CTriggerCars::PlayHorn(uint32_t kind)
-{
-    if (g_pSound == nullptr) return;
-    m_bHornPlaying = g_pSound->isPlaySound(m_nHornSlot) ? 1 : 0;
-    if (m_bHornPlaying != 0) return;
-    m_bHornPlaying = 1;
-    const float moved = g_pPlayScene != nullptr ? g_pPlayScene->m_fLastDistance : 0.0f;
-    m_nHornSlot = CarHornSlot(kind, moved);
-    g_pSound->playSound(m_nHornSlot, 0);
 }

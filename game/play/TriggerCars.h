@@ -45,6 +45,10 @@ int InPlayerBox(const CQXVector& p, float r);
 // kind 3 440 / 439 / 438 (above 1.0 / above 0.5 / else).
 unsigned int CarHornSlot(uint32_t kind, float moved);
 
+// The horn of a car kind for the rider's last move, played once: nothing
+// while the last horn (in slot) still plays; playing says whether it did.
+void PlayCarHorn(uint32_t kind, uint32_t& playing, uint32_t& slot);
+
 // ---- the trigger cars --------------------------------------------------------
 
 class CTriggerCars {
@@ -68,8 +72,6 @@ public:
     void CollidePlayer(TriggerCar_t& car);
     // Draws the visible cars of one list with the row's model.
     void DrawList(TriggerCar_t* cars, uint32_t count, CQXModel* model);
-    // Plays the horn of a car kind once, unless the last horn still plays.
-    void PlayHorn(uint32_t kind);
 
     uint32_t m_bHornPlaying;   // the last horn was still playing at the last hit
     uint32_t m_nHornSlot;      // slot of the last horn
