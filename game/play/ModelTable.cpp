@@ -8,7 +8,10 @@
 #include "ModelTable.h"
 
 #include "Boot.h"        // g_pTextureData
+#include "QXGL.h"        // qx_PushMatrix, qx_MultMatrix, qx_PopMatrix
+#include "QXMatrix.h"
 #include "QXModel.h"
+#include "QXVector.h"
 
 #include <cstdio>
 
@@ -43,4 +46,22 @@ void FreeModelTable(ModelEntry_t* table, uint32_t count)
         delete table[i].model;
         table[i].model = nullptr;
     }
+}
+
+// The model's matrix pushed, drawn, popped.
+void DrawPlacedModel(CQXModel* model, const CQXVector& position, const CQXVector& rotation,
+                     uint32_t lodLevel, uint32_t frame)
+{
+    qx_PushMatrix();
+    CQXMatrix m;
+    m.Identity();
+    m.Translatef(position.x, position.y, position.z);
+    m.RotateZf(rotation.z);
+    m.RotateYf(rotation.y);
+    m.RotateXf(rotation.x);
+    qx_MultMatrix(m.GetMatrix());
+    model->SetLodLevel(static_cast<unsigned char>(lodLevel));
+    model->m_uiCurFrame = frame;
+    model->Draw();
+    qx_PopMatrix();
 }

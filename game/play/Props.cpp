@@ -20,7 +20,6 @@
 #include "Lumeth.h"
 #include "QXGL.h"
 #include "QXMath.h"          // dsin, dcos, fastRandom
-#include "QXMatrix.h"
 #include "QXModel.h"
 #include "QXModelControl.h"
 #include "QXObjControl.h"
@@ -683,18 +682,7 @@ void CProps::DrawTable(OptObjectRow_t<Prop_t>* rows, uint32_t count)
         if (rows[r].model != nullptr) rows[r].model->SetTexture(0);
         WalkLayers(rows[r], top, [&](Prop_t& prop) {
             if (!prop.visible || prop.model == nullptr) return;
-            qx_PushMatrix();
-            CQXMatrix m;
-            m.Identity();
-            m.Translatef(prop.position.x, prop.position.y, prop.position.z);
-            m.RotateZf(prop.rotation.z);
-            m.RotateYf(prop.rotation.y);
-            m.RotateXf(prop.rotation.x);
-            qx_MultMatrix(m.GetMatrix());
-            prop.model->SetLodLevel(static_cast<unsigned char>(prop.lodLevel));
-            prop.model->m_uiCurFrame = prop.frame;
-            prop.model->Draw();
-            qx_PopMatrix();
+            DrawPlacedModel(prop.model, prop.position, prop.rotation, prop.lodLevel, prop.frame);
         });
     }
 }

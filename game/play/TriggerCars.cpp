@@ -17,9 +17,7 @@
 #include "World.h"
 
 #include "Lumeth.h"
-#include "QXGL.h"
 #include "QXMath.h"          // dsin, dcos, fastsqrt
-#include "QXMatrix.h"
 #include "QXModel.h"
 #include "QXModelControl.h"
 #include "QXModelPlane.h"
@@ -268,17 +266,6 @@ void CTriggerCars::DrawList(TriggerCar_t* cars, uint32_t count, CQXModel* model)
     for (uint32_t i = 0; i < count; i++) {
         TriggerCar_t& car = cars[i];
         if (car.visible == 0) continue;
-        qx_PushMatrix();
-        CQXMatrix m;
-        m.Identity();
-        m.Translatef(car.position.x, car.position.y, car.position.z);
-        m.RotateZf(car.rotation.z);
-        m.RotateYf(car.rotation.y);
-        m.RotateXf(car.rotation.x);
-        qx_MultMatrix(m.GetMatrix());
-        model->SetLodLevel(static_cast<unsigned char>(car.lodLevel));
-        model->m_uiCurFrame = car.frame;
-        model->Draw();
-        qx_PopMatrix();
+        DrawPlacedModel(model, car.position, car.rotation, car.lodLevel, car.frame);
     }
 }
