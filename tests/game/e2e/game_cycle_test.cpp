@@ -518,6 +518,13 @@ TEST_F(GameCycleTest, WithTheMapsTheRiderRidesAndAWholeCycleRunsThroughTheNameEn
 {
     WriteSmallAssetTree();
     ASSERT_FALSE(HasFatalFailure());
+    {
+        // The demonstrations' character rides on a tuning of the operator's
+        // own, which they replace only within their frames.
+        CGameConfig settings;
+        settings.GetCharacterTuning(3)->speedDecay = 0.0005f;
+        settings.Save();
+    }
     float ridden = 0.0f;
     WholeCycle(true, &ridden);
     // The pedals drove the rider over the map, in the game and in the
