@@ -4,15 +4,20 @@
 // millisecond, 16 ms per frame) and the I/O board on a scripted input.
 //
 // One cycle: start-up, the boot screens (loading, power-on calibration,
-// system check, warning, reset), the attract cycle for a while, a coin,
-// START, the how-to-play skipped, the character select chosen with the
-// selectors, the stage-1 intro, stage 1 ridden with the pedals until its
-// time runs out, the continue countdown run out, game over (with a name
-// entry when the score beats the ranking), back to the attract, and Escape.
-// It runs with no asset tree at all (every missing file is reported and
-// the game goes on) and with a small synthetic one holding the three maps,
-// the rider's models and the fonts, so the world, the rider and the
-// movement control really run.
+// system check, warning, reset), the attract cycle into the demonstration
+// game, a coin that cuts it short, START, the how-to-play skipped, the
+// character select chosen with the selectors, the stage-1 intro, stage 1
+// ridden with the pedals until its time runs out, the continue countdown
+// run out, game over (with a name entry when the score beats the ranking),
+// back to the attract, and Escape. It runs with no asset tree at all (every
+// missing file is reported and the game goes on) and with a small
+// synthetic one (the three maps, the rider's models, the fonts, the screen
+// pictures, some sounds and music clips and both recorded runs), so the
+// world, the rider and the movement control really run. Further cases
+// clear both stages through the results and the ending with a paid
+// continue, and enter and leave the operator test mode by TEST from the
+// attract and from the middle of a stage. Every frame must leave GL without
+// an error and its matrix stacks balanced.
 #include "TempDir.h"
 
 #include "FontAtlas.h"
