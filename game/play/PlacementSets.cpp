@@ -66,19 +66,9 @@ static float ExtraAsFloat(uint32_t word)
     return f;
 }
 
-// Deletes a trigger-car list with each car's planes.
-static void FreeTriggerCarList(ObjectList_t<TriggerCar_t>* list)
-{
-    if (list == nullptr) return;
-    for (uint32_t i = 0; i < list->count; i++) {
-        delete list->records[i].plane;
-        list->records[i].plane = nullptr;
-    }
-    delete list;
-}
-
-// Deletes a prop list with each prop's planes.
-static void FreePropList(ObjectList_t<Prop_t>* list)
+// Deletes a trigger-car or prop list with each record's planes.
+template <class T>
+static void FreePlanedList(ObjectList_t<T>* list)
 {
     if (list == nullptr) return;
     for (uint32_t i = 0; i < list->count; i++) {
@@ -249,66 +239,65 @@ void ResetTrafficCarList(ObjectList_t<TrafficCar_t>* list)
 
 // ---- layered sets -------------------------------------------------------------------------
 
-// Trigger-car lists of every row, highest layer first.
+// The lists of every row, highest layer first, each made by fill from
+// its layer (a layer without the row's type gives a null slot).
+template <class T>
+static void BuildLayeredSets(OptObjectRow_t<T>* rows, ModelEntry_t* models, CQXOption* layers,
+                             uint32_t layerCount, uint32_t rowCount,
+                             int (*fill)(ObjectList_t<T>*, CQXOption*, uint16_t, uint32_t, CQXModel*))
+{
+    if (rows == nullptr || models == nullptr || layers == nullptr) return;
+    for (uint32_t r = 0; r < rowCount; r++) {
+        OptObjectRow_t<T>& row = rows[r];
+        row.model = models[row.modelIndex].model;
+        if (layerCount < 1 || layerCount > PLACEMENT_LAYER_MAX) continue;
+        for (int L = static_cast<int>(layerCount) - 1; L >= 0; L--) {
+            ObjectList_t<T>* list = new ObjectList_t<T>;
+            if (fill(list, &layers[L], row.type, row.modelIndex, row.model) == 0) {
+                delete list;
+                list = nullptr;
+            }
+            row.lists[L] = list;
+        }
+    }
+}
+
+// Deletes the six layer lists of every row.
+template <class T>
+static void FreeLayeredSets(OptObjectRow_t<T>* rows, uint32_t rowCount)
+{
+    if (rows == nullptr) return;
+    for (uint32_t r = 0; r < rowCount; r++)
+        for (int L = 0; L < PLACEMENT_LAYER_MAX; L++) {
+            FreePlanedList(rows[r].lists[L]);
+            rows[r].lists[L] = nullptr;
+        }
+}
+
+// Trigger-car lists of every row.
 void BuildTriggerCarSets(OptObjectRow_t<TriggerCar_t>* rows, ModelEntry_t* models,
                          CQXOption* layers, uint32_t layerCount, uint32_t rowCount)
 {
-    if (rows == nullptr || models == nullptr || layers == nullptr) return;
-    for (uint32_t r = 0; r < rowCount; r++) {
-        OptObjectRow_t<TriggerCar_t>& row = rows[r];
-        row.model = models[row.modelIndex].model;
-        if (layerCount < 1 || layerCount > PLACEMENT_LAYER_MAX) continue;
-        for (int L = static_cast<int>(layerCount) - 1; L >= 0; L--) {
-            ObjectList_t<TriggerCar_t>* list = new ObjectList_t<TriggerCar_t>;
-            if (FillTriggerCarList(list, &layers[L], row.type, row.modelIndex, row.model) == 0) {
-                delete list;
-                list = nullptr;
-            }
-            row.lists[L] = list;
-        }
-    }
+    BuildLayeredSets(rows, models, layers, layerCount, rowCount, FillTriggerCarList);
 }
 
-// Deletes the six layer lists of every row.
+// Deletes the trigger-car lists of every row.
 void FreeTriggerCarSets(OptObjectRow_t<TriggerCar_t>* rows, uint32_t rowCount)
 {
-    if (rows == nullptr) return;
-    for (uint32_t r = 0; r < rowCount; r++)
-        for (int L = 0; L < PLACEMENT_LAYER_MAX; L++) {
-            FreeTriggerCarList(rows[r].lists[L]);
-            rows[r].lists[L] = nullptr;
-        }
+    FreeLayeredSets(rows, rowCount);
 }
 
-// Prop lists of every row, highest layer first.
+// Prop lists of every row.
 void BuildPropSets(OptObjectRow_t<Prop_t>* rows, ModelEntry_t* models, CQXOption* layers,
                    uint32_t layerCount, uint32_t rowCount)
 {
-    if (rows == nullptr || models == nullptr || layers == nullptr) return;
-    for (uint32_t r = 0; r < rowCount; r++) {
-        OptObjectRow_t<Prop_t>& row = rows[r];
-        row.model = models[row.modelIndex].model;
-        if (layerCount < 1 || layerCount > PLACEMENT_LAYER_MAX) continue;
-        for (int L = static_cast<int>(layerCount) - 1; L >= 0; L--) {
-            ObjectList_t<Prop_t>* list = new ObjectList_t<Prop_t>;
-            if (FillPropList(list, &layers[L], row.type, row.modelIndex, row.model) == 0) {
-                delete list;
-                list = nullptr;
-            }
-            row.lists[L] = list;
-        }
-    }
+    BuildLayeredSets(rows, models, layers, layerCount, rowCount, FillPropList);
 }
 
-// Deletes the six layer lists of every row.
+// Deletes the prop lists of every row.
 void FreePropSets(OptObjectRow_t<Prop_t>* rows, uint32_t rowCount)
 {
-    if (rows == nullptr) return;
-    for (uint32_t r = 0; r < rowCount; r++)
-        for (int L = 0; L < PLACEMENT_LAYER_MAX; L++) {
-            FreePropList(rows[r].lists[L]);
-            rows[r].lists[L] = nullptr;
-        }
+    FreeLayeredSets(rows, rowCount);
 }
 
 // ---- people ------------------------------------------------------------------------------
