@@ -295,13 +295,17 @@ void CTestMode::StoreToConfig()
 {
     if (!g_pConfig) return;
     *g_pConfig->GetSettings() = m_Stored;
-    Calibration_t* c = g_pConfig->GetCalibration();
+    PutCalibration(g_pConfig->GetCalibration());
+    g_pConfig->Save();
+}
+
+void CTestMode::PutCalibration(Calibration_t* c) const
+{
     c->steerLeft = m_bySteerLeft;
     c->steerCentre = m_bySteerCentre;
     c->steerRight = m_bySteerRight;
     c->brakeReleased = m_byBrakeReleased;
     c->brakeFull = m_byBrakeFull;
-    g_pConfig->Save();
 }
 
 void CTestMode::ResetCalibration()
@@ -692,14 +696,7 @@ void CTestMode::Calibration(int start)
         break;
     case 3: {
         // The game reads the new readings from the next frame on.
-        if (g_pConfig) {
-            Calibration_t* c = g_pConfig->GetCalibration();
-            c->steerLeft = m_bySteerLeft;
-            c->steerCentre = m_bySteerCentre;
-            c->steerRight = m_bySteerRight;
-            c->brakeReleased = m_byBrakeReleased;
-            c->brakeFull = m_byBrakeFull;
-        }
+        if (g_pConfig) PutCalibration(g_pConfig->GetCalibration());
         m_nState = TEST_MAIN_MENU;
         m_nCursor = 7;
         break;

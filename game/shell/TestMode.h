@@ -165,6 +165,8 @@ private:
     void CalibrationRun(int start);
     void Bookkeeping(int start);
 
+    // Writes the working calibration into c.
+    void PutCalibration(Calibration_t* c) const;
     // Keeps the cursor within items 0..last, wrapping around.
     void WrapCursor(int last);
     // Draws the gauge with a skin at a frame, at (x, depth, y) on the screen.
