@@ -566,11 +566,14 @@ void CTestMode::VibrationTest(uint32_t now)
         s_nTestTimer = now;
         m_nVibrationTicks++;
     }
-    if (m_nVibrationTicks > kVibrationTicks) {
-        g_pIO->setVibration(kVibrationRest, 1);
-        m_bVibration = 0;
-        m_nVibrationTicks = 0;
-    }
+    if (m_nVibrationTicks > kVibrationTicks) StopVibrationTest();
+}
+
+void CTestMode::StopVibrationTest()
+{
+    g_pIO->setVibration(kVibrationRest, 1);
+    m_bVibration = 0;
+    m_nVibrationTicks = 0;
 }
 
 void CTestMode::GameOptions(uint32_t now, int start)
@@ -618,11 +621,7 @@ void CTestMode::GameOptions(uint32_t now, int start)
         m_Edit.vibration = m_Stored.vibration;
         m_nState = TEST_MAIN_MENU;
         m_nCursor = 5;
-        if (m_bVibration) {
-            g_pIO->setVibration(kVibrationRest, 1);
-            m_bVibration = 0;
-            m_nVibrationTicks = 0;
-        }
+        if (m_bVibration) StopVibrationTest();
         break;
     default: break;
     }

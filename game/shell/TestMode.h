@@ -173,6 +173,8 @@ private:
     void DrawGauge(float x, float depth, float y, unsigned short skin, uint8_t frame);
     // Runs one frame of the vibration test.
     void VibrationTest(uint32_t now);
+    // Ends the vibration test: the rest level, the test and its seconds off.
+    void StopVibrationTest();
     // Sends a wheel-motor command and remembers it.
     void SteeringBar(uint8_t command);
 
