@@ -277,16 +277,11 @@ void CPlayer::UpdateAnimation(uint32_t t)
                     m_nRequestedRow = PLAYER_ROW_TRICK_A;
                     break;
                 case PLAYER_ROW_TRICK_B + 1:
-                    AwardTrick(kPictureTrick, kTrickPoints, kVoiceTrick);
-                    m_nRequestedRow = PLAYER_ROW_TRICK_B;
-                    break;
                 case PLAYER_ROW_TRICK_C + 1:
-                    AwardTrick(kPictureTrick, kTrickPoints, kVoiceTrick);
-                    m_nRequestedRow = PLAYER_ROW_TRICK_C;
-                    break;
                 case PLAYER_ROW_TRICK_D + 1:
+                    // From the trick's platform row to its row in the air.
                     AwardTrick(kPictureTrick, kTrickPoints, kVoiceTrick);
-                    m_nRequestedRow = PLAYER_ROW_TRICK_D;
+                    m_nRequestedRow = m_nAnimRow - 1;
                     break;
                 default:
                     AwardTrick(kPictureJump, 0, kVoiceJump);
