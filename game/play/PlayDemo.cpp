@@ -17,10 +17,8 @@
 #include "Hud.h"
 #include "InputHistory.h"
 #include "PlayObjects.h"
-#include "World.h"
 
 #include "QXEffFade.h"
-#include "QXGL.h"            // qxu_LookAt
 #include "Sarrik.h"          // the board's input bytes
 
 // ---- constants -------------------------------------------------------------
@@ -68,18 +66,7 @@ void CPlayScene::PlayDemoFrame(const uint8_t sample[6], uint32_t t)
     g_bHandle = sample[4];
     g_bBrake = sample[5];
 
-    qxu_LookAt(g_vCameraEye.x, g_vCameraEye.y, g_vCameraEye.z, g_vCameraTarget.x, g_vCameraTarget.y,
-               g_vCameraTarget.z, 0.0, 0.0, 1.0);
-    if (g_pWorld != nullptr) g_pWorld->Draw();
-    PeopleFrame(t);
-    PropsFrame(t);
-    PlayerFrame(t);
-    PeopleDrawMarkers(t);
-    PropsDrawNear(t);
-    HudDrawAll(t);
-    PlayerEffectFrame(t);
-    TransferTrickBonus();
-    UpdateSpeedBonus(t);
+    UpdateWorld(t, false);
 }
 
 // The stored calibration and tuning are the same after the step as before.

@@ -196,14 +196,17 @@ void CPlayScene::StopMusic()
     m_nMusicTrack = (m_nMusicTrack >= kLastStageTrack) ? kFirstStageTrack : m_nMusicTrack + 1;
 }
 
-// The world and every play object, drawn in order; then the bonuses.
-void CPlayScene::UpdateWorld(uint32_t t)
+// The world and every play object, drawn in order; then the bonuses. The
+// demonstrations run without the trigger cars and the traffic.
+void CPlayScene::UpdateWorld(uint32_t t, bool cars)
 {
     qxu_LookAt(g_vCameraEye.x, g_vCameraEye.y, g_vCameraEye.z, g_vCameraTarget.x,
                g_vCameraTarget.y, g_vCameraTarget.z, 0.0, 0.0, 1.0);
     if (g_pWorld != nullptr) g_pWorld->Draw();
-    TriggerCarsFrame(t);
-    TrafficFrame(t);
+    if (cars) {
+        TriggerCarsFrame(t);
+        TrafficFrame(t);
+    }
     PeopleFrame(t);
     PropsFrame(t);
     PlayerFrame(t);

@@ -122,8 +122,9 @@ public:
     void StartMusic();
     // Stops the stage track and moves on to the next of tracks 7, 8, 9.
     void StopMusic();
-    // Look-at, the world, every play object, trick transfer, speed bonus.
-    void UpdateWorld(uint32_t t);
+    // Look-at, the world, every play object, trick transfer, speed bonus;
+    // the trigger cars and the traffic only with cars set.
+    void UpdateWorld(uint32_t t, bool cars = true);
     // The steering-wheel force and the vibration level (wheel feedback).
     void UpdateWheelFeedback(uint32_t t);
     // One step of the play state machine; answers PlayAnswer_e.
