@@ -174,6 +174,17 @@ static const char* const s_CoinModeTexts[] = {
 
 #define OPTION_COUNT(texts) static_cast<uint32_t>(sizeof(texts) / sizeof((texts)[0]))
 
+// The settings words each options page edits (its FACTORY SETTING, SAVE AND
+// EXIT and EXIT act on these only).
+typedef uint32_t GameSettings_t::*SettingsWord_t;
+static const SettingsWord_t s_SoundWords[] = {&GameSettings_t::attractSound, &GameSettings_t::volume};
+static const SettingsWord_t s_GameWords[] = {&GameSettings_t::difficulty, &GameSettings_t::showInstruction,
+                                             &GameSettings_t::introLanguage, &GameSettings_t::vibration};
+static const SettingsWord_t s_CoinWords[] = {&GameSettings_t::freePlay, &GameSettings_t::coinMode,
+                                             &GameSettings_t::startCredits, &GameSettings_t::continueCredits};
+
+#define WORD_COUNT(words) static_cast<int>(sizeof(words) / sizeof((words)[0]))
+
 // ---- helpers -------------------------------------------------------------
 
 // The grid font's colour.
@@ -211,6 +222,12 @@ static void DrawOption(int x, int y, const char* const* texts, uint32_t count, u
 static uint32_t StepValue(uint32_t value, uint32_t limit)
 {
     return value >= limit - 1 ? 0 : value + 1;
+}
+
+// Copies a page's settings words from one copy into another.
+static void CopyWords(GameSettings_t& to, const GameSettings_t& from, const SettingsWord_t* words, int count)
+{
+    for (int i = 0; i < count; i++) to.*words[i] = from.*words[i];
 }
 
 // Sets the mixer's wave volume to a percentage of full.
@@ -539,17 +556,14 @@ void CTestMode::SoundOptions(int start)
         SetWaveVolume(m_Edit.volume);
         break;
     case 2:
-        m_Edit.attractSound = s_Factory.attractSound;
-        m_Edit.volume = s_Factory.volume;
+        CopyWords(m_Edit, s_Factory, s_SoundWords, WORD_COUNT(s_SoundWords));
         if (g_pMixer) g_pMixer->setWaveVolume(kWaveFactory);
         break;
     case 3:
-        m_Stored.attractSound = m_Edit.attractSound;
-        m_Stored.volume = m_Edit.volume;
+        CopyWords(m_Stored, m_Edit, s_SoundWords, WORD_COUNT(s_SoundWords));
         [[fallthrough]];   // then as EXIT
     case 4:
-        m_Edit.attractSound = m_Stored.attractSound;
-        m_Edit.volume = m_Stored.volume;
+        CopyWords(m_Edit, m_Stored, s_SoundWords, WORD_COUNT(s_SoundWords));
         SetWaveVolume(m_Stored.volume);
         m_nState = TEST_MAIN_MENU;
         m_nCursor = 4;
@@ -603,22 +617,13 @@ void CTestMode::GameOptions(uint32_t now, int start)
         }
         break;
     case 4:
-        m_Edit.difficulty = s_Factory.difficulty;
-        m_Edit.showInstruction = s_Factory.showInstruction;
-        m_Edit.introLanguage = s_Factory.introLanguage;
-        m_Edit.vibration = s_Factory.vibration;
+        CopyWords(m_Edit, s_Factory, s_GameWords, WORD_COUNT(s_GameWords));
         break;
     case 5:
-        m_Stored.difficulty = m_Edit.difficulty;
-        m_Stored.showInstruction = m_Edit.showInstruction;
-        m_Stored.introLanguage = m_Edit.introLanguage;
-        m_Stored.vibration = m_Edit.vibration;
+        CopyWords(m_Stored, m_Edit, s_GameWords, WORD_COUNT(s_GameWords));
         [[fallthrough]];   // then as EXIT
     case 6:
-        m_Edit.difficulty = m_Stored.difficulty;
-        m_Edit.showInstruction = m_Stored.showInstruction;
-        m_Edit.introLanguage = m_Stored.introLanguage;
-        m_Edit.vibration = m_Stored.vibration;
+        CopyWords(m_Edit, m_Stored, s_GameWords, WORD_COUNT(s_GameWords));
         m_nState = TEST_MAIN_MENU;
         m_nCursor = 5;
         if (m_bVibration) StopVibrationTest();
@@ -648,22 +653,13 @@ void CTestMode::CoinOptions(int start)
     case 2: m_Edit.startCredits = StepValue(m_Edit.startCredits, 16); break;
     case 3: m_Edit.continueCredits = StepValue(m_Edit.continueCredits, 16); break;
     case 4:
-        m_Edit.freePlay = s_Factory.freePlay;
-        m_Edit.coinMode = s_Factory.coinMode;
-        m_Edit.startCredits = s_Factory.startCredits;
-        m_Edit.continueCredits = s_Factory.continueCredits;
+        CopyWords(m_Edit, s_Factory, s_CoinWords, WORD_COUNT(s_CoinWords));
         break;
     case 5:
-        m_Stored.freePlay = m_Edit.freePlay;
-        m_Stored.coinMode = m_Edit.coinMode;
-        m_Stored.startCredits = m_Edit.startCredits;
-        m_Stored.continueCredits = m_Edit.continueCredits;
+        CopyWords(m_Stored, m_Edit, s_CoinWords, WORD_COUNT(s_CoinWords));
         [[fallthrough]];   // then as EXIT
     case 6:
-        m_Edit.freePlay = m_Stored.freePlay;
-        m_Edit.coinMode = m_Stored.coinMode;
-        m_Edit.startCredits = m_Stored.startCredits;
-        m_Edit.continueCredits = m_Stored.continueCredits;
+        CopyWords(m_Edit, m_Stored, s_CoinWords, WORD_COUNT(s_CoinWords));
         m_nState = TEST_MAIN_MENU;
         m_nCursor = 6;
         break;
