@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FileWrite.h"   // qxt_WriteFile, qxt_ReadFile, qxt_MakeDirs
+
 #include <string>
 
 class TempDirTest : public ::testing::Test {
@@ -26,12 +28,5 @@ protected:
     std::string m_dir;       // absolute path of the temporary directory
     std::string m_oldCwd;    // working directory before the test
 };
-
-// Writes bytes to path, making parent directories; answers false on failure.
-bool qxt_WriteFile(const std::string& path, const std::string& bytes);
-// Reads a whole file; answers false when it cannot be opened.
-bool qxt_ReadFile(const std::string& path, std::string& bytes);
-// Makes a directory and its parents.
-bool qxt_MakeDirs(const std::string& path);
 
 #endif

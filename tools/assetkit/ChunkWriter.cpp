@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "TempDir.h"
+#include "FileWrite.h"
 
 // ---------------------------------------------------------------------------
 // Generic chunks

@@ -3,7 +3,7 @@
 
 #include "ChunkWriter.h"
 #include "ModelDrawWriter.h"
-#include "TempDir.h"
+#include "FileWrite.h"
 
 #include <cstdint>
 #include <vector>

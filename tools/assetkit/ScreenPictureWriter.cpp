@@ -4,7 +4,7 @@
 #include "ChunkWriter.h"
 #include "ImageWriters.h"
 #include "ModelDrawWriter.h"
-#include "TempDir.h"
+#include "FileWrite.h"
 
 #include <cstdint>
 #include <vector>

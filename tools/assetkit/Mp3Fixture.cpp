@@ -1,7 +1,7 @@
 // Mp3Fixture.cpp: runs lame on a raw PCM file written next to the MP3.
 #include "Mp3Fixture.h"
 
-#include "TempDir.h"   // qxt_WriteFile
+#include "FileWrite.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "CamWriter.h"
 #include "MapWriter.h"
 #include "SceneMapWriter.h"
-#include "TempDir.h"
+#include "FileWrite.h"
 
 #include <cstdio>
 

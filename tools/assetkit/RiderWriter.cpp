@@ -5,7 +5,7 @@
 #include "MapWriter.h"
 #include "ModelDrawWriter.h"
 #include "SceneMapWriter.h"
-#include "TempDir.h"
+#include "FileWrite.h"
 
 #include <cstdint>
 #include <vector>

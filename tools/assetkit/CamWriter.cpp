@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "TempDir.h"
+#include "FileWrite.h"
 
 // A float with enough digits to read back the same value.
 static std::string Num(float v)
