@@ -85,7 +85,8 @@ CResultScene::CResultScene()
     : m_pResult1(nullptr), m_pMarker(nullptr), m_nResult1Phase(RESULT_PICTURE), m_nDelivered{}, m_nDeliveredCount(0),
       m_nShownCount(0), m_nHoldSeconds(0), m_pResult2(nullptr), m_nResult2Phase(RESULT_PICTURE), m_nMinutes(0),
       m_nSeconds(0), m_nSixtieths(0), m_nDistance(0), m_nDistanceShown(0), m_nDeliveries(0), m_nDeliveriesShown(0),
-      m_nScore(0), m_nScoreShown(0), m_nRank('A'), m_nProduct(0), m_nProductShown(0), m_bMusic(0)
+      m_nScore(0), m_nScoreShown(0), m_nRank('A'), m_nProduct(0), m_nProductShown(0), m_bMusic(0),
+      m_nStageTime(0)
 {
     Load();
 }
@@ -119,17 +120,22 @@ void CResultScene::ResetResult1()
         }
     }
     m_nShownCount = 0;
+    // The time is taken here, at the clear, so that the second screen's
+    // time and rank leave out how long the first screen ran.
+    m_nStageTime = 0;
+    if (g_pPlayScene) {
+        const uint32_t now = g_pFrameTimer ? g_pFrameTimer->m_nMs : 0;
+        m_nStageTime = now - g_pPlayScene->m_nStartTime;
+    }
     m_pResult1->m_uiCurFrame = 0;
     m_pMarker->m_uiCurFrame = 0;
 }
 
 void CResultScene::ResetResult2()
 {
-    uint32_t elapsed = 0;
+    const uint32_t elapsed = m_nStageTime;
     uint32_t deliveries = 0, score = 0, distance = 0;
     if (g_pPlayScene) {
-        const uint32_t now = g_pFrameTimer ? g_pFrameTimer->m_nMs : 0;
-        elapsed = now - g_pPlayScene->m_nStartTime;
         distance = CountOf(static_cast<double>(g_pPlayScene->m_fTotalDistance) * 10.0);
         deliveries = CountOf(g_pPlayScene->m_nDeliveries);
         score = CountOf(g_pPlayScene->m_nScore);

@@ -45,11 +45,13 @@ public:
     // pictures take their textures from their skins.
     void Load();
 
-    // The first screen from its start: the receivers of the run's delivered
-    // orders listed from the delivery queue.
+    // The first screen from its start, when the stage is cleared: the
+    // receivers of the run's delivered orders listed from the delivery
+    // queue, and the stage's time taken from the frame clock.
     void ResetResult1();
-    // The second screen from its start: the stage's time, distance,
-    // deliveries, score, rank letter and product taken from the play scene.
+    // The second screen from its start: the stage's time (as taken when it
+    // was cleared) split with its rank letter; distance, deliveries, score
+    // and product taken from the play scene.
     void ResetResult2();
     // Both resets; the music not started.
     void Reset();
@@ -91,6 +93,7 @@ public:
     uint32_t m_nProduct;                              // deliveries x distance value still to count
     uint32_t m_nProductShown;
     uint32_t m_bMusic;                                // 1 while the result music was started
+    uint32_t m_nStageTime;                            // ms from the stage's start to its clear
 
 private:
     CResultScene(const CResultScene&);

@@ -436,5 +436,7 @@ void CSelectScene::Draw()
     g_pFontNum->SetSize(25, 25);
     g_pFontNum->SetGap(20);
     g_pFontNum->SetOutLineGap(3);
-    g_pFontNum->DrawString(584, 445, "%d", m_nCountDown);
+    // Once run out the countdown stands below 0 while the screen leaves; the
+    // digits have no minus sign, so it shows 0.
+    g_pFontNum->DrawString(584, 445, "%d", m_nCountDown < 0 ? 0 : m_nCountDown);
 }

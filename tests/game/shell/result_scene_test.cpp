@@ -48,9 +48,9 @@ protected:
         g_pDeliveryQueue->GetCurrentOrder()->delivered = delivered;
     }
 
-    // The run's results as the play scene leaves them; the stage lasted
-    // elapsed ms up to now.
-    static void Run(uint32_t stage, uint32_t elapsed, float distance, int32_t deliveries, int32_t score)
+    // The run's results as the play scene leaves them; the stage is
+    // cleared now, elapsed ms after its start, and the first screen begins.
+    void Run(uint32_t stage, uint32_t elapsed, float distance, int32_t deliveries, int32_t score)
     {
         g_pPlayScene->m_nStageIndex = stage;
         g_pPlayScene->m_nStartTime = 700000;
@@ -58,6 +58,7 @@ protected:
         g_pPlayScene->m_fTotalDistance = distance;
         g_pPlayScene->m_nDeliveries = deliveries;
         g_pPlayScene->m_nScore = score;
+        m_result->ResetResult1();
     }
 
     int Result1() { return Frame([this](uint32_t now) { return m_result->UpdateResult1(now); }); }
@@ -150,6 +151,29 @@ TEST_F(ResultSceneTest, SecondScreenTakesTheRunsResults)
     m_result->ResetResult2();
     EXPECT_EQ(m_result->m_nDistance, 0u);
     EXPECT_EQ(m_result->m_nScore, 0u);
+}
+
+// The stage time is the one at the clear: the first screen's frames (the
+// frame clock running on with them) add nothing to the second screen's time
+// and rank.
+TEST_F(ResultSceneTest, StageTimeIsTheTimeAtTheClear)
+{
+    MakeResult(20);
+    Order(3, 1);
+    Run(0, 358000, 1.0f, 1, 1);   // cleared at 05'58"
+    const int frames = RunUntilDone(
+        [this](uint32_t now) {
+            g_pFrameTimer->m_nMs += 16;
+            return m_result->UpdateResult1(now);
+        },
+        1000);
+    ASSERT_LE(frames, 1000);
+    ASSERT_GT(frames * 16, 2000);   // the first screen ran past the minute's 02 seconds
+    m_result->ResetResult2();
+    EXPECT_EQ(m_result->m_nMinutes, 5u);
+    EXPECT_EQ(m_result->m_nSeconds, 58u);
+    EXPECT_EQ(m_result->m_nSixtieths, 0u);
+    EXPECT_EQ(m_result->m_nRank, static_cast<uint32_t>('A'));
 }
 
 // 1234567 counts up as 1110000, 1220000, 1230000, then by 1000, 100, 10

@@ -331,6 +331,23 @@ TEST_F(SelectSceneTest, CountdownIsDrawnAtTheTopRight)
     EXPECT_NEAR(line->b, 0.1294f, 1e-3);
 }
 
+// A countdown run out on the foot step is below 0 while the screen leaves;
+// it is drawn as 0 (the digits have no minus sign).
+TEST_F(SelectSceneTest, CountdownRunOutIsDrawnAsZero)
+{
+    MakeSelect();
+    ASSERT_TRUE(UntilStep(SELECT_LEAVING, 5000));
+    ASSERT_EQ(m_select->m_nCountDown, -1);
+    qxt_BeginFeedback();
+    EXPECT_EQ(Select(), 0);
+    bool ok = false;
+    const std::vector<qxt_FontText> lines = qxt_FontTexts(qxt_EndFeedback(&ok), *g_pFontNum);
+    ASSERT_TRUE(ok);
+    const qxt_FontText* line = qxt_FontTextAt(lines, 584, 445);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, "0");
+}
+
 // The countdown steps once per 1000 ms and answers 1 only when it goes below 0.
 TEST_F(SelectSceneTest, CountDownStepsOncePerSecond)
 {
