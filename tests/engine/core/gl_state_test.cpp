@@ -2,9 +2,12 @@
 // code tables, the fixed state groups, the frame bracket, display lists, the
 // one-to-one wrappers and the extension entry points, read back with glGet*,
 // glReadPixels and feedback mode.
+#include "AllocationCount.h"
 #include "GLContext.h"
+#include "GLStateSnapshot.h"
 #include "QXGL.h"
 #include "QXMath.h"
+#include "QXMatrix.h"
 
 #include <GL/glu.h>
 
@@ -513,10 +516,51 @@ TEST_F(GLState, VertexArrayWrappersDrawWithOrWithoutTheEntryPoints)
 
 TEST_F(GLState, SpareMatricesAndCloseAreHarmless)
 {
-    qxh_Matrix_init();
-    qxh_Matrix_init();
-    qxh_Matrix_close();
-    qxh_Matrix_close();
-    qx_Game_close();
+    // The spare matrices are three blocks made once and given back by the
+    // close; neither they nor qx_Game_close touch the GL state, the light
+    // or the fetched entry points.
+    const qxt_GLState before = qxt_TakeGLState();
+    const std::vector<float> specular = qxt_GetLight(GL_LIGHT0, GL_SPECULAR);
+    const std::vector<float> position = qxt_GetLight(GL_LIGHT0, GL_POSITION);
+    const int depthFunc = qxt_GetInt(GL_DEPTH_FUNC);
+    const int blendDst = qxt_GetInt(GL_BLEND_DST);
+    void* const activeTexture = reinterpret_cast<void*>(qx_glActiveTextureARB);
+    void* const vertexPointer = reinterpret_cast<void*>(qx_glVertexPointerEXT);
+    long perMatrix = 0;
+    {
+        qxt_AllocationCount count;
+        CQXMatrix* m = new CQXMatrix;
+        perMatrix = count.Live();
+        delete m;
+        ASSERT_EQ(0, count.Live());
+    }
+    ASSERT_GT(perMatrix, 0);
+    {
+        qxt_AllocationCount count;
+        qxh_Matrix_init();
+        EXPECT_EQ(3 * perMatrix, count.Live()) << "the first init makes the three matrices";
+        qxh_Matrix_init();
+        EXPECT_EQ(3 * perMatrix, count.Live()) << "a second init makes none";
+        qxh_Matrix_close();
+        EXPECT_EQ(0, count.Live()) << "the close gives all three back";
+        qxh_Matrix_close();
+        EXPECT_EQ(0, count.Live()) << "a second close gives back nothing more";
+        qx_Game_close();
+        EXPECT_EQ(0, count.Live());
+        qxh_Matrix_init();
+        EXPECT_EQ(3 * perMatrix, count.Live()) << "after a close the matrices are made again";
+        qxh_Matrix_close();
+        EXPECT_EQ(0, count.Live());
+    }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const qxt_GLState after = qxt_TakeGLState();
+    EXPECT_TRUE(before == after) << before.Diff(after);
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_SPECULAR), specular, "specular");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_POSITION), position, "position");
+    EXPECT_EQ(depthFunc, qxt_GetInt(GL_DEPTH_FUNC));
+    EXPECT_EQ(blendDst, qxt_GetInt(GL_BLEND_DST));
+    EXPECT_TRUE(qxt_IsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(qxt_IsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(activeTexture, reinterpret_cast<void*>(qx_glActiveTextureARB));
+    EXPECT_EQ(vertexPointer, reinterpret_cast<void*>(qx_glVertexPointerEXT));
 }

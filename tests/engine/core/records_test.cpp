@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "AllocationCount.h"
 #include "Animation.h"
 #include "Camera.h"
 #include "GLContext.h"
@@ -143,15 +144,46 @@ TEST(CameraRecordTest, DefaultsAndRollKeys)
 
 TEST(CameraRecordTest, CameraWithoutSettingsDestroysItsNodePart)
 {
-    // Only the names and animations of the node part are held; the
-    // sanitizer build shows a free of anything else.
-    CCamera* cam = new CCamera;
-    cam->SetNodeName("Camera01");
-    cam->m_pAnimation = new CAnimation;
-    delete cam;
-    CHelper* helper = new CHelper;
-    helper->SetParentName("Root");
-    delete helper;
+    // Every block the records take is given back when they are deleted:
+    // the names and both animations of the node part, and for a camera
+    // its settings and roll keys when it has them.
+    long before = 0;
+    {
+        qxt_AllocationCount count;
+        CCamera* cam = new CCamera;
+        cam->SetNodeName("Camera01");
+        cam->SetParentName("Root");
+        cam->m_pAnimation = new CAnimation;
+        cam->m_pSamAnimation = new CAnimation;
+        const char obj[] = "Camera01";
+        cam->m_pAnimation->SetObjName(obj);
+        before = count.Live();
+        EXPECT_EQ(6, before);   // camera, two names, two animations, object name
+        delete cam;
+        EXPECT_EQ(0, count.Live()) << "blocks of a camera without settings left";
+    }
+    {
+        qxt_AllocationCount count;
+        CCamera* cam = new CCamera;
+        ROLL_s keys[2] = { { 0, 1.5f }, { 10, -2.0f } };
+        cam->SetRollTrack(keys, 2);
+        cam->m_uiSettingNum = 1;
+        cam->m_pSetting = new CAMERA_SETTING_s[1];
+        cam->SetNodeName("Camera02");
+        EXPECT_EQ(4, count.Live());
+        delete cam;
+        EXPECT_EQ(0, count.Live()) << "blocks of a camera with settings left";
+    }
+    {
+        qxt_AllocationCount count;
+        CHelper* helper = new CHelper;
+        helper->SetParentName("Root");
+        helper->SetNodeName("Dummy01");
+        helper->m_pAnimation = new CAnimation;
+        EXPECT_EQ(4, count.Live());
+        delete helper;
+        EXPECT_EQ(0, count.Live()) << "blocks of a helper left";
+    }
 }
 
 TEST(AnimationRecordTest, AbsentTracksAnswer0xE000AndCount0)

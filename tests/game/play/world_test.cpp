@@ -7,13 +7,23 @@
 
 #include "PlayFixture.h"
 
+#include "DiskAudio.h"
+#include "PlatformAudio.h"
+#include "PlatformCounter.h"
+#include "SoundClip.h"
+#include "SoundTable.h"
+#include "WavWriter.h"
+
 #include "QXCameraWalk.h"
 #include "QXObjControl.h"
 #include "QXOption.h"
 #include "QXSceneMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +31,34 @@ class WorldTest : public PlayTest {
 protected:
     // The index of the start point the rider stands at (camera n at x = 10 n).
     static int StartIndex() { return (int)std::lround(g_vPlayerPos.x / 10.0f); }
+
+    void TearDown() override
+    {
+        PlayTest::TearDown();
+        qxp_UseRealCounter();
+    }
+
+    // The trains' looping sound on disk and loaded, on an output without a
+    // device whose clock stands still.
+    void LoadTrainSound()
+    {
+        qxt_UseNoAudioDriver();
+        qxp_SetTestCounter(m_now, 1000);
+        std::vector<int16_t> samples(11025);
+        for (size_t i = 0; i < samples.size(); i++) samples[i] = static_cast<int16_t>(200 + i % 300);
+        std::string path = g_SoundTable[WORLD_TRAIN_SOUND].pszPath;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        WriteFile(path, qxt_Wav16(samples, 1, 11025));
+        g_pSound->openManager(nullptr);
+        ASSERT_NE(g_SoundTable[WORLD_TRAIN_SOUND].pClip, nullptr);
+    }
+
+    // The volume last set on the trains' sound (hundredths of a decibel).
+    static int TrainVolume()
+    {
+        const CSoundClip* clip = g_SoundTable[WORLD_TRAIN_SOUND].pClip;
+        return clip != nullptr ? qxp_SoundGetVolume(clip->GetBuffer(0)) : 1;
+    }
 
     // Number of points of a train path before its end mark.
     static int PathLength(const float* p)
@@ -218,6 +256,7 @@ TEST_F(WorldTest, TrainPathsRunStraightTwoUnitsApart)
 TEST_F(WorldTest, TrainsMoveOnePointPerFrameAndRestartAfterTheirEnd)
 {
     CPlayScene* s = MakeScene();
+    LoadTrainSound();
     s->StartStage2();
     Train_t& t1 = g_aTrains[0];
     EXPECT_EQ(*t1.start, CQXVector(g_aTrain1Path[0], g_aTrain1Path[1], g_aTrain1Path[2]));
@@ -240,6 +279,7 @@ TEST_F(WorldTest, TrainsMoveOnePointPerFrameAndRestartAfterTheirEnd)
     EXPECT_EQ(*t1.position, CQXVector(g_aTrain1Path[0], g_aTrain1Path[1], g_aTrain1Path[2]));
 
     // Far from both trains nothing is drawn and the sound is stopped.
+    ASSERT_EQ(g_pSound->isPlaySound(WORLD_TRAIN_SOUND), 1) << "the sound plays while a train is near";
     g_vPlayerPos = CQXVector(0, 0, 0);
     g_pWorld->DrawTrains();
     EXPECT_EQ(g_pSound->isPlaySound(WORLD_TRAIN_SOUND), 0);
@@ -248,4 +288,77 @@ TEST_F(WorldTest, TrainsMoveOnePointPerFrameAndRestartAfterTheirEnd)
     s->StartStage2();
     EXPECT_EQ(*g_aTrains[1].position,
               CQXVector(g_aTrain2Path[3], g_aTrain2Path[4], g_aTrain2Path[5]));
+}
+
+TEST_F(WorldTest, TrainSoundFollowsTheNearestDrawnTrain)
+{
+    // Started looping while a train is drawn; its volume is -7 hundredths
+    // of a decibel per unit of the nearest drawn train's distance (three
+    // dimensions, truncated toward zero), at most -10000; stopped when no
+    // train is drawn.
+    CPlayScene* s = MakeScene();
+    LoadTrainSound();
+    s->StartStage2();
+    struct Case {
+        CQXVector offset;   // rider minus the first train's next point
+        int volume;
+    };
+    const Case cases[] = {
+        {CQXVector(0.0f, 0.0f, 0.0f), 0},
+        {CQXVector(10.0f, 0.0f, 0.0f), -70},
+        {CQXVector(0.0f, 0.0f, -100.5f), -703},        // -703.5 truncated toward zero
+        {CQXVector(30.0f, 0.0f, 40.0f), -350},         // the distance is three-dimensional
+        {CQXVector(0.0f, 480.0f, 0.0f), -3360},        // inside the box
+        {CQXVector(0.0f, 0.0f, 2000.0f), -10000},      // the box is flat: drawn, at silence
+    };
+    int frame = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        frame++;
+        const float* p = g_aTrain1Path + (frame + 1) * 3;
+        g_vPlayerPos = CQXVector(p[0] + c.offset.x, p[1] + c.offset.y, p[2] + c.offset.z);
+        g_pSound->setVolume(WORLD_TRAIN_SOUND, -1234);
+        g_pWorld->DrawTrains();
+        ASSERT_EQ(*g_aTrains[0].position, CQXVector(p[0], p[1], p[2]));
+        EXPECT_EQ(g_pSound->isPlaySound(WORLD_TRAIN_SOUND), 1);
+        EXPECT_EQ(TrainVolume(), c.volume);
+    }
+
+    // Just outside the box (x and y apart by 500 or more): nothing drawn,
+    // the sound stopped and its volume left alone.
+    for (const CQXVector& off : {CQXVector(500.0f, 0.0f, 0.0f), CQXVector(0.0f, -500.0f, 0.0f)}) {
+        frame++;
+        const float* p = g_aTrain1Path + (frame + 1) * 3;
+        g_vPlayerPos = CQXVector(p[0] + off.x, p[1] + off.y, p[2]);
+        g_pSound->playSound(WORLD_TRAIN_SOUND, 1);
+        g_pSound->setVolume(WORLD_TRAIN_SOUND, -1234);
+        g_pWorld->DrawTrains();
+        EXPECT_EQ(g_pSound->isPlaySound(WORLD_TRAIN_SOUND), 0) << off.x << " " << off.y;
+        EXPECT_EQ(TrainVolume(), -1234);
+    }
+
+    // Where the two trains pass each other both are drawn: the nearer one
+    // sets the volume.
+    while (true) {
+        frame++;
+        const float* a = g_aTrain1Path + (frame + 1) * 3;
+        const float* b = g_aTrain2Path + (frame + 1) * 3;
+        if (std::fabs(a[0] - b[0]) < 100.0f && std::fabs(a[1] - b[1]) < 100.0f) break;
+        ASSERT_LT(frame, 480);
+        g_pWorld->DrawTrains();
+    }
+    const float* a = g_aTrain1Path + (frame + 1) * 3;
+    const float* b = g_aTrain2Path + (frame + 1) * 3;
+    // The rider 20 units beyond the first train, away from the second: the
+    // first is the nearer though the second is measured after it.
+    CQXVector ab(b[0] - a[0], b[1] - a[1], 0.0f);
+    const float len = std::sqrt(ab.x * ab.x + ab.y * ab.y);
+    ASSERT_GT(len, 25.0f);
+    g_vPlayerPos = CQXVector(a[0] - ab.x / len * 20.0f, a[1] - ab.y / len * 20.0f, a[2]);
+    g_pWorld->DrawTrains();
+    EXPECT_EQ(*g_aTrains[0].position, CQXVector(a[0], a[1], a[2]));
+    EXPECT_EQ(*g_aTrains[1].position, CQXVector(b[0], b[1], b[2]));
+    const float nearer = CPlayScene::DistanceToPlayer(*g_aTrains[0].position);
+    EXPECT_LT(nearer, CPlayScene::DistanceToPlayer(*g_aTrains[1].position));
+    EXPECT_EQ(TrainVolume(), static_cast<int>(-7.0f * nearer));
 }
