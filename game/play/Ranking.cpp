@@ -191,11 +191,13 @@ CRanking::~CRanking()
 }
 
 // Scores are compared unsigned from the best slot down; a tie does not
-// enter, and the entries below the new one keep their places.
+// enter. The entries from the slot taken down move down one slot, so no
+// score is lost but the last one.
 int CRanking::TryInsert(uint32_t character, uint32_t skin, uint32_t score, const char name[4], uint32_t mark)
 {
     for (uint32_t k = 0; k < RANKING_SLOTS; k++) {
         if (g_RankTable[k].score < score) {
+            for (uint32_t i = RANKING_SLOTS - 1; i > k; i--) g_RankTable[i] = g_RankTable[i - 1];
             RankEntry_t& entry = g_RankTable[k];
             entry.character = character;
             entry.skin = skin;

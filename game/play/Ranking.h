@@ -3,8 +3,8 @@
 // The ranking lives in memory only: it starts from built-in defaults at
 // every program start and keeps the entries made in one game for the
 // following games. When a game ends because the continue countdown ran out,
-// the play scene offers the score; a score that beats an entry overwrites
-// it, and the player then enters three letters with LEFT SELECT, RIGHT
+// the play scene offers the score; a score that beats an entry takes its
+// place, moving it and those below down one slot, and the player then enters three letters with LEFT SELECT, RIGHT
 // SELECT and START on the animated ranking screen of that slot (one screen
 // per slot: a title picture, five portraits and five marks under
 // "gl\ranking\"), within a 20-second countdown.
@@ -48,7 +48,8 @@ public:
     ~CRanking();
 
     // Puts the entry into the first slot (from the best) whose score is
-    // smaller, overwriting it, and marks that slot for the name entry:
+    // smaller, the entries from there down moving down one slot (the last
+    // drops out), and marks that slot for the name entry:
     // 1 when a slot was taken, 0 (nothing changed) otherwise.
     int TryInsert(uint32_t character, uint32_t skin, uint32_t score, const char name[4], uint32_t mark);
     // Starts the name entry of the marked slot: countdown 20, no pending

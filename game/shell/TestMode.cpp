@@ -426,6 +426,9 @@ int CTestMode::MainMenu(int start)
         m_Edit = s_Factory;
         m_Stored.totalCoins = storedCoins;
         m_Edit.totalCoins = editCoins;
+        // The factory volume is heard at once, as the sound page's own
+        // factory setting does.
+        if (g_pMixer) g_pMixer->setWaveVolume(kWaveFactory);
         break;
     }
     case 10:

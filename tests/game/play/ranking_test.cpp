@@ -75,9 +75,10 @@ TEST_F(RankingTest, DefaultsAreBestFirst)
     EXPECT_EQ(g_RankTable[4].mark, 4u);
 }
 
-// A score takes the first slot (from the best) whose score is smaller and
-// overwrites it; the entries below keep their places; a tie enters nowhere.
-TEST_F(RankingTest, TryInsertOverwritesTheFirstSmallerSlot)
+// A score takes the first slot (from the best) whose score is smaller; the
+// entries from there down move down one slot and the last drops out; a tie
+// enters nowhere.
+TEST_F(RankingTest, TryInsertMovesTheLowerEntriesDown)
 {
     MakeObjects();
     struct Case {
@@ -103,11 +104,18 @@ TEST_F(RankingTest, TryInsertOverwritesTheFirstSmallerSlot)
                 EXPECT_EQ(g_pRanking->m_bEntering[k], 1u);
                 EXPECT_EQ(g_pRanking->m_nMarkedSlot, k);
             } else {
-                EXPECT_EQ(std::memcmp(&g_RankTable[k], &m_saved[k], sizeof(RankEntry_t)), 0) << k;
+                const uint32_t from = (c.answer == 1 && k > c.slot) ? k - 1 : k;
+                EXPECT_EQ(std::memcmp(&g_RankTable[k], &m_saved[from], sizeof(RankEntry_t)), 0) << k;
                 EXPECT_EQ(g_pRanking->m_bEntering[k], 0u) << k;
             }
         }
     }
+    // A new best keeps the old best as second: 2000000, 1000000, 900000,
+    // 700000, 500000.
+    std::memcpy(g_RankTable, m_saved, sizeof(m_saved));
+    ASSERT_EQ(g_pRanking->TryInsert(0, 0, 2000000, empty, 0), 1);
+    const uint32_t scores[RANKING_SLOTS] = {2000000, 1000000, 900000, 700000, 500000};
+    for (uint32_t k = 0; k < RANKING_SLOTS; k++) EXPECT_EQ(g_RankTable[k].score, scores[k]) << k;
     // The play scene's call site offers an empty name and mark picture 0.
     std::memcpy(g_RankTable, m_saved, sizeof(m_saved));
     EXPECT_EQ(RankingTryInsert(1, 0, 950000), 1);
@@ -206,7 +214,7 @@ TEST_F(RankingTest, ScreenAnimationAfterTheEntry)
     EXPECT_EQ(row->x, 190);
     EXPECT_EQ(row->y, 281 - 63);
     EXPECT_EQ(row->width, 40);
-    EXPECT_EQ(qxt_FindFontText(texts, "900000"), nullptr);   // the other rows wait
+    EXPECT_EQ(qxt_FindFontText(texts, "1000000"), nullptr);   // the other rows wait
     Script({S, 0, S, 0, S});
     for (int i = 0; i < 5; i++) Frame();
     ASSERT_EQ(g_pRanking->m_bFinished, 1u);
@@ -231,9 +239,10 @@ TEST_F(RankingTest, ScreenAnimationAfterTheEntry)
     const qxt_FontText* name = qxt_FontTextAt(byFrame[17], 410, 285);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text, "AAA");
-    // The other rows: each visible once the frame passes its first bound,
-    // at x 0 and y -9 after its nine steps.
-    const char* scores[4] = {"900000", "700000", "500000", "300000"};
+    // The other rows (the old entries, moved down one slot): each visible
+    // once the frame passes its first bound, at x 0 and y -9 after its nine
+    // steps.
+    const char* scores[4] = {"1000000", "900000", "700000", "500000"};
     const int heights[4] = {235, 177, 119, 61};
     const int firsts[4] = {17, 21, 25, 29};
     for (int j = 0; j < 4; j++) {

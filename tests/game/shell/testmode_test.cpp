@@ -573,6 +573,21 @@ TEST_F(TestModeTest, AllFactorySettingsResetsBothCopiesButKeepsTheCoins)
     EXPECT_EQ(Word(cfg, 10), 33u);
 }
 
+// The factory volume is heard at once, as the sound page's own factory
+// setting does, and stays so through GAME MODE.
+TEST_F(TestModeTest, AllFactorySettingsSetsTheFactoryVolumeInTheMixer)
+{
+    ASSERT_TRUE(Boot());
+    g_pConfig->GetSettings()->volume = 30;
+    g_pMixer->setWaveVolume(30u * 65535u / 100u);   // as a power-on with volume 30 leaves it
+    EnterTestMode();
+    Pick(9);
+    EXPECT_EQ(WaveVolume(), 0xCCCCu);
+    Pick(10);
+    EXPECT_EQ(WaveVolume(), 0xCCCCu);
+    EXPECT_EQ(Word(Config(), 1), 80u);
+}
+
 // ---- leaving and closing -------------------------------------------------------
 
 TEST_F(TestModeTest, CoinsCountedAfterLeavingTheTestModeSurviveClosing)
