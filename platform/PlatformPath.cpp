@@ -6,6 +6,7 @@
 #include <strings.h>    // strcasecmp
 #include <sys/stat.h>   // stat, to test existence
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -66,6 +67,7 @@ static bool qxp_MatchComponent(const std::string& dir, const std::string& name, 
         any = true;
     }
     closedir(d);
+    if (!any) errno = ENOENT;
     return any;
 }
 
@@ -132,6 +134,7 @@ FILE* qxp_fopen(const char* path, const char* mode)
 {
     if (!path || !mode) return nullptr;
     bool writes = std::strpbrk(mode, "wa") != nullptr;
+    errno = ENOENT;   // what a path that resolves to nothing answers
     std::string real;
     bool ok = writes ? qxp_ResolveWritePath(path, real) : qxp_ResolvePath(path, real);
     if (!ok) return nullptr;

@@ -8,10 +8,12 @@
 
 #include "PlatformPath.h"   // qxp_fopen, qxp_ResolveWritePath: x.cfg in any letter case
 
-#include <fcntl.h>          // open for syncing the directory
-#include <unistd.h>         // fsync, close
+#include <fcntl.h>          // open for syncing the directory and testing write access
+#include <sys/stat.h>       // lstat, fchmod: the link and the mode of the file replaced
+#include <unistd.h>         // fsync, close, readlink, fchown
 
 #include <cerrno>
+#include <cmath>            // std::isfinite
 #include <cstring>
 #include <string>
 
@@ -119,6 +121,57 @@ static const SettingWord_t s_settingWords[11] = {
     {"credits to continue", &GameSettings_t::continueCredits, 15},
     {"total coins", &GameSettings_t::totalCoins, 0xFFFFFFFFu},
 };
+
+// What a float of blocks C to E can mean: the closed range lo..hi, or with
+// loOpen the range above lo (a divisor, a field of view). No field means
+// anything beyond kHuge: it lies far above every value the game is tuned
+// with and keeps a value the game truncates well inside an int.
+struct FloatRange_t {
+    float lo;
+    float hi;
+    bool loOpen;
+};
+
+static const float kHuge = 1.0e9f;
+static const FloatRange_t kAnyValue = {-kHuge, kHuge, false};
+static const FloatRange_t kAmount = {0.0f, kHuge, false};     // nothing below 0 means anything
+static const FloatRange_t kDivisor = {0.0f, kHuge, true};     // only above 0
+
+// The field of view in degrees: above 0 and below 180.
+static const FloatRange_t kFieldOfView = {0.0f, 179.99f, true};
+
+// The eight fields of a block D row, in file order.
+static const struct {
+    const char* name;
+    float CharacterTuning_t::*field;
+    FloatRange_t range;
+} s_tuningFields[8] = {
+    {"tuning word 0", &CharacterTuning_t::reserved0, kAnyValue},
+    {"tuning word 1", &CharacterTuning_t::reserved1, kAnyValue},
+    {"speed decay", &CharacterTuning_t::speedDecay, kAmount},
+    {"kick divisor", &CharacterTuning_t::kickDivisor, kDivisor},
+    {"brake divisor", &CharacterTuning_t::brakeDivisor, kDivisor},
+    {"steering speed term", &CharacterTuning_t::steerSpeedTerm, kAmount},
+    {"animation threshold", &CharacterTuning_t::animThreshold, kAmount},
+    {"top speed", &CharacterTuning_t::topSpeed, kAmount},
+};
+
+// The six values of a block E group, in file order.
+static const struct {
+    const char* name;
+    FloatRange_t range;
+} s_motionFields[6] = {
+    {"velocity factor", kAmount},
+    {"fall value", kAnyValue},
+    {"jump-up value", kAnyValue},
+    {"flying length", kAmount},
+    {"flying ratio", kAnyValue},
+    {"motion word 5", kAnyValue},
+};
+
+// The camera's three whole numbers are lengths the game takes as signed
+// 32-bit values.
+static const uint32_t kLargestCameraLength = 0x7FFFFFFFu;
 
 // Takes little-endian fields from a buffer, never past its end. A field
 // that does not fit whole is not read (the target keeps its value) and
@@ -229,7 +282,47 @@ static void ReportSaveFailure(const char* step, const std::string& file, int err
                  std::strerror(err));
 }
 
-CGameConfig::CGameConfig() : m_pFile(nullptr)
+// The file a save replaces: x.cfg in any letter case and, when that is a
+// symbolic link, the file at its end, so the link stays and the new
+// contents reach the file it names. Answers false (errno set) when no
+// such place can be found.
+static bool SaveTarget(std::string& target)
+{
+    if (!qxp_ResolveWritePath("x.cfg", target)) {
+        errno = ENOENT;
+        return false;
+    }
+    for (int hops = 0;; hops++) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (hops == 40) {
+            errno = ELOOP;
+            return false;
+        }
+        char link[4096];
+        const ssize_t n = readlink(target.c_str(), link, sizeof link - 1);
+        if (n < 0) return false;
+        link[n] = '\0';
+        target = link[0] == '/' ? std::string(link) : DirectoryOf(target) + "/" + link;
+    }
+}
+
+// Takes the value of one float in range; anything else is reported and
+// gives way to the default.
+static void CheckFloat(float& v, float def, const FloatRange_t& range, const char* name, int row)
+{
+    const bool above = range.loOpen ? v > range.lo : v >= range.lo;
+    if (std::isfinite(v) && above && v <= range.hi) return;
+    if (row >= 0)
+        std::fprintf(stderr, "x.cfg: %s of row %d is %g, which it cannot be; using %g\n", name, row,
+                     static_cast<double>(v), static_cast<double>(def));
+    else
+        std::fprintf(stderr, "x.cfg: %s is %g, which it cannot be; using %g\n", name, static_cast<double>(v),
+                     static_cast<double>(def));
+    v = def;
+}
+
+CGameConfig::CGameConfig() : m_pFile(nullptr), m_bKeepFile(false)
 {
     Load();
 }
@@ -246,9 +339,25 @@ void CGameConfig::Load()
     m_camera = g_DefaultCameraSetup;
     for (int i = 0; i < 4; i++) m_tuning[i] = g_DefaultCharacterTuning[i];
     for (int i = 0; i < 8; i++) m_motion[i] = g_DefaultMotionTuning[i];
+    m_bKeepFile = false;
 
+    // A save killed before its rename leaves its new file beside x.cfg;
+    // x.cfg itself is whole, and the leftover goes.
+    std::string target;
+    if (SaveTarget(target)) std::remove((target + ".tmp").c_str());
+
+    errno = 0;
     m_pFile = qxp_fopen("x.cfg", "rb");
-    if (!m_pFile) return;   // no file yet: the first Save makes it
+    if (!m_pFile) {
+        // Only a missing file means there is none yet: the first Save makes
+        // it. A file that is there but cannot be read is never saved over.
+        if (errno != ENOENT) {
+            m_bKeepFile = true;
+            std::fprintf(stderr, "x.cfg: cannot be read: %s; running on the defaults, the file is left as it is\n",
+                         std::strerror(errno));
+        }
+        return;
+    }
     uint8_t image[CONFIG_FILE_SIZE];
     size_t got = 0;
     while (got < sizeof image) {
@@ -256,12 +365,22 @@ void CGameConfig::Load()
         if (n == 0) break;
         got += n;
     }
+    const int readError = std::ferror(m_pFile) ? errno : 0;
     std::fclose(m_pFile);
     m_pFile = nullptr;
+    if (readError != 0) {
+        // A directory, or a disk that fails: nothing of it is taken.
+        m_bKeepFile = true;
+        std::fprintf(stderr, "x.cfg: cannot be read: %s; running on the defaults, the file is left as it is\n",
+                     std::strerror(readError));
+        return;
+    }
 
     ConfigReader_t reader = {image, got, 0};
     TransferBlocks(reader, *this);
-    if (got > 0 && got < CONFIG_FILE_SIZE)
+    if (got == 0)
+        std::fprintf(stderr, "x.cfg: the file is empty; using the defaults\n");
+    else if (got < CONFIG_FILE_SIZE)
         std::fprintf(stderr, "x.cfg: only %zu of %d bytes; the rest keeps its defaults\n", got,
                      static_cast<int>(CONFIG_FILE_SIZE));
 
@@ -273,18 +392,59 @@ void CGameConfig::Load()
             v = def;
         }
     }
+
+    CheckFloat(m_camera.fov, g_DefaultCameraSetup.fov, kFieldOfView, "field of view", -1);
+    const struct {
+        const char* name;
+        uint32_t CameraSetup_t::*word;
+    } cameraWords[3] = {{"camera target length", &CameraSetup_t::targetLength},
+                        {"eye height", &CameraSetup_t::eyeHeight},
+                        {"target height", &CameraSetup_t::targetHeight}};
+    for (const auto& w : cameraWords) {
+        uint32_t& v = m_camera.*w.word;
+        if (v > kLargestCameraLength) {
+            const uint32_t def = g_DefaultCameraSetup.*w.word;
+            std::fprintf(stderr, "x.cfg: %s %u is out of range (0 to %u); using %u\n", w.name, v,
+                         kLargestCameraLength, def);
+            v = def;
+        }
+    }
+    for (int row = 0; row < 4; row++)
+        for (const auto& f : s_tuningFields)
+            CheckFloat(m_tuning[row].*f.field, g_DefaultCharacterTuning[row].*f.field, f.range, f.name, row);
+    for (int row = 0; row < 8; row++)
+        for (int g = 0; g < 5; g++)
+            for (int i = 0; i < 6; i++)
+                CheckFloat(m_motion[row].group[g][i], g_DefaultMotionTuning[row].group[g][i],
+                           s_motionFields[i].range, s_motionFields[i].name, row);
 }
 
 void CGameConfig::Save()
 {
+    if (m_bKeepFile) {
+        std::fprintf(stderr, "x.cfg: settings not saved: the file could not be read at start and is left as it is\n");
+        return;
+    }
     uint8_t image[CONFIG_FILE_SIZE];
     ConfigWriter_t writer = {image, sizeof image, 0};
     TransferBlocks(writer, *this);
 
     std::string path;
-    if (!qxp_ResolveWritePath("x.cfg", path)) {
-        ReportSaveFailure("finding", "x.cfg", ENOENT);
+    if (!SaveTarget(path)) {
+        ReportSaveFailure("finding", "x.cfg", errno);
         return;
+    }
+    // A file this user may not write stays as it is: replacing it through
+    // its directory would throw away its read-only mode.
+    struct stat old;
+    const bool exists = stat(path.c_str(), &old) == 0;
+    if (exists && S_ISREG(old.st_mode)) {
+        const int fd = open(path.c_str(), O_WRONLY);
+        if (fd < 0) {
+            ReportSaveFailure("writing", path, errno);
+            return;
+        }
+        close(fd);
     }
     // The new contents go to a file beside x.cfg and replace it only once
     // they are on the disk whole: a power cut at any moment leaves the old
@@ -294,6 +454,15 @@ void CGameConfig::Save()
     if (!m_pFile) {
         ReportSaveFailure("creating", temp, errno);
         return;
+    }
+    // The new file keeps the mode and owner of the one it replaces.
+    // (Only root may give the file to its old owner; another user's save
+    // leaves it the user's own, as the user's own file it replaced was.)
+    if (exists && S_ISREG(old.st_mode)) {
+        if (geteuid() == 0 && fchown(fileno(m_pFile), old.st_uid, old.st_gid) != 0)
+            std::fprintf(stderr, "x.cfg: the new file keeps its new owner: %s\n", std::strerror(errno));
+        if (fchmod(fileno(m_pFile), old.st_mode & 07777) != 0)
+            std::fprintf(stderr, "x.cfg: the new file keeps its new mode: %s\n", std::strerror(errno));
     }
     const char* step = nullptr;
     int err = 0;

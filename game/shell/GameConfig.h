@@ -4,8 +4,8 @@
 // total coin count), the steering and brake calibration, the camera set-up,
 // the riding tuning of each of the four characters, and the motion tuning of
 // each character and starting foot. The file is these blocks packed one
-// after another (1153 bytes, little-endian, no header); a missing or short
-// file leaves the built-in defaults where it has nothing.
+// after another (1153 bytes, little-endian, no header); a missing, empty or
+// short file leaves the built-in defaults where it has nothing.
 //
 // Callers read and write the blocks in place through the accessors; a
 // change reaches the file at the next Save.
@@ -106,12 +106,17 @@ public:
     ~CGameConfig();
 
     // Defaults, then whatever "x.cfg" holds over them; a value outside its
-    // range is reported and keeps its default.
+    // range (a float that is no finite number among them) is reported and
+    // keeps its default, as is an empty file. A missing file is no fault;
+    // one that is there but cannot be read is reported, and then never
+    // saved over. A new file a killed save left beside it is removed.
     void Load();
     // Writes all five blocks to "x.cfg". The file is replaced whole (a new
     // file is written beside it, flushed to disk and renamed over it), so a
-    // power cut leaves the old file or the new one. A failure is reported
-    // on stderr; the values stay in memory.
+    // power cut leaves the old file or the new one; it keeps its mode, and
+    // through a symbolic link the file the link names is replaced. A file
+    // this user may not write, or one Load could not read, is left as it
+    // is. A failure is reported on stderr; the values stay in memory.
     void Save();
 
     // Block A.
@@ -131,6 +136,7 @@ public:
     CharacterTuning_t m_tuning[4];      // block D, one row per character
     MotionTuning_t m_motion[8];         // block E, row character x 2 + foot
     FILE* m_pFile;                      // open only inside Load and Save
+    bool m_bKeepFile;                   // x.cfg is there but could not be read: never saved over
 };
 
 // The game's one settings store.

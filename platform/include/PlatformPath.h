@@ -25,7 +25,9 @@ bool qxp_ResolvePath(const char* path, std::string& out);
 bool qxp_ResolveWritePath(const char* path, std::string& out);
 
 // fopen through the resolver. Modes that read only need an existing file;
-// modes that write use qxp_ResolveWritePath. Answers NULL when not found.
+// modes that write use qxp_ResolveWritePath. Answers NULL when not found
+// (errno ENOENT, or the reason a directory on the way could not be read)
+// or when fopen fails (its errno).
 FILE* qxp_fopen(const char* path, const char* mode);
 
 #endif

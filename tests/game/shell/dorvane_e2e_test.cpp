@@ -3,9 +3,11 @@
 // no asset tree, for a fixed number of frames, and is closed as a player
 // would close it: QX_AUTOCLOSE_FRAMES makes it press Escape through its
 // window's key events after that many frames.
+#include "AsNobody.h"
 #include "TempDir.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,9 +29,8 @@ struct RunResult {
     std::string errors;    // what it wrote on stderr
 };
 
-// Runs the program in the working directory with the given extra
-// environment (NAME=value each), stderr into a file, for at most 60 s.
-static RunResult RunDorvane(const std::vector<std::string>& extra)
+// The whole environment with extra (NAME=value each) laid over it.
+static std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; e++) {
@@ -40,6 +41,14 @@ static RunResult RunDorvane(const std::vector<std::string>& extra)
         if (!replaced) env.push_back(s);
     }
     env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+// Runs the program in the working directory with the given extra
+// environment (NAME=value each), stderr into a file, for at most 60 s.
+static RunResult RunDorvane(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env = EnvironmentWith(extra);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(&s[0]);
     envp.push_back(nullptr);
@@ -69,6 +78,30 @@ static RunResult RunDorvane(const std::vector<std::string>& extra)
     }
     run.exited = WIFEXITED(status);
     run.code = run.exited ? WEXITSTATUS(status) : -1;
+    qxt_ReadFile("stderr.txt", run.errors);
+    return run;
+}
+
+// Runs the program as RunDorvane does, but as the unprivileged user of
+// qxt_RunAsNobody.
+static RunResult RunDorvaneAsNobody(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env = EnvironmentWith(extra);
+    RunResult run;
+    run.code = qxt_RunAsNobody(
+        [&env] {
+            std::vector<char*> envp;
+            for (std::string& s : env) envp.push_back(&s[0]);
+            envp.push_back(nullptr);
+            std::string exe = DORVANE_EXE;
+            char* argv[] = {&exe[0], nullptr};
+            const int out = open("/dev/null", O_WRONLY);
+            if (out >= 0) dup2(out, 1);
+            execve(exe.c_str(), argv, envp.data());
+            return 127;
+        },
+        "stderr.txt");
+    run.exited = run.code >= 0;
     qxt_ReadFile("stderr.txt", run.errors);
     return run;
 }
@@ -109,6 +142,31 @@ TEST_F(DorvaneRun, KeepsTheSettingsItFound)
     ASSERT_TRUE(run.exited) << run.errors;
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(ReadFile("x.cfg"), cfg);
+}
+
+// Settings the program's user cannot read (mode 000) are not lost: the
+// game says so with the reason, runs on the defaults and leaves the file
+// as it is, through the power-on calibration's save and both saves of the
+// close.
+TEST_F(DorvaneRun, UnreadableSettingsAreReportedAndKept)
+{
+    qxt_OpenToNobody(m_dir);
+    RunResult first = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1"}));
+    ASSERT_TRUE(first.exited && first.code == 0) << first.errors;
+    std::string cfg = ReadFile("x.cfg");
+    ASSERT_EQ(cfg.size(), 1153u);
+    const uint32_t coins = 4321;
+    std::memcpy(&cfg[40], &coins, 4);
+    WriteFile("x.cfg", cfg);
+    chmod("x.cfg", 0000);
+
+    const RunResult run = RunDorvaneAsNobody(Headless({"QX_AUTOCLOSE_FRAMES=200"}));
+    chmod("x.cfg", 0644);
+    ASSERT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.code, 0) << run.errors;
+    EXPECT_EQ(ReadFile("x.cfg"), cfg);
+    EXPECT_NE(run.errors.find("x.cfg: cannot be read: Permission denied"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("x.cfg: settings not saved"), std::string::npos) << run.errors;
 }
 
 TEST_F(DorvaneRun, WithoutAWindowItSaysSoAndEndsAtOnce)

@@ -1,6 +1,7 @@
 // The settings store and its file "x.cfg": defaults, the byte layout of
 // every field, short and damaged files, out-of-range values, saving that
 // survives being killed at any moment, and reported save failures.
+#include "AsNobody.h"
 #include "ByteFields.h"
 #include "GameConfig.h"
 #include "TempDir.h"
@@ -8,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cmath>
+#include <limits>
 
 #include <cstring>
 #include <filesystem>
@@ -24,6 +29,13 @@ struct Field {
     size_t size;   // 1 or 4
     void* addr;
 };
+
+// The mode bits of a file (-1 when it is not there).
+int ModeOf(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
 
 // Every field of the store in file order, with its offset as the file
 // layout gives it (each field follows the one before without padding).
@@ -74,16 +86,17 @@ void SetField(const Field& f, uint32_t v)
 }
 
 // A value for field i that no other field has and that is within range for
-// the settings words (word i takes i, word 10 a large count); floats get
-// arbitrary bit patterns, NaN payloads and negative zero among them.
+// the settings words (word i takes i, word 10 a large count) and for every
+// other field (the camera's whole numbers, floats that are finite, above 0
+// and below 180 with full mantissas, the smallest subnormals among them).
 uint32_t DistinctValue(size_t i, unsigned seed = 0)
 {
     if (i < 10) return static_cast<uint32_t>(i < 2 ? i : i % 2);
     if (i == 10) return 3000000000u + seed;
     if (i < 16) return static_cast<uint32_t>(0x10 * (i - 10) + seed) & 0xFF;
-    static const uint32_t odd[] = {0x7FC12345u, 0xFFA00001u, 0x80000000u, 0x00000001u, 0x7F800000u};
-    if (i % 7 == 0) return odd[(i / 7) % 5];
-    return static_cast<uint32_t>((i + seed) * 2654435761u);
+    if (i >= 17 && i < 20) return static_cast<uint32_t>(1000 * i + seed);
+    if (i % 37 == 0) return static_cast<uint32_t>(i / 37);   // subnormals; none is a divisor
+    return qxt_FloatBits(0.5f + static_cast<float>(i) * 0.37f + static_cast<float>(seed) * 0.011f);
 }
 
 // The sizes of the file's fields in order: eleven u32 settings words, five
@@ -114,6 +127,16 @@ std::string MakeImage(F value)
 }
 
 class GameConfigTest : public TempDirTest {};
+
+// The tests that need a user whom a file's mode stops.
+class GameConfigAsUserTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        qxt_OpenToNobody(m_dir);
+    }
+};
 
 }  // namespace
 
@@ -268,6 +291,113 @@ TEST_F(GameConfigTest, LongerFileIsReadForItsFirst1153Bytes)
     EXPECT_EQ(qxt_FloatBits(c.m_motion[7].group[4][5]), qxt_GetU32(bytes, 1149));
 }
 
+TEST_F(GameConfigTest, EmptyFileLoadsTheDefaultsAndSaysSo)
+{
+    WriteFile("x.cfg", "");
+    testing::internal::CaptureStderr();
+    CGameConfig* c = new CGameConfig;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("x.cfg: the file is empty"), std::string::npos) << err;
+    EXPECT_EQ(c->GetSettings()->volume, 80u);
+    delete c;
+    EXPECT_EQ(ReadFile("x.cfg").size(), 1153u);
+}
+
+// A float of blocks C to E that is no finite number or lies outside what
+// its field can mean loads as its default with a message; one inside, at
+// the edges of its range, is taken bit for bit.
+TEST_F(GameConfigTest, FloatThatCannotBeItsFieldLoadsAsItsDefault)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        const char* what;
+        size_t offset;
+        std::vector<float> bad;
+        std::vector<float> good;
+    };
+    const size_t row1 = 65 + 32;          // block D, character 1
+    const size_t row6 = 193 + 6 * 120;    // block E, row 6
+    const Case cases[] = {
+        {"field of view", 49, {nan, inf, -inf, 0.0f, -0.0f, -72.0f, 180.0f, 1e30f}, {tiny, 0.5f, 179.0f}},
+        {"tuning word 0", row1, {nan, -inf, 2e9f, -2e9f}, {-5.0f, -0.0f, 1e9f}},
+        {"speed decay", row1 + 8, {nan, inf, -0.001f, 1e20f}, {0.0f, -0.0f, 1e9f}},
+        {"kick divisor", row1 + 12, {nan, inf, 0.0f, -0.0f, -900.0f, 3e38f}, {tiny, 1e9f}},
+        {"brake divisor", row1 + 16, {nan, -inf, 0.0f, -1.0f}, {0.25f}},
+        {"steering speed term", row1 + 20, {nan, inf, -45.0f}, {0.0f, 45.0f}},
+        {"animation threshold", row1 + 24, {nan, -1.0f, 1e10f}, {0.0f, 2.5f}},
+        {"top speed", row1 + 28, {nan, inf, -0.08f, 1e12f}, {0.0f, 0.2f}},
+        {"velocity factor", row6 + 2 * 24, {nan, inf, -7.0f, 1e10f}, {0.0f, 9.0f}},
+        {"fall value", row6 + 4 * 24 + 4, {nan, -inf, 1e15f}, {-0.5f, 0.5f}},
+        {"jump-up value", row6 + 2 * 24 + 8, {nan, inf, -5e9f}, {-1.0f, 2.0f}},
+        {"flying length", row6 + 3 * 24 + 12, {nan, inf, -1.0f, 3e9f}, {0.0f, 60.0f, 1e9f}},
+        {"flying ratio", row6 + 16, {nan, inf}, {-0.25f, 0.5f}},
+        {"motion word 5", row6 + 4 * 24 + 20, {nan, -inf}, {0.0f, 3.0f}},
+    };
+    CGameConfig defaults;
+    const std::vector<Field> d = AllFields(defaults);
+    const std::string base = MakeImage([](size_t i) { return DistinctValue(i); });
+    for (const Case& k : cases) {
+        size_t field = 0;
+        while (d[field].offset != k.offset) field++;
+        for (bool good : {false, true}) {
+            for (float v : good ? k.good : k.bad) {
+                SCOPED_TRACE(testing::Message() << k.what << " = " << v);
+                std::string bytes = base;
+                qxt_PutF32(bytes, k.offset, v);
+                WriteFile("x.cfg", bytes);
+                testing::internal::CaptureStderr();
+                CGameConfig c;
+                const std::string err = testing::internal::GetCapturedStderr();
+                const std::vector<Field> f = AllFields(c);
+                if (good) {
+                    EXPECT_EQ(FieldValue(f[field]), qxt_FloatBits(v));
+                    EXPECT_EQ(err, "");
+                } else {
+                    EXPECT_EQ(FieldValue(f[field]), FieldValue(d[field]));
+                    EXPECT_NE(err.find(std::string("x.cfg: ") + k.what), std::string::npos) << err;
+                    EXPECT_NE(err.find("cannot be"), std::string::npos) << err;
+                }
+                // The fields around it are taken as they are.
+                EXPECT_EQ(FieldValue(f[field - 1]), DistinctValue(field - 1));
+                EXPECT_EQ(FieldValue(f[field + 1]), DistinctValue(field + 1));
+            }
+        }
+    }
+}
+
+// The camera's whole numbers are lengths the game takes as signed 32-bit
+// values: any above that loads as its default.
+TEST_F(GameConfigTest, CameraLengthBeyondASignedWordLoadsAsItsDefault)
+{
+    const struct {
+        size_t offset;
+        const char* what;
+        uint32_t def;
+    } words[] = {{53, "camera target length", 9}, {57, "eye height", 2}, {61, "target height", 5}};
+    for (const auto& w : words) {
+        for (uint32_t v : {0u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(testing::Message() << w.what << " = " << v);
+            std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); });
+            qxt_PutU32(bytes, w.offset, v);
+            WriteFile("x.cfg", bytes);
+            testing::internal::CaptureStderr();
+            CGameConfig c;
+            const std::string err = testing::internal::GetCapturedStderr();
+            uint32_t got;
+            std::memcpy(&got, reinterpret_cast<const uint8_t*>(c.GetCameraSetup()) + (w.offset - 49), 4);
+            if (v <= 0x7FFFFFFFu) {
+                EXPECT_EQ(got, v);
+                EXPECT_EQ(err, "");
+            } else {
+                EXPECT_EQ(got, w.def);
+                EXPECT_NE(err.find(w.what), std::string::npos) << err;
+            }
+        }
+    }
+}
+
 TEST_F(GameConfigTest, OutOfRangeSettingLoadsAsItsDefault)
 {
     struct Case {
@@ -362,6 +492,143 @@ TEST_F(GameConfigTest, FailingSaveIsReportedAndKeepsTheValues)
     EXPECT_TRUE(std::filesystem::is_directory("x.cfg/inside"));
     EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
     std::filesystem::remove_all("x.cfg");
+}
+
+// A file that is there but cannot be read (mode 000, for a user it stops)
+// is no missing file: the defaults are taken, the reason is reported and
+// the file is never saved over, not even by the destructor.
+TEST_F(GameConfigAsUserTest, UnreadableFileIsReportedAndNeverSavedOver)
+{
+    std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); });
+    qxt_PutU32(bytes, 40, 4321);
+    WriteFile("x.cfg", bytes);
+    chmod("x.cfg", 0000);
+    const int code = qxt_RunAsNobody(
+        [] {
+            CGameConfig* c = new CGameConfig;
+            const bool defaults = c->GetSettings()->totalCoins == 0 && c->GetSettings()->volume == 80;
+            c->GetSettings()->totalCoins = 1;   // a coin: saved at once
+            c->Save();
+            delete c;
+            return defaults ? 0 : 1;
+        },
+        "err.txt");
+    chmod("x.cfg", 0644);
+    EXPECT_EQ(code, 0) << "the store did not run on the defaults";
+    EXPECT_EQ(ReadFile("x.cfg"), bytes);
+    EXPECT_EQ(qxt_GetU32(ReadFile("x.cfg"), 40), 4321u);
+    EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
+    const std::string err = ReadFile("err.txt");
+    EXPECT_NE(err.find("x.cfg: cannot be read: Permission denied"), std::string::npos) << err;
+    EXPECT_NE(err.find("x.cfg: settings not saved"), std::string::npos) << err;
+}
+
+// A read-only file (mode 0444, for a user it stops) is read, and each save
+// says it cannot be written and leaves the file, its contents and its mode
+// as they are.
+TEST_F(GameConfigAsUserTest, ReadOnlyFileIsReportedAndLeftAsItIs)
+{
+    std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); });
+    qxt_PutU32(bytes, 40, 4321);
+    WriteFile("x.cfg", bytes);
+    chmod("x.cfg", 0444);
+    const int code = qxt_RunAsNobody(
+        [] {
+            CGameConfig c;
+            const bool loaded = c.GetSettings()->totalCoins == 4321;
+            c.GetSettings()->totalCoins = 4322;
+            c.Save();
+            return loaded ? 0 : 1;
+        },
+        "err.txt");
+    EXPECT_EQ(code, 0) << "the file was not read";
+    EXPECT_EQ(ModeOf("x.cfg"), 0444);
+    EXPECT_EQ(ReadFile("x.cfg"), bytes);
+    EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
+    const std::string err = ReadFile("err.txt");
+    EXPECT_NE(err.find("x.cfg: settings not saved: writing \"x.cfg\" failed: Permission denied"), std::string::npos)
+        << err;
+    chmod("x.cfg", 0644);
+}
+
+// A file the saving user may write keeps its mode when it is replaced.
+TEST_F(GameConfigTest, ReplacedFileKeepsItsMode)
+{
+    WriteFile("x.cfg", MakeImage([](size_t i) { return DistinctValue(i); }));
+    chmod("x.cfg", 0600);
+    {
+        CGameConfig c;
+        c.GetSettings()->totalCoins = 12;
+    }
+    EXPECT_EQ(qxt_GetU32(ReadFile("x.cfg"), 40), 12u);
+    EXPECT_EQ(ModeOf("x.cfg"), 0600);
+}
+
+// x.cfg as a symbolic link (relative, through a second link, and absolute):
+// loaded through it and saved through it, to the file it names; the links
+// stay links.
+TEST_F(GameConfigTest, SaveGoesThroughASymbolicLinkToItsTarget)
+{
+    for (int kind = 0; kind < 3; kind++) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all("store");
+        std::filesystem::remove("x.cfg");
+        std::filesystem::remove("hop");
+        std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); });
+        qxt_PutU32(bytes, 40, 500);
+        WriteFile("store/settings.bin", bytes);
+        if (kind == 0) {
+            std::filesystem::create_symlink("store/settings.bin", "x.cfg");
+        } else if (kind == 1) {
+            std::filesystem::create_symlink("settings.bin", "store/link");
+            std::filesystem::create_symlink("store/link", "x.cfg");
+        } else {
+            std::filesystem::create_symlink(m_dir + "/store/settings.bin", "x.cfg");
+        }
+        {
+            CGameConfig c;
+            EXPECT_EQ(c.GetSettings()->totalCoins, 500u);
+            c.GetSettings()->totalCoins = 501;
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink("x.cfg"));
+        if (kind == 1) {
+            EXPECT_TRUE(std::filesystem::is_symlink("store/link"));
+        }
+        EXPECT_EQ(qxt_GetU32(ReadFile("store/settings.bin"), 40), 501u);
+        EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
+        EXPECT_FALSE(std::filesystem::exists("store/settings.bin.tmp"));
+    }
+    // A link whose file is not there yet: the first save makes that file.
+    std::filesystem::remove("x.cfg");
+    std::filesystem::remove_all("store");
+    MakeDir("store");
+    std::filesystem::create_symlink("store/new.bin", "x.cfg");
+    testing::internal::CaptureStderr();
+    { CGameConfig c; }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink("x.cfg"));
+    EXPECT_EQ(ReadFile("store/new.bin").size(), 1153u);
+}
+
+// A new file a killed save left beside x.cfg (or beside the file a link
+// names) is cleared at the next start; x.cfg itself is what it was.
+TEST_F(GameConfigTest, StaleNewFileOfAKilledSaveIsClearedAtStart)
+{
+    std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); });
+    WriteFile("x.cfg", bytes);
+    WriteFile("x.cfg.tmp", bytes.substr(0, 300));
+    {
+        CGameConfig c;
+        EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
+        EXPECT_EQ(c.GetSettings()->totalCoins, 3000000000u);
+    }
+    std::filesystem::remove("x.cfg");
+    WriteFile("store/s.bin", bytes);
+    WriteFile("store/s.bin.tmp", "partial");
+    std::filesystem::create_symlink("store/s.bin", "x.cfg");
+    CGameConfig c;
+    EXPECT_FALSE(std::filesystem::exists("store/s.bin.tmp"));
+    EXPECT_EQ(c.GetSettings()->totalCoins, 3000000000u);
 }
 
 // A save killed at any moment leaves x.cfg whole: the old contents or the
