@@ -10,9 +10,9 @@
 // draws the placed MDN models bound to the record.
 //
 // Without a record (no visibility file, or no way hit yet) the passes draw
-// nothing. List entries are node indices from the visibility file; an entry
-// that is not an index of the node list is skipped, and so is an MDN entry
-// that names no placed item.
+// nothing. List entries are node indices from the visibility file, taken
+// by their low 16 bits; an entry whose low 16 bits are not an index of the
+// node list is skipped, and so is an MDN entry that names no placed item.
 #include "QXSceneMap.h"
 
 #include <GL/gl.h>
@@ -124,10 +124,11 @@ void CQXSceneMap::DrawMDN(unsigned long time)
 // Lists
 // ---------------------------------------------------------------------------
 
-// True when a list entry is an index of the node list.
+// True when a list entry names a node: its low 16 bits (node indices are
+// 16-bit, as the collision walks take them) are an index of the node list.
 static bool IsNodeEntry(int entry, const std::vector<CNodeObject*>* nodes)
 {
-    return entry >= 0 && entry <= NODE_INDEX_MAX && (size_t)entry < nodes->size();
+    return (size_t)(entry & NODE_INDEX_MAX) < nodes->size();
 }
 
 // Each node entry drawn on its own.

@@ -93,15 +93,12 @@ static std::string SiblingName(const char* mapPath, const char* ext)
 // Binary visibility file
 // ---------------------------------------------------------------------------
 
-// Reads one signed 32-bit count; false when it is not there or negative.
-static bool ReadCount(CQXByteReader& r, int32_t& count)
-{
-    return r.Read(&count, 4) && count >= 0;
-}
-
-// Reads the binary visibility file. The file is taken whole or not at all:
-// a file that ends early or announces more than it holds is reported and
-// changes nothing.
+// Reads the binary visibility file. A count the file does not hold (it
+// ends before it) reads as 0. A file cut short keeps what it holds whole:
+// the way types there and every complete record; the record the file ends
+// in, and those announced after it, are left out, so nothing is made from
+// a count the file cannot hold. A negative count cannot be read and the
+// file is refused. Damage is reported either way.
 int CQXSceneMap::LoadBinFile()
 {
     const std::string name = SiblingName(GetFileName(), "bin");
@@ -111,11 +108,19 @@ int CQXSceneMap::LoadBinFile()
 
     std::vector<int> types;
     std::vector<MspNodeList_t*> records;
-    const char* fault = nullptr;
+    const char* fault = nullptr;   // the file is refused
+    const char* cut = nullptr;     // the file ends early; what came before stays
 
     int32_t t = 0;
-    if (!ReadCount(r, t) || !r.Fits((uint64_t)t, 4)) {
-        fault = "way type count";
+    if (!r.Read(&t, 4)) {
+        t = 0;
+        cut = "way type count";
+    } else if (t < 0) {
+        fault = "negative way type count";
+    } else if (!r.Fits((uint64_t)t, 4)) {
+        types.resize(r.Remaining() / 4);
+        r.ReadArray(types.data(), types.size(), 4);
+        cut = "way types";
     } else {
         types.resize((size_t)t);
         if (t > 0)
@@ -123,13 +128,19 @@ int CQXSceneMap::LoadBinFile()
     }
 
     int32_t n = 0;
-    if (fault == nullptr && (!ReadCount(r, n) || !r.Fits((uint64_t)n, BIN_RECORD_HEAD)))
-        fault = "record count";
+    if (fault == nullptr && cut == nullptr) {
+        if (!r.Read(&n, 4)) {
+            n = 0;
+            cut = "record count";
+        } else if (n < 0) {
+            fault = "negative record count";
+        }
+    }
 
-    for (int32_t k = 0; fault == nullptr && k < n; k++) {
+    for (int32_t k = 0; fault == nullptr && cut == nullptr && k < n; k++) {
         int32_t head[1 + BIN_LISTS];
         if (!r.Read(head, sizeof(head))) {
-            fault = "record head";
+            cut = "record head";
             break;
         }
         uint64_t total = 0;
@@ -138,10 +149,12 @@ int CQXSceneMap::LoadBinFile()
                 fault = "negative list length";
             total += (uint64_t)(head[i] < 0 ? 0 : head[i]);
         }
-        if (fault == nullptr && !r.Fits(total, 4))
-            fault = "list lengths";
         if (fault != nullptr)
             break;
+        if (!r.Fits(total, 4)) {
+            cut = "list lengths";
+            break;
+        }
 
         MspNodeList_t* rec = NewMspRecord();
         rec->way = head[0];
@@ -155,10 +168,12 @@ int CQXSceneMap::LoadBinFile()
         records.push_back(rec);
     }
 
-    if (fault != nullptr) {
-        const std::string text = name + " : Damaged File!!! (" + fault + " at offset " +
-                                 std::to_string(r.Tell()) + ")";
+    if (fault != nullptr || cut != nullptr) {
+        const std::string text = name + " : Damaged File!!! (" + (fault != nullptr ? fault : cut) +
+                                 " at offset " + std::to_string(r.Tell()) + ")";
         qxu_ERRORMSG(text.c_str());
+    }
+    if (fault != nullptr) {
         for (MspNodeList_t* rec : records)
             FreeMspRecord(rec);
         return 0;

@@ -354,7 +354,10 @@ TEST_F(MapDrawTest, TheWayHitChoosesTheRecordAndTheWayType)
     EXPECT_EQ(m.GetMsp_WayType(), 7);
 }
 
-TEST_F(MapDrawTest, EntriesOutsideTheNodeListAreSkipped)
+// Entries are node indices by their low 16 bits (as the collision walks
+// take them); one whose low 16 bits are no index of the node list is
+// skipped.
+TEST_F(MapDrawTest, EntriesTakeTheirLow16BitsAndOthersAreSkipped)
 {
     City c;
     c.way(1, -50, -50, 50, 50)
@@ -363,13 +366,14 @@ TEST_F(MapDrawTest, EntriesOutsideTheNodeListAreSkipped)
         .tri("s", 200, 300).at(200, 300);
     DrawMap m;
     const int32_t a = c["a"], b = c["b"], s = c["s"];
-    // 65536 + a has the low 16 bits of a but is no node index.
+    // -1 and -5 are 0xFFFF and 0xFFFB, 70000 is 4464: none is a node; 65536 + a
+    // and 0x20000 + s have the low 16 bits of a and s.
     LoadCity(m, c, {},
-             { Record(c["WAY_0001"], { -1, a, 999, 65536 + a, b }, { 70000 }, { -5, s, 4000 }, {},
-                      { 12345, a }) });
+             { Record(c["WAY_0001"], { -1, a, 999, 65536 + a, b }, { 70000 }, { -5, 0x20000 + s, 4000 }, {},
+                      { 12345, 65536 + b, a }) });
     Update(m);
-    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "a", "b", "s" }));
-    EXPECT_EQ(Drawn(m, [&] { m.DrawAlpha(); }), Names({ "a" }));
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "a", "a", "b", "s" }));
+    EXPECT_EQ(Drawn(m, [&] { m.DrawAlpha(); }), Names({ "b", "a" }));
 }
 
 TEST_F(MapDrawTest, WithoutAVisibilityFileNothingIsDrawn)

@@ -101,10 +101,14 @@ TEST_F(VisibilityFileTest, MissingFileLeavesTheMapWithoutRecordsAndSilent)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
-TEST_F(VisibilityFileTest, DamagedFilesAreRefusedWholeWithAMessage)
+// A file cut short keeps its way types and complete records (a count it
+// does not hold reads as 0); a negative count refuses the file. Both are
+// reported.
+TEST_F(VisibilityFileTest, DamagedFilesKeepTheirCompleteRecordsWithAMessage)
 {
     qxt_BinRecord r0{ 1, { { { 1, 2 }, { 3 }, {}, {}, {}, { 2 } } } };
-    const std::string good = qxt_BinFile({ 5 }, { r0, r0 });
+    const std::string good = qxt_BinFile({ 5 }, { r0, r0 });   // records at 12 and 56, 100 bytes
+    ASSERT_EQ(good.size(), 100u);
     auto withInt = [&](size_t offset, int32_t v) {
         std::string s = good;
         std::memcpy(&s[offset], &v, 4);
@@ -113,17 +117,22 @@ TEST_F(VisibilityFileTest, DamagedFilesAreRefusedWholeWithAMessage)
     struct Case {
         const char* what;
         std::string bytes;
+        int loaded;       // GetIsMspFile
+        size_t records;   // complete records kept
+        size_t types;     // way types kept
     } cases[] = {
-        { "empty file", std::string() },
-        { "cut inside the way types", good.substr(0, 6) },
-        { "cut inside a record head", good.substr(0, 8 + 4 + 12) },
-        { "cut inside a list", good.substr(0, good.size() - 2) },
-        { "way type count past the end", withInt(0, 1000000) },
-        { "negative way type count", withInt(0, -1) },
-        { "record count past the end", withInt(8, 0x7FFFFFFF) },
-        { "negative record count", withInt(8, -5) },
-        { "list length past the end", withInt(12 + 4, 0x40000000) },
-        { "negative list length", withInt(12 + 8, -1) },
+        { "empty file", std::string(), 1, 0, 0 },
+        { "cut inside the way types", good.substr(0, 6), 1, 0, 0 },
+        { "cut before the record count", good.substr(0, 8), 1, 0, 1 },
+        { "cut inside a record head", good.substr(0, 8 + 4 + 12), 1, 0, 1 },
+        { "cut after the first record", good.substr(0, 56), 1, 1, 1 },
+        { "cut inside a list", good.substr(0, good.size() - 2), 1, 1, 1 },
+        { "way type count past the end", withInt(0, 1000000), 1, 0, 24 },
+        { "record count past the end", withInt(8, 0x7FFFFFFF), 1, 2, 1 },
+        { "list length past the end", withInt(12 + 4, 0x40000000), 1, 0, 1 },
+        { "negative way type count", withInt(0, -1), 0, 0, 0 },
+        { "negative record count", withInt(8, -5), 0, 0, 0 },
+        { "negative list length", withInt(56 + 8, -1), 0, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,12 +141,27 @@ TEST_F(VisibilityFileTest, DamagedFilesAreRefusedWholeWithAMessage)
         TestSceneMap m;
         MessageCapture messages;
         Load(m, map, 1);
-        EXPECT_EQ(m.GetIsMspFile(), 0);
-        EXPECT_TRUE(m.m_pMspList->empty());
-        EXPECT_TRUE(m.m_pWayTypeList->empty());
+        EXPECT_EQ(m.GetIsMspFile(), c.loaded);
+        ASSERT_EQ(m.m_pMspList->size(), c.records);
+        EXPECT_EQ(m.m_pWayTypeList->size(), c.types);
+        if (c.types == 1) {
+            EXPECT_EQ(*m.m_pWayTypeList, Ints({ 5 }));
+        }
         ASSERT_EQ(messages.Texts().size(), 1u);
         EXPECT_NE(messages.Texts()[0].find("city.bin : Damaged File!!!"), std::string::npos)
             << messages.Texts()[0];
+        if (c.records == 0)
+            continue;
+        // A kept record is whole and serves its way: the wall of its
+        // collision list stops a move across it.
+        const MspNodeList_t* a = (*m.m_pMspList)[0];
+        EXPECT_EQ(a->way, 1);
+        EXPECT_EQ(*a->wayNear, Ints({ 1, 2 }));
+        EXPECT_EQ(*a->wayFar, Ints({ 3 }));
+        EXPECT_EQ(*a->collision, Ints({ 2 }));
+        ASSERT_EQ(m.CheckCollision(CQXVector(150, 10, 5), CQXVector(150, 10, -5), 0).result, 0);
+        EXPECT_EQ(m.GetCurrentMspRecord(), a);
+        EXPECT_NE(m.CheckCollisionMsp(CQXVector(50, 60, 3), CQXVector(50, 40, 3), 1).result, -1);
     }
     // The whole file still loads, trailing bytes left alone.
     ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", good + "xyz"));
