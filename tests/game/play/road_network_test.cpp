@@ -268,14 +268,47 @@ const StartUpReading s_startUp;
 
 TEST(RoadNetwork, TablesHaveTheirSizes)
 {
+    // Every entry of every table is in use: 100 roads with their polylines,
+    // junctions and lanes, 41 routes that list the 100 lanes between them,
+    // 15 signal groups each switching junctions in every phase.
+    int roads = 0, junctions = 0, lanes = 0;
+    for (int k = 0; k < TRAFFIC_ROAD_COUNT; ++k) {
+        roads += g_aTrafficSegments[k].points != nullptr &&
+                 CountTrafficPoints(g_aTrafficSegments[k].points) >= 2;
+        const TrafficJunction_t& j = g_aTrafficJunctions[k];
+        junctions += j.segment == &g_aTrafficSegments[k] && j.points == g_aTrafficSegments[k].points &&
+                     j.count <= 3;
+        lanes += g_aTrafficLanes[k].segment == &g_aTrafficSegments[k] &&
+                 g_aTrafficLanes[k].junction == &g_aTrafficJunctions[k];
+    }
+    EXPECT_EQ(roads, 100);
+    EXPECT_EQ(junctions, 100);
+    EXPECT_EQ(lanes, 100);
+
+    int routes = 0, listed = 0;
+    for (const TrafficRoute_t& r : g_aTrafficRoutes) {
+        int n = 0;
+        for (const TrafficLane_t* lane : r.lane) n += lane != nullptr;
+        routes += n > 0;
+        listed += n;
+    }
+    EXPECT_EQ(routes, 41);
+    EXPECT_EQ(listed, 100) << "every road in one route";
+
+    int groups = 0;
+    for (const TrafficSignalGroup_t& g : g_aSignalGroups) {
+        int phases = 0;
+        for (int p = 0; p < TRAFFIC_SIGNAL_PHASE_COUNT; ++p)
+            phases += g.junction[2 * p] != nullptr || g.junction[2 * p + 1] != nullptr;
+        groups += phases > 0;
+    }
+    EXPECT_EQ(groups, 15);
+
     EXPECT_EQ(std::size(g_aTrafficSegments), 100u);
     EXPECT_EQ(std::size(g_aTrafficJunctions), 100u);
     EXPECT_EQ(std::size(g_aTrafficLanes), 100u);
     EXPECT_EQ(std::size(g_aTrafficRoutes), 41u);
     EXPECT_EQ(std::size(g_aSignalGroups), 15u);
-    EXPECT_EQ(std::size(g_aTrafficJunctions[0].branch), 3u);
-    EXPECT_EQ(std::size(g_aTrafficRoutes[0].lane), 4u);
-    EXPECT_EQ(std::size(g_aSignalGroups[0].junction), 8u);
     // The expected tables themselves are whole.
     ASSERT_EQ(std::size(kRoads), 100u);
     ASSERT_EQ(std::size(kRoutes), 41u);

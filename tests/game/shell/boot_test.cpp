@@ -9,6 +9,14 @@
 #include "FontAtlas.h"
 #include "ImageWriters.h"
 #include "MessageCapture.h"
+#include "Mp3Fixture.h"
+#include "WavWriter.h"
+
+#include "Dashen.h"
+#include "Lumeth.h"
+#include "MusicClip.h"
+#include "SoundClip.h"
+#include "SoundTable.h"
 
 #include "QXEffDraw25D.h"
 #include "QXEffFade.h"
@@ -39,6 +47,14 @@ std::vector<int> CalibrationOf(const std::string& cfg)
     for (size_t i = CONFIG_OFFSET_CALIBRATION; i < CONFIG_OFFSET_CALIBRATION + 5 && i < cfg.size(); i++)
         v.push_back(static_cast<uint8_t>(cfg[i]));
     return v;
+}
+
+// A path of the game's tables ("sound\\x.wav") as a file of the working directory.
+std::string OnDisk(const char* path)
+{
+    std::string s(path);
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
 }
 
 }   // namespace
@@ -366,6 +382,35 @@ TEST_F(BootTest, GameFramesSendTheLampsAndTestEntersTheTestModeInTheNextFrame)
     EXPECT_NE(qxt_FindGridText(lines, "MAIN MENU"), nullptr);
     EXPECT_NE(qxt_FindGridText(lines, "VER:A+"), nullptr);
     EXPECT_EQ(Outputs(SARRIK_OUT_LAMPS).size(), 5u);   // none from the test mode
+}
+
+TEST_F(BootTest, TestStopsTheMusicAndEverySound)
+{
+    // Two looping sounds and a music clip on disk before the start-up loads them.
+    std::vector<int16_t> samples(11025 * 4);
+    for (size_t i = 0; i < samples.size(); i++) samples[i] = static_cast<int16_t>(400 + i % 600);
+    const unsigned slots[2] = {14, 448};
+    const int clip = 7;
+    for (unsigned slot : slots) WriteFile(OnDisk(g_SoundTable[slot].pszPath), qxt_Wav16(samples, 1, 11025));
+    ASSERT_TRUE(qxt_WriteMp3("tone.mp3", qxt_ToneSamples(22050, 2, 440.0, 22050, 3000), 2, 22050));
+    WriteFile(OnDisk(g_MusicTable[clip].pPath), ReadFile("tone.mp3"));
+    ASSERT_TRUE(Boot());
+    for (unsigned slot : slots) ASSERT_NE(g_SoundTable[slot].pClip, nullptr);
+    ASSERT_NE(g_MusicTable[clip].pClip, nullptr);
+
+    g_nBootState = BOOT_GAME;
+    g_pGameFlow->m_nAttractState = ATTRACT_LOGO;
+    for (unsigned slot : slots) g_pSound->playSound(slot, 1);
+    g_pMusic->play(clip);
+    qxp_SarrikRunScript(Buttons({0, SARRIK_KEY_TEST, 0}));
+    Frame();   // a game frame without TEST: everything plays on
+    ASSERT_EQ(g_nBootState, static_cast<uint32_t>(BOOT_GAME));
+    for (unsigned slot : slots) EXPECT_EQ(g_pSound->isPlaySound(slot), 1) << "slot " << slot;
+    EXPECT_TRUE(g_MusicTable[clip].pClip->m_bRunning);
+    Frame();   // TEST went down
+    ASSERT_EQ(g_nBootState, static_cast<uint32_t>(BOOT_TEST_MODE));
+    for (unsigned slot : slots) EXPECT_EQ(g_pSound->isPlaySound(slot), 0) << "slot " << slot;
+    EXPECT_FALSE(g_MusicTable[clip].pClip->m_bRunning);
 }
 
 TEST_F(BootTest, EnteringTheTestModeTakesTheSettingsAsTheyAreNow)

@@ -8,6 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include "DiskAudio.h"
+#include "Mp3Fixture.h"
+#include "ScreenPictureWriter.h"
+#include "WavWriter.h"
+
+#include "MusicClip.h"
+#include "PlatformCounter.h"
+#include "QXEffDraw25D.h"
+#include "QXEffFade.h"
+#include "QXTextureData.h"
+#include "SoundClip.h"
+#include "SoundTable.h"
+#include "TitleScene.h"
+
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,7 +75,73 @@ TEST_F(GameFlowTest, HeadingWrapsOneStepPerCall)
 
 // ---- the attract cycle -----------------------------------------------------------
 
-class AttractTest : public GameFlowTest {};
+class AttractTest : public GameFlowTest {
+protected:
+    // The title scene with its pictures, the logo's sound and the title's
+    // music loaded, on an output without a device whose clock stands
+    // still; what it made is taken down again when it goes.
+    struct AttractMedia {
+        static const unsigned kLogoSound = 357;
+        static const int kTitleMusic = 0;
+        static const int kStageMusic = 7;
+        static const unsigned kLoopSounds[2];   // the play scene's looping sounds
+
+        explicit AttractMedia(AttractTest* test)
+        {
+            qxt_UseNoAudioDriver();
+            qxp_SetTestCounter(1000, 1000);
+            std::vector<int16_t> samples(11025 * 4);
+            for (size_t i = 0; i < samples.size(); i++) samples[i] = static_cast<int16_t>(500 + i % 700);
+            for (unsigned slot : {kLogoSound, kLoopSounds[0], kLoopSounds[1]})
+                test->WriteFile(OnDisk(g_SoundTable[slot].pszPath), qxt_Wav16(samples, 1, 11025));
+            qxt_WriteMp3("tone.mp3", qxt_ToneSamples(22050, 2, 440.0, 22050, 3000), 2, 22050);
+            for (int clip : {kTitleMusic, kStageMusic})
+                test->WriteFile(OnDisk(g_MusicTable[clip].pPath), test->ReadFile("tone.mp3"));
+            for (const char* name : {"logo", "title_back", "title_vantrel", "insert_coin", "push_start"})
+                qxt_WriteScreenPicture(std::string("gl/title/") + name + ".qx3", 100);
+            // The empty slots and clips and the missing parade are reported.
+            testing::internal::CaptureStderr();
+            g_pSound->openManager(nullptr);
+            g_pMusic->openInterfaces(nullptr);
+            g_pTextureData = new CQXTextureData;
+            g_pFade = new CQXEffFade;
+            g_pDraw25D = new CQXEffDraw25D;
+            g_pTitle = new CTitleScene;
+            testing::internal::GetCapturedStderr();
+        }
+
+        ~AttractMedia()
+        {
+            delete g_pTitle;
+            g_pTitle = nullptr;
+            delete g_pDraw25D;
+            g_pDraw25D = nullptr;
+            delete g_pFade;
+            g_pFade = nullptr;
+            delete g_pTextureData;
+            g_pTextureData = nullptr;
+            g_pMusic->closeInterfaces();
+            g_pSound->closeManager();
+            qxp_UseRealCounter();
+        }
+
+        static std::string OnDisk(const char* path)
+        {
+            std::string s(path);
+            std::replace(s.begin(), s.end(), '\\', '/');
+            return s;
+        }
+
+        // 1 while a music clip runs (started and not stopped).
+        static int MusicRunning(int clip)
+        {
+            const CMusicClip* c = g_MusicTable[clip].pClip;
+            return c != nullptr && c->m_bRunning ? 1 : 0;
+        }
+    };
+};
+
+const unsigned AttractTest::AttractMedia::kLoopSounds[2] = {448, 454};
 
 TEST_F(AttractTest, LogoTitleHowToThenThreeDemonstrationsAlternatingThenTheLogoAgain)
 {
@@ -132,6 +214,34 @@ TEST_F(AttractTest, SoundRuleBySettingAndCycle)
         g_pGameFlow->m_nAttractCycle = c.cycle;
         EXPECT_EQ(g_pGameFlow->IsAttractMuted(), c.muted) << c.setting << " " << c.cycle;
     }
+
+    // What the rule does: the logo's sound and the title's music, started
+    // by the attract screens in a muted frame, are not heard; in a frame
+    // that is not muted they play.
+    AttractMedia media(this);
+    ASSERT_NE(g_SoundTable[media.kLogoSound].pClip, nullptr);
+    ASSERT_NE(g_MusicTable[media.kTitleMusic].pClip, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << " cycle " << c.cycle);
+        Settings()->attractSound = c.setting;
+
+        g_pSound->stopSound(media.kLogoSound);
+        g_pGameFlow->m_nAttractCycle = c.cycle;
+        g_pGameFlow->m_nAttractState = ATTRACT_LOGO;
+        g_pTitle->ResetLogo();
+        Frame();
+        ASSERT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_LOGO);
+        EXPECT_EQ(g_pSound->isPlaySound(media.kLogoSound), c.muted ? 0 : 1) << "the logo's sound";
+
+        g_pMusic->stopAll();
+        g_pGameFlow->m_nAttractCycle = c.cycle;
+        g_pGameFlow->m_nAttractState = ATTRACT_TITLE;
+        g_pTitle->ResetTitle();
+        Frame();
+        ASSERT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_TITLE);
+        const CMusicClip* clip = g_MusicTable[media.kTitleMusic].pClip;
+        EXPECT_EQ(clip->m_bRunning ? 1 : 0, c.muted ? 0 : 1) << "the title's music";
+    }
 }
 
 TEST_F(AttractTest, LibrariesAreUnlockedAfterEveryAttractFrame)
@@ -161,6 +271,54 @@ TEST_F(AttractTest, CoinCutsTheHowToPlayAndBothDemonstrations)
         EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_TITLE) << "from " << state;
     }
     EXPECT_EQ(g_nCredits, 3);   // each SERVICE counted as a coin
+}
+
+TEST_F(AttractTest, CoinOrPaidStartStopsTheLoopSoundsAndTheMusic)
+{
+    // A coin that cuts an attract screen short, or a paid start, stops the
+    // play scene's looping sounds and the music; other sounds play on. A
+    // coin during the title stops nothing.
+    AttractMedia media(this);
+    for (unsigned slot : media.kLoopSounds) ASSERT_NE(g_SoundTable[slot].pClip, nullptr);
+    ASSERT_NE(g_MusicTable[media.kStageMusic].pClip, nullptr);
+    Settings()->attractSound = 0;
+    Settings()->startCredits = 0;   // a start costs 1
+    struct Case {
+        const char* what;
+        uint32_t state;
+        uint8_t button;
+        int credits;
+        uint32_t stateAfter;
+        int stopped;
+    } cases[] = {
+        {"coin in the how-to play", ATTRACT_HOWTOPLAY, SARRIK_KEY_COIN, 0, ATTRACT_TITLE, 1},
+        {"coin in the demonstration game", ATTRACT_DEMO_GAME, SARRIK_KEY_SERVICE, 0, ATTRACT_TITLE, 1},
+        {"coin in the logo", ATTRACT_LOGO, SARRIK_KEY_COIN, 0, ATTRACT_TITLE, 1},
+        {"coin in the title", ATTRACT_TITLE, SARRIK_KEY_COIN, 0, ATTRACT_TITLE, 0},
+        {"paid start in the title", ATTRACT_TITLE, SARRIK_KEY_START, 3, ATTRACT_PRESS_START, 1},
+        {"paid start in the how-to run", ATTRACT_HOWTO_RUN, SARRIK_KEY_START, 3, ATTRACT_PRESS_START, 1},
+        {"START without credits", ATTRACT_TITLE, SARRIK_KEY_START, 0, ATTRACT_TITLE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_nCredits = c.credits;
+        g_pGameFlow->m_nAttractState = c.state;
+        g_pGameFlow->m_nLoopCount = 0;
+        g_pTitle->ResetLogo();
+        g_pTitle->ResetTitle();
+        for (unsigned slot : media.kLoopSounds) g_pSound->playSound(slot, 1);
+        g_pSound->playSound(media.kLogoSound, 0);
+        g_pMusic->play(media.kStageMusic);
+        Script({c.button});
+        Frame();
+        EXPECT_EQ(g_pGameFlow->m_nAttractState, c.stateAfter);
+        for (unsigned slot : media.kLoopSounds)
+            EXPECT_EQ(g_pSound->isPlaySound(slot), c.stopped ? 0 : 1) << "slot " << slot;
+        EXPECT_EQ(media.MusicRunning(media.kStageMusic), c.stopped ? 0 : 1) << "the stage music";
+        EXPECT_EQ(g_pSound->isPlaySound(media.kLogoSound), 1) << "other sounds play on";
+        g_pSound->stopSoundAll();
+        g_pMusic->stopAll();
+    }
 }
 
 TEST_F(AttractTest, PaidStartBeginsPressStartAndItsEndBeginsTheGame)
