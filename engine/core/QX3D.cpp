@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "MaterialTexture.h"
 #include "PlatformMessage.h"
@@ -538,12 +537,11 @@ void CQX3D::Mesh_VertexReader(CQXByteReader& r, int, uint32_t)
     CMesh* m = m_pCurMesh;
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "vertices without mesh counts"))
         return;
-    std::vector<float> v;
+    float* v = nullptr;
     if (!ReadTriples(r, m->m_uiVertexNum, v, "vertex array does not fit its chunk"))
         return;
     delete[] m->m_pVertex;
-    m->m_pVertex = nullptr;
-    m->SetVertexList(v.data());
+    m->m_pVertex = v;
     m_uiMeshSeen |= MESH_SEEN_VERTEX;
 }
 
@@ -553,14 +551,16 @@ void CQX3D::Mesh_FaceListReader(CQXByteReader& r, int, uint32_t)
     CMesh* m = m_pCurMesh;
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "faces without mesh counts"))
         return;
-    std::vector<uint32_t> f;
+    uint32_t* f = nullptr;
     if (!ReadTriples(r, m->m_uiFaceNum, f, "face array does not fit its chunk"))
         return;
-    if (!Need(r, IndicesBelow(f, m->m_uiVertexNum), "face index past the vertices"))
+    if (!Need(r, IndicesBelow(f, (size_t)m->m_uiFaceNum * 3, m->m_uiVertexNum),
+              "face index past the vertices")) {
+        delete[] f;
         return;
+    }
     delete[] m->m_pFace;
-    m->m_pFace = nullptr;
-    m->SetFaceList(f.data());
+    m->m_pFace = f;
     m_uiMeshSeen |= MESH_SEEN_FACE;
 }
 
@@ -622,12 +622,11 @@ void CQX3D::Mesh_FaceNormalReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "face normals without mesh counts"))
         return;
     if (m_usHeader[QX_HEADER_FACE_NORMALS] == 1) {
-        std::vector<float> n;
+        float* n = nullptr;
         if (!ReadTriples(r, m->m_uiFaceNum, n, "face normals do not fit their chunk"))
             return;
         delete[] m->m_pFaceNormal;
-        m->m_pFaceNormal = nullptr;
-        m->SetFaceNormal(n.data());
+        m->m_pFaceNormal = n;
     } else {
         if (!Need(r, (m_uiMeshSeen & MESH_SEEN_VERTEX) && (m_uiMeshSeen & MESH_SEEN_FACE),
                   "face normals to compute without vertices and faces"))
@@ -644,18 +643,19 @@ void CQX3D::Mesh_TVertexReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr, "texture vertices without a mesh"))
         return;
     uint32_t n = 0;
-    std::vector<float> tv;
+    float* tv = nullptr;
     if (!Need(r, r.ReadU32(n), "texture vertices do not fit their chunk") ||
         !ReadTriples(r, n, tv, "texture vertices do not fit their chunk"))
         return;
-    if (m->m_pTFace != nullptr) {
-        std::vector<uint32_t> tf(m->m_pTFace, m->m_pTFace + (size_t)m->m_uiFaceNum * 3);
-        if (!Need(r, IndicesBelow(tf, n), "texture face index past the texture vertices"))
-            return;
+    if (m->m_pTFace != nullptr &&
+        !Need(r, IndicesBelow(m->m_pTFace, (size_t)m->m_uiFaceNum * 3, n),
+              "texture face index past the texture vertices")) {
+        delete[] tv;
+        return;
     }
     delete[] m->m_pTVertex;
-    m->m_pTVertex = nullptr;
-    m->SetTVertexList(tv.data(), (int)n);
+    m->m_pTVertex = tv;
+    m->m_uiTVertexNum = n;
     m_uiMeshSeen |= MESH_SEEN_TVERTEX;
 }
 
@@ -665,15 +665,17 @@ void CQX3D::Mesh_TFaceListReader(CQXByteReader& r, int, uint32_t)
     CMesh* m = m_pCurMesh;
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "texture faces without mesh counts"))
         return;
-    std::vector<uint32_t> f;
+    uint32_t* f = nullptr;
     if (!ReadTriples(r, m->m_uiFaceNum, f, "texture face array does not fit its chunk"))
         return;
     if ((m_uiMeshSeen & MESH_SEEN_TVERTEX) &&
-        !Need(r, IndicesBelow(f, m->m_uiTVertexNum), "texture face index past the texture vertices"))
+        !Need(r, IndicesBelow(f, (size_t)m->m_uiFaceNum * 3, m->m_uiTVertexNum),
+              "texture face index past the texture vertices")) {
+        delete[] f;
         return;
+    }
     delete[] m->m_pTFace;
-    m->m_pTFace = nullptr;
-    m->SetTFaceList(f.data());
+    m->m_pTFace = f;
 }
 
 // 0xB100: smooth normals, read when header word 5 is 1, else computed from
@@ -684,12 +686,11 @@ void CQX3D::Mesh_SmoothNormalReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "smooth normals without mesh counts"))
         return;
     if (m_usHeader[QX_HEADER_SMOOTH_NORMALS] == 1) {
-        std::vector<float> n;
+        float* n = nullptr;
         if (!ReadTriples(r, m->m_uiVertexNum, n, "smooth normals do not fit their chunk"))
             return;
         delete[] m->m_pSmoothNormal;
-        m->m_pSmoothNormal = nullptr;
-        m->SetSmoothNormal(n.data());
+        m->m_pSmoothNormal = n;
     } else {
         if (!Need(r, (m_uiMeshSeen & MESH_SEEN_FNORMAL) && (m_uiMeshSeen & MESH_SEEN_VERTEX) &&
                          (m_uiMeshSeen & MESH_SEEN_FACE),
@@ -816,7 +817,7 @@ void CQX3D::Mtl_TxturemapAniReader(CQXByteReader& r, int, uint32_t)
 void CQX3D::MakeFaceNormal()
 {
     CMesh* m = m_pCurMesh;
-    std::vector<float> normals((size_t)m->m_uiFaceNum * 3);
+    float* normals = m->m_uiFaceNum > 0 ? new float[(size_t)m->m_uiFaceNum * 3] : nullptr;
     const float* v = m->m_pVertex;
     for (uint32_t f = 0; f < m->m_uiFaceNum; f++) {
         const uint32_t* idx = m->m_pFace + (size_t)f * 3;
@@ -825,30 +826,88 @@ void CQX3D::MakeFaceNormal()
         CQXVector p2(v[idx[2] * 3], v[idx[2] * 3 + 1], v[idx[2] * 3 + 2]);
         CQXVector a = p1 - p0;
         CQXVector b = p2 - p1;
-        CQXVector n = CQXVector().Cross(a, b);
-        normals[(size_t)f * 3] = n.x;
-        normals[(size_t)f * 3 + 1] = n.y;
-        normals[(size_t)f * 3 + 2] = n.z;
+        // a x b with CQXVector::Cross's own arithmetic (products in double),
+        // written out so the compiler keeps the whole loop in registers.
+        normals[(size_t)f * 3] = (float)((double)a.y * b.z - (double)a.z * b.y);
+        normals[(size_t)f * 3 + 1] = (float)((double)a.z * b.x - (double)a.x * b.z);
+        normals[(size_t)f * 3 + 2] = (float)((double)a.x * b.y - (double)a.y * b.x);
     }
     delete[] m->m_pFaceNormal;
-    m->m_pFaceNormal = nullptr;
-    m->SetFaceNormal(normals.data());
+    m->m_pFaceNormal = normals;
 }
 
-// A vertex position as a hash key; -0 and +0 are the same position.
-struct PositionKey {
-    float x, y, z;
-    bool operator==(const PositionKey& k) const { return x == k.x && y == k.y && z == k.z; }
-};
-struct PositionHash {
-    size_t operator()(const PositionKey& k) const
-    {
-        uint32_t b[3];
-        float c[3] = { k.x + 0.0f, k.y + 0.0f, k.z + 0.0f };   // -0 + 0 is +0
-        std::memcpy(b, c, sizeof(b));
-        return ((size_t)b[0] * 73856093u) ^ ((size_t)b[1] * 19349663u) ^ ((size_t)b[2] * 83492791u);
+// The bits of a coordinate as a hash and equality key: -0 counts as +0, so
+// positions that compare equal as floats have equal keys.
+static inline uint32_t PositionBits(float f)
+{
+    f += 0.0f;   // -0 + 0 is +0
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof(b));
+    return b;
+}
+
+// Where a position lands in a table of cap slots (a power of two).
+// Coordinates are often whole numbers, whose low bits are all 0: every bit
+// is mixed into the low ones the table uses.
+static inline size_t PositionSlot(const float* p, size_t cap)
+{
+    uint64_t h = (uint64_t)PositionBits(p[0]) * 0x9E3779B97F4A7C15ull ^
+                 (uint64_t)PositionBits(p[1]) * 0xC2B2AE3D27D4EB4Full ^
+                 (uint64_t)PositionBits(p[2]) * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return (size_t)h & (cap - 1);
+}
+
+// Groups the vertices of v (n of them) by exact position: group[i] is the
+// group of vertex i, numbered in order of first appearance, or -1 for a
+// position with a NaN coordinate (equal to nothing). Answers the number of
+// groups. An open-addressing table of each group's first vertex, sized to a
+// power of two at least twice n so a probe run stays short; the slot of a
+// vertex a few places ahead is fetched into the cache while the current one
+// is placed, since slots are reached in no order the cache could guess.
+static uint32_t GroupByPosition(const float* v, uint32_t n, std::vector<int32_t>& group)
+{
+    const uint32_t ahead = 8;
+    group.resize(n);
+    size_t cap = 16;
+    while (cap < (size_t)n * 2)
+        cap <<= 1;
+    std::vector<int32_t> first(cap, -1);   // -1: an empty slot
+    uint32_t groups = 0;
+    for (uint32_t i = 0; i < n; i++) {
+        if (i + ahead < n)
+            __builtin_prefetch(&first[PositionSlot(v + (size_t)(i + ahead) * 3, cap)]);
+        const float* p = v + (size_t)i * 3;
+        if (std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2])) {
+            group[i] = -1;
+            continue;
+        }
+        for (size_t s = PositionSlot(p, cap);; s = (s + 1) & (cap - 1)) {
+            int32_t f = first[s];
+            if (f < 0) {
+                first[s] = (int32_t)i;
+                group[i] = (int32_t)groups++;
+                break;
+            }
+            const float* q = v + (size_t)f * 3;
+            if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
+                group[i] = group[f];
+                break;
+            }
+        }
     }
-};
+    return groups;
+}
+
+// sum += n, three floats.
+static inline void AddTo(float* sum, const float* n)
+{
+    sum[0] += n[0];
+    sum[1] += n[1];
+    sum[2] += n[2];
+}
 
 // Smooth normals of the current mesh: for each vertex, the sum of the face
 // normals of every face with a corner at exactly its position (each face
@@ -859,41 +918,32 @@ struct PositionHash {
 void CQX3D::MakeSmoothNormal()
 {
     CMesh* m = m_pCurMesh;
-    const float* v = m->m_pVertex;
     const uint32_t vn = m->m_uiVertexNum;
-    std::vector<int32_t> group(vn, -1);   // -1: a position equal to nothing (NaN)
-    std::unordered_map<PositionKey, int32_t, PositionHash> groups;
-    groups.reserve(vn);
-    for (uint32_t i = 0; i < vn; i++) {
-        PositionKey k = { v[i * 3], v[i * 3 + 1], v[i * 3 + 2] };
-        if (std::isnan(k.x) || std::isnan(k.y) || std::isnan(k.z))
-            continue;
-        group[i] = groups.emplace(k, (int32_t)groups.size()).first->second;
-    }
-    std::vector<CQXVector> sum(groups.size());
+    std::vector<int32_t> group;
+    std::vector<float> sum((size_t)GroupByPosition(m->m_pVertex, vn, group) * 3, 0.0f);
+    const int32_t* g = group.data();
     for (uint32_t f = 0; f < m->m_uiFaceNum; f++) {
         const uint32_t* idx = m->m_pFace + (size_t)f * 3;
         const float* fn = m->m_pFaceNormal + (size_t)f * 3;
-        int32_t g0 = group[idx[0]], g1 = group[idx[1]], g2 = group[idx[2]];
-        CQXVector n(fn[0], fn[1], fn[2]);
+        int32_t g0 = g[idx[0]], g1 = g[idx[1]], g2 = g[idx[2]];
         if (g0 >= 0)
-            sum[g0] += n;
+            AddTo(&sum[(size_t)g0 * 3], fn);
         if (g1 >= 0 && g1 != g0)
-            sum[g1] += n;
+            AddTo(&sum[(size_t)g1 * 3], fn);
         if (g2 >= 0 && g2 != g0 && g2 != g1)
-            sum[g2] += n;
+            AddTo(&sum[(size_t)g2 * 3], fn);
     }
-    std::vector<float> normals((size_t)vn * 3);
+    float* normals = vn > 0 ? new float[(size_t)vn * 3] : nullptr;
     for (uint32_t i = 0; i < vn; i++) {
-        CQXVector s = group[i] >= 0 ? sum[group[i]] : CQXVector(0.0f, 0.0f, 0.0f);
-        float len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+        const float zero[3] = { 0.0f, 0.0f, 0.0f };
+        const float* s = g[i] >= 0 ? &sum[(size_t)g[i] * 3] : zero;
+        float len = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
         if (len == 0.0f)
             len = 0.00001f;
-        normals[(size_t)i * 3] = s.x / len;
-        normals[(size_t)i * 3 + 1] = s.y / len;
-        normals[(size_t)i * 3 + 2] = s.z / len;
+        normals[(size_t)i * 3] = s[0] / len;
+        normals[(size_t)i * 3 + 1] = s[1] / len;
+        normals[(size_t)i * 3 + 2] = s[2] / len;
     }
     delete[] m->m_pSmoothNormal;
-    m->m_pSmoothNormal = nullptr;
-    m->SetSmoothNormal(normals.data());
+    m->m_pSmoothNormal = normals;
 }

@@ -1,10 +1,18 @@
 // QXByteReader.cpp: the bounded byte reader under every file reader.
 #include "QXByteReader.h"
 
+#include <sys/mman.h>   // mmap, munmap
+#include <sys/stat.h>   // fstat
+
 #include <cstdio>
 #include <cstring>
 
 #include "PlatformPath.h"
+
+// Files at least this large are mapped instead of read: their bytes are then
+// copied once, straight into the records the readers make of them, instead
+// of twice (into a buffer, then into the records). Small files are read.
+static const long QX_MAP_FILE_MIN = 64 * 1024;
 
 // ---------------------------------------------------------------------------
 // Functions
@@ -12,7 +20,7 @@
 
 // An empty reader.
 CQXByteReader::CQXByteReader()
-    : m_pOwned(nullptr), m_pData(nullptr), m_uiSize(0), m_uiPos(0), m_uiEnd(0),
+    : m_pOwned(nullptr), m_pMapped(nullptr), m_uiMappedSize(0), m_pData(nullptr), m_uiSize(0), m_uiPos(0), m_uiEnd(0),
       m_usChunkID(0), m_uiChunkStart(0), m_iDepth(0), m_bStopped(false)
 {
 }
@@ -20,7 +28,7 @@ CQXByteReader::CQXByteReader()
 // Frees the file's bytes when it read them itself.
 CQXByteReader::~CQXByteReader()
 {
-    delete[] m_pOwned;
+    Clear();
 }
 
 // Back to empty: no data, no fault.
@@ -28,6 +36,10 @@ void CQXByteReader::Clear()
 {
     delete[] m_pOwned;
     m_pOwned = nullptr;
+    if (m_pMapped != nullptr)
+        munmap(m_pMapped, m_uiMappedSize);
+    m_pMapped = nullptr;
+    m_uiMappedSize = 0;
     m_pData = nullptr;
     m_uiSize = m_uiPos = m_uiEnd = 0;
     m_usChunkID = 0;
@@ -37,7 +49,7 @@ void CQXByteReader::Clear()
     m_sFault.clear();
 }
 
-// Reads the whole file in one read call; the bound is its size.
+// Reads (or, when large, maps) the whole file; the bound is its size.
 bool CQXByteReader::Open(const char* path)
 {
     Clear();
@@ -49,7 +61,19 @@ bool CQXByteReader::Open(const char* path)
     if (std::fseek(fp, 0, SEEK_END) == 0)
         size = std::ftell(fp);
     // Chunk lengths are 32-bit, so no file of this scheme is larger.
-    if (size >= 0 && (unsigned long)size <= 0xFFFFFFFFul && std::fseek(fp, 0, SEEK_SET) == 0) {
+    struct stat st;
+    if (size >= QX_MAP_FILE_MIN && (unsigned long)size <= 0xFFFFFFFFul && fstat(fileno(fp), &st) == 0 &&
+        S_ISREG(st.st_mode) && st.st_size == size) {
+        void* p = mmap(nullptr, (size_t)size, PROT_READ, MAP_PRIVATE, fileno(fp), 0);
+        if (p != MAP_FAILED) {
+            m_pMapped = p;
+            m_uiMappedSize = (size_t)size;
+            m_pData = static_cast<const unsigned char*>(p);
+            m_uiSize = m_uiEnd = (uint32_t)size;
+            ok = true;
+        }
+    }
+    if (!ok && size >= 0 && (unsigned long)size <= 0xFFFFFFFFul && std::fseek(fp, 0, SEEK_SET) == 0) {
         m_pOwned = new unsigned char[size > 0 ? (size_t)size : 1];
         if (std::fread(m_pOwned, 1, (size_t)size, fp) == (size_t)size) {
             m_pData = m_pOwned;

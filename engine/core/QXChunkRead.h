@@ -11,6 +11,7 @@
 #define QX_CHUNK_READ_H
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "QXByteReader.h"
@@ -74,23 +75,39 @@ static void ReadTrack(CQXByteReader& r, Owner* owner, K* Owner::*held,
     (owner->*set)(keys.data(), (uint32_t)keys.size());
 }
 
-// Reads count x 3 values of T (floats or indices), all or nothing.
+// Reads count x 3 values of T (floats or indices) straight into a new
+// array, all or nothing; out is null for a count of 0. The caller owns out
+// (delete[]); it is null whenever the answer is false.
 template <class T>
-static bool ReadTriples(CQXByteReader& r, uint32_t count, std::vector<T>& out, const char* what)
+static bool ReadTriples(CQXByteReader& r, uint32_t count, T*& out, const char* what)
 {
+    out = nullptr;
     if (!Need(r, r.Fits((uint64_t)count * 3, sizeof(T)), what))
         return false;
-    out.resize((size_t)count * 3);
-    return r.ReadArray(out.data(), (uint64_t)count * 3, sizeof(T));
+    if (count == 0)
+        return true;
+    out = new T[(size_t)count * 3];
+    return r.ReadArray(out, (uint64_t)count * 3, sizeof(T));
 }
 
-// True when every index is below limit.
-static inline bool IndicesBelow(const std::vector<uint32_t>& idx, uint32_t limit)
+// True when each of the n indices is below limit. Four indices are
+// compared at a time (the compiler's vector types, plain SSE2 on x86-64):
+// face lists of large meshes hold hundreds of thousands of indices.
+static inline bool IndicesBelow(const uint32_t* idx, size_t n, uint32_t limit)
 {
-    for (uint32_t i : idx)
-        if (i >= limit)
-            return false;
-    return true;
+    typedef uint32_t Lanes __attribute__((vector_size(16)));
+    const Lanes bound = { limit, limit, limit, limit };
+    Lanes over = { 0, 0, 0, 0 };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes v;
+        std::memcpy(&v, idx + i, sizeof(v));
+        over |= (Lanes)(v >= bound);
+    }
+    bool below = (over[0] | over[1] | over[2] | over[3]) == 0;
+    for (; i < n; i++)
+        below = below && idx[i] < limit;
+    return below;
 }
 
 #endif

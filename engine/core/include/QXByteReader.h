@@ -12,6 +12,7 @@
 #ifndef QX_BYTE_READER_H
 #define QX_BYTE_READER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,9 @@ public:
     CQXByteReader();
     ~CQXByteReader();
 
-    // Reads the whole file (path through the platform resolver). False when
-    // it cannot be opened or read; the reader is then empty.
+    // Reads the whole file (path through the platform resolver; a large
+    // file is mapped read-only). False when it cannot be opened or read; the
+    // reader is then empty.
     bool Open(const char* path);
     // Reads bytes the caller keeps alive (nothing is copied).
     void SetData(const unsigned char* data, uint32_t size);
@@ -80,6 +82,8 @@ private:
     void Clear();
 
     unsigned char* m_pOwned;        // the file's bytes when Open read them
+    void* m_pMapped;                // the file's mapping when Open mapped it
+    size_t m_uiMappedSize;          // its length
     const unsigned char* m_pData;   // the bytes read from
     uint32_t m_uiSize;
     uint32_t m_uiPos;

@@ -2,6 +2,7 @@
 // (QX3 models, maps, placement files) is built on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -84,6 +85,37 @@ TEST_F(ChunkWalkTest, OpensAndReadsAWholeFile)
     EXPECT_EQ(9u, r.GetSize());
     EXPECT_FALSE(r.Open("missing.bin"));
     EXPECT_EQ(0u, r.GetSize());
+}
+
+// Small files are read into memory and large ones mapped: both give every
+// byte of the file, bounded by its size, and a reader opened again (or on a
+// missing file) lets go of the previous file.
+TEST_F(ChunkWalkTest, SmallAndLargeFilesReadTheirExactBytes)
+{
+    for (size_t size : { (size_t)1, (size_t)65535, (size_t)65536, (size_t)300001 }) {
+        std::string data(size, '\0');
+        for (size_t i = 0; i < size; i++)
+            data[i] = (char)(i * 7 + (i >> 8));
+        ASSERT_TRUE(qxt_WriteFile("f.bin", data));
+        CQXByteReader r;
+        ASSERT_TRUE(r.Open("f.bin")) << size;
+        ASSERT_EQ(size, r.GetSize());
+        std::string back(size, '\0');
+        ASSERT_TRUE(r.Read(&back[0], (uint32_t)size)) << size;
+        EXPECT_EQ(data, back) << size;
+        uint8_t past = 0;
+        EXPECT_FALSE(r.ReadU8(past)) << size;
+        ASSERT_TRUE(r.Seek((uint32_t)size - 1));
+        ASSERT_TRUE(r.ReadU8(past));
+        EXPECT_EQ((uint8_t)data[size - 1], past) << size;
+        // The file can go away once read: the reader holds its bytes.
+        std::remove("f.bin");
+        ASSERT_TRUE(r.Seek(0));
+        ASSERT_TRUE(r.ReadU8(past));
+        EXPECT_EQ((uint8_t)data[0], past) << size;
+        EXPECT_FALSE(r.Open("f.bin"));
+        EXPECT_EQ(0u, r.GetSize());
+    }
 }
 
 // Walks data, recording (id, chunk end, bytes the handler could read).

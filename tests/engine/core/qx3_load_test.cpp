@@ -415,6 +415,39 @@ TEST_F(QX3LoadTest, ComputedNormalsFollowTheHeaderWords)
     EXPECT_EQ(0, std::memcmp(got, got + 15, 12));
 }
 
+// A mesh large enough to be mapped rather than read, with whole-number
+// positions (their float bits end in zeros) repeated at many vertices, -0
+// against +0 and a NaN corner: the computed normals are still the slow
+// method's, float for float.
+TEST_F(QX3LoadTest, ComputedNormalsOfALargeMeshWithSharedPositions)
+{
+    std::vector<float> v;
+    for (int i = 0; i < 3000; i++) {
+        int k = (i * 7919) % 1100;   // about three vertices per position
+        float x = (float)(k % 11), y = (float)((k / 11) % 10), z = (float)(k / 110);
+        v.insert(v.end(), { i % 5 == 0 && x == 0 ? -0.0f : x, y, z });
+    }
+    v[3 * 1234 + 1] = std::nanf("");
+    std::vector<uint32_t> f;
+    for (uint32_t i = 0; i < 3000; i++)
+        f.insert(f.end(), { i, (i * 31 + 7) % 3000, (i * 17 + 3) % 3000 });
+    ChunkWriter w;
+    w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
+    ASSERT_TRUE(w.save("big.qx3"));
+    CQX3D model;
+    ASSERT_TRUE(model.LoadFile("big.qx3"));
+    CMesh* mesh = Node<CMesh>(model, 0);
+    float* got = nullptr;
+    ASSERT_EQ(1, mesh->GetFaceNormal(&got));
+    std::vector<float> fn(got, got + f.size());
+    ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
+    std::vector<float> sn = ExpectedSmoothNormals(v, f, fn);
+    size_t differ = 0;
+    for (size_t i = 0; i < sn.size(); i++)
+        differ += std::memcmp(&sn[i], &got[i], sizeof(float)) != 0;
+    EXPECT_EQ(0u, differ) << "smooth normal floats that differ from the slow method";
+}
+
 TEST_F(QX3LoadTest, StoredFaceNormalsAreReadWhenWord7Is1)
 {
     ChunkWriter w;
