@@ -170,13 +170,50 @@ TEST_F(RecordedInputTest, PathsAreFoundWithoutRegardToCase)
 
 #include "PlayObjectsFixture.h"
 
+#include "Player.h"
+#include "PlayObjects.h"
+#include "SelectScene.h"
+
 namespace {
 
 class DemoRunTest : public PlayObjectsTest {
 protected:
+    void TearDown() override
+    {
+        delete g_pSelect;
+        g_pSelect = nullptr;
+        PlayObjectsTest::TearDown();
+    }
+
     // The board's six input bytes as the demonstration left them.
     static Sample BoardBytes() { return {g_bLAccelDif, g_bLAccel, g_bRAccelDif, g_bRAccel, g_bHandle, g_bBrake}; }
+
+    // The select screen, holding the given choices.
+    static void MakeSelect(uint32_t character, uint32_t skin, uint32_t foot)
+    {
+        testing::internal::CaptureStderr();   // its pictures are not on disk
+        g_pSelect = new CSelectScene;
+        testing::internal::GetCapturedStderr();
+        g_pSelect->m_nCharacter = character;
+        g_pSelect->m_nSkin = skin;
+        g_pSelect->m_nFoot = foot;
+    }
+
+    // A stored calibration and tuning far from the factory ones.
+    static const Calibration_t kCustomCalibration;
+    static CharacterTuning_t CustomTuning()
+    {
+        CharacterTuning_t t = g_DefaultCharacterTuning[0];
+        t.speedDecay = 0.5f;
+        t.kickDivisor = 2.0f;
+        t.brakeDivisor = 10.0f;
+        t.steerSpeedTerm = 5.0f;
+        t.topSpeed = 3.0f;
+        return t;
+    }
 };
+
+const Calibration_t DemoRunTest::kCustomCalibration = {0x10, 0x70, 0xE0, 0x05, 0xD0};
 
 const Sample kRecorded = {40, 1, 50, 0, 0x90, 7};
 const Sample kRest = {0, 0, 0, 0, 0x80, 0};
@@ -271,21 +308,27 @@ TEST_F(DemoRunTest, DemonstrationGameFadesOutAndEnds)
 TEST_F(DemoRunTest, StoredCalibrationAndTuningSurviveAFrame)
 {
     MakeObjects();
+    MakeSelect(0, 1, 0);
     CPlayScene* s = g_pPlayScene;
     s->StartHowToDemo();
-    const Calibration_t custom = {0x10, 0x70, 0xE0, 0x05, 0xD0};
+    ASSERT_EQ(GetSelectedCharacter(), 3) << "the demonstrations ride Tovik";
+    const Calibration_t custom = kCustomCalibration;
     *g_pConfig->GetCalibration() = custom;
-    CharacterTuning_t tuning = *g_pConfig->GetCharacterTuning(3);
-    tuning.topSpeed = 7.25f;
-    tuning.kickDivisor = 3.5f;
-    *g_pConfig->GetCharacterTuning(3) = tuning;
+    CharacterTuning_t tunings[4];
+    for (int c = 0; c < 4; c++) {
+        tunings[c] = *g_pConfig->GetCharacterTuning(c);
+        tunings[c].topSpeed = 7.25f + c;
+        tunings[c].kickDivisor = 3.5f + c;
+        *g_pConfig->GetCharacterTuning(c) = tunings[c];
+    }
     const MotionTuning_t motion = *g_pConfig->GetMotionTuning(3, 1);
 
     g_bFreeze = 1;
     g_fSpeed = 2.5f;
     s->RunDemoStep(kRecorded.data(), m_now);
     EXPECT_EQ(std::memcmp(g_pConfig->GetCalibration(), &custom, sizeof(custom)), 0);
-    EXPECT_EQ(std::memcmp(g_pConfig->GetCharacterTuning(3), &tuning, sizeof(tuning)), 0);
+    for (int c = 0; c < 4; c++)
+        EXPECT_EQ(std::memcmp(g_pConfig->GetCharacterTuning(c), &tunings[c], sizeof(tunings[c])), 0) << c;
     EXPECT_EQ(std::memcmp(g_pConfig->GetMotionTuning(3, 1), &motion, sizeof(motion)), 0);
     EXPECT_FLOAT_EQ(g_fSpeed, 2.5f);
     EXPECT_EQ(BoardBytes(), kRecorded);
@@ -294,5 +337,67 @@ TEST_F(DemoRunTest, StoredCalibrationAndTuningSurviveAFrame)
         m_now += 16;
     }
     EXPECT_EQ(std::memcmp(g_pConfig->GetCalibration(), &custom, sizeof(custom)), 0);
-    EXPECT_EQ(std::memcmp(g_pConfig->GetCharacterTuning(3), &tuning, sizeof(tuning)), 0);
+    for (int c = 0; c < 4; c++)
+        EXPECT_EQ(std::memcmp(g_pConfig->GetCharacterTuning(c), &tunings[c], sizeof(tunings[c])), 0) << c;
+}
+
+// Both demonstrations write their rider into the select screen's choices:
+// Tovik, skin 0, the right foot; the rider takes them at its reset.
+TEST_F(DemoRunTest, DemonstrationsWriteTheSelectChoices)
+{
+    MakeObjects();
+    CPlayScene* s = g_pPlayScene;
+    for (int run = 0; run < 2; run++) {
+        SCOPED_TRACE(run == 0 ? "how-to run" : "demonstration game");
+        delete g_pSelect;
+        MakeSelect(1, 2, 0);
+        if (run == 0)
+            s->StartHowToDemo();
+        else
+            s->StartDemoGame();
+        EXPECT_EQ(g_pSelect->m_nCharacter, 3u);
+        EXPECT_EQ(g_pSelect->m_nSkin, 0u);
+        EXPECT_EQ(g_pSelect->m_nFoot, 1u);
+        ASSERT_NE(g_pPlayer, nullptr);
+        EXPECT_EQ(g_pPlayer->m_nCharacter, 3);
+        EXPECT_EQ(g_pPlayer->m_nFoot, 1);
+    }
+}
+
+// A demonstration frame rides on the factory calibration and Tovik's
+// default tuning whatever is stored: a step from the same start turns and
+// speeds the rider alike with the factory values stored and with values far
+// from them.
+TEST_F(DemoRunTest, DemonstrationFramesRideOnTheFactoryCalibrationAndTheDefaultTuning)
+{
+    MakeObjects();
+    MakeSelect(0, 0, 0);
+    CPlayScene* s = g_pPlayScene;
+    const Sample sample = {60, 1, 0, 0, 0xC0, 0};   // a stroke on the left pedal, the wheel right
+    struct Ride {
+        float speed, heading;
+    };
+    auto ride = [&](const Calibration_t& calibration, const CharacterTuning_t& tuning) {
+        *g_pConfig->GetCalibration() = calibration;
+        for (int c = 0; c < 4; c++) *g_pConfig->GetCharacterTuning(c) = tuning;
+        s->StartHowToDemo();
+        g_bFreeze = 0;
+        g_fSpeed = 1.0f;
+        g_fHeading = 90.0f;
+        for (int i = 0; i < 3; i++) {
+            s->RunDemoStep(sample.data(), m_now);
+            m_now += 16;
+        }
+        return Ride{g_fSpeed, g_fHeading};
+    };
+    const Ride factory = ride(g_DefaultCalibration, g_DefaultCharacterTuning[3]);
+    ASSERT_NE(factory.heading, 90.0f) << "the wheel turns the rider";
+    ASSERT_NE(factory.speed, 1.0f) << "the ride changes the speed";
+    const Ride custom = ride(kCustomCalibration, CustomTuning());
+    EXPECT_FLOAT_EQ(custom.speed, factory.speed);
+    EXPECT_FLOAT_EQ(custom.heading, factory.heading);
+    // The stored values are back after the frames.
+    EXPECT_EQ(std::memcmp(g_pConfig->GetCalibration(), &kCustomCalibration, sizeof(Calibration_t)), 0);
+    const CharacterTuning_t t = CustomTuning();
+    EXPECT_EQ(std::memcmp(g_pConfig->GetCharacterTuning(3), &t, sizeof(t)), 0);
 }

@@ -119,10 +119,12 @@ protected:
 
 // The stage time splits into minutes, seconds and sixtieths with the rank
 // letter by the minutes; distance x 10, deliveries and score come from the
-// play scene, the product is deliveries x distance value.
+// play scene, the product is deliveries x distance value. Between the clear
+// and the second screen the first screen runs its frames with the frame
+// clock going on, as in the game.
 TEST_F(ResultSceneTest, SecondScreenTakesTheRunsResults)
 {
-    MakeResult();
+    MakeResult(5);
     struct Case {
         uint32_t elapsed;
         uint32_t minutes, seconds, sixtieths;
@@ -135,6 +137,14 @@ TEST_F(ResultSceneTest, SecondScreenTakesTheRunsResults)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);
         Run(0, c.elapsed, 12.34f, 5, 777000);
+        const int frames = RunUntilDone(
+            [this](uint32_t now) {
+                g_pFrameTimer->m_nMs += 16;
+                return m_result->UpdateResult1(now);
+            },
+            1000);
+        ASSERT_LE(frames, 1000);
+        ASSERT_GE(frames * 16, 1000) << "the first screen lasts long enough to move the seconds";
         m_result->ResetResult2();
         EXPECT_EQ(m_result->m_nMinutes, c.minutes);
         EXPECT_EQ(m_result->m_nSeconds, c.seconds);
