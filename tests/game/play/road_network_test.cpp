@@ -557,9 +557,9 @@ TEST(RoadNetwork, TellingRoads)
         float last[3];
     };
     const Row rows[] = {
-        {0, 12, {900.89f, 2627.23f, 410.728f}, {260.48f, 1874.57f, 410.728f}},
-        {56, 17, {5031.24f, 4219.03f, 410.728f}, {4823.21f, 5228.17f, 412.437f}},
-        {67, 15, {2797.25f, 4855.30f, 585.937f}, {2500.53f, 4121.13f, 585.937f}},
+        {0, 12, {3132.00f, 2552.00f, 410.728f}, {928.00f, 1628.00f, 410.728f}},
+        {56, 17, {5202.00f, 642.00f, 410.728f}, {4308.00f, 642.00f, 410.728f}},
+        {67, 15, {2292.00f, 2328.00f, 410.728f}, {2292.00f, 3222.00f, 410.728f}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("road " + std::to_string(r.road));
@@ -574,14 +574,62 @@ TEST(RoadNetwork, TellingRoads)
     const TrafficBranch_t& link = g_aTrafficJunctions[0].branch[0];
     ASSERT_EQ(link.next, &g_aTrafficSegments[6]);
     ASSERT_EQ(CountTrafficPoints(link.points), 2u);
-    EXPECT_EQ(link.points[3], 248.98f);
-    EXPECT_EQ(link.points[4], 1682.35f);
+    EXPECT_EQ(link.points[3], 928.00f);
+    EXPECT_EQ(link.points[4], 1532.00f);
     EXPECT_EQ(link.points[5], 410.728f);
-    // Road 67 runs level on the raised road and has three branches.
+    // Road 67 runs level and has three branches.
     const float* p = g_aTrafficSegments[67].points;
     for (uint32_t i = 0; i < 15; ++i)
-        EXPECT_EQ(p[3 * i + 2], 585.937f) << "point " << i;
+        EXPECT_EQ(p[3 * i + 2], 410.728f) << "point " << i;
     EXPECT_EQ(g_aTrafficJunctions[67].count, 3u);
+}
+
+// The angle in degrees between the directions a -> b and b -> c (x and y).
+static float TurnAngle(const float* a, const float* b, const float* c)
+{
+    const float ux = b[0] - a[0], uy = b[1] - a[1];
+    const float vx = c[0] - b[0], vy = c[1] - b[1];
+    return std::fabs(std::atan2(ux * vy - uy * vx, ux * vx + uy * vy)) * 57.29578f;
+}
+
+TEST(RoadNetwork, StraightLinksCarryOnWithoutTurningBack)
+{
+    // A two-point link goes on where its road ends: the road's last step,
+    // the link and the next road's first step differ by a lane change at
+    // most, never by a turn (a car crosses the junction straight on).
+    int links = 0;
+    for (int road = 0; road < TRAFFIC_ROAD_COUNT; ++road) {
+        const TrafficJunction_t& j = g_aTrafficJunctions[road];
+        const float* own = g_aTrafficSegments[road].points;
+        const float* last = own + 3 * (CountTrafficPoints(own) - 1);
+        for (uint32_t b = 0; b < j.count; ++b) {
+            const float* link = j.branch[b].points;
+            if (CountTrafficPoints(link) != 2)
+                continue;
+            ++links;
+            const float* next = j.branch[b].next->points;
+            SCOPED_TRACE("road " + std::to_string(road) + " to road " +
+                         std::to_string(GetTrafficRoad(j.branch[b].next)));
+            EXPECT_LT(TurnAngle(last - 3, last, link + 3), 30.0f);
+            EXPECT_LT(TurnAngle(link, link + 3, next + 3), 30.0f);
+        }
+    }
+    EXPECT_EQ(links, 42);
+}
+
+TEST(RoadNetwork, CurvesTurnSmoothly)
+{
+    // A curve bends by less than a right angle from one point to the next.
+    for (int road = 0; road < TRAFFIC_ROAD_COUNT; ++road) {
+        const TrafficJunction_t& j = g_aTrafficJunctions[road];
+        for (uint32_t b = 0; b < j.count; ++b) {
+            const float* link = j.branch[b].points;
+            const uint32_t n = CountTrafficPoints(link);
+            for (uint32_t i = 2; i < n; ++i)
+                EXPECT_LT(TurnAngle(link + 3 * (i - 2), link + 3 * (i - 1), link + 3 * i), 90.0f)
+                    << "road " << road << " branch " << b + 1 << " point " << i;
+        }
+    }
 }
 
 // ---- start state ---------------------------------------------------------------

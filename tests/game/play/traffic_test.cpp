@@ -194,7 +194,10 @@ TEST_F(TrafficTest, NoCarStartsOnARoadWhoseFirstPointIsInsideTheRiderBox)
 TEST_F(TrafficTest, ACarStartsAtTheFirstPointAndDrivesAlongItsRoad)
 {
     const CQXVector first = Point(63, 0);   // a level road without signal
-    StartStage(1, CQXVector(first.x + 400, first.y, first.z));
+    const CQXVector end = Point(63, Points(63) - 1);
+    // The rider stands beside the road's middle: outside the start box, and
+    // near enough to the junction that the car is not taken off there.
+    StartStage(1, CQXVector(0.5f * (first.x + end.x), 0.5f * (first.y + end.y) + 350.0f, first.z));
     OnlyRoutes({7});
     NoSpawns();
     AllowSpawn(63);
@@ -217,7 +220,7 @@ TEST_F(TrafficTest, ACarStartsAtTheFirstPointAndDrivesAlongItsRoad)
     uint32_t second = 0;
     CQXVector last = car->position;
     uint32_t reached = 1;
-    for (int i = 0; i < 600 && car->state == 3; i++) {
+    for (int i = 0; i < 4000 && car->state == 3; i++) {
         const uint32_t t = m_now;
         Frame();
         EXPECT_NEAR(Flat(car->position, last), 0.5f, 1e-3f);
