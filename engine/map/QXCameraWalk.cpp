@@ -124,12 +124,20 @@ int CQXCameraWalk::Load(const char* path)
         qxu_ERRORMSG((file + " : not a camera script (no *SCRIPT_CAMERA_NUM)").c_str());
         return 0;
     }
-    // Every script announced needs at least its keyword in the file, so a
-    // count above the number of words is damage, not a short file.
     int num = 0;
-    if (!tok.NextInt(num) || num < 0 || static_cast<size_t>(num) > tok.Count()) {
+    if (!tok.NextInt(num) || num < 0) {
         qxu_ERRORMSG((file + " : Damaged File!!! (bad script count)").c_str());
         return 0;
+    }
+    // Every script needs its keyword in the file. A count above the number
+    // of words announces more scripts than the file can hold: the scripts
+    // it has keywords for are read, and only they are counted, so nothing
+    // is allocated for the count and the stage intro keeps its scripts.
+    if (static_cast<size_t>(num) > tok.Count()) {
+        const int held = static_cast<int>(tok.CountLeft("*SCRIPT_CAMERA"));
+        qxu_ERRORMSG((file + " : Damaged File!!! (" + std::to_string(num) + " scripts announced, " +
+                      std::to_string(held) + " in the file)").c_str());
+        num = held;
     }
 
     m_pScript = new CameraScript_t[num > 0 ? num : 1];

@@ -58,6 +58,16 @@ public:
     size_t Count() const { return m_words.size(); }
     size_t Left() const { return m_words.size() - m_uiNext; }
 
+    // How many of the words not read yet are word.
+    size_t CountLeft(const char* word) const
+    {
+        size_t n = 0;
+        for (size_t i = m_uiNext; i < m_words.size(); i++)
+            if (m_words[i] == word)
+                n++;
+        return n;
+    }
+
     // Passes over n words; false (at the end of the file) when it ends first.
     bool Skip(size_t n)
     {

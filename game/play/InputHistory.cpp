@@ -2,8 +2,8 @@
 //
 // The file is read whole through the engine's bounded byte reader, so a
 // count that promises more records than the file holds is found before
-// anything is allocated; such a file is refused as a whole (a partial
-// recording would replay input the recording never had).
+// anything is allocated; such a file keeps the complete records it holds,
+// its count lowered to them (a cut record is never replayed), and says so.
 #include "InputHistory.h"
 
 #include <cstdio>
@@ -12,6 +12,11 @@
 
 #include "PlatformMessage.h"   // qxp_MessageBox
 #include "QXByteReader.h"      // CQXByteReader: the one bounded file reader
+
+// ---- constants -------------------------------------------------------------
+
+// The wheel byte of the stand-in records: the factory calibration's centre.
+static const uint8_t kStandInWheel = 0x80;
 
 // ---- the player ------------------------------------------------------------
 
@@ -35,7 +40,8 @@ void CInputHistory::FreeRecords()
 }
 
 // Reads the count, checks that the file holds that many records, then
-// copies them. The old records go first, whatever the file turns out to be.
+// copies them; a file that holds fewer keeps those. The old records go
+// first, whatever the file turns out to be.
 int CInputHistory::Load(const char* path)
 {
     FreeRecords();
@@ -51,11 +57,14 @@ int CInputHistory::Load(const char* path)
         std::snprintf(text, sizeof(text), "%s : Damaged File!!! (%u bytes, no record count)", path,
                       reader.GetSize());
         qxp_MessageBox(text, nullptr);
-    } else if (!reader.Fits(count, sizeof(HistoryRecord_t))) {
-        std::snprintf(text, sizeof(text), "%s : Damaged File!!! (%u records announced, room for %u)", path,
-                      count, reader.Remaining() / (uint32_t)sizeof(HistoryRecord_t));
-        qxp_MessageBox(text, nullptr);
     } else {
+        if (!reader.Fits(count, sizeof(HistoryRecord_t))) {
+            const uint32_t held = reader.Remaining() / (uint32_t)sizeof(HistoryRecord_t);
+            std::snprintf(text, sizeof(text), "%s : Damaged File!!! (%u records announced, room for %u)", path,
+                          count, held);
+            qxp_MessageBox(text, nullptr);
+            count = held;
+        }
         m_pRecords = new (std::nothrow) HistoryRecord_t[count > 0 ? count : 1];
         if (m_pRecords != nullptr && reader.ReadArray(m_pRecords, count, sizeof(HistoryRecord_t))) {
             m_uiCount = count;
@@ -74,8 +83,12 @@ void CInputHistory::Rewind()
     m_uiRepeat = 0;
     m_uiIndex = 0;
     if (m_pRecords == nullptr) {
+        // Stand-in records for a recording that could not be read: pedals
+        // idle, brake released, the wheel at its factory centre (so the
+        // rider goes straight).
         m_pRecords = new HistoryRecord_t[HISTORY_MAX_FRAMES];
         std::memset(m_pRecords, 0, sizeof(HistoryRecord_t) * HISTORY_MAX_FRAMES);
+        for (uint32_t k = 0; k < HISTORY_MAX_FRAMES; k++) m_pRecords[k].handle = kStandInWheel;
         m_uiCount = HISTORY_MAX_FRAMES;
     }
 }

@@ -41,11 +41,14 @@ public:
     // Frees the record array.
     ~CInputHistory();
 
-    // Reads a ".his" file: 1 loaded; 0 when it cannot be opened or is short
-    // or damaged (a message says which), the player then holds no records.
+    // Reads a ".his" file: 1 loaded; 0 when it cannot be opened or has no
+    // record count (a message says which), the player then holds no
+    // records. A file that holds fewer records than it announces keeps its
+    // complete records (a message says so).
     int Load(const char* path);
     // Back to the first sample; a player without records gets
-    // HISTORY_MAX_FRAMES all-zero records.
+    // HISTORY_MAX_FRAMES stand-in records: pedals idle, brake released, the
+    // wheel centred.
     void Rewind();
     // The next sample's six bytes into out (left as they were past the last
     // record): 1 when a sample was given, 0 once the playback has lasted

@@ -196,7 +196,7 @@ TEST_F(CameraWalkTest, AMissingFileAnswersZeroWithAMessage)
     EXPECT_NE(std::string::npos, messages.Texts()[0].find("none.cam"));
 }
 
-// Files that are not camera scripts or announce an impossible number of
+// Files that are not camera scripts or announce a negative number of
 // scripts keep no scripts and say why.
 TEST_F(CameraWalkTest, ForeignFilesAndImpossibleCountsAnswerZero)
 {
@@ -207,8 +207,6 @@ TEST_F(CameraWalkTest, ForeignFilesAndImpossibleCountsAnswerZero)
         { "*script_camera_num 1", "first word in lower case" },
         { "*SCRIPT_CAMERA_NUM", "no count" },
         { "*SCRIPT_CAMERA_NUM -1 *SCRIPT_CAMERA", "negative count" },
-        { "*SCRIPT_CAMERA_NUM 2000000000 *SCRIPT_CAMERA", "count beyond the file" },
-        { "*SCRIPT_CAMERA_NUM 99999999999999999999", "count beyond any int" },
     };
     for (const auto& c : cases) {
         WriteFile("bad.cam", c.text);
@@ -248,6 +246,46 @@ TEST_F(CameraWalkTest, AFileThatEndsEarlyKeepsTheScriptsReadWhole)
     ExpectVec(eye, 1, 2, 3, "eye");
     EXPECT_EQ(11, PlayIntro(walk, eye, target));
     ExpectVec(target, 4, 5, 6, "target");
+}
+
+// A count beyond what the file could hold (more than its words): the
+// scripts the file has are read and only they are counted, a message says
+// so, and the walk plays them.
+TEST_F(CameraWalkTest, ACountBeyondTheFileKeepsTheScriptsItHolds)
+{
+    for (int announced : { 2000000000, 1000 }) {
+        CamWriter cam;
+        cam.script("s0", "TRUE", { 0, 0, 0 }, WalkKeys(5)).script("s1", "FALSE", { 1, 1, 1 }, WalkKeys(3));
+        ASSERT_TRUE(cam.save("many.cam", announced));
+        MessageCapture messages;
+        CQXCameraWalk walk;
+        ASSERT_EQ(1, walk.Load("many.cam")) << announced;
+        ASSERT_EQ(2, walk.GetCameraLength()) << announced;
+        EXPECT_EQ("s0", walk.m_pScript[0].name);
+        EXPECT_EQ(5, walk.m_pScript[0].keyNum);
+        EXPECT_EQ("s1", walk.m_pScript[1].name);
+        EXPECT_EQ(3, walk.m_pScript[1].keyNum);
+        ASSERT_EQ(1u, messages.Texts().size());
+        EXPECT_NE(std::string::npos, messages.Texts()[0].find("Damaged File!!!")) << messages.Texts()[0];
+        walk.SetCameraIndex(0);
+        CQXVector eye(1, 2, 3), target(4, 5, 6);
+        walk.RenderBegin(&eye, &target);
+        ExpectVec(eye, 100, 0, 10, "key 0");
+        EXPECT_EQ(0, walk.RenderProcess(&eye, &target));
+        ExpectVec(eye, 102, 0, 10, "key 0 + key 2");
+    }
+    // Without a script in the file nothing is kept, and the file still
+    // answers 1 as a camera script.
+    const char* empty[] = { "*SCRIPT_CAMERA_NUM 99999999999999999999", "*SCRIPT_CAMERA_NUM 2000000000 *SCRIPT_CAMERA" };
+    for (const char* text : empty) {
+        WriteFile("few.cam", text);
+        MessageCapture messages;
+        CQXCameraWalk walk;
+        EXPECT_EQ(1, walk.Load("few.cam")) << text;
+        EXPECT_LE(walk.GetCameraLength(), 1) << text;
+        for (int i = 0; i < walk.GetCameraLength(); i++) EXPECT_EQ(0, walk.m_pScript[i].keyNum) << text;
+        EXPECT_GE(messages.Texts().size(), 1u) << text;
+    }
 }
 
 // Cut anywhere inside the second script, the file keeps the first script

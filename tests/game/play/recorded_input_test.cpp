@@ -81,8 +81,9 @@ TEST_F(RecordedInputTest, RewindStartsOverAndLongRecordsStopAt2400)
 }
 
 // A file that cannot be opened: answer 0 and a message; the rewind then
-// makes 2400 all-zero records (pedals idle, brake released, wheel byte 0).
-TEST_F(RecordedInputTest, MissingFileRewindsToZeroRecords)
+// makes 2400 stand-in records: pedals idle, brake released and the wheel
+// at its factory centre 0x80, so the rider goes straight.
+TEST_F(RecordedInputTest, MissingFileRewindsToIdleRecordsWithTheWheelCentred)
 {
     MessageCapture messages;
     CInputHistory h;
@@ -94,45 +95,63 @@ TEST_F(RecordedInputTest, MissingFileRewindsToZeroRecords)
     EXPECT_EQ(h.m_uiCount, 2400u);
     const std::vector<Sample> s = Drain(h, kFilled);
     ASSERT_EQ(s.size(), 2400u);
-    for (const Sample& x : s) ASSERT_EQ(x, (Sample{0, 0, 0, 0, 0, 0}));
+    for (const Sample& x : s) ASSERT_EQ(x, (Sample{0, 0, 0, 0, 0x80, 0}));
 }
 
-// Short and damaged files give the reader's failure answer with a message
-// naming the file, hold no records afterwards (even when an earlier file
-// was loaded) and allocate nothing the file does not hold.
-TEST_F(RecordedInputTest, ShortOrDamagedFilesAreRefused)
+// A file without its record count is refused: the reader's failure answer
+// with a message naming the file, no records afterwards (even when an
+// earlier file was loaded). A file that announces more records than it
+// holds, its last one cut or missing, keeps its complete records with the
+// count lowered to them, and says so; nothing is allocated that the file
+// does not hold.
+TEST_F(RecordedInputTest, ShortOrDamagedFilesKeepTheirCompleteRecords)
 {
     const std::vector<qxt_HisRecord> three = {{1, 1, 1, 1, 1, 1, 0}, {2, 2, 2, 2, 2, 2, 0}, {3, 3, 3, 3, 3, 3, 0}};
     struct Case {
         const char* name;
         std::string bytes;
         const char* says;
+        uint32_t kept;   // complete records kept; 0 with a refused file
+        int answer;
     };
     const std::vector<Case> cases = {
-        {"empty", std::string(), "no record count"},
-        {"cut count", std::string("\x05\x00", 2), "no record count"},
-        {"fewer records than counted", qxt_HisBytes(three, 5), "5 records announced, room for 3"},
-        {"a cut last record", qxt_HisBytes(three).substr(0, 4 + 8 * 2 + 5), "3 records announced, room for 2"},
-        {"a count past any file", qxt_HisBytes(three, 0xFFFFFFFFll), "4294967295 records announced"},
+        {"empty", std::string(), "no record count", 0, 0},
+        {"cut count", std::string("\x05\x00", 2), "no record count", 0, 0},
+        {"fewer records than counted", qxt_HisBytes(three, 5), "5 records announced, room for 3", 3, 1},
+        {"a cut last record", qxt_HisBytes(three).substr(0, 4 + 8 * 2 + 5), "3 records announced, room for 2", 2, 1},
+        {"a cut only record", qxt_HisBytes(three, 1).substr(0, 4 + 7), "1 records announced, room for 0", 0, 1},
+        {"a count past any file", qxt_HisBytes(three, 0xFFFFFFFFll), "4294967295 records announced", 3, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile("good.his", qxt_HisBytes(three));
+        WriteFile("good.his", qxt_HisBytes({{7, 7, 7, 7, 7, 7, 0}}));
         WriteFile("bad.his", c.bytes);
         CInputHistory h;
         ASSERT_EQ(h.Load("good.his"), 1);
         MessageCapture messages;
-        EXPECT_EQ(h.Load("bad.his"), 0);
+        EXPECT_EQ(h.Load("bad.his"), c.answer);
         ASSERT_EQ(messages.Texts().size(), 1u);
         EXPECT_NE(messages.Texts()[0].find("bad.his : Damaged File!!!"), std::string::npos) << messages.Texts()[0];
         EXPECT_NE(messages.Texts()[0].find(c.says), std::string::npos) << messages.Texts()[0];
-        EXPECT_EQ(h.m_pRecords, nullptr);
-        EXPECT_EQ(h.m_uiCount, 0u);
+        EXPECT_EQ(h.m_uiCount, c.kept);
         EXPECT_EQ(h.m_pFile, nullptr);
+        if (c.answer == 0) {
+            EXPECT_EQ(h.m_pRecords, nullptr);
+        }
         h.Rewind();
-        Sample s = kFilled;
-        EXPECT_EQ(h.GetNext(s.data()), 1);
-        EXPECT_EQ(s, (Sample{0, 0, 0, 0, 0, 0}));
+        const std::vector<Sample> s = Drain(h, kFilled);
+        ASSERT_EQ(s.size(), 2400u);
+        if (c.answer == 0) {
+            // The stand-in records of a recording that could not be read.
+            EXPECT_EQ(s[0], (Sample{0, 0, 0, 0, 0x80, 0}));
+            continue;
+        }
+        // The complete records play in order, then the last one stays.
+        for (uint32_t k = 0; k < c.kept; k++) {
+            const uint8_t v = static_cast<uint8_t>(k + 1);
+            EXPECT_EQ(s[k], (Sample{v, v, v, v, v, v})) << k;
+        }
+        EXPECT_EQ(s.back(), c.kept > 0 ? s[c.kept - 1] : kFilled);
     }
 }
 
@@ -300,6 +319,33 @@ TEST_F(DemoRunTest, DemonstrationGameFadesOutAndEnds)
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(fadeStart, 2330);
     EXPECT_EQ(h->m_uiFrame, 2400u);
+}
+
+// Without its recording the demonstration game plays the stand-in records:
+// pedals idle and the wheel at its centre, so the rider keeps its heading.
+TEST_F(DemoRunTest, MissingRecordingKeepsTheRiderStraight)
+{
+    MessageCapture messages;   // the missing file is reported
+    MakeObjects();
+    CPlayScene* s = g_pPlayScene;
+    s->StartDemoGame();
+    CInputHistory* h = s->m_pDemoHistory;
+    ASSERT_NE(h, nullptr);
+    int frames = 0;
+    while (s->m_nDemoPhase == 0 && frames < 200) {
+        s->UpdateDemoGame(m_now);
+        m_now += 16;
+        frames++;
+    }
+    ASSERT_EQ(s->m_nDemoPhase, 1u);
+    const float heading = g_fHeading;
+    for (int f = 0; f < 300; f++) {
+        ASSERT_EQ(s->UpdateDemoGame(m_now), 0);
+        m_now += 16;
+        EXPECT_EQ(BoardBytes(), kRest) << f;
+    }
+    EXPECT_EQ(h->m_uiFrame, 300u);
+    EXPECT_NEAR(g_fHeading, heading, 0.01f);
 }
 
 // A demonstration frame lays the factory calibration and the character's
