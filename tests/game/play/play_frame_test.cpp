@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "PlayObjects.h"
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -340,22 +342,58 @@ TEST_F(PlayFrameTest, TimeOverShowsTheContinuePromptThenGameOver)
 
 TEST_F(PlayFrameTest, ContinuePromptAnswersOneAndAPaidContinueRestoresTheTime)
 {
+    // The prompt: every frame answers 1 and blinks the select lamp.
+    s->m_bIntroWalk = 0;
     s->m_nPlayState = PLAYSTATE_CONTINUE;
     s->m_nScore = 0;
-    EXPECT_EQ(s->UpdatePlay(m_now), PLAY_CONTINUE);
-
-    // Paying a continue: a credit and START.
-    g_nCredits = 1;
-    g_bKeyExc = SARRIK_KEY_START;
+    s->m_bTimeOver = 1;
+    s->m_bTimeCountdown = 0;
     s->m_nTimeLeft = 0;
     s->m_nDeliveryTimeReduction = 6;
-    EXPECT_EQ(s->TryContinue(m_now), 1);
+    HudResetContinue();
+    g_nCredits = 0;
+    auto selectLampSent = [] {
+        g_pIO->updateLampState();
+        const std::vector<SarrikOutput_t>& log = qxp_SarrikOutputLog();
+        return !log.empty() && log.back().kind == SARRIK_OUT_LAMPS && (log.back().value & SARRIK_LAMP_SELECT) != 0;
+    };
+    int frames = 0;
+    while (g_pGameFlow->m_nSelectLampPhase == 0 && frames < 20) {
+        EXPECT_EQ(s->UpdatePlay(m_now), PLAY_CONTINUE);
+        m_now += 100;
+        frames++;
+    }
+    ASSERT_EQ(g_pGameFlow->m_nSelectLampPhase, 1u) << "the select lamp blinks during the prompt";
+    EXPECT_TRUE(selectLampSent());
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_CONTINUE);
+
+    // START without a credit pays nothing: the prompt goes on.
+    g_bKeyExc = SARRIK_KEY_START;
+    EXPECT_EQ(s->UpdatePlay(m_now), PLAY_CONTINUE);
+    m_now += 16;
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_CONTINUE);
+
+    // Paying a continue with the lamp on: a credit and START. The run goes
+    // on in state 0 with the select lamp off and the time restored.
+    g_nCredits = 1;
+    g_bKeyExc = SARRIK_KEY_START;
+    ASSERT_EQ(g_pGameFlow->m_nSelectLampPhase, 1u);
+    EXPECT_EQ(s->UpdatePlay(m_now), PLAY_CONTINUE);   // the frame of the payment still answers 1
+    m_now += 16;
+    g_bKeyExc = 0;
     EXPECT_EQ(g_nCredits, 0);
-    s->RestartTime();
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_PLAY);
+    EXPECT_EQ(g_pGameFlow->m_nSelectLampPhase, 0u);
+    EXPECT_FALSE(selectLampSent()) << "the select lamp is off after the payment";
     EXPECT_EQ(s->m_nTimeLeft, s->m_nPlayTime);
     EXPECT_EQ(s->m_nDeliveryTimeReduction, 0);
-    g_bKeyExc = 0;
-    EXPECT_EQ(s->TryContinue(m_now), 0);   // no credit left, no START
+    EXPECT_EQ(s->m_bTimeOver, 0u);
+    EXPECT_EQ(s->m_bTimeCountdown, 1u);
+    EXPECT_EQ(s->m_nContinues, 0) << "counted at the time over, not here";
+    EXPECT_EQ(s->UpdatePlay(m_now), PLAY_RUNNING);
+
+    // No credit left and no START: no continue.
+    EXPECT_EQ(s->TryContinue(m_now), 0);
 }
 
 TEST_F(PlayFrameTest, TheSixthTimeOverGoesStraightToGameOver)

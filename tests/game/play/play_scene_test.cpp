@@ -9,6 +9,15 @@
 #include "PlayGlobals.h"
 #include "QXCameraWalk.h"
 
+#include "DiskAudio.h"
+#include "PlatformCounter.h"
+#include "SoundTable.h"
+#include "WavWriter.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 class PlaySceneTest : public PlayTest {
@@ -101,13 +110,52 @@ TEST_F(PlaySceneTest, ConstructorMakesTheWorldAndDestructorDeletesEveryObject)
 TEST_F(PlaySceneTest, WithoutAnyAssetTheSceneIsMadeAndEveryStartRuns)
 {
     // The tree has no assets: every loader reports and the game goes on.
+    testing::internal::CaptureStderr();
     CPlayScene* s = MakeScene(false);
-    s->StartHowToDemo();
-    s->StartDemoGame();
-    s->StartStage1();
-    s->StartStage2();
-    for (int i = 0; i < 5; i++) s->UpdatePlay(m_now + 16 * i);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("history\\howtogame.his"), std::string::npos) << reported.substr(0, 400);
+    EXPECT_NE(reported.find("history\\demogame.his"), std::string::npos);
+    EXPECT_NE(g_pDeliveryQueue, nullptr);
+    EXPECT_NE(g_pWorld, nullptr);
+    EXPECT_NE(g_pTriggerCars, nullptr);
+    EXPECT_NE(g_pTraffic, nullptr);
+    EXPECT_NE(g_pPeople, nullptr);
+    EXPECT_NE(g_pProps, nullptr);
+    EXPECT_NE(g_pPlayer, nullptr);
+    EXPECT_NE(g_pRanking, nullptr);
+    EXPECT_NE(g_pHud, nullptr);
+
+    struct Start {
+        const char* name;
+        void (CPlayScene::*start)();
+        uint32_t stage, map;
+        uint32_t countdown;   // the time runs from the start
+    } starts[] = {
+        {"how-to run", &CPlayScene::StartHowToDemo, PLAYSTAGE_HOWTO, 0, 1},
+        {"demonstration game", &CPlayScene::StartDemoGame, PLAYSTAGE_1, 1, 1},
+        {"stage 1", &CPlayScene::StartStage1, PLAYSTAGE_1, 1, 0},
+        {"stage 2", &CPlayScene::StartStage2, PLAYSTAGE_2, 2, 0},
+    };
+    for (const Start& st : starts) {
+        SCOPED_TRACE(st.name);
+        (s->*st.start)();
+        EXPECT_EQ(s->m_nStageIndex, st.stage);
+        EXPECT_EQ(g_pWorld->m_nCurrentMap, st.map);
+        EXPECT_EQ(s->m_bIntroWalk, 1u);
+        EXPECT_EQ(s->m_bTimeCountdown, st.countdown);
+        EXPECT_EQ(s->m_nTimeLeft, s->m_nPlayTime);
+        EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_PLAY);
+    }
+    // Stage frames run: without a camera script the intro walk is only the
+    // blend back to the chase camera, then the time starts; the music is
+    // asked for; the run goes on.
+    for (int i = 0; i < 20; i++) EXPECT_EQ(s->UpdatePlay(m_now + 16 * i), PLAY_RUNNING) << i;
     EXPECT_EQ(s->m_nStageIndex, (uint32_t)PLAYSTAGE_2);
+    EXPECT_EQ(s->m_bIntroWalk, 0u);
+    EXPECT_EQ(s->m_bTimeCountdown, 1u);
+    EXPECT_EQ(s->m_bMusicPlaying, 1u);
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_PLAY);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // ---- per game -------------------------------------------------------------------
@@ -261,7 +309,29 @@ TEST_F(PlaySceneTest, FreeFunctionsOfThePlayModule)
     EXPECT_EQ(GetDestinationDistance(), 0.0f);
     EXPECT_EQ(GetDestinationHeading(), 0.0f);
 
+    // The trick-bonus count and the fountain loop stop; other sounds play on.
+    qxt_UseNoAudioDriver();
+    qxp_SetTestCounter(1000, 1000);
+    std::vector<int16_t> samples(11025 * 2);
+    for (size_t i = 0; i < samples.size(); i++) samples[i] = static_cast<int16_t>(300 + i % 500);
+    const unsigned slots[3] = {448, 454, 351};
+    for (unsigned slot : slots) {
+        std::string path = g_SoundTable[slot].pszPath;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        WriteFile(path, qxt_Wav16(samples, 1, 11025));
+    }
+    testing::internal::CaptureStderr();
+    g_pSound->openManager(nullptr);
+    testing::internal::GetCapturedStderr();
+    for (unsigned slot : slots) {
+        ASSERT_NE(g_SoundTable[slot].pClip, nullptr) << slot;
+        g_pSound->playSound(slot, 1);
+        ASSERT_EQ(g_pSound->isPlaySound(slot), 1) << slot;
+    }
     StopPlayLoopSounds();
     EXPECT_EQ(g_pSound->isPlaySound(448), 0);
     EXPECT_EQ(g_pSound->isPlaySound(454), 0);
+    EXPECT_EQ(g_pSound->isPlaySound(351), 1);
+    g_pSound->closeManager();
+    qxp_UseRealCounter();
 }
