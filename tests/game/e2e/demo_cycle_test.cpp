@@ -1,0 +1,208 @@
+// End-to-end test of the game program on the demonstration tree that the
+// generator writes into the build: one whole cycle (boot, the attract cycle
+// with both recorded runs, a coin, START, the select screen, stage 1 cleared
+// through the results into stage 2, stage 2 run out of time with a score
+// that beats the ranking, the continue run out, the name entry; a second
+// game through both stages, the results and the ending; the operator test
+// mode page by page and out; Escape) must show no message at all: no
+// message box and no line on stderr, so every file the game opens is there
+// and valid.
+//
+// While a family of the tree is not generated yet (its probe file is
+// missing), the lines that name its files, and the lines no family can be
+// told from, are listed but do not fail the test; the lines of every family
+// that is written always do.
+#include "GameCycleFixture.h"
+
+#include "PlatformPath.h"   // qxp_ResolvePath
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+namespace {
+
+// A family of the tree: a file it always writes, and what the lines about
+// its files contain (lower case); the last family takes every other line.
+struct Family {
+    const char* name;
+    const char* probe;
+    std::vector<std::string> marks;
+};
+const Family kFamilies[] = {
+    {"sounds", "sound\\effect\\001.wav", {".wav"}},
+    {"music", "SHOW\\TITLE.MP3", {".mp3"}},
+    {"fonts", "gl\\fonts\\ascii.tga", {"fonts\\", "fonts/"}},
+    {"rides", "history\\demogame.his", {".his"}},
+    {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}},
+    {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}},
+    {"screens", "gl\\title\\logo.qx3", {}},
+};
+
+// The family a message line is about.
+const Family& FamilyOf(const std::string& line)
+{
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const Family& f : kFamilies)
+        for (const std::string& mark : f.marks)
+            if (lower.find(mark) != std::string::npos) return f;
+    return kFamilies[sizeof kFamilies / sizeof kFamilies[0] - 1];
+}
+
+// Whether the working directory holds a family's probe file.
+bool Written(const Family& f)
+{
+    std::string onDisk;
+    return qxp_ResolvePath(f.probe, onDisk);
+}
+
+// The non-empty lines of a text.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}   // namespace
+
+class DemoCycleTest : public GameCycleTest {
+protected:
+    // The tree's entries linked into the test's own working directory, so
+    // x.cfg and the engine's folder are the test's own.
+    void LinkDemoTree()
+    {
+        DIR* d = opendir(QX_DEMO_TREE);
+        ASSERT_NE(d, nullptr) << "no demonstration tree at " << QX_DEMO_TREE;
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string target = std::string(QX_DEMO_TREE) + "/" + name;
+            EXPECT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
+        }
+        closedir(d);
+    }
+
+    // A stage cleared by a delivery's points past target, through the
+    // results; answers when the next screen (an intro or the ending) shows.
+    void ClearStage(int32_t target, uint32_t next)
+    {
+        RunFrames(300, Pedal);
+        ASSERT_EQ(g_pGameFlow->m_nGameState, static_cast<uint32_t>(GAME_STAGE)) << Log();
+        g_pPlayScene->m_nPendingScore = target + 1 - g_pPlayScene->m_nScore;
+        g_pPlayScene->m_bTally = 1;
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_RESULT1; }, 1000, Pedal)) << Log();
+        ASSERT_TRUE(RunUntil([next] { return g_pGameFlow->m_nGameState == next; }, 3000)) << Log();
+    }
+
+    // The operator test mode from the attract: every page of the main menu
+    // in turn, each left again, then EXIT.
+    void WalkTheTestMode()
+    {
+        Press(SARRIK_KEY_TEST);
+        ASSERT_EQ(g_nBootState, static_cast<uint32_t>(BOOT_TEST_MODE)) << Log();
+        for (int32_t page = 0; page <= 8; page++) {
+            ASSERT_EQ(g_pTestMode->m_nState, static_cast<uint32_t>(TEST_MAIN_MENU)) << page;
+            for (int i = 0; i < 12 && g_pTestMode->m_nCursor != page; i++) Press(SARRIK_KEY_RSELECT);
+            ASSERT_EQ(g_pTestMode->m_nCursor, page);
+            Press(SARRIK_KEY_START);
+            EXPECT_NE(g_pTestMode->m_nState, static_cast<uint32_t>(TEST_MAIN_MENU)) << page;
+            RunFrames(60);
+            // Every page leaves by START, on its EXIT item where it has a list
+            // (LEFT SELECT from the first item wraps to it).
+            for (int i = 0; i < 6 && g_pTestMode->m_nState != TEST_MAIN_MENU; i++) {
+                Press(SARRIK_KEY_LSELECT);
+                Press(SARRIK_KEY_START);
+                RunFrames(5);
+            }
+            ASSERT_EQ(g_pTestMode->m_nState, static_cast<uint32_t>(TEST_MAIN_MENU)) << "page " << page << " " << Log();
+        }
+        for (int i = 0; i < 12 && g_pTestMode->m_nCursor != 10; i++) Press(SARRIK_KEY_RSELECT);
+        Press(SARRIK_KEY_START);   // EXIT
+        ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 10)) << Log();
+        EXPECT_EQ(g_pGameFlow->m_nAttractState, static_cast<uint32_t>(ATTRACT_LOGO));
+        RunFrames(100);
+    }
+
+    // The whole cycle described above.
+    void DemoCycle()
+    {
+        ASSERT_TRUE(Start());
+        BootAndAttract();
+        if (HasFatalFailure()) return;
+        CoinAndStart();
+        if (HasFatalFailure()) return;
+        SelectAndIntro();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000)) << Log();
+        ClearStage(1500000, GAME_INTRO2);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 3000)) << Log();
+        EXPECT_EQ(g_pPlayScene->m_nStageIndex, static_cast<uint32_t>(PLAYSTAGE_2));
+        // Stage 2: a score for the ranking, then the time runs out.
+        g_pPlayScene->m_nPendingScore = 400000;
+        g_pPlayScene->m_bTally = 1;
+        const int limit = (g_pPlayScene->m_nPlayTime + 20) * 1000 / 16;
+        ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState != PLAYSTATE_PLAY; }, limit, Pedal)) << Log();
+        ContinueRunsOutToAttract(true);
+        if (HasFatalFailure()) return;
+
+        // A second game through both stages and the ending; the select
+        // screen's countdowns choose.
+        Press(SARRIK_KEY_COIN);
+        Press(SARRIK_KEY_START);
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600)) << Log();
+        RunFrames(5);
+        Press(SARRIK_KEY_START);
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 5000, Pedal)) << Log();
+        ClearStage(1500000, GAME_INTRO2);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 3000)) << Log();
+        ClearStage(2000000, GAME_ENDING);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_ATTRACT; }, 3000)) << Log();
+        RunFrames(100);
+
+        WalkTheTestMode();
+        if (HasFatalFailure()) return;
+        Close();
+    }
+};
+
+TEST_F(DemoCycleTest, AWholeCycleOnTheDemonstrationTreeShowsNoMessage)
+{
+    LinkDemoTree();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> lines;
+    {
+        MessageCapture capture;
+        testing::internal::CaptureStderr();
+        DemoCycle();
+        lines = Lines(testing::internal::GetCapturedStderr());
+        for (const std::string& text : capture.Texts())
+            for (const std::string& line : Lines(text)) lines.push_back("message box: " + line);
+    }
+    // Only the lines of written families fail; the rest are listed.
+    int tolerated = 0;
+    for (const std::string& line : lines) {
+        const Family& f = FamilyOf(line);
+        if (Written(f)) ADD_FAILURE() << "[" << f.name << "] " << line;
+        else tolerated++;
+    }
+    for (const Family& f : kFamilies)
+        if (!Written(f)) std::cout << "not generated yet: " << f.name << "\n";
+    if (tolerated > 0) std::cout << tolerated << " message lines of families not generated yet\n";
+}
