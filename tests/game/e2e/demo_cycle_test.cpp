@@ -14,88 +14,12 @@
 // that is written always do.
 #include "GameCycleFixture.h"
 
-#include "PlatformPath.h"   // qxp_ResolvePath
+#include "DemoTreeLines.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
 #include <iostream>
-
-namespace {
-
-// A family of the tree: a file it always writes, and what the lines about
-// its files contain (lower case); the last family takes every other line.
-struct Family {
-    const char* name;
-    const char* probe;
-    std::vector<std::string> marks;
-};
-const Family kFamilies[] = {
-    {"sounds", "sound\\effect\\001.wav", {".wav"}},
-    {"music", "SHOW\\TITLE.MP3", {".mp3"}},
-    {"fonts", "gl\\fonts\\ascii.tga", {"fonts\\", "fonts/"}},
-    {"rides", "history\\demogame.his", {".his"}},
-    {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}},
-    {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}},
-    {"screens", "gl\\title\\logo.qx3", {}},
-};
-
-// The family a message line is about.
-const Family& FamilyOf(const std::string& line)
-{
-    std::string lower = line;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const Family& f : kFamilies)
-        for (const std::string& mark : f.marks)
-            if (lower.find(mark) != std::string::npos) return f;
-    return kFamilies[sizeof kFamilies / sizeof kFamilies[0] - 1];
-}
-
-// Whether the working directory holds a family's probe file.
-bool Written(const Family& f)
-{
-    std::string onDisk;
-    return qxp_ResolvePath(f.probe, onDisk);
-}
-
-// The non-empty lines of a text.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        if (!line.empty()) lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-}   // namespace
 
 class DemoCycleTest : public GameCycleTest {
 protected:
-    // The tree's entries linked into the test's own working directory, so
-    // x.cfg and the engine's folder are the test's own.
-    void LinkDemoTree()
-    {
-        DIR* d = opendir(QX_DEMO_TREE);
-        ASSERT_NE(d, nullptr) << "no demonstration tree at " << QX_DEMO_TREE;
-        while (dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string target = std::string(QX_DEMO_TREE) + "/" + name;
-            EXPECT_EQ(symlink(target.c_str(), name.c_str()), 0) << name;
-        }
-        closedir(d);
-    }
-
     // A stage cleared by a delivery's points past target, through the
     // results; answers when the next screen (an intro or the ending) shows.
     void ClearStage(int32_t target, uint32_t next)
@@ -184,25 +108,19 @@ protected:
 
 TEST_F(DemoCycleTest, AWholeCycleOnTheDemonstrationTreeShowsNoMessage)
 {
-    LinkDemoTree();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
     std::vector<std::string> lines;
     {
         MessageCapture capture;
         testing::internal::CaptureStderr();
         DemoCycle();
-        lines = Lines(testing::internal::GetCapturedStderr());
+        lines = qxt_Lines(testing::internal::GetCapturedStderr());
         for (const std::string& text : capture.Texts())
-            for (const std::string& line : Lines(text)) lines.push_back("message box: " + line);
+            for (const std::string& line : qxt_Lines(text)) lines.push_back("message box: " + line);
     }
-    // Only the lines of written families fail; the rest are listed.
+    std::vector<std::string> notYet;
     int tolerated = 0;
-    for (const std::string& line : lines) {
-        const Family& f = FamilyOf(line);
-        if (Written(f)) ADD_FAILURE() << "[" << f.name << "] " << line;
-        else tolerated++;
-    }
-    for (const Family& f : kFamilies)
-        if (!Written(f)) std::cout << "not generated yet: " << f.name << "\n";
+    for (const std::string& fault : qxt_DemoTreeFaults(lines, notYet, tolerated)) ADD_FAILURE() << fault;
+    for (const std::string& family : notYet) std::cout << "not generated yet: " << family << "\n";
     if (tolerated > 0) std::cout << tolerated << " message lines of families not generated yet\n";
 }

@@ -2,8 +2,11 @@
 // offscreen video and dummy audio drivers) in a temporary directory with
 // no asset tree, for a fixed number of frames, and is closed as a player
 // would close it: QX_AUTOCLOSE_FRAMES makes it press Escape through its
-// window's key events after that many frames.
+// window's key events after that many frames. One run is on the
+// demonstration tree the build writes, through the boot into the attract
+// cycle, and must say nothing about any file of it.
 #include "AsNobody.h"
+#include "DemoTreeLines.h"
 #include "TempDir.h"
 
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,4 +182,19 @@ TEST_F(DorvaneRun, WithoutAWindowItSaysSoAndEndsAtOnce)
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.errors.find("The game window cannot be opened"), std::string::npos) << run.errors;
     EXPECT_TRUE(ReadFile("x.cfg").empty());
+}
+
+TEST_F(DorvaneRun, OnTheDemonstrationTreeTheBootAndTheAttractSayNothing)
+{
+    ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
+    // 900 frames: the boot screens, the title and the how-to-play.
+    const RunResult run = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=900"}));
+    ASSERT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(ReadFile("x.cfg").size(), 1153u);
+    std::vector<std::string> notYet;
+    int tolerated = 0;
+    for (const std::string& fault : qxt_DemoTreeFaults(qxt_Lines(run.errors), notYet, tolerated)) ADD_FAILURE() << fault;
+    for (const std::string& family : notYet) std::cout << "not generated yet: " << family << "\n";
+    if (tolerated > 0) std::cout << tolerated << " message lines of families not generated yet\n";
 }

@@ -1,0 +1,96 @@
+// DemoTreeLines.cpp: the families of the demonstration tree and the lines
+// about their files.
+#include "DemoTreeLines.h"
+
+#include "PlatformPath.h"   // qxp_ResolvePath
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// A family of the tree: a file it always writes, and what the lines about
+// its files contain (lower case); the last family takes every other line.
+struct Family {
+    const char* name;
+    const char* probe;
+    std::vector<std::string> marks;
+};
+const Family kFamilies[] = {
+    {"sounds", "sound\\effect\\001.wav", {".wav"}},
+    {"music", "SHOW\\TITLE.MP3", {".mp3"}},
+    {"fonts", "gl\\fonts\\ascii.tga", {"fonts\\", "fonts/"}},
+    {"rides", "history\\demogame.his", {".his"}},
+    {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}},
+    {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}},
+    {"screens", "gl\\title\\logo.qx3", {}},
+};
+
+// The family a message line is about.
+const Family& FamilyOf(const std::string& line)
+{
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const Family& f : kFamilies)
+        for (const std::string& mark : f.marks)
+            if (lower.find(mark) != std::string::npos) return f;
+    return kFamilies[sizeof kFamilies / sizeof kFamilies[0] - 1];
+}
+
+// Whether the working directory holds a family's probe file.
+bool Written(const Family& f)
+{
+    std::string onDisk;
+    return qxp_ResolvePath(f.probe, onDisk);
+}
+
+}   // namespace
+
+bool qxt_LinkDemoTree(const std::string& tree)
+{
+    DIR* d = opendir(tree.c_str());
+    if (d == nullptr) return false;
+    bool ok = true;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        ok = symlink((tree + "/" + name).c_str(), name.c_str()) == 0 && ok;
+    }
+    closedir(d);
+    return ok;
+}
+
+std::vector<std::string> qxt_Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> qxt_DemoTreeFaults(const std::vector<std::string>& lines, std::vector<std::string>& notYet,
+                                            int& tolerated)
+{
+    std::vector<std::string> faults;
+    tolerated = 0;
+    for (const std::string& line : lines) {
+        const Family& f = FamilyOf(line);
+        if (Written(f)) faults.push_back(std::string("[") + f.name + "] " + line);
+        else tolerated++;
+    }
+    notYet.clear();
+    for (const Family& f : kFamilies)
+        if (!Written(f)) notYet.push_back(f.name);
+    return faults;
+}

@@ -1,0 +1,27 @@
+// DemoTreeLines.h: running the game on the demonstration tree the build
+// writes, and judging what it said.
+//
+// The tree's entries are linked into the test's own working directory, so
+// x.cfg and the engine's folder stay the test's. Every message box and
+// stderr line is a fault, except, while a family of the tree is not
+// generated yet (its probe file is missing), the lines that name that
+// family's files and the lines no family can be told from.
+#ifndef QX_TEST_DEMOTREELINES_H
+#define QX_TEST_DEMOTREELINES_H
+
+#include <string>
+#include <vector>
+
+// Links every entry of the tree at `tree` into the working directory;
+// answers false when the tree is missing or a link cannot be made.
+bool qxt_LinkDemoTree(const std::string& tree);
+
+// The non-empty lines of a text.
+std::vector<std::string> qxt_Lines(const std::string& text);
+
+// The lines that are faults, each prefixed with its family's name; the
+// families not generated yet go into notYet.
+std::vector<std::string> qxt_DemoTreeFaults(const std::vector<std::string>& lines, std::vector<std::string>& notYet,
+                                            int& tolerated);
+
+#endif
