@@ -373,6 +373,72 @@ TEST_F(HudTest, MiniMapOnlyWhileCarryingInTheStages)
     EXPECT_EQ(windowQuads(), 1);
     s->m_nStageIndex = PLAYSTAGE_HOWTO;
     EXPECT_EQ(windowQuads(), 0);
+
+    // What it draws: the stage's own map image (stage 1 red, stage 2 blue),
+    // half transparent, placed by the rider's position (13 world units a
+    // pixel; stage 1 measured from y 3200). The frame image, drawn over the
+    // whole window, is left out so the map image can be seen.
+    const std::string red = [] {
+        std::string p;
+        for (int i = 0; i < 64; i++) p += std::string("\x00\x00\xff", 3);
+        return p;
+    }();
+    const std::string blue = [] {
+        std::string p;
+        for (int i = 0; i < 64; i++) p += std::string("\xff\x00\x00", 3);
+        return p;
+    }();
+    WriteFile("gl/minimap/minimap_01.tga", qxt_MakeTGA(8, 8, 24, red));
+    WriteFile("gl/minimap/minimap_02.tga", qxt_MakeTGA(8, 8, 24, blue));
+    DeleteHud(g_pHud);
+    g_pHud = h = NewHud();
+    ASSERT_NE(h, nullptr);
+    delete h->m_pMapFrame;
+    h->m_pMapFrame = nullptr;
+    h->m_bStartMessage = 0;
+    struct Case {
+        uint32_t stage;
+        float x, y;
+        bool drawn;
+        float x0, y0;   // the image's lower left corner inside the window
+        int r, b;       // the colour inside the window
+    } cases[] = {
+        {PLAYSTAGE_2, 0.0f, 0.0f, true, 570, 235, 0, 255},
+        {PLAYSTAGE_2, 130.0f, 260.0f, true, 560, 215, 0, 255},
+        {PLAYSTAGE_1, 0.0f, 3200.0f, true, 570, 235, 255, 0},
+        {PLAYSTAGE_1, 130.0f, 3460.0f, true, 560, 215, 255, 0},
+        {PLAYSTAGE_1, 0.0f, 0.0f, false, 0, 0, 0, 0},   // the image lies outside the window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " at " << c.x << ", " << c.y);
+        s->m_nStageIndex = c.stage;
+        g_vPlayerPos = CQXVector(c.x, c.y, 0.0f);
+        int images = 0;
+        for (const qxt_Quad& q : qxt_FeedbackQuads(Feedback([&] { Frame(); }))) {
+            if (std::fabs(q.a() - 0.5f) > 1e-3f) continue;
+            float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+            for (const qxt_FeedbackVertex& v : q.v) {
+                x0 = std::fmin(x0, v.x);
+                x1 = std::fmax(x1, v.x);
+                y0 = std::fmin(y0, v.y);
+                y1 = std::fmax(y1, v.y);
+            }
+            images++;
+            EXPECT_NEAR(x0, c.x0, 0.5f);
+            EXPECT_NEAR(y0, c.y0, 0.5f);
+            EXPECT_NEAR(x1, 630.0f, 0.5f);   // cut at the window's edges
+            EXPECT_NEAR(y1, 335.0f, 0.5f);
+        }
+        EXPECT_EQ(images, c.drawn ? 1 : 0);
+        if (!c.drawn) continue;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Frame();
+        const qxt_Pixel px = qxt_ReadPixel(600, 300);
+        EXPECT_NEAR(px.r, c.r, 3);
+        EXPECT_NEAR(px.g, 0, 3);
+        EXPECT_NEAR(px.b, c.b, 3);
+    }
 }
 
 // The bonus seconds show as "+n" and go after more than three seconds;
@@ -513,3 +579,4 @@ TEST_F(HudTest, GameOverAndHowToPanels)
         EXPECT_EQ(panel->m_uiCurFrame, 0u);
     }
 }
+
