@@ -1,8 +1,8 @@
 // Models.cpp: the models of the demonstration tree.
 #include "DemoAssets.h"
+#include "ModelsFamily.h"
 
-// Not generated yet: the tree has none.
 bool qxd_WriteModels()
 {
-    return true;
+    return qxd_WriteRiders();
 }

@@ -1,0 +1,171 @@
+// The demonstration tree's models, loaded through the game's own model
+// tables: every file loads without a message, its skins resolve, its time
+// line covers every frame the game steps, and its animation rows move the
+// figure as they say (seen from the side in an orthographic view).
+#include "GLContext.h"
+#include "MessageCapture.h"
+
+#include "DemoAssets.h"
+
+#include "ModelTable.h"
+#include "Player.h"
+#include "PlayerAnimTable.h"
+
+#include "QXMath.h"
+#include "QXModel.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The extent of what a draw put on screen, in window pixels.
+struct Extent {
+    int triangles = 0;
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+};
+
+class DemoModelsTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (HasFatalFailure()) return;
+        init_math();
+        ASSERT_TRUE(qxd_WriteModels());
+    }
+
+    // Loads a table with the game's loader; every message is a failure.
+    void LoadTable(ModelEntry_t* table, uint32_t count, const char* directory)
+    {
+        MessageCapture messages;
+        LoadModelTable(table, count, directory);
+        EXPECT_TRUE(messages.Texts().empty()) << directory << ": " << messages.Texts().front();
+        for (uint32_t i = 0; i < count; i++) {
+            ASSERT_NE(table[i].model, nullptr);
+            EXPECT_FALSE(table[i].model->GetNodeInformation()->empty()) << directory << table[i].file;
+        }
+    }
+
+    // Draws the model at a frame and skin, seen from its right side (+x
+    // looking towards -x, z up) in a box of 80 units around the origin.
+    static Extent SideView(CQXModel* model, uint32_t frame, unsigned short skin = 0)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-40, 40, -30, 30, -100, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(-90, 1, 0, 0);
+        glRotatef(-90, 0, 0, 1);
+        model->m_uiCurFrame = frame;
+        model->SetTexture(skin);
+        qxt_BeginFeedback(1 << 22);
+        model->Draw();
+        bool ok = false;
+        std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
+        EXPECT_TRUE(ok);
+        Extent e;
+        for (const qxt_FeedbackItem& it : items) {
+            if ((GLint)it.token != GL_POLYGON_TOKEN) continue;
+            e.triangles++;
+            for (const qxt_FeedbackVertex& v : it.vertices) {
+                e.left = std::min(e.left, v.x);
+                e.right = std::max(e.right, v.x);
+                e.bottom = std::min(e.bottom, v.y);
+                e.top = std::max(e.top, v.y);
+            }
+        }
+        return e;
+    }
+
+    // The frame buffer after drawing the model at a frame and skin in the
+    // side view.
+    static std::vector<unsigned char> Picture(CQXModel* model, uint32_t frame, unsigned short skin)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SideView(model, frame, skin);   // sets the view up
+        model->Draw();
+        std::vector<unsigned char> px(640 * 480 * 4);
+        glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+};
+
+// The frame of a row at a share of its way from start to end.
+int RowFrame(const PlayerAnimRow_t& row, float share)
+{
+    return row.start + (int)((float)(row.end - row.start) * share);
+}
+
+TEST_F(DemoModelsTest, EveryRiderModelLoadsWithBothSkinsAndCoversItsRows)
+{
+    for (int c = 0; c < PLAYER_CHARACTERS; c++) {
+        LoadTable(g_apPlayerModels[c], 2, "gl\\char\\player\\");
+        for (int foot = 0; foot < 2; foot++) {
+            CQXModel* model = g_apPlayerModels[c][foot].model;
+            ASSERT_NE(model, nullptr);
+            EXPECT_EQ(model->GetTextureNum(), 2) << g_apPlayerModels[c][foot].file;
+            const PlayerAnimRow_t* rows = g_apPlayerAnimRows[c][foot];
+            for (int r = 0; r < PLAYER_ANIM_ROWS; r++)
+                EXPECT_GE(model->GetLength(), std::max(rows[r].start, rows[r].end))
+                    << g_apPlayerModels[c][foot].file << " row " << r;
+        }
+        // The second skin draws the rider in other colours.
+        const std::vector<unsigned char> skin0 = Picture(g_apPlayerModels[c][0].model, 0, 0);
+        const std::vector<unsigned char> skin1 = Picture(g_apPlayerModels[c][0].model, 0, 1);
+        int lit = 0, differ = 0;
+        for (size_t i = 0; i < skin0.size(); i += 4) {
+            if (skin0[i] + skin0[i + 1] + skin0[i + 2] == 0) continue;
+            lit++;
+            if (std::abs(skin0[i] - skin1[i]) + std::abs(skin0[i + 1] - skin1[i + 1]) +
+                    std::abs(skin0[i + 2] - skin1[i + 2]) > 30)
+                differ++;
+        }
+        EXPECT_GT(lit, 150) << "character " << c;
+        EXPECT_GT(differ, lit / 4) << "character " << c;
+        FreeModelTable(g_apPlayerModels[c], 2);
+    }
+}
+
+TEST_F(DemoModelsTest, TheRidersRowsMoveTheFigureAsTheySay)
+{
+    ModelEntry_t* models = g_apPlayerModels[0];
+    LoadTable(models, 2, "gl\\char\\player\\");
+    for (int foot = 0; foot < 2; foot++) {
+        CQXModel* model = models[foot].model;
+        const PlayerAnimRow_t* rows = g_apPlayerAnimRows[0][foot];
+        const Extent ride = SideView(model, (uint32_t)rows[PLAYER_ROW_RIDE].start);
+        ASSERT_GT(ride.triangles, 100);
+        const float height = ride.top - ride.bottom;
+        // A rider of about five units, standing on the ground.
+        EXPECT_GT(height, 4.0f / 80.0f * 640.0f);
+        EXPECT_LT(height, 7.0f / 60.0f * 480.0f);
+        // The crash lies the rider down on the road.
+        const Extent crash = SideView(model, (uint32_t)RowFrame(rows[PLAYER_ROW_CRASH], 0.5f));
+        EXPECT_LT(crash.top - crash.bottom, height * 0.6f) << "foot " << foot;
+        // The coast crouches, the stand keeps the height.
+        const Extent coast = SideView(model, (uint32_t)rows[PLAYER_ROW_COAST].end);
+        EXPECT_LT(coast.top, ride.top - 2.0f) << "foot " << foot;
+        // A trick's flip turns the figure upside down half way: the top of
+        // the head is no longer the highest point above the deck's middle.
+        const Extent flip = SideView(model, (uint32_t)RowFrame(rows[PLAYER_ROW_TRICK_C], 0.5f));
+        EXPECT_GT(flip.bottom, ride.bottom + 2.0f) << "the flip leaves the road, foot " << foot;
+        // The kick steps down to the road: the lowest point of the stroke
+        // lies below the deck-standing ride's feet, so the extent changes.
+        int changed = 0;
+        for (int f = rows[PLAYER_ROW_STROKE].start; f <= rows[PLAYER_ROW_STROKE].end; f++) {
+            const Extent e = SideView(model, (uint32_t)f);
+            if (e.top < ride.top - 1.0f || e.left < ride.left - 1.0f || e.right > ride.right + 1.0f) changed++;
+        }
+        EXPECT_GT(changed, 3) << "foot " << foot;
+    }
+    FreeModelTable(models, 2);
+}
+
+}   // namespace

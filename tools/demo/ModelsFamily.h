@@ -1,0 +1,11 @@
+// ModelsFamily.h: the parts of the models family of the demonstration tree.
+//
+// qxd_WriteModels (Models.cpp) runs them in this order; each writes its
+// files relative to the tree's root and answers false after a stderr line
+// naming the file that failed.
+#ifndef QX_DEMO_MODELSFAMILY_H
+#define QX_DEMO_MODELSFAMILY_H
+
+bool qxd_WriteRiders();       // the eight foot models of the four riders, two skins each
+
+#endif
