@@ -1,5 +1,7 @@
 // Keyboard game input: the held and newly pressed words over the platform's
-// key table, the key lock and the word shared by all objects.
+// key table, the key lock and the word shared by all objects. Each case
+// starts and ends with every key up and the shared word sampled empty, so
+// the cases also hold when several run in one process.
 #include "qxGameUtils.h"
 
 #include "PlatformKeys.h"
@@ -19,9 +21,23 @@ const KeyBit kKeys[] = {
     {QXP_KEY_5, 0x0100},     {QXP_KEY_6, 0x0200},     {QXP_KEY_7, 0x0400},    {QXP_KEY_F1, 0x0800},
     {QXP_KEY_F2, 0x1000},    {QXP_KEY_F3, 0x2000},    {QXP_KEY_F4, 0x4000},   {QXP_KEY_F5, 0x8000}};
 
+// Every key up, and the word shared by all objects sampled with none held.
+void AllKeysUp()
+{
+    qxp_ReleaseAllKeys();
+    CQXGameIO clear;
+    clear.KeyInput();
+}
+
+class GameIO : public ::testing::Test {
+protected:
+    void SetUp() override { AllKeysUp(); }
+    void TearDown() override { AllKeysUp(); }
+};
+
 }   // namespace
 
-TEST(GameIO, EachKeyHasItsBit)
+TEST_F(GameIO, EachKeyHasItsBit)
 {
     CQXGameIO io;
     for (const KeyBit& k : kKeys) {
@@ -36,7 +52,7 @@ TEST(GameIO, EachKeyHasItsBit)
     EXPECT_EQ(io.GetPressKeyStroke(), 0);
 }
 
-TEST(GameIO, KeysOutsideTheTableAreNotSeen)
+TEST_F(GameIO, KeysOutsideTheTableAreNotSeen)
 {
     CQXGameIO io;
     for (int key : {int(QXP_KEY_9), int('8'), int(QXP_KEY_Q), int(QXP_KEY_SPACE), int(QXP_KEY_F12),
@@ -47,7 +63,7 @@ TEST(GameIO, KeysOutsideTheTableAreNotSeen)
     EXPECT_EQ(io.GetPressKeyStroke(), 0);
 }
 
-TEST(GameIO, WordsStartAtZeroWithTheLockOff)
+TEST_F(GameIO, WordsStartAtZeroWithTheLockOff)
 {
     CQXGameIO io;
     EXPECT_EQ(io.m_iKeyLock, 0);
@@ -55,7 +71,7 @@ TEST(GameIO, WordsStartAtZeroWithTheLockOff)
     EXPECT_EQ(io.GetPressKeyStroke(), 0);
 }
 
-TEST(GameIO, HeldKeyIsNewOnlyOnTheFirstSampling)
+TEST_F(GameIO, HeldKeyIsNewOnlyOnTheFirstSampling)
 {
     CQXGameIO io;
     qxp_SetKeyDown(QXP_KEY_UP, true);
@@ -83,7 +99,7 @@ TEST(GameIO, HeldKeyIsNewOnlyOnTheFirstSampling)
     EXPECT_EQ(io.GetPressKeyStroke(), 0x0001);
 }
 
-TEST(GameIO, KeyLockFreezesBothWords)
+TEST_F(GameIO, KeyLockFreezesBothWords)
 {
     CQXGameIO io;
     qxp_SetKeyDown(QXP_KEY_LEFT, true);
@@ -107,7 +123,7 @@ TEST(GameIO, KeyLockFreezesBothWords)
     EXPECT_EQ(io.GetPressKeyStroke(), 0x0000);
 }
 
-TEST(GameIO, ObjectsShareTheLastSampledWord)
+TEST_F(GameIO, ObjectsShareTheLastSampledWord)
 {
     CQXGameIO first, second;
     qxp_SetKeyDown(QXP_KEY_2, true);
@@ -124,4 +140,18 @@ TEST(GameIO, ObjectsShareTheLastSampledWord)
     qxp_SetKeyDown(QXP_KEY_2, true);
     second.KeyInput();
     EXPECT_EQ(second.GetPressKeyStroke(), 0x0020);
+}
+
+TEST_F(GameIO, AKeyLeftHeldBeforeTheSetUpIsNotSeen)
+{
+    // The set-up let every key up: nothing is held or new, and a key
+    // pressed now is new at its first sampling whatever ran before.
+    CQXGameIO io;
+    for (const KeyBit& k : kKeys) EXPECT_FALSE(qxp_IsKeyDown(k.key)) << std::hex << k.key;
+    io.KeyInput();
+    EXPECT_EQ(io.GetPressKey(), 0);
+    EXPECT_EQ(io.GetPressKeyStroke(), 0);
+    qxp_SetKeyDown(QXP_KEY_2, true);
+    io.KeyInput();
+    EXPECT_EQ(io.GetPressKeyStroke(), 0x0020);
 }
