@@ -35,9 +35,15 @@ CMaterial::~CMaterial()
     delete[] m_pMaterialName;
     delete[] m_pTexturePath;
     m_pTexturePath = nullptr;
+    FreeOwnTexture();
+}
+
+void CMaterial::FreeOwnTexture()
+{
     if (m_ucOwnTexture && m_uiTextureID != 0xFFFFFFFFu)
         qxu_Draw_TexDelete(m_uiTextureID);
     m_uiTextureID = 0xFFFFFFFFu;
+    m_ucOwnTexture = 0;
 }
 
 // Keeps a heap copy of the name.
@@ -54,6 +60,7 @@ void CMaterial::SetSpecular(const float* rgb) { std::memcpy(m_fSpecular, rgb, si
 // Loads path as the material's own texture.
 void CMaterial::SetTexture(const char* path)
 {
+    FreeOwnTexture();
     delete[] m_pTexturePath;
     m_pTexturePath = qxh_CopyString(path);
     m_uiTextureID = qxu_Draw_TexLoad(path);
@@ -63,6 +70,7 @@ void CMaterial::SetTexture(const char* path)
 // Loads path as the material's own texture, with mipmaps.
 void CMaterial::SetTextureMipMap(const char* path, short mode)
 {
+    FreeOwnTexture();
     delete[] m_pTexturePath;
     m_pTexturePath = qxh_CopyString(path);
     m_uiTextureID = qxu_Draw_TexLoadMipMap(path, mode);
@@ -72,6 +80,7 @@ void CMaterial::SetTextureMipMap(const char* path, short mode)
 // Uses a texture that someone else owns.
 void CMaterial::SetTextureReLoad(unsigned int id)
 {
+    FreeOwnTexture();
     delete[] m_pTexturePath;
     m_pTexturePath = nullptr;
     m_uiTextureID = id;

@@ -767,13 +767,12 @@ void CQX3D::Mtl_MaterialReader(CQXByteReader& r, int, uint32_t)
 }
 
 // 0xC030: texture name and texture-map info of the current material. A
-// material has one texture; a second texture map for it is refused.
+// second texture map of one material replaces the first (whose texture the
+// material lets go).
 void CQX3D::Mtl_TxturemapReader(CQXByteReader& r, int, uint32_t)
 {
     CMaterial* mtl = m_pCurMaterial;
     if (!Need(r, mtl != nullptr, "texture map without a material"))
-        return;
-    if (!Need(r, mtl->m_ucTextured == 0, "second texture map of one material"))
         return;
     char name[TEXTURE_NAME_MAX];
     TEXMAP_INFO_s info;

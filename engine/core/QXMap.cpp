@@ -178,6 +178,14 @@ void CQXMap::Object_GeomReader(CQXByteReader& r, int level, uint32_t end)
     m_Records.m_uiMeshSeen = 0;
     m_Records.AddNode(mesh, QX_NODE_MESH);
     qxChunkReader(r, level + 1, end);
+    EndNode();
+}
+
+// The end of a node's chunk: its animation is no longer current, so key
+// chunks after it (outside every node, or in the node around it) fill none.
+void CQXMap::EndNode()
+{
+    m_Records.m_pCurAnimation = nullptr;
 }
 
 // 0x4002: a new camera, then its chunks.
@@ -187,6 +195,7 @@ void CQXMap::Object_CameraReader(CQXByteReader& r, int level, uint32_t end)
     m_Records.m_pCurCamera = camera;
     m_Records.AddNode(camera, QX_NODE_CAMERA);
     qxChunkReader(r, level + 1, end);
+    EndNode();
 }
 
 // 0x4004: a new helper, then its chunks.
@@ -196,6 +205,7 @@ void CQXMap::Object_HelperReader(CQXByteReader& r, int level, uint32_t end)
     m_Records.m_pCurHelper = helper;
     m_Records.AddNode(helper, QX_NODE_HELPER);
     qxChunkReader(r, level + 1, end);
+    EndNode();
 }
 
 // 0x7050: a container of camera animation chunks.
@@ -221,9 +231,11 @@ float CQXMap::l_Round(float f)
 // ---------------------------------------------------------------------------
 
 // 0xAFFF: a new keyed animation for the current node (replacing an earlier
-// one), current while its own chunks are read. Afterwards no animation is
-// current, so a key or name chunk outside an animation chunk is skipped
-// instead of filling the animation read before it, possibly another node's.
+// one), current while its own chunks are read and, after them, for the
+// rest of the node's chunk: key chunks that follow it inside the same node
+// belong to that node's animation. The animation the node holds at the end
+// is the current one (an inner 0xAFFF may have replaced the outer one); when
+// another node began inside, none is, so its keys never fill this node's.
 void CQXMap::Ani_ChunkReader(CQXByteReader& r, int level, uint32_t end)
 {
     CNodeObject* node = m_Records.m_pCurNode;
@@ -233,7 +245,7 @@ void CQXMap::Ani_ChunkReader(CQXByteReader& r, int level, uint32_t end)
     node->m_pAnimation = new CAnimation;
     m_Records.m_pCurAnimation = node->m_pAnimation;
     qxChunkReader(r, level + 1, end);
-    m_Records.m_pCurAnimation = nullptr;
+    m_Records.m_pCurAnimation = (m_Records.m_pCurNode == node) ? node->m_pAnimation : nullptr;
 }
 
 // 0xA000: the name of the current animation (it makes none).
@@ -303,14 +315,12 @@ void CQXMap::Mesh_PlaneReader(CQXByteReader& r, int, uint32_t)
 // ---------------------------------------------------------------------------
 
 // 0xC030: texture name and texture-map info of the current material, its
-// texture loaded the way the texture mode asks. A material has one
-// texture; a second texture map for it is refused.
+// texture loaded the way the texture mode asks. A second texture map of
+// one material replaces the first (whose texture the material lets go).
 void CQXMap::Mtl_TxturemapReader(CQXByteReader& r, int, uint32_t)
 {
     CMaterial* mtl = m_Records.m_pCurMaterial;
     if (!Need(r, mtl != nullptr, "texture map without a material"))
-        return;
-    if (!Need(r, mtl->m_ucTextured == 0, "second texture map of one material"))
         return;
     char name[TEXTURE_NAME_MAX];
     TEXMAP_INFO_s info;

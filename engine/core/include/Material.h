@@ -49,6 +49,8 @@ public:
     void SetTwoSide(short two) { m_sTwoSide = two; }
 
     // Keeps a copy of the path and loads it as the material's own texture.
+    // Each of the three setters first deletes a texture the material owns,
+    // so a texture replaced by a later one is not left behind.
     void SetTexture(const char* path);
     // The same through the mipmap loader.
     void SetTextureMipMap(const char* path, short mode);
@@ -96,6 +98,9 @@ public:
     uint8_t m_ucOwnTexture;        // 1: the texture is this material's to delete
 
 private:
+    // Deletes the texture when the material owns it; then it has none.
+    void FreeOwnTexture();
+
     CMaterial(const CMaterial&);            // records are never copied
     CMaterial& operator=(const CMaterial&);
 };

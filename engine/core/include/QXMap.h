@@ -74,6 +74,7 @@ private:
     void Object_GeomReader(CQXByteReader& r, int level, uint32_t end);
     void Object_CameraReader(CQXByteReader& r, int level, uint32_t end);
     void Object_HelperReader(CQXByteReader& r, int level, uint32_t end);
+    void EndNode();
     void Camera_AnimationReader(CQXByteReader& r, int level, uint32_t end);
     void Ani_ChunkReader(CQXByteReader& r, int level, uint32_t end);
     void Ani_InfoReader(CQXByteReader& r, int level, uint32_t end);

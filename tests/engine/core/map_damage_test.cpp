@@ -166,9 +166,9 @@ TEST_F(MapDamageTest, ChunksThatDoNotFitOrLackTheirRecordsAreSkipped)
     }
 }
 
-// A key or name chunk belongs to the animation chunk around it. One that
-// stands outside every animation chunk names or fills no animation, not
-// even the one read just before (another node's): it is skipped.
+// A key or name chunk that would fill another node's animation (at the
+// scene level after its node's chunk, or in a node begun since) names or
+// fills none: it is skipped.
 TEST_F(MapDamageTest, KeysOutsideTheirAnimationChunkAreSkipped)
 {
     const std::vector<POS_s> first = { { 0, 1, 1, 1 } };
@@ -180,10 +180,17 @@ TEST_F(MapDamageTest, KeysOutsideTheirAnimationChunkAreSkipped)
                   .helper("B").keys(0xA010, stray);
           },
           "position keys without an animation", nullptr },
-        { "keys after the animation chunk of the same node",
+        { "keys after the chunk of the node, at the scene level",
           [&](ChunkWriter& w) {
               w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end()
-                  .keys(0xA010, stray).helper("B");
+                  .closeTo(0x3D3D).keys(0xA010, stray).helper("B");
+          },
+          "position keys without an animation", nullptr },
+        { "keys of a node begun inside the animation chunk",
+          [&](ChunkWriter& w) {
+              // The node begun inside A's animation chunk is the second node.
+              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first)
+                  .begin(0x4004).end().end().keys(0xA010, stray);
           },
           "position keys without an animation", nullptr },
         { "rotation keys of the next node",
@@ -226,24 +233,57 @@ TEST_F(MapDamageTest, KeysOutsideTheirAnimationChunkAreSkipped)
     }
 }
 
+// Key chunks that follow a node's animation chunk inside the same node
+// belong to that node's animation (it is the last one made); the file is
+// not damaged by them. A second track of one kind replaces the first.
+TEST_F(MapDamageTest, KeysAfterTheAnimationChunkInTheSameNodeFillItsAnimation)
+{
+    const std::vector<POS_s> first = { { 0, 1, 1, 1 } };
+    const std::vector<POS_s> later = { { 0, 9, 9, 9 }, { 1, 9, 9, 9 } };
+    ChunkWriter w;
+    w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end()
+        .keys(0xA010, later).keys(0xA020, std::vector<ROT_s>{ { 0, { 1, 2, 3, 4 } } })
+        .keys(0xA030, std::vector<SCL_s>{ { 0, 5, 5, 5 } }).animation("Renamed")
+        .helper("B").keys(0xA030, std::vector<SCL_s>{ { 0, 6, 6, 6 } });
+    ASSERT_TRUE(qxt_WriteFile("keys.map", w.bytes()));
+    MessageCapture messages;
+    CQXMap map;
+    // B's keys stand before any animation chunk of its own: they are skipped.
+    EXPECT_FALSE(map.LoadFile("keys.map"));
+    ASSERT_EQ(1u, messages.Messages().size());
+    EXPECT_NE(std::string::npos, messages.Messages()[0].text.find("scale keys without an animation"))
+        << messages.Messages()[0].text;
+    ASSERT_EQ(2u, map.m_pNodeList->size());
+    CAnimation* a = NodeAt(map, 0)->m_pAnimation;
+    ASSERT_NE(nullptr, a);
+    char* name = nullptr;
+    ASSERT_EQ(1, a->GetObjName(&name));
+    EXPECT_STREQ("Renamed", name);
+    EXPECT_EQ(2u, a->GetPosKeyNum());
+    EXPECT_EQ(1u, a->GetRotKeyNum());
+    EXPECT_EQ(1u, a->GetSclKeyNum());
+    EXPECT_EQ(nullptr, NodeAt(map, 1)->m_pAnimation);
+}
+
 // An animation chunk inside another replaces the node's animation; the
-// outer one's later keys no longer have an animation (the one they were
-// read for is gone) and are skipped.
+// outer one's later keys go to the animation the node now holds (the last
+// one made), never to the one that is gone.
 TEST_F(MapDamageTest, AnimationChunkInsideAnother)
 {
     ChunkWriter w;
     w.scene("S").helper("A").begin(0xAFFF).animation("Outer")
         .begin(0xAFFF).animation("Inner").keys(0xA030, std::vector<SCL_s>{ { 0, 2, 2, 2 } }).end()
         .keys(0xA010, std::vector<POS_s>{ { 0, 1, 1, 1 } }).end();
+    ASSERT_TRUE(qxt_WriteFile("nested.map", w.bytes()));
     CQXMap map;
-    LoadDamaged(map, w.bytes(), "position keys without an animation");
+    EXPECT_TRUE(map.LoadFile("nested.map"));
     CAnimation* a = NodeAt(map, 0)->m_pAnimation;
     ASSERT_NE(nullptr, a);
     char* name = nullptr;
     ASSERT_EQ(1, a->GetObjName(&name));
     EXPECT_STREQ("Inner", name);
     EXPECT_EQ(1u, a->GetSclKeyNum());
-    EXPECT_EQ(0u, a->GetPosKeyNum());
+    EXPECT_EQ(1u, a->GetPosKeyNum());
 }
 
 // Names longer than their buffers are cut and passed over whole; the file

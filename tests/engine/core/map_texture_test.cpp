@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ChunkWriter.h"
 #include "GLContext.h"
 #include "ImageWriters.h"
 #include "MapWriter.h"
@@ -113,6 +114,37 @@ TEST_F(MapTextureTest, CacheIsFilledAndShared)
     CMaterial* second = two.m_pMaterialList->front();
     EXPECT_EQ(first->m_uiTextureID, second->m_uiTextureID);
     EXPECT_EQ(0, second->IsTextureOwner());
+}
+
+// A second texture map of one material wins; the texture the material had
+// loaded for the first is deleted, so none is left behind.
+TEST_F(MapTextureTest, SecondTextureMapOfAMaterialWinsAndTheFirstIsDeleted)
+{
+    WriteFile("gl/map/Image/a.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48)));
+    WriteFile("gl/map/Image/b.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 2)));
+    ChunkWriter w;
+    w.scene("S").material("M").texture("a.tga").texture("b.tga");
+    ASSERT_TRUE(w.save("gl/map/two.map"));
+    // GL texture names alive among the first few hundred.
+    auto live = [] {
+        int n = 0;
+        for (GLuint id = 1; id < 512; id++)
+            if (glIsTexture(id))
+                n++;
+        return n;
+    };
+    const int before = live();
+    MessageCapture messages;
+    CQXMap map;
+    EXPECT_TRUE(map.LoadFile("gl\\map\\two.map"));
+    EXPECT_TRUE(messages.Texts().empty());
+    CMaterial* mtl = map.m_pMaterialList->front();
+    char* path = nullptr;
+    ASSERT_EQ(1, mtl->GetTextureName(&path));
+    EXPECT_STREQ("gl\\map\\Image\\b.tga", path);
+    EXPECT_EQ(1, mtl->IsTextureOwner());
+    EXPECT_TRUE(glIsTexture(mtl->m_uiTextureID));
+    EXPECT_EQ(before + 1, live());   // the first texture is gone
 }
 
 // A texture name longer than its buffer is cut to 99 characters before its

@@ -184,20 +184,58 @@ TEST_F(QX3TextureTest, WithoutCacheMaterialsOfOneFileShareByPath)
     EXPECT_FALSE(glIsTexture(y));
 }
 
-TEST_F(QX3TextureTest, SecondTextureMapOfAMaterialIsRefused)
+// GL texture names alive among the first few hundred.
+static int LiveTextures()
+{
+    int n = 0;
+    for (GLuint id = 1; id < 512; id++)
+        if (glIsTexture(id))
+            n++;
+    return n;
+}
+
+// A second texture map of one material wins, its info with it; the first
+// texture is deleted (without a cache) or stays the cache's, so none is
+// left behind.
+TEST_F(QX3TextureTest, SecondTextureMapOfAMaterialWinsAndTheFirstIsLetGo)
 {
     WriteImage("gl/Image/a.tga");
     WriteImage("gl/Image/b.tga", 2);
-    WriteModel("gl/one.QX3", {});
     ChunkWriter w;
-    w.scene("S").material("M").texture("a.tga").texture("b.tga");
+    w.scene("S").material("M").texture("a.tga", { 1, 1, 1, 1, 1, 1 }).texture("b.tga", { 2, 3, 4, 5, 6, 7 });
     ASSERT_TRUE(w.save("gl/one.QX3"));
-    MessageCapture messages;
-    CQX3D model;
-    EXPECT_FALSE(model.LoadFile("gl\\one.QX3"));
-    ASSERT_EQ(1u, messages.Messages().size());
-    EXPECT_NE(std::string::npos, messages.Messages()[0].text.find("second texture map of one material"));
-    EXPECT_EQ("gl\\Image\\a.tga", TexturePath(Material(model, 0)));
+    const int before = LiveTextures();
+    {
+        MessageCapture messages;
+        CQX3D model;
+        EXPECT_TRUE(model.LoadFile("gl\\one.QX3"));
+        EXPECT_TRUE(messages.Messages().empty());
+        CMaterial* mtl = Material(model, 0);
+        EXPECT_EQ("gl\\Image\\b.tga", TexturePath(mtl));
+        EXPECT_EQ(1, mtl->IsTextureOwner());
+        EXPECT_TRUE(glIsTexture(mtl->m_uiTextureID));
+        EXPECT_EQ(2.0f, mtl->GetTexMapInfo().info[0]);
+        EXPECT_EQ(7.0f, mtl->GetTexMapInfo().info[5]);
+        EXPECT_EQ(before + 1, LiveTextures());   // the first one is gone
+    }
+    EXPECT_EQ(before, LiveTextures());
+
+    // With a cache both stay registered there, each once, and the material
+    // shows the second.
+    CQXTextureData* cache = new CQXTextureData;
+    {
+        CQX3D model;
+        model.m_pTextureData = cache;
+        ASSERT_TRUE(model.LoadFile("gl\\one.QX3"));
+        CMaterial* mtl = Material(model, 0);
+        EXPECT_EQ(cache->CheckEqualTexture("b.tga"), mtl->m_uiTextureID);
+        EXPECT_NE(cache->CheckEqualTexture("a.tga"), QX_TEXTURE_NONE);
+        EXPECT_EQ(0, mtl->IsTextureOwner());
+        EXPECT_EQ(before + 2, LiveTextures());
+    }
+    EXPECT_EQ(before + 2, LiveTextures());
+    delete cache;
+    EXPECT_EQ(before, LiveTextures());
 }
 
 }  // namespace
