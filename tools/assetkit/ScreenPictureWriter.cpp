@@ -6,7 +6,11 @@
 #include "ModelDrawWriter.h"
 #include "FileWrite.h"
 
+#include "AnimationKeys.h"
+
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 bool qxt_WriteScreenPicture(const std::string& path, int lastFrame, int skins, float size)
@@ -40,6 +44,116 @@ bool qxt_WriteScreenPicture(const std::string& path, int lastFrame, int skins, f
             text += "*QX_MATERIAL m" + std::to_string(m) + " *QX_TEXTURE " + texture + "\n";
         }
         text += "}\n";
+    }
+    return qxt_WriteFile(stem + ".skin", text);
+}
+
+// ---- pictures of many quads ----------------------------------------------
+
+void qxt_ShowQuad(qxt_PictureQuad& q, int first, int last)
+{
+    q.scales.clear();
+    if (first > 0) q.scales.push_back({first - 1, 0.0f});
+    q.scales.push_back({first, 1.0f});
+    q.scales.push_back({last, 1.0f});
+    q.scales.push_back({last + 1, 0.0f});
+}
+
+bool qxt_WritePicture(const std::string& path, const qxt_Picture& picture)
+{
+    const std::vector<float> tm = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
+    ChunkWriter w;
+    w.scene("picture", {0, static_cast<uint16_t>(static_cast<int16_t>(picture.lastFrame)), 1});
+    for (size_t i = 0; i < picture.quads.size(); i++) {
+        const qxt_PictureQuad& q = picture.quads[i];
+        char name[16];
+        std::snprintf(name, sizeof name, "q%03u", static_cast<unsigned>(i));
+        std::vector<float> verts;
+        std::vector<uint32_t> faces;
+        std::vector<float> uvw;
+        if (!q.polygon.empty()) {
+            const size_t n = q.polygon.size() / 2;
+            for (size_t k = 0; k < n; k++) {
+                verts.insert(verts.end(), {q.polygon[2 * k], 0.0f, q.polygon[2 * k + 1]});
+                uvw.insert(uvw.end(), {0.0f, 0.0f, 0.0f});
+            }
+            for (size_t k = 1; k + 1 < n; k++)
+                faces.insert(faces.end(), {0u, static_cast<uint32_t>(k), static_cast<uint32_t>(k + 1)});
+        } else {
+            const float hw = q.width / 2.0f, hh = q.height / 2.0f;
+            verts = {-hw, 0, -hh, hw, 0, -hh, hw, 0, hh, -hw, 0, hh};
+            faces = {0, 1, 2, 0, 2, 3};
+            uvw = {q.u0, q.v0, 0, q.u1, q.v0, 0, q.u1, q.v1, 0, q.u0, q.v1, 0};
+        }
+        std::vector<float> local = tm;
+        local[0] = q.x;
+        local[1] = q.y;
+        local[2] = q.z;
+        std::vector<uint16_t> faceList;
+        for (size_t f = 0; f < faces.size() / 3; f++) faceList.push_back(static_cast<uint16_t>(f));
+        qxt_Mesh(w, name, "", verts, faces, local).faceMtl(static_cast<uint16_t>(i), faceList);
+        w.mtlList({static_cast<uint16_t>(i)});
+        w.tvertices(uvw).tfaces(faces);
+        qxt_Normals(w);
+        if (!q.moves.empty() || !q.scales.empty() || !q.turns.empty()) {
+            w.begin(0xAFFF).animation(name);
+            if (!q.moves.empty()) {
+                std::vector<POS_s> keys;
+                for (const qxt_QuadMove& m : q.moves)
+                    keys.push_back({static_cast<uint32_t>(m.frame), m.x, m.y, m.z});
+                w.keys(0xA010, keys);
+            } else {
+                // A still quad that grows or turns keeps its place.
+                std::vector<POS_s> keys = {{0, q.x, q.y, q.z}};
+                w.keys(0xA010, keys);
+            }
+            if (!q.turns.empty()) {
+                std::vector<QUAT_s> keys;
+                for (const qxt_QuadValue& t : q.turns) {
+                    // About the y axis; the renderer turns by the negated axis.
+                    const float half = -t.value * 3.14159265f / 360.0f;
+                    keys.push_back({static_cast<uint32_t>(t.frame), 0.0f, std::sin(half), 0.0f, std::cos(half)});
+                }
+                w.keys(0xA020, keys);
+            }
+            if (!q.scales.empty()) {
+                std::vector<SCL_s> keys;
+                for (const qxt_QuadValue& v : q.scales)
+                    keys.push_back({static_cast<uint32_t>(v.frame), v.value, v.value, v.value});
+                w.keys(0xA030, keys);
+            }
+            w.end();
+        }
+    }
+    for (size_t i = 0; i < picture.quads.size(); i++) {
+        const qxt_PictureQuad& q = picture.quads[i];
+        char name[16];
+        std::snprintf(name, sizeof name, "m%03u", static_cast<unsigned>(i));
+        ChunkWriter::Material m;
+        m.name = name;
+        for (int k = 0; k < 3; k++) m.diffuse[k] = q.texture.empty() ? q.colour[k] : 1.0f;
+        m.transparency = q.texture.empty() ? 1.0f - q.colour[3] : 0.0f;
+        m.twoSide = 1;
+        w.material(m);
+        if (!q.texture.empty()) w.texture(q.texture);
+    }
+    if (!w.save(path)) return false;
+    if (picture.skins.empty()) return true;
+
+    const size_t dot = path.find_last_of('.');
+    const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+    std::string text;
+    for (const std::vector<std::string>& skin : picture.skins) {
+        std::string pairs;
+        int count = 0;
+        for (size_t i = 0; i < skin.size() && i < picture.quads.size(); i++) {
+            if (skin[i].empty()) continue;
+            char name[16];
+            std::snprintf(name, sizeof name, "m%03u", static_cast<unsigned>(i));
+            pairs += std::string("*QX_MATERIAL ") + name + " *QX_TEXTURE image\\" + skin[i] + "\n";
+            count++;
+        }
+        text += "*QX_FILE {\n*QX_COUNT " + std::to_string(count) + "\n" + pairs + "}\n";
     }
     return qxt_WriteFile(stem + ".skin", text);
 }

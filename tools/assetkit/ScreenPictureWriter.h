@@ -12,6 +12,7 @@
 #define QX_TEST_SCREENPICTUREWRITER_H
 
 #include <string>
+#include <vector>
 
 // Writes the picture at path (directories made) with frames 0..lastFrame
 // and a square of size x size units centred on the model's origin; skins > 0
@@ -19,5 +20,58 @@
 // many skins and their textures. Answers false when a file could not be
 // written.
 bool qxt_WriteScreenPicture(const std::string& path, int lastFrame, int skins = 0, float size = 16.0f);
+
+// ---- pictures of many quads ----------------------------------------------
+//
+// A picture of its own art: flat quads standing in the model's x-z plane
+// (x right, z up, y into the screen in the sprite camera's screen mode),
+// each one mesh with one material of its own, either textured (the texture
+// file is named by its base name and lies in the "image" folder beside the
+// model, where the reader looks for it) or of one colour. A quad may be
+// shown only in some frames and may move, grow and turn with keys, so the
+// picture plays as the screens step it.
+
+// One key of a quad's movement: its centre, from this frame on (linear to
+// the next key).
+struct qxt_QuadMove {
+    int frame;
+    float x, y, z;
+};
+// One key of a quad's scale or of its turn about the y axis (degrees, in
+// the screen's plane).
+struct qxt_QuadValue {
+    int frame;
+    float value;
+};
+
+struct qxt_PictureQuad {
+    std::string texture;               // base name of the texture; empty: one colour
+    float colour[4] = {1, 1, 1, 1};    // the colour of an untextured quad (alpha: opacity)
+    float x = 0, y = 0, z = 0;         // centre (the moves replace it)
+    float width = 0, height = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;   // texture coordinates of the lower-left and upper-right corners
+    std::vector<qxt_QuadMove> moves;
+    std::vector<qxt_QuadValue> scales;
+    std::vector<qxt_QuadValue> turns;
+    // A polygon (x, z pairs about the centre, convex, counter-clockwise)
+    // drawn instead of the rectangle, untextured.
+    std::vector<float> polygon;
+};
+
+struct qxt_Picture {
+    int lastFrame = 0;
+    std::vector<qxt_PictureQuad> quads;
+    // Skins 1, 2, ...: for each, the texture base names by quad index that
+    // replace the quad's own (empty or missing: the quad keeps skin 0's).
+    std::vector<std::vector<std::string>> skins;
+};
+
+// Shows quad q only from frame first to frame last (both included).
+void qxt_ShowQuad(qxt_PictureQuad& q, int first, int last);
+
+// Writes the picture's model at path (directories made) and, when it has
+// skins, the skin file beside it; the textures are the caller's. Answers
+// false when a file could not be written.
+bool qxt_WritePicture(const std::string& path, const qxt_Picture& picture);
 
 #endif

@@ -1,0 +1,2 @@
+#include "ScreensKit.h"
+bool qxd_WriteSelectPictures() { return true; }
