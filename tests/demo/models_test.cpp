@@ -10,6 +10,7 @@
 #include "ModelTable.h"
 #include "Player.h"
 #include "PlayerAnimTable.h"
+#include "SelectScene.h"
 
 #include "QXMath.h"
 #include "QXModel.h"
@@ -52,12 +53,13 @@ protected:
     }
 
     // Draws the model at a frame and skin, seen from its right side (+x
-    // looking towards -x, z up) in a box of 80 units around the origin.
-    static Extent SideView(CQXModel* model, uint32_t frame, unsigned short skin = 0)
+    // looking towards -x, z up) in a box of 2 half x 1.5 half units around
+    // the origin (8 pixels a unit for the half of 40).
+    static Extent SideView(CQXModel* model, uint32_t frame, unsigned short skin = 0, float half = 40.0f)
     {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(-40, 40, -30, 30, -100, 100);
+        glOrtho(-half, half, -0.75f * half, 0.75f * half, -4.0f * half, 4.0f * half);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glRotatef(-90, 1, 0, 0);
@@ -131,6 +133,28 @@ TEST_F(DemoModelsTest, EveryRiderModelLoadsWithBothSkinsAndCoversItsRows)
         EXPECT_GT(differ, lit / 4) << "character " << c;
         FreeModelTable(g_apPlayerModels[c], 2);
     }
+}
+
+TEST_F(DemoModelsTest, TheSelectScreensCharactersCoverTheirLoopsAndTheFootFrames)
+{
+    LoadTable(g_SelectCharacters, SELECT_CHARACTERS, "GL\\CHAR\\PLAYER\\");
+    LoadTable(g_SelectFeet, SELECT_CHARACTERS, "GL\\SELECT\\");
+    for (int c = 0; c < SELECT_CHARACTERS; c++) {
+        CQXModel* character = g_SelectCharacters[c].model;
+        EXPECT_EQ(character->GetTextureNum(), SELECT_SKINS);
+        // The confirmed skin step runs on to the picture's end: past the loop.
+        EXPECT_GT(character->GetLength(), (int)g_SelectFrames[c].skinLoopEnd);
+        // The leaving step holds the right foot's model at frame 28.
+        EXPECT_GE(g_SelectFeet[c].model->GetLength(), 28);
+        EXPECT_EQ(g_SelectFeet[c].model->GetTextureNum(), SELECT_SKINS);
+        // Seen in the select screen's camera the character fills a good part
+        // of the screen's height: about 60 units tall.
+        const Extent e = SideView(character, 1, 0, 160.0f);
+        EXPECT_GT(e.top - e.bottom, 50.0f * 2.0f) << c;
+        EXPECT_LT(e.top - e.bottom, 75.0f * 2.0f) << c;
+    }
+    FreeModelTable(g_SelectCharacters, SELECT_CHARACTERS);
+    FreeModelTable(g_SelectFeet, SELECT_CHARACTERS);
 }
 
 TEST_F(DemoModelsTest, TheRidersRowsMoveTheFigureAsTheySay)

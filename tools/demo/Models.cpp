@@ -4,5 +4,5 @@
 
 bool qxd_WriteModels()
 {
-    return qxd_WriteRiders();
+    return qxd_WriteRiders() && qxd_WriteSelectCharacters();
 }

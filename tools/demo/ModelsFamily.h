@@ -7,5 +7,6 @@
 #define QX_DEMO_MODELSFAMILY_H
 
 bool qxd_WriteRiders();       // the eight foot models of the four riders, two skins each
+bool qxd_WriteSelectCharacters();   // the select screen's characters and foot models
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "AnimationKeys.h"
 #include "ChunkWriter.h"
+#include "ModelDrawWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,7 +254,7 @@ void qxd_Figure::Solve(const qxd_Pose& pose, std::vector<qxd_Frame>& local) cons
 }
 
 bool qxd_Figure::Save(const std::string& path, const std::vector<qxd_Pose>& poses, const std::string& textureStem,
-                      const std::vector<qxd_Palette>& palettes) const
+                      const std::vector<qxd_Palette>& palettes, float overall) const
 {
     const int lastFrame = poses.empty() ? 0 : (int)poses.size() - 1;
     ChunkWriter w;
@@ -266,12 +267,19 @@ bool qxd_Figure::Save(const std::string& path, const std::vector<qxd_Pose>& pose
 
     std::vector<std::string> names;
     std::vector<qxd_Vec3> origins;
+    std::string top;
+    if (overall != 1.0f) {
+        std::vector<float> tm = qxd_NodeTM();
+        tm[10] = tm[11] = tm[12] = overall;
+        top = "scale";
+        qxt_Helper(w, top, "", tm);
+    }
     for (int b = 0; b < BONE_COUNT; b++) {
         const Bone& bone = m_bones[(size_t)b];
         names.push_back(bone.name);
         origins.push_back(bone.origin);
         const qxd_Vec3 rest = bone.parent < 0 ? bone.origin : bone.origin - m_bones[(size_t)bone.parent].origin;
-        qxd_Helper(w, bone.name, bone.parent < 0 ? std::string() : m_bones[(size_t)bone.parent].name, rest);
+        qxd_Helper(w, bone.name, bone.parent < 0 ? top : m_bones[(size_t)bone.parent].name, rest);
         if (poses.empty()) continue;
         w.animation(bone.name);
         // Positions move only for the root and the pelvis; the other bones

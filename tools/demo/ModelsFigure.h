@@ -64,9 +64,10 @@ public:
 
     // Writes the whole model: scene header to lastFrame, skeleton keyed with
     // poses[f] at every frame f, the skinned mesh. textureStem as
-    // qxd_SaveModel.
+    // qxd_SaveModel. overall scales the whole model (a group node above
+    // the skeleton).
     bool Save(const std::string& path, const std::vector<qxd_Pose>& poses, const std::string& textureStem,
-              const std::vector<qxd_Palette>& palettes) const;
+              const std::vector<qxd_Palette>& palettes, float overall = 1.0f) const;
 
     const qxd_Build& Build() const { return m_build; }
 

@@ -464,12 +464,12 @@ bool qxd_SaveModel(ChunkWriter& w, const std::string& path, const std::string& t
     std::string skinText;
     for (size_t k = 0; k < palettes.size(); k++) {
         const std::string base = textureStem + "_" + std::to_string(k) + ".tga";
-        const std::string texturePath = folder + "Image/" + base;
+        const std::string texturePath = folder + "image/" + base;
         if (!qxt_WriteFile(texturePath, palettes[k].Tga())) {
             fprintf(stderr, "%s: cannot write the texture\n", texturePath.c_str());
             return false;
         }
-        if (k > 0) skinText += "*QX_FILE {\n*QX_COUNT 1\n*QX_MATERIAL palette *QX_TEXTURE Image\\" + base + "\n}\n";
+        if (k > 0) skinText += "*QX_FILE {\n*QX_COUNT 1\n*QX_MATERIAL palette *QX_TEXTURE image\\" + base + "\n}\n";
     }
     if (palettes.size() <= 1) return true;
     const size_t dot = path.find_last_of('.');
@@ -485,7 +485,7 @@ std::string qxd_GamePath(const char* directory, const char* file)
 {
     std::string p = std::string(directory != nullptr ? directory : "") + (file != nullptr ? file : "");
     for (char& c : p)
-        if (c == '\\') c = '/';
+        c = c == '\\' ? '/' : (char)std::tolower((unsigned char)c);
     return p;
 }
 

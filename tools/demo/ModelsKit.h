@@ -163,7 +163,8 @@ bool qxd_SaveModel(ChunkWriter& w, const std::string& path, const std::string& t
                    const std::vector<qxd_Palette>& palettes);
 
 // A model file path of the game ("gl\\car\\", "CAR_01.QX3") made into the
-// generator's relative path ("gl/car/CAR_01.QX3").
+// tree's relative path: lower case, '/' separated ("gl/car/car_01.qx3"; the
+// game looks paths up without regard to letter case).
 std::string qxd_GamePath(const char* directory, const char* file);
 
 // The texture stem for a model file path: its lower-case file name without

@@ -12,6 +12,9 @@
 #include "ModelTable.h"
 #include "Player.h"
 #include "PlayerAnimTable.h"
+#include "SelectScene.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdio>
@@ -463,6 +466,98 @@ bool qxd_WriteRiders()
             const std::vector<qxd_Pose> line = TimeLine(fig, g_apPlayerAnimRows[c][foot], foot);
             if (!fig.Save(path, line, qxd_TextureStem(path), palettes)) return false;
         }
+    }
+    return true;
+}
+
+// ---- the select screen's characters ---------------------------------------------------
+
+// The select screen draws its characters through the sprite camera's
+// perspective mode about 95 units in front of the eye: the figures there
+// are drawn this much larger than the riders.
+static const float kSelectScale = 1.9f;
+// Frames of the select character's last part (it rides off) past its skin loop.
+static const int kSelectRideOff = 30;
+
+// A wave of the arm on side arm at phase t (one wave a cycle).
+static void Wave(qxd_Pose& p, int arm, float t)
+{
+    p.handReach[arm] = false;
+    p.armRaise[arm] = 150.0f;
+    p.armPitch[arm] = 10.0f;
+    p.elbowBend[arm] = 30.0f + 30.0f * std::sin(6.2831853f * t);
+}
+
+// The character of the select screen: idle on the scooter, the cheer when
+// chosen, a turn to show the outfit, the skin loop and riding off.
+static std::vector<qxd_Pose> SelectLine(const qxd_Figure& fig, const SelectFrames_t& frames)
+{
+    RiderPoses poses(fig, 1);
+    const int last = (int)frames.skinLoopEnd + kSelectRideOff;
+    std::vector<qxd_Pose> line((size_t)last + 1, poses.Ride());
+    for (int f = 0; f <= last; f++) {
+        qxd_Pose p = poses.Ride();
+        if (f <= (int)frames.idleEnd) {
+            const float t = (float)f / (float)std::max<uint32_t>(frames.idleEnd, 1);
+            p.headYaw = 30.0f * std::sin(6.2831853f * t);
+            p.rootOffset.z = 0.3f * std::sin(6.2831853f * t);
+        } else if (f <= (int)frames.confirmEnd) {
+            const float t = (float)(f - frames.idleEnd) / (float)(frames.confirmEnd - frames.idleEnd);
+            p = poses.Ride();
+            const float up = Bump(t, 0.0f, 1.0f);
+            p.handReach[0] = false;
+            p.armRaise[0] = 170.0f * up;
+            p.armPitch[0] = 10.0f;
+            p.elbowBend[0] = 20.0f;
+            p.rootOffset.z = 3.0f * Bump(t, 0.2f, 0.6f);
+            if (up < 0.3f) poses.OnBar(p);
+        } else if (f < (int)frames.skinLoopStart) {
+            const float t = (float)(f - frames.confirmEnd) / (float)(frames.skinLoopStart - frames.confirmEnd);
+            p.yaw = 360.0f * Smooth(t);
+        } else if (f <= (int)frames.skinLoopEnd) {
+            const float t = (float)(f - frames.skinLoopStart) / (float)(frames.skinLoopEnd - frames.skinLoopStart);
+            Wave(p, 0, t);
+            p.headYaw = 10.0f;
+        } else {
+            const float t = (float)(f - frames.skinLoopEnd) / (float)kSelectRideOff;
+            p = poses.Stroke(std::fmod(t * 2.0f, 1.0f));
+        }
+        line[(size_t)f] = p;
+    }
+    return line;
+}
+
+// The foot model: frames 0 and 1 ready on the left foot, 2 to 13 one kick
+// of the left; 14 to 16 ready on the right, 17 to 28 a kick of the right.
+static std::vector<qxd_Pose> FootLine(const qxd_Figure& fig)
+{
+    std::vector<qxd_Pose> line;
+    for (int foot = 0; foot < 2; foot++) {
+        RiderPoses poses(fig, foot);
+        const int ready = foot == 0 ? 2 : 3, kick = 12;
+        for (int f = 0; f < ready; f++) {
+            qxd_Pose p = poses.Ride();
+            p.foot[foot] = p.foot[foot] + qxd_V(0, 1.5f, 2.5f);   // the foot lifted, ready
+            line.push_back(p);
+        }
+        for (int f = 0; f < kick; f++)
+            line.push_back(poses.Stroke((float)f / (float)(kick - 1)));
+    }
+    return line;
+}
+
+bool qxd_WriteSelectCharacters()
+{
+    for (int c = 0; c < SELECT_CHARACTERS; c++) {
+        const RiderLook look = Look(c);
+        qxd_Figure fig(look.build);
+        fig.BuildMesh();
+        const std::vector<qxd_Palette> palettes = Palettes(look);
+        const std::string path = qxd_GamePath("GL\\CHAR\\PLAYER\\", g_SelectCharacters[c].file);
+        if (!fig.Save(path, SelectLine(fig, g_SelectFrames[c]), qxd_TextureStem(path), palettes, kSelectScale))
+            return false;
+        const std::string feet = qxd_GamePath("GL\\SELECT\\", g_SelectFeet[c].file);
+        if (!fig.Save(feet, FootLine(fig), qxd_TextureStem(feet), palettes, kSelectScale)) return false;
     }
     return true;
 }
