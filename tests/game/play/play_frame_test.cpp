@@ -442,3 +442,151 @@ TEST_F(PlayFrameTest, AScoreAboveTheTargetClearsOnlyAtTheEndOfATally)
     s->m_bTally = 1;   // a delivery's tally, even of nothing, ends above the target
     EXPECT_EQ(RunUntilAnswer(200), PLAY_CLEARED);
 }
+
+// ---- camera, eye and light ------------------------------------------------------------------
+
+// The target stands the target height above the rider, pulled in by the
+// camera's collision correction; the eye sits on the smoothed arm, its
+// height the rider's minus the arm's z plus the correction's z, the two
+// heights and less the smoothed look-up. The light stands 10 to the right
+// of and 10 before the target, 25 above the rider, as a point light.
+TEST_F(PlayFrameTest, EyeTargetAndLightFollowTheRiderTheArmAndTheCorrection)
+{
+    CQXModelControl* mc = g_pModelControl;
+    struct Case {
+        CQXVector pos, offset, pull;
+        int32_t targetHeight, eyeHeight;
+        float lookUp;
+    } cases[] = {
+        {CQXVector(10, 20, 30), CQXVector(0, -40, 7), CQXVector(0, 0, 0), 5, 2, 0.0f},
+        {CQXVector(-3, 8, 1.5f), CQXVector(12, 5, -4), CQXVector(2, -3, 0.5f), 9, 3, 1.5f},
+        {CQXVector(100, -50, 12), CQXVector(-6, 30, 2), CQXVector(-1, 4, -2), 4, 7, -2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targetHeight);
+        g_vPlayerPos = c.pos;
+        g_vCameraOffset = c.offset;
+        g_nTargetHeight = c.targetHeight;
+        g_nEyeHeight = c.eyeHeight;
+        mc->m_vCameraPull = c.pull;
+        mc->m_fLookUpSmooth = c.lookUp;
+        mc->m_fLookUp = 2.0f * c.lookUp;   // the smoothed look-up stays where it is
+        glEnable(GL_LIGHTING);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        s->UpdateEye();
+        const CQXVector target(c.pos.x - c.pull.x, c.pos.y - c.pull.y, c.pos.z + c.targetHeight);
+        const CQXVector eye(c.pos.x + c.offset.x - c.pull.x, c.pos.y + c.offset.y - c.pull.y,
+                            c.pos.z - c.offset.z + c.pull.z + c.targetHeight + c.eyeHeight - c.lookUp);
+        EXPECT_NEAR(g_vCameraTarget.x, target.x, 1e-4);
+        EXPECT_NEAR(g_vCameraTarget.y, target.y, 1e-4);
+        EXPECT_NEAR(g_vCameraTarget.z, target.z, 1e-4);
+        EXPECT_NEAR(g_vCameraEye.x, eye.x, 1e-4);
+        EXPECT_NEAR(g_vCameraEye.y, eye.y, 1e-4);
+        EXPECT_NEAR(g_vCameraEye.z, eye.z, 1e-4);
+        GLfloat light[4];
+        glGetLightfv(GL_LIGHT0, GL_POSITION, light);
+        EXPECT_NEAR(light[0], target.x + 10.0f, 1e-4);
+        EXPECT_NEAR(light[1], target.y - 10.0f, 1e-4);
+        EXPECT_NEAR(light[2], c.pos.z + 25.0f, 1e-4);
+        EXPECT_NEAR(light[3], 1.0f, 1e-6);
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    }
+}
+
+// On the ground the distance of the frame is the way from the last frame's
+// position; in the air (a jump or a jump platform) it keeps its last value.
+// The last position follows the rider either way.
+TEST_F(PlayFrameTest, TheFramesDistanceIsKeptInTheAir)
+{
+    CQXModelControl* mc = g_pModelControl;
+    struct Case {
+        int jump, platform;
+        CQXVector from, to;
+        float distance;
+    } cases[] = {
+        {0, 0, CQXVector(0, 0, 0), CQXVector(3, 4, 0), 5.0f},
+        {1, 0, CQXVector(3, 4, 0), CQXVector(3, 4, 12), 5.0f},
+        {0, 1, CQXVector(3, 4, 12), CQXVector(9, 12, 12), 5.0f},
+        {0, 0, CQXVector(9, 12, 12), CQXVector(9, 12, 14), 2.0f},
+        {0, 0, CQXVector(9, 12, 14), CQXVector(9, 12, 14), 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.jump << c.platform << " " << c.distance);
+        mc->SetFlagJump((char)c.jump);
+        mc->SetFlagJumpFlatForm((char)c.platform);
+        g_vPrevPlayerPos = c.from;
+        g_vPlayerPos = c.to;
+        s->UpdateEye();
+        EXPECT_NEAR(s->m_fLastDistance, c.distance, 0.02f);
+        EXPECT_EQ(g_vPrevPlayerPos, c.to);
+    }
+}
+
+// The camera arm: after the move the smoothed offset goes a tenth of the way
+// to the arm the control reads back, or, while the camera is pulled in by a
+// wall (ColCamera), takes the arm at once. The frame's speed adds to the
+// run's total distance, which the results show ten times over.
+TEST_F(PlayFrameTest, TheCameraOffsetFollowsTheArmByATenthUnlessTheCameraHitAWall)
+{
+    CQXModelControl* mc = g_pModelControl;
+    for (int wall = 0; wall < 2; wall++) {
+        SCOPED_TRACE(wall);
+        const CQXVector before(30.0f, -45.0f, 12.0f);
+        g_vCameraOffset = before;
+        g_fSpeed = 0.75f;
+        s->m_fTotalDistance = 10.0f;
+        mc->SetFlagColCamera((char)wall);
+        s->UpdateCamera();
+        ASSERT_EQ(mc->GetFlagColCamera(), (char)wall);
+        const CQXVector arm = g_vPlayerDir;
+        ASSERT_GT(std::fabs(arm.x - before.x) + std::fabs(arm.y - before.y), 1.0f);
+        const CQXVector expected = wall ? arm : before * 0.9f + arm * 0.1f;
+        EXPECT_NEAR(g_vCameraOffset.x, expected.x, 1e-3);
+        EXPECT_NEAR(g_vCameraOffset.y, expected.y, 1e-3);
+        EXPECT_NEAR(g_vCameraOffset.z, expected.z, 1e-3);
+        EXPECT_NEAR(s->m_fTotalDistance, 10.75f, 1e-5);
+    }
+}
+
+// After a wall hit the rider's shown position eases from where it stood
+// before the move toward the position captured at the hit: 0.05 of the way
+// a frame, then at 0.15 it jumps there; with no easing running it recovers
+// by 0.005 a frame.
+TEST_F(PlayFrameTest, TheRiderEasesToTheCapturedPositionAfterAWallHit)
+{
+    CQXModelControl* mc = g_pModelControl;
+    g_fSpeed = 0.0f;
+    struct Case {
+        int camera;        // easing running (Camera flag)
+        float t;           // interpolation parameter before
+        float tAfter;
+        int cameraAfter;
+    } cases[] = {
+        {1, 0.0f, 0.05f, 1},
+        {1, 0.10f, 0.15f, 1},
+        {1, 0.15f, 1.0f, 0},     // at the end: the captured position itself
+        {0, 0.5f, 0.505f, 0},    // recovering
+        {0, 1.0f, 1.0f, 0},      // nothing to do: the move's position stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.camera << " " << c.t);
+        const CQXVector start = g_vPlayerPos;
+        const CQXVector capture = start + CQXVector(40.0f, -20.0f, 0.0f);
+        mc->m_vInterpStart = CQXVector(999.0f, 999.0f, 999.0f);   // replaced by the frame
+        mc->m_vInterpCapture = capture;
+        mc->m_fInterpT = c.t;
+        mc->SetFlagColModel(0);
+        mc->SetFlagCamInterpolate(1);
+        mc->SetFlagCamera((char)c.camera);
+        s->UpdateCamera();
+        EXPECT_NEAR(mc->m_fInterpT, c.tAfter, 1e-5);
+        EXPECT_EQ(mc->GetFlagCamera(), (char)c.cameraAfter);
+        if (c.t < 1.0f) {
+            const float k = c.tAfter;
+            EXPECT_NEAR(g_vPlayerPos.x, start.x + (capture.x - start.x) * k, 1e-2);
+            EXPECT_NEAR(g_vPlayerPos.y, start.y + (capture.y - start.y) * k, 1e-2);
+        }
+        g_vPlayerPos = start;
+    }
+}

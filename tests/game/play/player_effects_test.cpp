@@ -239,3 +239,46 @@ TEST_F(PlayerEffectsTest, MissingModelFilesDrawNothingAndEndAtOnce)
     EXPECT_TRUE(Origins([&] { E()->Frame(m_now); }).empty());
     EXPECT_EQ(E()->m_nFlags, 0u);
 }
+
+TEST_F(PlayerEffectsTest, TheHeadUpDisplayIsDrawnBeforeTheEffects)
+{
+    // In the stage frame the head-up display (here its mini-map frame, shown
+    // while the rider carries) comes before the rider's effects (here the
+    // spark): every item the spark adds to the frame comes after the frame's
+    // quad.
+    StartStage();
+    m_player->m_nDeliveryState = PLAYER_CARRYING;
+    g_vPlayerPos = CQXVector(1.0f, -2.0f, 0.5f);
+    auto frameItems = [&] {
+        qxt_BeginFeedback(1 << 20);
+        g_pPlayScene->UpdateWorld(m_now);
+        bool ok = false;
+        std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
+        EXPECT_TRUE(ok);
+        return items;
+    };
+    auto isMiniMapFrame = [](const qxt_FeedbackItem& it) {
+        if (it.vertices.size() < 3) return false;
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (const qxt_FeedbackVertex& v : it.vertices) {
+            x0 = std::fmin(x0, v.x);
+            x1 = std::fmax(x1, v.x);
+            y0 = std::fmin(y0, v.y);
+            y1 = std::fmax(y1, v.y);
+        }
+        return std::fabs(x0 - 510) < 0.5f && std::fabs(x1 - 630) < 0.5f && std::fabs(y0 - 135) < 0.5f &&
+               std::fabs(y1 - 335) < 0.5f;
+    };
+    const std::vector<qxt_FeedbackItem> without = frameItems();
+    SetFlagBits(&E()->m_nFlags, PLAYER_EFFECT_SPARK);
+    const std::vector<qxt_FeedbackItem> with = frameItems();
+    ASSERT_GT(with.size(), without.size()) << "the spark draws";
+    // The items after the mini-map frame's quad: the spark's are among them.
+    auto after = [&](const std::vector<qxt_FeedbackItem>& items) {
+        for (size_t i = 0; i < items.size(); i++)
+            if (isMiniMapFrame(items[i])) return items.size() - i - 1;
+        ADD_FAILURE() << "the mini-map frame is drawn";
+        return size_t(0);
+    };
+    EXPECT_EQ(after(with) - after(without), with.size() - without.size());
+}

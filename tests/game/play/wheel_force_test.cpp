@@ -255,3 +255,34 @@ TEST_F(WheelForceTest, ATopSpeedOfZeroOrNotANumberInTheSettingsGivesTheSlowestFo
     const int code = Step(m_now, 1.2f, 0.05f, 128)[0];
     EXPECT_TRUE(code == 6 || code == 7) << code;
 }
+
+TEST_F(WheelForceTest, TheStageFrameSendsTheWheelCommandAfterTheWorld)
+{
+    // The hit is found by the move and taken by the rider in the world
+    // update; the stage frame's wheel output, which follows, plays the
+    // head-on push in the very frame of the hit.
+    qxt_RiderMap city;
+    city.wall = true;
+    city.wayType = 2;
+    StartStage(city);
+    auto stageFrame = [&](const SarrikInput_t& in) {
+        qxp_SarrikRunScript({in});
+        g_pIO->update();
+        EXPECT_EQ(g_pPlayScene->UpdatePlay(m_now), PLAY_RUNNING);
+        Collect();
+    };
+    stageFrame(Kick(0, 100));
+    bool hit = false;
+    for (int i = 0; i < 200 && !hit; i++) {
+        stageFrame(Idle());
+        hit = g_pModelControl->GetCollisionDirection() == 1;   // this frame's move hit the wall
+        if (!hit) {
+            EXPECT_EQ(g_pPlayScene->m_nSteerBarMode, 0u) << "frame " << i;
+        }
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(m_player->m_nRecoil, 1);
+    EXPECT_EQ(g_pPlayScene->m_nSteerBarMode, 1u);
+    EXPECT_EQ(SteeringCodes(), std::vector<int>({23}));
+    EXPECT_EQ(Vibrations().size(), 1u);
+}
