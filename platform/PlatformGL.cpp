@@ -61,6 +61,31 @@ static void SetContextAttributes(bool plain)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+bool qxp_InitVideo()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // SDL falls back to its offscreen driver when no display answers,
+        // and the game would then run unseen. Its stand-ins (offscreen,
+        // dummy and the dummy with evdev input) are taken only when
+        // SDL_VIDEODRIVER names them; otherwise only real displays are
+        // tried, and SDL's reason tells why none opened.
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (!asked || !*asked) {
+            std::string real;
+            for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+                const char* name = SDL_GetVideoDriver(i);
+                if (!name || !std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") ||
+                    !std::strcmp(name, "evdev"))
+                    continue;
+                if (!real.empty()) real += ',';
+                real += name;
+            }
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, real.c_str(), SDL_HINT_OVERRIDE);
+        }
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 HDC qxp_GLCreateWindow(const char* title, int width, int height, unsigned flags)
 {
     s_error.clear();
@@ -68,8 +93,8 @@ HDC qxp_GLCreateWindow(const char* title, int width, int height, unsigned flags)
         s_error = "window size must be positive";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SetError("cannot start the video subsystem");
+    if (!qxp_InitVideo()) {
+        SetError("no display could be opened");
         return nullptr;
     }
     Uint32 sdlFlags = SDL_WINDOW_OPENGL;

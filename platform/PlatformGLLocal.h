@@ -11,4 +11,9 @@ struct SDL_Window;
 // The SDL window behind dc (NULL for NULL).
 SDL_Window* qxp_GLSdlWindow(HDC dc);
 
+// Starts (or holds once more) SDL's video subsystem on a real display, or
+// on the stand-in driver SDL_VIDEODRIVER names. Answers false with SDL's
+// reason in SDL_GetError.
+bool qxp_InitVideo();
+
 #endif

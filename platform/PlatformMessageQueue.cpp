@@ -2,6 +2,7 @@
 // guarded by a mutex, with a condition variable for the waiting main thread.
 #include "PlatformMessageQueue.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -27,6 +28,9 @@ MessageQueue& Queue()
     return *queue;
 }
 
+// Called after each post (the window layer's wake-up).
+std::atomic<qxp_PostHook> s_postHook{nullptr};
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -41,6 +45,12 @@ void qxp_PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
         q.messages.push_back(qxp_Msg{message, wParam, lParam});
     }
     q.posted.notify_all();
+    if (qxp_PostHook hook = s_postHook.load()) hook();
+}
+
+void qxp_SetPostHook(qxp_PostHook hook)
+{
+    s_postHook.store(hook);
 }
 
 // Hands out the oldest message, taking it off unless asked not to.

@@ -11,6 +11,7 @@
 
 #include <SDL.h>   // windows, display modes, events, cursor
 
+#include <atomic>
 #include <string>
 
 // ---------------------------------------------------------------------------
@@ -37,7 +38,7 @@ static std::string s_error;              // last failure of qxp_CreateWindow
 bool qxp_ChangeDisplayMode(int width, int height)
 {
     if (width <= 0 || height <= 0) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!qxp_InitVideo()) return false;
     SDL_DisplayMode desktop;
     SDL_DisplayMode want;
     SDL_DisplayMode got;
@@ -86,7 +87,7 @@ bool qxp_GetScreenSize(int& width, int& height)
         height = s_mode.h;
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!qxp_InitVideo()) return false;
     SDL_DisplayMode desktop;
     const bool ok = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
     if (ok) {
@@ -292,36 +293,40 @@ static WPARAM MouseFlags(Uint32 state)
     return flags;
 }
 
+// The messages of one SDL event.
+static void TranslateEvent(const SDL_Event& e, Uint32 id)
+{
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID == id) TranslateWindowEvent(e.window);
+        break;
+    case SDL_QUIT:
+        qxp_PostMessage(WM_CLOSE, 0, 0);
+        break;
+    case SDL_KEYDOWN:
+        qxp_SetKeyDown(e.key.keysym.sym, true);
+        qxp_PostMessage(WM_KEYDOWN, VirtualKey(e.key.keysym.sym), e.key.repeat ? (1 | (1 << 30)) : 1);
+        break;
+    case SDL_KEYUP:
+        qxp_SetKeyDown(e.key.keysym.sym, false);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.windowID != id) break;
+        qxp_PostMessage(WM_SETCURSOR, 0, 0);
+        qxp_PostMessage(WM_MOUSEMOVE, MouseFlags(e.motion.state), PackSize(e.motion.x, e.motion.y));
+        break;
+    default:
+        // The wake-up of a post (below) and everything the game has no use for.
+        break;
+    }
+}
+
 void qxp_PumpWindowEvents()
 {
     if (!s_window) return;
     const Uint32 id = SDL_GetWindowID(qxp_GLSdlWindow(s_window->dc));
     SDL_Event e;
-    while (s_window && SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_WINDOWEVENT:
-            if (e.window.windowID == id) TranslateWindowEvent(e.window);
-            break;
-        case SDL_QUIT:
-            qxp_PostMessage(WM_CLOSE, 0, 0);
-            break;
-        case SDL_KEYDOWN:
-            qxp_SetKeyDown(e.key.keysym.sym, true);
-            qxp_PostMessage(WM_KEYDOWN, VirtualKey(e.key.keysym.sym),
-                            e.key.repeat ? (1 | (1 << 30)) : 1);
-            break;
-        case SDL_KEYUP:
-            qxp_SetKeyDown(e.key.keysym.sym, false);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.windowID != id) break;
-            qxp_PostMessage(WM_SETCURSOR, 0, 0);
-            qxp_PostMessage(WM_MOUSEMOVE, MouseFlags(e.motion.state), PackSize(e.motion.x, e.motion.y));
-            break;
-        default:
-            break;
-        }
-    }
+    while (s_window && SDL_PollEvent(&e)) TranslateEvent(e, id);
 }
 
 bool qxp_PeekWindowMessage(qxp_Msg& msg, bool remove)
@@ -330,14 +335,56 @@ bool qxp_PeekWindowMessage(qxp_Msg& msg, bool remove)
     return qxp_PeekMessage(msg, remove);
 }
 
-void qxp_WaitWindowMessage()
+// Window events and posted messages arrive by different ways. The main
+// thread sleeps in SDL's event wait; while it does, a post from another
+// thread pushes an event of no meaning that ends the wait.
+static std::atomic<bool> s_waitingForEvents{false};
+
+static void WakeEventWait()
 {
-    // Window events and posted messages arrive by different ways: look at
-    // both every few milliseconds.
+    if (!s_waitingForEvents.load()) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
+// True when the queue holds a message (it stays there).
+static bool MessageWaiting()
+{
+    qxp_Msg msg;
+    return qxp_PeekMessage(msg, false);
+}
+
+bool qxp_WaitWindowMessage(uint32_t timeoutMs)
+{
+    const Uint64 start = SDL_GetTicks64();
     for (;;) {
         qxp_PumpWindowEvents();
-        if (qxp_WaitMessage(10)) return;
+        if (MessageWaiting()) return true;
+        const Uint64 passed = SDL_GetTicks64() - start;
+        if (passed >= timeoutMs) return false;
+        const Uint32 left = static_cast<Uint32>(timeoutMs - passed);
+        if (!s_window || !SDL_WasInit(SDL_INIT_EVENTS)) {
+            // No window events to wait for: the queue alone.
+            return qxp_WaitMessage(left);
+        }
+        qxp_SetPostHook(WakeEventWait);
+        s_waitingForEvents.store(true);
+        SDL_Event e;
+        int got = 0;
+        // A post between the look above and the flag is seen here; one
+        // after it wakes the wait.
+        if (!MessageWaiting()) got = SDL_WaitEventTimeout(&e, static_cast<int>(left < 0x7FFFFFFFu ? left : 0x7FFFFFFFu));
+        s_waitingForEvents.store(false);
+        if (got && s_window) TranslateEvent(e, SDL_GetWindowID(qxp_GLSdlWindow(s_window->dc)));
     }
+}
+
+void qxp_WaitWindowMessage()
+{
+    for (;;)
+        if (qxp_WaitWindowMessage(1000)) return;
 }
 
 void qxp_PushKeyEvent(int key, bool down)

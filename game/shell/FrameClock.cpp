@@ -31,3 +31,17 @@ uint32_t FrameClock_Tick(FrameClock_t& clock)
     clock.m_nMs = static_cast<uint32_t>(seconds * 1000 + rest * 1000 / clock.m_nPerSecond);
     return clock.m_nMs;
 }
+
+int64_t FrameClock_ReadingAt(const FrameClock_t& clock, uint32_t ms)
+{
+    const int64_t last = clock.m_nStart + clock.m_nElapsed;
+    const uint32_t ahead = ms - clock.m_nMs;
+    if (clock.m_nPerSecond <= 0 || ahead == 0 || ahead > 0x80000000u) return last;
+    // The milliseconds of the last tick in 64 bits, then the first counter
+    // count whose milliseconds are the target (split as in the tick).
+    const int64_t f = clock.m_nPerSecond;
+    const int64_t nowMs = clock.m_nElapsed / f * 1000 + clock.m_nElapsed % f * 1000 / f;
+    const int64_t target = nowMs + ahead;
+    const int64_t counts = target / 1000 * f + (target % 1000 * f + 999) / 1000;
+    return clock.m_nStart + counts;
+}

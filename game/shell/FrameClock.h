@@ -30,4 +30,10 @@ void FrameClock_Start(FrameClock_t& clock);
 // has one.
 uint32_t FrameClock_Tick(FrameClock_t& clock);
 
+// The counter reading at which the clock's milliseconds, as of its last
+// tick, reach ms (taken as at most 2^31 ms ahead, the 32-bit wrap
+// included); the reading of the last tick when ms is not ahead of it or
+// the clock has no frequency yet.
+int64_t FrameClock_ReadingAt(const FrameClock_t& clock, uint32_t ms);
+
 #endif

@@ -80,7 +80,11 @@ int CreateMainWindow()
 {
     int width = SCREEN_WIDTH;
     int height = SCREEN_HEIGHT;
-    qxp_GetScreenSize(width, height);
+    // Without a display the window's creation says why none opened.
+    if (!qxp_GetScreenSize(width, height)) {
+        width = SCREEN_WIDTH;
+        height = SCREEN_HEIGHT;
+    }
     g_hWnd = qxp_CreateWindow("DORVANE", width, height, QXP_WINDOW_FULLSCREEN, MainWndProc);
     if (!g_hWnd) return 0;
     qxp_ShowWindow(g_hWnd);
@@ -278,6 +282,24 @@ void FrameTick()
     }
 }
 
+// Sleeps until the next frame is due or a message comes. Most of the time
+// goes in the message wait, which SDL ends on whole milliseconds and a
+// little late; the last two or three milliseconds in a sleep on the counter
+// itself, so the frame starts on its 16 ms mark.
+static void WaitForNextFrame()
+{
+    const uint64_t due = static_cast<uint64_t>(FrameClock_ReadingAt(*g_pFrameTimer, g_nLastFrameMs + FRAME_MS));
+    const uint64_t perSecond = qxp_QueryPerformanceFrequency();
+    for (;;) {
+        const uint64_t now = qxp_QueryPerformanceCounter();
+        if (now >= due || perSecond == 0) return;
+        const uint64_t leftUs = (due - now) * 1000000 / perSecond;
+        if (leftUs < 3000) break;
+        if (qxp_WaitWindowMessage(static_cast<uint32_t>(leftUs / 1000 - 2))) return;
+    }
+    qxp_SleepUntilCounter(due);
+}
+
 int RunMessageLoop()
 {
     qxp_Msg msg = {0, 0, 0};
@@ -288,6 +310,7 @@ int RunMessageLoop()
             qxp_DispatchMessage(msg);
         } else if (g_bAppActive) {
             FrameTick();
+            WaitForNextFrame();
         } else {
             qxp_WaitWindowMessage();
         }
@@ -297,6 +320,8 @@ int RunMessageLoop()
 
 int WinMain()
 {
-    if (!StartGame()) return 0;
+    // A program that could not open its window has failed, and says so in
+    // its exit status as well as on stderr.
+    if (!StartGame()) return 1;
     return RunMessageLoop();
 }

@@ -42,7 +42,7 @@ extern Sarrik* g_pIO;             // the I/O board
 // ---- functions ---------------------------------------------------------------
 
 // The whole program: start-up, the message loop and the final clean-up.
-// Answers the quit message's code, or 0 when the window could not be made.
+// Answers the quit message's code, or 1 when the window could not be made.
 int WinMain();
 
 // Start-up up to the message loop. Answers 0, with the display mode put
@@ -50,8 +50,9 @@ int WinMain();
 int StartGame();
 
 // The message loop: dispatches messages; while no message waits, runs the
-// frame tick when the window is not minimised, else waits. Answers the quit
-// message's code.
+// frame tick when the window is not minimised and then sleeps until the
+// next frame is due or a message comes; minimised, it waits for a message.
+// Answers the quit message's code.
 int RunMessageLoop();
 
 // Switches the display to 640 x 480 full-screen, the colour depth kept;

@@ -13,6 +13,12 @@ uint64_t qxp_QueryPerformanceCounter();
 // Counts per second (the injected one while a test sets it; may be 0 there).
 uint64_t qxp_QueryPerformanceFrequency();
 
+// Sleeps until the counter reaches reading (at once when it has, or while a
+// test injects the readings): the thread sleeps until a fifth of a
+// millisecond before it and watches the counter for the rest, so it goes
+// on within microseconds of the reading.
+void qxp_SleepUntilCounter(uint64_t reading);
+
 // Replaces the real counter by fixed readings until qxp_UseRealCounter.
 void qxp_SetTestCounter(uint64_t reading, uint64_t frequency);
 

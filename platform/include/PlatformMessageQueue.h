@@ -51,4 +51,9 @@ bool qxp_PeekMessage(qxp_Msg& msg, bool remove = true);
 // it stays in the queue.
 bool qxp_WaitMessage(uint32_t timeoutMs);
 
+// Called after every post, on the posting thread, outside the queue's lock
+// (NULL: none). The window layer wakes its event wait with it.
+typedef void (*qxp_PostHook)();
+void qxp_SetPostHook(qxp_PostHook hook);
+
 #endif

@@ -175,8 +175,14 @@ void qxp_PumpWindowEvents();
 bool qxp_PeekWindowMessage(qxp_Msg& msg, bool remove);
 
 // Waits until a message is in the queue, pumping the window events
-// meanwhile.
+// meanwhile. The thread sleeps while nothing comes: in SDL's event wait,
+// from which a post of another thread wakes it.
 void qxp_WaitWindowMessage();
+
+// The same for at most timeoutMs milliseconds (told on SDL's millisecond
+// clock, so up to one less): answers true when a message is in the queue,
+// false when the time ran out.
+bool qxp_WaitWindowMessage(uint32_t timeoutMs);
 
 // Puts a key event into the window's events as the keyboard would (key is
 // a PlatformKeys.h key code); the next pump reads it.

@@ -9,6 +9,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 // ---- a window procedure that records -------------------------------------------
@@ -63,6 +65,44 @@ protected:
 };
 
 // ---- creation and destruction ---------------------------------------------------
+
+// The timed wait of the message loop: it ends when its time runs out with
+// nothing to hand, on a window event (a key) and on a post from another
+// thread, which must wake SDL's event wait rather than wait out the time.
+TEST_F(PlatformWindow, TimedWaitEndsOnTimeoutOnAWindowEventAndOnAPostFromAnotherThread)
+{
+    HWND w = qxp_CreateWindow("wait", 64, 48, 0, RecordingProc);
+    ASSERT_NE(w, nullptr) << qxp_WindowError();
+    TakeWaiting();
+    using Clock = std::chrono::steady_clock;
+
+    auto start = Clock::now();
+    EXPECT_FALSE(qxp_WaitWindowMessage(30));
+    // Told in whole milliseconds of SDL's clock: up to one short.
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(28));
+
+    qxp_PushKeyEvent(QXP_KEY_ESCAPE, true);
+    EXPECT_TRUE(qxp_WaitWindowMessage(10000));
+    qxp_Msg msg;
+    ASSERT_TRUE(qxp_PeekMessage(msg, true));
+    EXPECT_EQ(msg.message, WM_KEYDOWN);
+    qxp_PushKeyEvent(QXP_KEY_ESCAPE, false);
+    TakeWaiting();
+
+    for (int round = 0; round < 5; round++) {
+        std::thread poster([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            qxp_PostMessage(WM_USER + 1, 7, 0);
+        });
+        start = Clock::now();
+        EXPECT_TRUE(qxp_WaitWindowMessage(10000));
+        const auto waited = Clock::now() - start;
+        poster.join();
+        EXPECT_LT(waited, std::chrono::seconds(5)) << "the post did not end the wait";
+        ASSERT_TRUE(qxp_PeekMessage(msg, true));
+        EXPECT_EQ(msg.message, WM_USER + 1);
+    }
+}
 
 TEST_F(PlatformWindow, CreationSendsMinMaxCreateAndSizeInThatOrder)
 {

@@ -33,18 +33,22 @@ struct RunResult {
     std::string errors;    // what it wrote on stderr
 };
 
-// The whole environment with extra (NAME=value each) laid over it.
+// The whole environment with extra laid over it: NAME=value sets a
+// variable, a NAME alone takes it out.
 static std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; e++) {
         const std::string s(*e);
         bool replaced = false;
-        for (const std::string& x : extra)
-            replaced = replaced || s.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+        for (const std::string& x : extra) {
+            const std::string name = x.substr(0, x.find('='));
+            replaced = replaced || s.compare(0, name.size() + 1, name + "=") == 0;
+        }
         if (!replaced) env.push_back(s);
     }
-    env.insert(env.end(), extra.begin(), extra.end());
+    for (const std::string& x : extra)
+        if (x.find('=') != std::string::npos) env.push_back(x);
     return env;
 }
 
@@ -179,7 +183,7 @@ TEST_F(DorvaneRun, WithoutAWindowItSaysSoAndEndsAtOnce)
     const RunResult run = RunDorvane(Headless({"SDL_VIDEO_EGL_DRIVER=no-such-libEGL.so",
                                          "SDL_VIDEO_GL_DRIVER=no-such-libGL.so"}));
     ASSERT_TRUE(run.exited) << run.errors;
-    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.errors.find("The game window cannot be opened"), std::string::npos) << run.errors;
     EXPECT_TRUE(ReadFile("x.cfg").empty());
 }
@@ -197,4 +201,19 @@ TEST_F(DorvaneRun, OnTheDemonstrationTreeTheBootAndTheAttractSayNothing)
     for (const std::string& fault : qxt_DemoTreeFaults(qxt_Lines(run.errors), notYet, tolerated)) ADD_FAILURE() << fault;
     for (const std::string& family : notYet) std::cout << "not generated yet: " << family << "\n";
     if (tolerated > 0) std::cout << tolerated << " message lines of families not generated yet\n";
+}
+
+// With no display and no SDL_VIDEODRIVER asking for a stand-in, the game
+// does not run unseen on SDL's offscreen driver: it says that no display
+// could be opened, with SDL's reason, and fails at once.
+TEST_F(DorvaneRun, WithoutADisplayItSaysSoAndFails)
+{
+    const RunResult run =
+        RunDorvane({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy", "QX_AUTOCLOSE_FRAMES=5"});
+    ASSERT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.code, 1) << run.errors;
+    EXPECT_NE(run.errors.find("The game window cannot be opened: no display could be opened: "), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("not available"), std::string::npos) << run.errors;   // SDL's reason
+    EXPECT_TRUE(ReadFile("x.cfg").empty());
 }

@@ -55,6 +55,65 @@ TEST(FrameClock, KeepsCountingPastAHundredDaysOnANanosecondCounter)
     qxp_UseRealCounter();
 }
 
+// The loop sleeps until the reading FrameClock_ReadingAt answers: at that
+// reading the clock has reached the time asked for, one count earlier it
+// has not, on counters of any frequency, far from the start and across the
+// 32-bit wrap of the milliseconds.
+TEST(FrameClock, ReadingAtIsTheFirstCountOfTheMillisecondAskedFor)
+{
+    struct Case {
+        uint64_t perSecond;
+        uint64_t startReading;
+        uint64_t elapsed;   // counts before the tick
+        uint32_t ahead;     // milliseconds asked for beyond the tick's
+    };
+    const uint64_t wrap = 4294967296ull;   // milliseconds of one 32-bit turn
+    const Case cases[] = {
+        {1000000000ull, 5, 1500000, 16},                       // 1 GHz, 1.5 ms in
+        {1000000000ull, 0, 1016000000ull, 16},                  // exactly on a millisecond
+        {3579545ull, 77, 123457, 15},                           // a counter that is no power of ten
+        {1000ull, 0, 1016, 16},                                 // one count per millisecond
+        {1000000ull, 9, (wrap - 3) * 1000ull + 999ull, 16},     // across the wrap
+        {1000000000ull, 0, 200ull * 86400ull * 1000000000ull + 7, 1},   // 200 days in
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.perSecond << " Hz, " << k.elapsed << " counts");
+        qxp_SetTestCounter(k.startReading, k.perSecond);
+        FrameClock_t clock;
+        FrameClock_Start(clock);
+        qxp_AdvanceTestCounter(k.elapsed);
+        const uint32_t now = FrameClock_Tick(clock);
+        const uint32_t target = now + k.ahead;
+        const int64_t at = FrameClock_ReadingAt(clock, target);
+        ASSERT_GT(at, static_cast<int64_t>(k.startReading + k.elapsed));
+        // One count before: still short of the target.
+        qxp_SetTestCounter(static_cast<uint64_t>(at - 1), k.perSecond);
+        EXPECT_NE(FrameClock_Tick(clock), target);
+        EXPECT_EQ(FrameClock_Tick(clock) - now, k.ahead - 1);
+        qxp_SetTestCounter(static_cast<uint64_t>(at), k.perSecond);
+        EXPECT_EQ(FrameClock_Tick(clock), target);
+    }
+    qxp_UseRealCounter();
+}
+
+TEST(FrameClock, ReadingAtATimeReachedIsTheLastTick)
+{
+    qxp_SetTestCounter(1000, 1000000);
+    FrameClock_t clock;
+    FrameClock_Start(clock);
+    qxp_AdvanceTestCounter(40000);   // 40 ms
+    ASSERT_EQ(FrameClock_Tick(clock), 40u);
+    EXPECT_EQ(FrameClock_ReadingAt(clock, 40), 41000);   // now
+    EXPECT_EQ(FrameClock_ReadingAt(clock, 32), 41000);   // a frame that is late
+    EXPECT_EQ(FrameClock_ReadingAt(clock, 56), 57000);
+    // Without a frequency nothing can be told: the last tick.
+    qxp_SetTestCounter(0, 0);
+    FrameClock_t still;
+    FrameClock_Start(still);
+    EXPECT_EQ(FrameClock_ReadingAt(still, 16), 0);
+    qxp_UseRealCounter();
+}
+
 // ---- the frame tick ------------------------------------------------------------
 
 class FrameTickTest : public GameShellTest {};

@@ -86,7 +86,7 @@ TEST_F(WndProcTest, WindowThatCannotBeMadePutsTheDisplayModeBack)
     setenv("SDL_VIDEO_GL_DRIVER", "no-such-libGL.so", 1);
     MessageCapture capture;
     qxp_SetTestCounter(0, 1000);
-    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(WinMain(), 1);   // a failed start-up
     EXPECT_EQ(g_bDisplayOk, 1u);
     EXPECT_FALSE(qxp_DisplayModeSwitched());
     EXPECT_EQ(g_hWnd, nullptr);
