@@ -5,6 +5,8 @@
 // asks for (continue, game over, how-to panels).
 #include "PlayObjectsFixture.h"
 
+#include "QXEffDraw2D.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -393,6 +395,7 @@ TEST_F(HudTest, MiniMapOnlyWhileCarryingInTheStages)
     DeleteHud(g_pHud);
     g_pHud = h = NewHud();
     ASSERT_NE(h, nullptr);
+    h->m_pMapFrame->DeleteTex();
     delete h->m_pMapFrame;
     h->m_pMapFrame = nullptr;
     h->m_bStartMessage = 0;
