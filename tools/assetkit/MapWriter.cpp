@@ -81,6 +81,17 @@ MapWriter& MapWriter::mesh(const std::string& name, const std::vector<float>& xy
                            const std::vector<uint32_t>& faces, uint16_t mtlID,
                            const std::string& parent)
 {
+    // Texture vertices: the world x and y, so textures tile over the city.
+    std::vector<float> uv;
+    for (size_t v = 0; v + 2 < xyz.size(); v += 3)
+        uv.insert(uv.end(), { xyz[v], xyz[v + 1] });
+    return mesh(name, xyz, faces, uv, mtlID, parent);
+}
+
+MapWriter& MapWriter::mesh(const std::string& name, const std::vector<float>& xyz,
+                           const std::vector<uint32_t>& faces, const std::vector<float>& uv,
+                           uint16_t mtlID, const std::string& parent)
+{
     const uint32_t vn = (uint32_t)(xyz.size() / 3), fn = (uint32_t)(faces.size() / 3);
     m_w.mesh(name, parent);
     NodeTransforms({ 0, 0, 0 });
@@ -96,10 +107,10 @@ MapWriter& MapWriter::mesh(const std::string& name, const std::vector<float>& xy
     }
     m_w.end();
     m_w.faceNormals().smoothNormals();
-    // Texture vertices: the world x and y, so textures tile over the city.
     std::vector<float> uvw;
     for (uint32_t v = 0; v < vn; v++)
-        uvw.insert(uvw.end(), { xyz[v * 3], xyz[v * 3 + 1], 0.0f });
+        uvw.insert(uvw.end(), { 2 * v + 1 < uv.size() ? uv[2 * v] : 0.0f,
+                                2 * v + 1 < uv.size() ? uv[2 * v + 1] : 0.0f, 0.0f });
     m_w.tvertices(uvw).tfaces(faces);
     std::vector<uint16_t> all;
     for (uint32_t f = 0; f < fn; f++)

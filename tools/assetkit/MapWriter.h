@@ -63,6 +63,11 @@ public:
     MapWriter& mesh(const std::string& name, const std::vector<float>& xyz,
                     const std::vector<uint32_t>& faces, uint16_t mtlID = 0,
                     const std::string& parent = "Scene Root");
+    // The same with texture coordinates of its own: uv holds u and v of
+    // every vertex (walls and roofs, whose texture does not follow x and y).
+    MapWriter& mesh(const std::string& name, const std::vector<float>& xyz,
+                    const std::vector<uint32_t>& faces, const std::vector<float>& uv,
+                    uint16_t mtlID, const std::string& parent = "Scene Root");
     // A level rectangle from (x0, y0) to (x1, y1) at height z: two faces
     // facing up.
     MapWriter& ground(const std::string& name, float x0, float y0, float x1, float y1, float z,

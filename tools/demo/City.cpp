@@ -1,8 +1,527 @@
 // City.cpp: the three city maps of the demonstration tree.
+//
+// Every map is made from its street grid (CityLayout): the roadway and
+// sidewalk tiles are its way nodes (the ground the rider rides on and the
+// key of each visibility record), the buildings are collision boxes with
+// window and shop textures and a roof, and a visibility record per way
+// node lists what is drawn near and far and which walls the movement
+// control slides along there. Beside each map: its camera scripts (one
+// intro per start point) and its placement layers (CityPlaces.cpp). The
+// sky and the train models and the map textures are written here too.
 #include "DemoAssets.h"
 
-// Not generated yet: the tree has none.
+#include "CityLayout.h"
+#include "CityPlaces.h"
+
+#include "CamWriter.h"
+#include "ChunkWriter.h"
+#include "FileWrite.h"
+#include "ImageWriters.h"     // qxt_MakeTGA
+#include "MapWriter.h"
+#include "ModelDrawWriter.h"
+#include "SceneMapWriter.h"   // qxt_BinFile, qxt_PlaceNode
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// ---- constants -------------------------------------------------------------------
+
+static const float kNearRange = 1500.0f;      // way and solid nodes drawn in the near pass
+static const float kFarRange = 2100.0f;       // and in the far pass
+static const float kCollisionRange = 520.0f;  // walls the record's collision walk tests
+static const float kFloor = 36.0f;            // height of the shop floor
+static const float kWindow = 32.0f;           // one window a texture tile
+static const int kStartPoints = 8;            // start cameras and intro scripts per map
+
+// Materials of every map, in this order.
+enum {
+    MTL_ROAD_EW, MTL_ROAD_NS, MTL_CROSSING, MTL_SIDEWALK, MTL_ROOF, MTL_RAIL, MTL_FENCE,
+    MTL_WALL0, MTL_SHOP0 = MTL_WALL0 + 4, MTL_COUNT = MTL_SHOP0 + 4
+};
+
+// ---- textures --------------------------------------------------------------------
+
+namespace {
+
+// A 24-bit image drawn pixel by pixel, rows from the bottom.
+struct Image {
+    unsigned w, h;
+    std::string px;
+    Image(unsigned width, unsigned height) : w(width), h(height), px(width * height * 3, '\0') {}
+    void Set(unsigned x, unsigned y, int r, int g, int b)
+    {
+        if (x >= w || y >= h) return;
+        const size_t k = (static_cast<size_t>(y) * w + x) * 3;
+        px[k] = static_cast<char>(b < 0 ? 0 : b > 255 ? 255 : b);
+        px[k + 1] = static_cast<char>(g < 0 ? 0 : g > 255 ? 255 : g);
+        px[k + 2] = static_cast<char>(r < 0 ? 0 : r > 255 ? 255 : r);
+    }
+    void Fill(unsigned x0, unsigned y0, unsigned x1, unsigned y1, int r, int g, int b)
+    {
+        for (unsigned y = y0; y < y1; y++)
+            for (unsigned x = x0; x < x1; x++) Set(x, y, r, g, b);
+    }
+};
+
+// Small fixed noise so flat colours look like material.
+int Noise(unsigned x, unsigned y, unsigned seed)
+{
+    uint32_t v = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    v = (v ^ (v >> 13)) * 1274126177u;
+    return static_cast<int>((v >> 24) % 17) - 8;
+}
+
+Image Asphalt(unsigned w, unsigned h, unsigned seed)
+{
+    Image im(w, h);
+    for (unsigned y = 0; y < h; y++)
+        for (unsigned x = 0; x < w; x++) {
+            const int n = Noise(x, y, seed);
+            im.Set(x, y, 72 + n, 72 + n, 78 + n);
+        }
+    return im;
+}
+
+// The street texture: u along the street (one tile 64 units), v across the
+// whole width from sidewalk to sidewalk; a dashed yellow middle line and a
+// white line at each kerb.
+Image RoadTexture(bool alongX)
+{
+    const unsigned n = 64;
+    Image im = Asphalt(alongX ? n : 2 * n, alongX ? 2 * n : n, 3);
+    const float width = 2 * (QXD_STREET_HALF + QXD_SIDEWALK);
+    for (unsigned a = 0; a < n; a++) {          // along
+        for (unsigned c = 0; c < 2 * n; c++) {  // across
+            const float v = (static_cast<float>(c) + 0.5f) / (2 * n) * width - width / 2;
+            int r = -1, g = 0, b = 0;
+            if (std::fabs(v) < 1.5f && a < n / 2) { r = 230; g = 190; b = 40; }
+            if (std::fabs(std::fabs(v) - (QXD_STREET_HALF - 3.0f)) < 1.2f) { r = 220; g = 220; b = 220; }
+            if (r < 0) continue;
+            if (alongX) im.Set(a, c, r, g, b); else im.Set(c, a, r, g, b);
+        }
+    }
+    return im;
+}
+
+// A crossing: asphalt with a zebra crossing over each street that meets it.
+Image CrossingTexture()
+{
+    const unsigned n = 128;
+    Image im = Asphalt(n, n, 5);
+    const float size = 2 * (QXD_STREET_HALF + QXD_SIDEWALK), edge = QXD_SIDEWALK;
+    for (unsigned y = 0; y < n; y++)
+        for (unsigned x = 0; x < n; x++) {
+            const float u = (x + 0.5f) / n * size, v = (y + 0.5f) / n * size;
+            const bool bandX = (u > edge + 2 && u < edge + 12) || (u < size - edge - 2 && u > size - edge - 12);
+            const bool bandY = (v > edge + 2 && v < edge + 12) || (v < size - edge - 2 && v > size - edge - 12);
+            const bool inX = v > edge + 14 && v < size - edge - 14, inY = u > edge + 14 && u < size - edge - 14;
+            if ((bandX && inX && static_cast<int>(v / 5) % 2 == 0) ||
+                (bandY && inY && static_cast<int>(u / 5) % 2 == 0))
+                im.Set(x, y, 225, 225, 225);
+        }
+    return im;
+}
+
+Image SidewalkTexture()
+{
+    Image im(64, 64);
+    for (unsigned y = 0; y < 64; y++)
+        for (unsigned x = 0; x < 64; x++) {
+            const int n = Noise(x, y, 9) / 2;
+            const bool joint = x % 32 == 0 || y % 32 == 0;
+            const int c = joint ? 120 : 178 + n;
+            im.Set(x, y, c, c - 4, c - 10);
+        }
+    return im;
+}
+
+// Wall colours of the four building styles.
+const int kWallColours[4][3] = {{196, 170, 140}, {150, 150, 158}, {170, 98, 80}, {214, 206, 180}};
+
+// One window per tile: the wall colour around a glass pane with a sill.
+Image WallTexture(int style)
+{
+    const int* c = kWallColours[style];
+    Image im(64, 64);
+    for (unsigned y = 0; y < 64; y++)
+        for (unsigned x = 0; x < 64; x++) {
+            const int n = Noise(x, y, 11 + style) / 2;
+            im.Set(x, y, c[0] + n, c[1] + n, c[2] + n);
+        }
+    im.Fill(14, 16, 50, 54, 235, 235, 230);                 // frame
+    im.Fill(17, 19, 47, 51, 60 + 10 * style, 90, 130);      // glass
+    im.Fill(31, 19, 33, 51, 235, 235, 230);                 // mullion
+    for (unsigned y = 36; y < 51; y++)                      // sky in the glass
+        for (unsigned x = 17; x < 47; x++)
+            if ((x + y) % 9 == 0) im.Set(x, y, 140, 170, 200);
+    im.Fill(12, 12, 52, 16, 120, 110, 100);                 // sill
+    return im;
+}
+
+// The shop floor: a door and a shop window under an awning stripe.
+Image ShopTexture(int style)
+{
+    const int* c = kWallColours[style];
+    Image im(64, 64);
+    for (unsigned y = 0; y < 64; y++)
+        for (unsigned x = 0; x < 64; x++) {
+            const int n = Noise(x, y, 21 + style) / 2;
+            im.Set(x, y, c[0] - 30 + n, c[1] - 30 + n, c[2] - 30 + n);
+        }
+    im.Fill(6, 0, 22, 44, 90, 60, 40);         // door
+    im.Fill(19, 20, 21, 24, 220, 200, 80);     // handle
+    im.Fill(28, 10, 60, 44, 50, 80, 110);      // shop window
+    im.Fill(29, 11, 59, 43, 80, 120, 150);
+    static const int kAwnings[4][3] = {{180, 40, 40}, {40, 120, 60}, {40, 70, 160}, {200, 140, 30}};
+    for (unsigned x = 0; x < 64; x++)
+        im.Fill(x, 50, x + 1, 58, (x / 8) % 2 ? 240 : kAwnings[style][0], (x / 8) % 2 ? 240 : kAwnings[style][1],
+                (x / 8) % 2 ? 240 : kAwnings[style][2]);
+    return im;
+}
+
+Image PlainTexture(int r, int g, int b, unsigned seed)
+{
+    Image im(64, 64);
+    for (unsigned y = 0; y < 64; y++)
+        for (unsigned x = 0; x < 64; x++) {
+            const int n = Noise(x, y, seed);
+            im.Set(x, y, r + n, g + n, b + n);
+        }
+    return im;
+}
+
+// The texture files of the maps, in material order.
+struct Texture {
+    const char* name;
+    Image (*make)(int);
+};
+
+Image MakeRoadEW(int) { return RoadTexture(true); }
+Image MakeRoadNS(int) { return RoadTexture(false); }
+Image MakeCrossing(int) { return CrossingTexture(); }
+Image MakeSidewalk(int) { return SidewalkTexture(); }
+Image MakeRoof(int) { return PlainTexture(96, 92, 90, 31); }
+Image MakeRail(int) { return PlainTexture(110, 92, 74, 33); }
+Image MakeFence(int) { return PlainTexture(150, 150, 146, 35); }
+
+bool WriteTextures()
+{
+    struct {
+        const char* name;
+        Image image;
+    } files[] = {
+        {"road_ew.tga", MakeRoadEW(0)}, {"road_ns.tga", MakeRoadNS(0)}, {"crossing.tga", MakeCrossing(0)},
+        {"sidewalk.tga", MakeSidewalk(0)}, {"roof.tga", MakeRoof(0)}, {"railbed.tga", MakeRail(0)},
+        {"fence.tga", MakeFence(0)},
+        {"wall0.tga", WallTexture(0)}, {"wall1.tga", WallTexture(1)}, {"wall2.tga", WallTexture(2)},
+        {"wall3.tga", WallTexture(3)},
+        {"shop0.tga", ShopTexture(0)}, {"shop1.tga", ShopTexture(1)}, {"shop2.tga", ShopTexture(2)},
+        {"shop3.tga", ShopTexture(3)},
+    };
+    for (auto& f : files) {
+        const std::string path = std::string("gl/map/Image/") + f.name;
+        if (!qxt_WriteFile(path, qxt_MakeTGA(f.image.w, f.image.h, 24, f.image.px))) {
+            std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* const kMaterialTextures[MTL_COUNT] = {
+    "road_ew.tga", "road_ns.tga", "crossing.tga", "sidewalk.tga", "roof.tga", "railbed.tga", "fence.tga",
+    "wall0.tga", "wall1.tga", "wall2.tga", "wall3.tga", "shop0.tga", "shop1.tga", "shop2.tga", "shop3.tga",
+};
+
+// ---- the map -------------------------------------------------------------------
+
+// What a node of the map is for, to build the visibility records.
+enum NodeRole { ROLE_WAY, ROLE_SOLID, ROLE_WALL, ROLE_OTHER };
+
+struct NodeInfo {
+    int index;
+    float x, y;
+    NodeRole role;
+};
+
+// Builds one map node by node, keeping each node's index and role.
+class CityMap {
+public:
+    MapWriter map;
+    std::vector<NodeInfo> nodes;
+    int next = 0;
+    int ways = 0;
+
+    CityMap() : map("City")
+    {
+        for (int m = 0; m < MTL_COUNT; m++)
+            map.material("mtl" + std::to_string(m), std::string("maps\\") + kMaterialTextures[m]);
+    }
+
+    // A mesh placed at (cx, cy) for the visibility and collision filters.
+    void Mesh(const std::string& name, const std::vector<float>& xyz, const std::vector<uint32_t>& faces,
+              const std::vector<float>& uv, int mtl, float cx, float cy, NodeRole role)
+    {
+        map.mesh(name, xyz, faces, uv, static_cast<uint16_t>(mtl));
+        qxt_PlaceNode(map, {cx, cy, QXD_GROUND_Z});
+        nodes.push_back({next++, cx, cy, role});
+    }
+
+    // A level rectangle, its texture given by the u and v of its corners.
+    void Flat(const std::string& name, float x0, float y0, float x1, float y1, float z, int mtl,
+              float u0, float v0, float u1, float v1, bool uAlongY, NodeRole role)
+    {
+        // With uAlongY the texture's u runs along y (its v along x).
+        const std::vector<float> uv = uAlongY ? std::vector<float>{v0, u0, v0, u1, v1, u1, v1, u0}
+                                              : std::vector<float>{u0, v0, u1, v0, u1, v1, u0, v1};
+        Mesh(name, {x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z}, {0, 1, 2, 0, 2, 3}, uv, mtl,
+             0.5f * (x0 + x1), 0.5f * (y0 + y1), role);
+    }
+
+    // The walls of a box from z0 to z1 facing out (walked clockwise seen
+    // from above, the front of each wall to the left of its direction).
+    void Box(const std::string& name, float x0, float y0, float x1, float y1, float z0, float z1, int mtl,
+             float tileU, float tileV, NodeRole role)
+    {
+        const float c[5][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+        std::vector<float> xyz, uv;
+        std::vector<uint32_t> faces;
+        for (int i = 0; i < 4; i++) {
+            const float ax = c[i][0], ay = c[i][1], bx = c[i + 1][0], by = c[i + 1][1];
+            const float len = std::fabs(bx - ax) + std::fabs(by - ay);
+            const uint32_t base = static_cast<uint32_t>(xyz.size() / 3);
+            const float v[12] = {ax, ay, z0, bx, by, z0, bx, by, z1, ax, ay, z1};
+            xyz.insert(xyz.end(), v, v + 12);
+            const float u1 = std::round(len / tileU), v1 = (z1 - z0) / tileV;
+            const float t[8] = {0, 0, u1 < 1 ? 1 : u1, 0, u1 < 1 ? 1 : u1, v1, 0, v1};
+            uv.insert(uv.end(), t, t + 8);
+            const uint32_t f[6] = {base, base + 2, base + 1, base, base + 3, base + 2};
+            faces.insert(faces.end(), f, f + 6);
+        }
+        Mesh(name, xyz, faces, uv, mtl, 0.5f * (x0 + x1), 0.5f * (y0 + y1), role);
+    }
+};
+
+std::string Numbered(const char* prefix, int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "%s%04d", prefix, n);
+    return name;
+}
+
+// The ground: crossings, street pieces and the sidewalks of every block.
+void WriteGround(CityMap& c, const qxd_CityGrid& g)
+{
+    const float h = QXD_STREET_HALF, s = QXD_SIDEWALK, w = h + s, z = QXD_GROUND_Z;
+    const float tile = 64.0f;
+    for (int j = 0; j < g.ny; j++)
+        for (int i = 0; i < g.nx; i++) {
+            const float x = qxd_CrossingX(g, i), y = qxd_CrossingY(g, j);
+            c.Flat(Numbered("WAY_", ++c.ways), x - w, y - w, x + w, y + w, z, MTL_CROSSING, 0, 0, 1, 1, false,
+                   ROLE_WAY);
+            // The street pieces east and north of the crossing, two tiles each.
+            if (i + 1 < g.nx) {
+                const float a = x + w, b = qxd_CrossingX(g, i + 1) - w, m = 0.5f * (a + b);
+                c.Flat(Numbered("WAY_", ++c.ways), a, y - w, m, y + w, z, MTL_ROAD_EW, 0, 0, (m - a) / tile, 1,
+                       false, ROLE_WAY);
+                c.Flat(Numbered("WAY_", ++c.ways), m, y - w, b, y + w, z, MTL_ROAD_EW, 0, 0, (b - m) / tile, 1,
+                       false, ROLE_WAY);
+            }
+            if (j + 1 < g.ny) {
+                const float a = y + w, b = qxd_CrossingY(g, j + 1) - w, m = 0.5f * (a + b);
+                c.Flat(Numbered("WAY_", ++c.ways), x - w, a, x + w, m, z, MTL_ROAD_NS, 0, 0, 1, (m - a) / tile,
+                       false, ROLE_WAY);
+                c.Flat(Numbered("WAY_", ++c.ways), x - w, m, x + w, b, z, MTL_ROAD_NS, 0, 0, 1, (b - m) / tile,
+                       false, ROLE_WAY);
+            }
+        }
+    // Sidewalks: a raised strip along every kerb, drawn over the way tiles.
+    int n = 0;
+    const float zs = z + 0.8f;
+    for (int j = 0; j < g.ny; j++)
+        for (int i = 0; i < g.nx; i++) {
+            const float x = qxd_CrossingX(g, i), y = qxd_CrossingY(g, j);
+            if (i + 1 < g.nx) {
+                const float a = x + h, b = qxd_CrossingX(g, i + 1) - h;
+                c.Flat(Numbered("SWK_", ++n), a, y + h, b, y + w, zs, MTL_SIDEWALK, a / 32, 0, b / 32, s / 32,
+                       false, ROLE_SOLID);
+                c.Flat(Numbered("SWK_", ++n), a, y - w, b, y - h, zs, MTL_SIDEWALK, a / 32, 0, b / 32, s / 32,
+                       false, ROLE_SOLID);
+            }
+            if (j + 1 < g.ny) {
+                const float a = y + h, b = qxd_CrossingY(g, j + 1) - h;
+                c.Flat(Numbered("SWK_", ++n), x + h, a, x + w, b, zs, MTL_SIDEWALK, 0, a / 32, s / 32, b / 32,
+                       false, ROLE_SOLID);
+                c.Flat(Numbered("SWK_", ++n), x - w, a, x - h, b, zs, MTL_SIDEWALK, 0, a / 32, s / 32, b / 32,
+                       false, ROLE_SOLID);
+            }
+        }
+}
+
+// The buildings: shop floor and upper floors (collision walls both) and a roof.
+void WriteBuildings(CityMap& c, const std::vector<qxd_Building>& buildings)
+{
+    const float z = QXD_GROUND_Z;
+    int n = 0;
+    for (const qxd_Building& b : buildings) {
+        ++n;
+        c.Box(Numbered("CPV_S", n), b.x0, b.y0, b.x1, b.y1, z, z + kFloor, MTL_SHOP0 + b.style, 64.0f, kFloor,
+              ROLE_WALL);
+        c.Box(Numbered("CPV_B", n), b.x0, b.y0, b.x1, b.y1, z + kFloor, z + b.height, MTL_WALL0 + b.style,
+              kWindow, kWindow, ROLE_WALL);
+        c.Flat(Numbered("ROF_", n), b.x0, b.y0, b.x1, b.y1, z + b.height, MTL_ROOF, b.x0 / 64, b.y0 / 64,
+               b.x1 / 64, b.y1 / 64, false, ROLE_SOLID);
+    }
+}
+
+// Map 2's railway: the track bed east of the grid behind a low wall.
+void WriteRailway(CityMap& c, const qxd_CityGrid& g)
+{
+    const float fx = qxd_CrossingX(g, g.nx - 1) + QXD_STREET_HALF + QXD_SIDEWALK;
+    const float y0 = qxd_CrossingY(g, -1), y1 = qxd_CrossingY(g, g.ny);
+    const float x1 = fx + 1400.0f;
+    for (float y = y0; y < y1; y += 400.0f)
+        for (float x = fx; x < x1; x += 400.0f)
+            c.Flat(Numbered("RAIL", static_cast<int>(c.nodes.size())), x, y, x + 400.0f,
+                   std::fmin(y + 400.0f, y1), QXD_RAIL_Z, MTL_RAIL, x / 64, y / 64, (x + 400) / 64,
+                   (y + 400) / 64, false, ROLE_SOLID);
+    int n = 0;
+    for (float y = y0; y < y1; y += 300.0f)
+        c.Box(Numbered("CPV_F", ++n), fx, y, fx + 6.0f, std::fmin(y + 300.0f, y1), QXD_RAIL_Z, QXD_GROUND_Z + 22.0f,
+              MTL_FENCE, 32.0f, 32.0f, ROLE_WALL);
+}
+
+// One visibility record per way node.
+std::string VisibilityFile(const CityMap& c)
+{
+    std::vector<qxt_BinRecord> records;
+    std::vector<int32_t> types;
+    for (const NodeInfo& w : c.nodes) {
+        if (w.role != ROLE_WAY) continue;
+        qxt_BinRecord r;
+        r.way = w.index;
+        for (const NodeInfo& n : c.nodes) {
+            const float d = std::fmax(std::fabs(n.x - w.x), std::fabs(n.y - w.y));
+            if (n.role == ROLE_WAY) {
+                if (d < kNearRange) r.lists[0].push_back(n.index);
+                if (d < kFarRange) r.lists[1].push_back(n.index);
+            } else if (n.role == ROLE_SOLID || n.role == ROLE_WALL) {
+                if (d < kNearRange) r.lists[2].push_back(n.index);
+                if (d < kFarRange && d >= kNearRange * 0.5f) r.lists[3].push_back(n.index);
+            }
+            if (n.role == ROLE_WALL && d < kCollisionRange) r.lists[5].push_back(n.index);
+        }
+        records.push_back(r);
+        types.push_back(0);
+    }
+    return qxt_BinFile(types, records);
+}
+
+// A QX3 model of boxes of one colour each, for the sky and the train.
+struct ModelBox {
+    float x0, y0, z0, x1, y1, z1;
+    int inward;   // 1: faces seen from inside (the sky)
+    float r, g, b;
+};
+
+bool WriteBoxModel(const std::string& path, const std::vector<ModelBox>& boxes)
+{
+    const std::vector<float> tm = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
+    ChunkWriter w;
+    w.scene("model", {0, 0, 1});
+    for (size_t k = 0; k < boxes.size(); k++) {
+        const ModelBox& b = boxes[k];
+        const float v[8][3] = {{b.x0, b.y0, b.z0}, {b.x1, b.y0, b.z0}, {b.x1, b.y1, b.z0}, {b.x0, b.y1, b.z0},
+                               {b.x0, b.y0, b.z1}, {b.x1, b.y0, b.z1}, {b.x1, b.y1, b.z1}, {b.x0, b.y1, b.z1}};
+        std::vector<float> verts;
+        for (const auto& p : v) verts.insert(verts.end(), p, p + 3);
+        // Counter-clockwise seen from outside.
+        std::vector<uint32_t> faces = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                       1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+        if (b.inward)
+            for (size_t f = 0; f < faces.size(); f += 3) std::swap(faces[f + 1], faces[f + 2]);
+        qxt_Mesh(w, "box" + std::to_string(k), "", verts, faces, tm).mtlListOne(static_cast<uint16_t>(k));
+        qxt_Normals(w);
+    }
+    for (size_t k = 0; k < boxes.size(); k++)
+        qxt_Material(w, "m" + std::to_string(k), boxes[k].r, boxes[k].g, boxes[k].b);
+    if (!w.save(path)) {
+        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteSkyAndTrain()
+{
+    // The sky: a box around the rider, its faces seen from inside, blue
+    // above and hazy towards the horizon; the ground band below is hidden.
+    const bool sky = WriteBoxModel("gl/map/media/sky.qx3",
+                                   {{-1700, -1700, -200, 1700, 1700, 1400, 1, 0.55f, 0.72f, 0.95f}});
+    // The train: two carriages along the y axis with a darker roof.
+    const bool train = WriteBoxModel("gl/map/media/train.qx3",
+                                     {{-9, -60, 0, 9, -2, 22, 0, 0.75f, 0.15f, 0.12f},
+                                      {-9, 2, 0, 9, 60, 22, 0, 0.75f, 0.15f, 0.12f},
+                                      {-8, -59, 22, 8, 59, 25, 0, 0.3f, 0.3f, 0.32f}});
+    return sky && train;
+}
+
+// Start cameras and the intro scripts: one per start point.
+void WriteStarts(CityMap& c, int map, CamWriter& cam)
+{
+    const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, kStartPoints);
+    for (size_t n = 0; n < starts.size(); n++) {
+        const qxd_StartPoint& s = starts[n];
+        const std::array<float, 3> target = {s.x, s.y, QXD_GROUND_Z + 4.0f};
+        const std::array<float, 3> eye = {s.x - 60.0f * s.dx, s.y - 60.0f * s.dy, QXD_GROUND_Z + 40.0f};
+        char name[16];
+        std::snprintf(name, sizeof(name), "CAM_%02d", static_cast<int>(n));
+        c.map.camera(name, eye, target, 1.0f, 2000.0f);
+        c.nodes.push_back({c.next++, s.x, s.y, ROLE_OTHER});
+
+        // The intro: from high above and ahead, sweeping down behind the rider.
+        const int keys = 120;
+        const float bx = s.x + 500.0f * s.dx - 300.0f * s.dy, by = s.y + 500.0f * s.dy + 300.0f * s.dx;
+        const float bz = QXD_GROUND_Z + 420.0f;
+        std::vector<CamWriter::Key> k;
+        k.push_back({0, {bx, by, bz}, {s.x, s.y, QXD_GROUND_Z}});
+        for (int i = 1; i < keys; i++)
+            k.push_back({i,
+                         {(eye[0] - bx) / (keys - 2), (eye[1] - by) / (keys - 2), (eye[2] - bz) / (keys - 2)},
+                         {0, 0, 4.0f / (keys - 2)}});
+        cam.script("start" + std::to_string(n), "FALSE", {s.x, s.y, QXD_GROUND_Z}, k);
+    }
+}
+
+bool WriteMap(int map)
+{
+    const qxd_CityGrid& g = qxd_CityMap(map);
+    const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
+    CityMap c;
+    WriteGround(c, g);
+    WriteBuildings(c, buildings);
+    if (g.railway) WriteRailway(c, g);
+    CamWriter cam;
+    WriteStarts(c, map, cam);
+
+    const std::string base = std::string("gl/map/") + g.stem;
+    if (!c.map.save(base + ".map") || !qxt_WriteFile(base + ".bin", VisibilityFile(c)) || !cam.save(base + ".cam")) {
+        std::fprintf(stderr, "%s: cannot write the map's files\n", base.c_str());
+        return false;
+    }
+    return qxd_WriteCityPlaces(map);
+}
+
+} // namespace
+
+// ---- entry point ------------------------------------------------------------------
+
 bool qxd_WriteCity()
 {
+    if (!WriteTextures() || !WriteSkyAndTrain()) return false;
+    for (int map = 0; map < QXD_CITY_MAPS; map++)
+        if (!WriteMap(map)) return false;
     return true;
 }

@@ -1,0 +1,290 @@
+// The demonstration cities: the layout against the road network (every road
+// and connector on a roadway, clear of every building), the files the world
+// loads for each map, and a scripted ride on the written tree, played
+// headless through the play scene's stage frame, in which neither the rider
+// nor any moving car ever stands inside a building.
+#include "GLContext.h"
+
+#include "CityLayout.h"
+#include "CityPlaces.h"
+#include "DemoAssets.h"
+#include "FileWrite.h"
+
+#include "Boot.h"
+#include "Dashen.h"
+#include "GameConfig.h"
+#include "GameFlow.h"
+#include "Lumeth.h"
+#include "MainWindow.h"
+#include "PlayGlobals.h"
+#include "PlayScene.h"
+#include "QXEffFade.h"
+#include "QXGL.h"
+#include "QXMath.h"
+#include "QXModelControl.h"
+#include "RoadNetwork.h"
+#include "Sarrik.h"
+#include "SarrikScript.h"
+#include "Traffic.h"
+#include "World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The map a road lies on.
+int MapOfRoad(int road)
+{
+    return road >= TRAFFIC_STAGE1_FIRST_ROAD ? 1 : 2;
+}
+
+// Calls visit(x, y) at every point of a polyline and every 4 units between.
+template <class Visit>
+void WalkPolyline(const float* p, Visit visit)
+{
+    const uint32_t n = CountTrafficPoints(p);
+    for (uint32_t i = 0; i < n; i++) {
+        visit(p[3 * i], p[3 * i + 1]);
+        if (i + 1 == n) break;
+        const float dx = p[3 * i + 3] - p[3 * i], dy = p[3 * i + 4] - p[3 * i + 1];
+        const int steps = static_cast<int>(std::sqrt(dx * dx + dy * dy) / 4.0f);
+        for (int s = 1; s < steps; s++)
+            visit(p[3 * i] + dx * s / steps, p[3 * i + 1] + dy * s / steps);
+    }
+}
+
+} // namespace
+
+// ---- the layout ------------------------------------------------------------------
+
+TEST(CityLayout, EveryRoadAndConnectorRunsOnTheRoadwayOfItsMap)
+{
+    std::vector<qxd_Building> buildings[QXD_CITY_MAPS];
+    for (int m = 0; m < QXD_CITY_MAPS; m++) buildings[m] = qxd_CityBuildings(m);
+    for (int road = 0; road < TRAFFIC_ROAD_COUNT; road++) {
+        const int map = MapOfRoad(road);
+        std::vector<const float*> lines = {g_aTrafficSegments[road].points};
+        const TrafficJunction_t& j = g_aTrafficJunctions[road];
+        for (uint32_t b = 0; b < j.count; b++) lines.push_back(j.branch[b].points);
+        int off = 0, inside = 0;
+        for (const float* p : lines)
+            WalkPolyline(p, [&](float x, float y) {
+                off += !qxd_OnRoadway(map, x, y);
+                // A car is up to 8 wide: its middle keeps that far from a wall.
+                inside += qxd_InBuilding(buildings[map], x, y, 8.0f);
+            });
+        EXPECT_EQ(off, 0) << "road " << road << " leaves the roadway";
+        EXPECT_EQ(inside, 0) << "road " << road << " touches a building";
+        // Its points stand on the street's ground.
+        const float* p = g_aTrafficSegments[road].points;
+        EXPECT_FLOAT_EQ(p[2], QXD_GROUND_Z) << "road " << road;
+    }
+}
+
+TEST(CityLayout, BuildingsStandInTheirBlocksClearOfStreetsAndSidewalks)
+{
+    for (int m = 0; m < QXD_CITY_MAPS; m++) {
+        const std::vector<qxd_Building> buildings = qxd_CityBuildings(m);
+        ASSERT_GT(buildings.size(), 20u) << "map " << m;
+        const qxd_CityGrid& g = qxd_CityMap(m);
+        for (const qxd_Building& b : buildings) {
+            EXPECT_LT(b.x0, b.x1);
+            EXPECT_LT(b.y0, b.y1);
+            EXPECT_GT(b.height, 50.0f);
+            // No corner or edge middle on a roadway, and the sidewalk kept.
+            const float xs[3] = {b.x0, 0.5f * (b.x0 + b.x1), b.x1}, ys[3] = {b.y0, 0.5f * (b.y0 + b.y1), b.y1};
+            for (float x : xs)
+                for (float y : ys) {
+                    EXPECT_FALSE(qxd_OnRoadway(m, x, y)) << "map " << m << " at " << x << ", " << y;
+                    for (float d : {-QXD_SIDEWALK + 0.5f, QXD_SIDEWALK - 0.5f}) {
+                        EXPECT_FALSE(qxd_OnRoadway(m, x + d, y)) << "map " << m;
+                        EXPECT_FALSE(qxd_OnRoadway(m, x, y + d)) << "map " << m;
+                    }
+                }
+        }
+        // Every crossing's middle is a roadway, and a block's middle is not.
+        EXPECT_TRUE(qxd_OnRoadway(m, qxd_CrossingX(g, 1), qxd_CrossingY(g, 1)));
+        EXPECT_FALSE(qxd_OnRoadway(m, qxd_CrossingX(g, 1) + 0.5f * g.pitch, qxd_CrossingY(g, 1) + 0.5f * g.pitch));
+        EXPECT_TRUE(qxd_InBuilding(buildings, qxd_CrossingX(g, 1) + 0.5f * g.pitch,
+                                   qxd_CrossingY(g, 1) + 0.5f * g.pitch));
+    }
+}
+
+TEST(CityLayout, StartPointsLieInALaneClearOfBuildings)
+{
+    for (int m = 0; m < QXD_CITY_MAPS; m++) {
+        const std::vector<qxd_Building> buildings = qxd_CityBuildings(m);
+        const std::vector<qxd_StartPoint> starts = qxd_CityStarts(m, 8);
+        ASSERT_EQ(starts.size(), 8u);
+        for (const qxd_StartPoint& s : starts) {
+            EXPECT_TRUE(qxd_OnRoadway(m, s.x, s.y));
+            EXPECT_TRUE(qxd_OnRoadway(m, s.x + 60.0f * s.dx, s.y + 60.0f * s.dy));
+            EXPECT_FALSE(qxd_InBuilding(buildings, s.x, s.y, 20.0f));
+        }
+    }
+}
+
+// ---- the written maps ------------------------------------------------------------
+
+class CityFiles : public TempDirTest {};
+
+TEST_F(CityFiles, EveryFileTheWorldOpensIsWritten)
+{
+    ASSERT_TRUE(qxd_WriteCity());
+    const char* files[] = {
+        "gl/map/map00.map", "gl/map/map00.bin", "gl/map/map00.cam", "gl/map/map00.opt",
+        "gl/map/map10.map", "gl/map/map10.bin", "gl/map/map10.cam", "gl/map/map10.opt", "gl/map/map11.opt",
+        "gl/map/map12.opt", "gl/map/map13.opt", "gl/map/map14.opt", "gl/map/map15.opt",
+        "gl/map/map20.map", "gl/map/map20.bin", "gl/map/map20.cam", "gl/map/map20.opt", "gl/map/map21.opt",
+        "gl/map/map22.opt", "gl/map/map23.opt", "gl/map/map24.opt",
+        "gl/map/media/sky.qx3", "gl/map/media/train.qx3", "gl/map/Image/road_ew.tga", "gl/map/Image/wall0.tga",
+    };
+    for (const char* f : files) {
+        std::string bytes;
+        EXPECT_TRUE(qxt_ReadFile(f, bytes)) << f;
+        EXPECT_GT(bytes.size(), 100u) << f;
+    }
+}
+
+// ---- a ride on the written tree ----------------------------------------------------
+
+class CityRide : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(qxd_WriteCity());
+        qxd_WriteModels();
+        init_math();
+        g_pConfig = new CGameConfig;
+        g_pSound = new Lumeth;
+        g_pMusic = new Dashen;
+        g_pIO = new Sarrik;
+        g_pIO->openInterface();
+        qxp_SarrikRunScript({});
+        g_pFade = new CQXEffFade;
+        g_pGameFlow = new CGameFlow;
+        g_bFreeze = 0;
+        g_pPlayScene = new CPlayScene;
+        g_pPlayScene->ResetGame();
+    }
+
+    void TearDown() override
+    {
+        delete g_pPlayScene;
+        g_pPlayScene = nullptr;
+        delete g_pGameFlow;
+        g_pGameFlow = nullptr;
+        delete g_pFade;
+        g_pFade = nullptr;
+        qxp_SarrikEndScript();
+        if (g_pIO) g_pIO->closeInterface();
+        delete g_pIO;
+        g_pIO = nullptr;
+        delete g_pMusic;
+        g_pMusic = nullptr;
+        delete g_pSound;
+        g_pSound = nullptr;
+        delete g_pConfig;
+        g_pConfig = nullptr;
+        GLTest::TearDown();
+    }
+
+    // The pedals in turn every fourth frame, the wheel at handle.
+    static SarrikInput_t Ride(int frame, int handle)
+    {
+        SarrikInput_t in;
+        in.handle = static_cast<int16_t>(handle);
+        if (frame % 8 == 0) {
+            in.lStep = 1;
+            in.lDif = 220;
+        } else if (frame % 8 == 4) {
+            in.rStep = 1;
+            in.rDif = 220;
+        }
+        return in;
+    }
+
+    // Rides a stage frame by frame: straight on, then a long left and a
+    // long right curve, so the rider meets the walls of the blocks. Every
+    // frame the rider and every car on the road stand outside the buildings.
+    void RideStage(int map, int frames)
+    {
+        const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
+        const int centre = g_pConfig->GetCalibration()->steerCentre;
+        uint32_t now = 100000;
+        float travelled = 0.0f;
+        CQXVector last = g_vPlayerPos;
+        int carsSeen = 0;
+        const char* shots = std::getenv("QXD_CITY_SHOTS");   // a directory: frames saved there
+        for (int f = 0; f < frames; f++) {
+            const int phase = (f / 600) % 4;
+            const int handle = phase == 1 ? centre - 60 : phase == 3 ? centre + 60 : centre;
+            qxp_SarrikRunScript({Ride(f, handle)});
+            g_pIO->update();
+            qxu_LoopStart();
+            g_pPlayScene->UpdatePlay(now);
+            now += 16;
+            ASSERT_FALSE(qxd_InBuilding(buildings, g_vPlayerPos.x, g_vPlayerPos.y))
+                << "the rider stands in a building at frame " << f << ": " << g_vPlayerPos.x << ", "
+                << g_vPlayerPos.y;
+            for (uint32_t r = 0; r < TRAFFIC_ROW_COUNT; r++) {
+                const ObjectList_t<TrafficCar_t>* list = g_aTrafficRows[r].list;
+                if (list == nullptr) continue;
+                for (uint32_t i = 0; i < list->count; i++) {
+                    const TrafficCar_t& car = list->records[i];
+                    if (car.state == TRAFFIC_CAR_FREE) continue;
+                    ++carsSeen;
+                    ASSERT_FALSE(qxd_InBuilding(buildings, car.position.x, car.position.y, 4.0f))
+                        << "a car stands in a building at frame " << f;
+                }
+            }
+            travelled += std::hypot(g_vPlayerPos.x - last.x, g_vPlayerPos.y - last.y);
+            last = g_vPlayerPos;
+            if (shots != nullptr && f % 150 == 0) SaveFrame(std::string(shots) + "/map" + std::to_string(map) +
+                                                            "_" + std::to_string(f) + ".tga");
+            qxu_LoopEnd(m_dc);
+        }
+        // The ride went somewhere and met the traffic.
+        EXPECT_GT(travelled, 500.0f);
+        EXPECT_GT(carsSeen, 0);
+    }
+
+    // The frame's pixels as a TGA (for looking at the city by eye).
+    static void SaveFrame(const std::string& path)
+    {
+        std::vector<unsigned char> px(640 * 480 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 640, 480, GL_BGR, GL_UNSIGNED_BYTE, px.data());
+        std::string bytes(18, '\0');
+        bytes[2] = 2;
+        bytes[12] = static_cast<char>(640 & 255);
+        bytes[13] = static_cast<char>(640 >> 8);
+        bytes[14] = static_cast<char>(480 & 255);
+        bytes[15] = static_cast<char>(480 >> 8);
+        bytes[16] = 24;
+        bytes.append(reinterpret_cast<const char*>(px.data()), px.size());
+        qxt_WriteFile(path, bytes);
+    }
+};
+
+TEST_F(CityRide, Stage1RiderAndCarsStayOutOfTheBuildings)
+{
+    g_pPlayScene->StartStage1();
+    g_pPlayScene->m_bIntroWalk = 0;
+    RideStage(1, 1800);
+}
+
+TEST_F(CityRide, Stage2RiderAndCarsStayOutOfTheBuildings)
+{
+    g_pPlayScene->StartStage2();
+    g_pPlayScene->m_bIntroWalk = 0;
+    RideStage(2, 1800);
+}
