@@ -11,9 +11,14 @@
 #include "Player.h"
 #include "PlayerAnimTable.h"
 #include "SelectScene.h"
+#include "Traffic.h"
+#include "TriggerCars.h"
+#include "PlacementSets.h"
 
 #include "QXMath.h"
 #include "QXModel.h"
+#include "QXModelPlane.h"
+#include "QXVector.h"
 
 #include <GL/gl.h>
 
@@ -155,6 +160,47 @@ TEST_F(DemoModelsTest, TheSelectScreensCharactersCoverTheirLoopsAndTheFootFrames
     }
     FreeModelTable(g_SelectCharacters, SELECT_CHARACTERS);
     FreeModelTable(g_SelectFeet, SELECT_CHARACTERS);
+}
+
+// Whether a move from start to end at a placed model's collision planes hits.
+int Hits(CQXModel* model, CQXVector start, CQXVector end)
+{
+    CQXModelPlane plane;
+    plane.CreateModel(model, CQXVector(0, 0, 0), CQXVector(0, 0, 0));
+    return plane.CheckCollision(start, end);
+}
+
+TEST_F(DemoModelsTest, EveryCarKindHasItsSkinsLengthTurningWheelsAndCollisionBox)
+{
+    LoadTable(g_aCarModels, CAR_MODEL_COUNT, "gl\\car\\");
+    for (const TrafficRow_t& row : g_aTrafficRows) {
+        CQXModel* car = g_aCarModels[row.modelIndex].model;
+        EXPECT_GT(car->GetTextureNum(), row.skin) << "traffic type " << row.type;
+        // As long as the traffic's queues space it (8 pixels a unit).
+        const Extent e = SideView(car, 0);
+        EXPECT_NEAR((e.right - e.left) / 8.0f, row.length, 1.5f) << "traffic type " << row.type;
+    }
+    for (const OptObjectRow_t<TriggerCar_t>& row : g_aTriggerCarRows)
+        EXPECT_GT(g_aCarModels[row.modelIndex].model->GetTextureNum(), row.skin) << "car type " << row.type;
+    for (uint32_t k = 0; k < CAR_MODEL_COUNT; k++) {
+        CQXModel* car = g_aCarModels[k].model;
+        ASSERT_GT(car->GetLength(), 1);
+        // The wheels turn from frame to frame: the drawn corners move.
+        std::vector<float> corners[2];
+        for (int i = 0; i < 2; i++) {
+            car->m_uiCurFrame = (uint32_t)i * 2;
+            qxt_BeginFeedback(1 << 20);
+            car->Draw();
+            for (const qxt_FeedbackItem& it : qxt_EndFeedback())
+                for (const qxt_FeedbackVertex& v : it.vertices) corners[i].push_back(v.x + 7.0f * v.y);
+        }
+        EXPECT_NE(corners[0], corners[1]) << g_aCarModels[k].file;
+        // A rider riding at the car's side from ahead hits it; one passing
+        // well to its side does not.
+        EXPECT_NE(Hits(car, CQXVector(0, -30, 1), CQXVector(0, 0, 1)), 0) << g_aCarModels[k].file;
+        EXPECT_EQ(Hits(car, CQXVector(20, -30, 1), CQXVector(20, 30, 1)), 0) << g_aCarModels[k].file;
+    }
+    FreeModelTable(g_aCarModels, CAR_MODEL_COUNT);
 }
 
 TEST_F(DemoModelsTest, TheRidersRowsMoveTheFigureAsTheySay)

@@ -4,5 +4,5 @@
 
 bool qxd_WriteModels()
 {
-    return qxd_WriteRiders() && qxd_WriteSelectCharacters();
+    return qxd_WriteRiders() && qxd_WriteSelectCharacters() && qxd_WriteCars();
 }

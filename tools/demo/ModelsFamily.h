@@ -8,5 +8,6 @@
 
 bool qxd_WriteRiders();       // the eight foot models of the four riders, two skins each
 bool qxd_WriteSelectCharacters();   // the select screen's characters and foot models
+bool qxd_WriteCars();         // the seven car kinds with their skins
 
 #endif

@@ -399,7 +399,7 @@ void qxd_Mesh::Write(ChunkWriter& w, const std::string& name, const std::string&
 {
     const bool skinned = boneNames != nullptr && boneOrigins != nullptr;
     w.mesh(name, parent.empty() ? std::string("Scene Root") : parent)
-        .localTM(qxd_NodeTM())
+        .localTM(qxd_NodeTM(nodeAt))
         .pivotOffset(qxt_Identity16())
         .info((uint32_t)VertexCount(), (uint32_t)(m_faces.size() / 3), skinned ? 1 : 0, 0)
         .vertices(m_verts)

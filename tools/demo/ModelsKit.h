@@ -100,6 +100,8 @@ public:
     // the next vertices follow.
     qxd_Frame place;
     int bone = 0;
+    // Where Write puts the node in its parent (its static position).
+    qxd_Vec3 nodeAt;
 
     // A box from lo to hi (before place), all six sides in one colour cell,
     // or with its -y side (the front) showing a picture.
