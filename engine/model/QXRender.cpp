@@ -354,7 +354,7 @@ void CQXRender::GenObjDspList()
         if (node->m_sNodeType != QX_NODE_MESH)
             continue;
         CMesh* mesh = static_cast<CMesh*>(node);
-        if (mesh->m_ucSkinned || (mesh->m_ucSecondFlag == 1 && m_usHeader[QX_HEADER_DISPLAY_LISTS] != 0))
+        if (mesh->m_ucSkinned || (mesh->m_ucSecondFlag == 1 && m_usHeader[QX_HEADER_DISPLAY_LISTS] == 0))
             continue;
         if (mesh->m_pVertex == nullptr || mesh->m_pFace == nullptr)
             continue;

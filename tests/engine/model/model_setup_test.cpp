@@ -440,4 +440,29 @@ TEST_F(ModelSetup, HelpersTheGameDoesNotCall)
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
+// The display-list helper passes over a rigid mesh marked by its second
+// flag only while header word 8 is 0; with word 8 set every rigid mesh
+// gets its list.
+TEST_F(ModelSetup, DisplayListsLeaveOutSecondFlagMeshesWhileHeaderWord8Is0)
+{
+    for (uint16_t word8 : { 0, 1 }) {
+        SCOPED_TRACE(word8);
+        std::vector<uint16_t> header(11, 0);
+        header[8] = word8;
+        ChunkWriter w;
+        w.scene("S", header);
+        w.mesh("plain").info(3, 1, 0, 0).vertices(qxt_Triangle()).faces({ 0, 1, 2 });
+        w.mesh("marked").info(3, 1, 0, 1).vertices(qxt_Triangle()).faces({ 0, 1, 2 });
+        w.mesh("other").info(3, 1, 0, 2).vertices(qxt_Triangle()).faces({ 0, 1, 2 });
+        ASSERT_TRUE(w.save("lists.QX3"));
+        TestModel model;
+        ASSERT_TRUE(model.LoadFile("lists.QX3"));
+        model.Init();
+        model.GenObjDspList();
+        EXPECT_NE(model.Mesh(0)->m_uiDisplayList, 0xFFFFFFFFu);
+        EXPECT_EQ(model.Mesh(1)->m_uiDisplayList != 0xFFFFFFFFu, word8 != 0);
+        EXPECT_NE(model.Mesh(2)->m_uiDisplayList, 0xFFFFFFFFu);
+    }
+}
+
 }  // namespace
