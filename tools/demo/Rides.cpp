@@ -1,8 +1,461 @@
-// Rides.cpp: the recorded rides of the demonstration tree.
+// Rides.cpp: the recorded inputs of the attract cycle's two runs.
+//
+// The how-to run (map 0) and the demonstration game (map 1) replay the
+// board's input bytes from "history\howtogame.his" and
+// "history\demogame.his". They are recorded here by riding: the game itself
+// runs in this process, headless (the offscreen video driver, the dummy
+// audio driver, a counter that moves 16 ms a frame), on the tree written so
+// far, in a scratch directory of its own that links the tree's folders (so
+// its x.cfg and the engine's folder never land in the tree). Each run is
+// started as the attract cycle starts it, and before every frame a small
+// autopilot puts the next sample into the run's player, where the run takes
+// it from: pedal strokes in turn, the brake before sharp turns, and the
+// wheel steering the rider along a route of the road network (on a map
+// without roads it holds the rider's first heading). What the runs took is
+// what the files hold, one record a frame.
+//
+// Before the recording, and whenever the city is not there to ride in, the
+// files hold a plain ride: the pedals in turn and the wheel swinging gently
+// about its centre.
 #include "DemoAssets.h"
 
-// Not generated yet: the tree has none.
+#include "FileWrite.h"       // qxt_WriteFile, qxt_MakeDirs
+#include "HistoryWriter.h"   // qxt_HisBytes
+
+#include "Boot.h"            // g_nBootState, BOOT_GAME
+#include "GameFlow.h"        // g_pGameFlow, the attract states
+#include "InputHistory.h"    // CInputHistory, HISTORY_MAX_FRAMES
+#include "MainWindow.h"      // StartGame, FrameTick, g_hWnd
+#include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, g_fSpeed
+#include "PlayScene.h"       // g_pPlayScene
+#include "RoadNetwork.h"     // the roads of the stage 1 map
+#include "World.h"           // g_pWorld
+
+#include "PlatformCounter.h"
+#include "PlatformKeys.h"
+#include "PlatformMessageQueue.h"
+#include "PlatformPath.h"    // qxp_ResolvePath
+#include "PlatformWindow.h"
+#include "SarrikScript.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// types
+
+namespace {
+
+// A point of a route on the ground.
+struct RoutePoint {
+    float x, y;
+};
+
+// The autopilot of one run: it follows its route and keeps its speed.
+struct Autopilot {
+    std::vector<RoutePoint> route;   // empty: hold the first heading
+    size_t along = 0;                // the route point the rider has reached
+    bool started = false;
+    float holdHeading = 0.0f;        // the heading held without a route
+    int frame = 0;
+};
+
+// The two runs: file, attract state, map.
+struct Run {
+    const char* path;
+    uint32_t attractState;
+    bool howTo;
+};
+
+}   // namespace
+
+// ---------------------------------------------------------------------------
+// constants
+
+static const Run kRuns[] = {
+    {"history/howtogame.his", ATTRACT_HOWTO_RUN, true},
+    {"history/demogame.his", ATTRACT_DEMO_GAME, false},
+};
+
+// The wheel's factory centre, and how far the autopilot turns it at most.
+static const int kWheelCentre = 0x80;
+static const int kWheelReach = 0x7F;
+// Frames the autopilot gives itself to take up a heading error.
+static const float kSteerFrames = 8.0f;
+// The demonstrations' rider's steering speed term (the default tuning).
+static const float kSteerSpeedTerm = 40.0f;
+// Strength of a pedal stroke.
+static const uint8_t kStroke = 200;
+// Map units ahead on the route that the rider steers at.
+static const float kLookAhead = 45.0f;
+// The speed the autopilot keeps on straight road (about the rider's top
+// speed: it pedals all the way), and before a sharp turn.
+static const float kCruise = 0.075f;
+static const float kTurnSpeed = 0.045f;
+// A turn ahead sharper than this (degrees) within kTurnRange map units is
+// taken at kTurnSpeed.
+static const float kSharpTurn = 50.0f;
+static const float kTurnRange = 150.0f;
+// The how-to run's brake panels show after these samples; the autopilot
+// brakes for kBrakeFrames after each.
+static const uint32_t kBrakePanels[] = {240, 870};
+static const uint32_t kBrakeFrames = 90;
+
+// The map whose streets carry the stage 1 roads (the demonstration game's).
+static const char kCityProbe[] = "GL\\MAP\\map10.map";
+
+// ---------------------------------------------------------------------------
+// helpers
+
+// An angle folded into -180 to 180 degrees.
+static float Fold(float a)
+{
+    while (a > 180.0f) a -= 360.0f;
+    while (a < -180.0f) a += 360.0f;
+    return a;
+}
+
+// The heading (degrees, as the rider's) of travel from a towards b: the
+// rider moves along (sin h, -cos h).
+static float HeadingTowards(float ax, float ay, float bx, float by)
+{
+    return static_cast<float>(std::atan2(bx - ax, -(by - ay)) * 180.0 / M_PI);
+}
+
+// The pedals in turn: the left foot's step on frames 0 and 1 of every
+// eight, the right foot's on frames 4 and 5.
+static void Stroke(qxt_HisRecord& r, int frame)
+{
+    if (frame % 8 < 2) {
+        r.lDif = kStroke;
+        r.lStep = 1;
+    } else if (frame % 8 >= 4 && frame % 8 < 6) {
+        r.rDif = kStroke;
+        r.rStep = 1;
+    }
+}
+
+// The plain ride: the pedals in turn, the wheel swinging gently.
+static std::vector<qxt_HisRecord> PlainRide()
+{
+    std::vector<qxt_HisRecord> records;
+    for (uint32_t f = 0; f < HISTORY_MAX_FRAMES; f++) {
+        const int swing = static_cast<int>(std::lrint(10.0 * std::sin(2.0 * M_PI * f / 900.0)));
+        qxt_HisRecord r = {0, 0, 0, 0, static_cast<uint8_t>(kWheelCentre + swing), 0, 0};
+        Stroke(r, static_cast<int>(f));
+        records.push_back(r);
+    }
+    return records;
+}
+
+// The points of a road's polyline.
+static std::vector<RoutePoint> RoadPoints(const float* points)
+{
+    std::vector<RoutePoint> out;
+    const uint32_t n = CountTrafficPoints(points);
+    for (uint32_t i = 0; i < n; i++) out.push_back({points[3 * i], points[3 * i + 1]});
+    return out;
+}
+
+// A route of the stage 1 roads from the road point nearest the rider that
+// runs the rider's way, on through the junctions (their branches taken in
+// turn) for about length map units.
+static std::vector<RoutePoint> StageOneRoute(float x, float y, float heading, float length)
+{
+    int bestRoad = -1;
+    size_t bestPoint = 0;
+    float bestDistance = 1e30f;
+    for (int road = TRAFFIC_STAGE1_FIRST_ROAD; road < TRAFFIC_ROAD_COUNT; road++) {
+        const TrafficSegment_t* s = GetTrafficSegment(road);
+        if (s == nullptr) continue;
+        const std::vector<RoutePoint> p = RoadPoints(s->points);
+        for (size_t i = 0; i + 1 < p.size(); i++) {
+            const float way = HeadingTowards(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
+            if (std::fabs(Fold(way - heading)) > 60.0f) continue;
+            const float d = std::hypot(p[i].x - x, p[i].y - y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                bestRoad = road;
+                bestPoint = i;
+            }
+        }
+    }
+    std::vector<RoutePoint> route;
+    if (bestRoad < 0) return route;
+
+    float travelled = 0.0f;
+    int road = bestRoad;
+    size_t from = bestPoint + 1;
+    int turns = 0;
+    auto add = [&](const RoutePoint& p) {
+        if (!route.empty()) travelled += std::hypot(p.x - route.back().x, p.y - route.back().y);
+        route.push_back(p);
+    };
+    add({x, y});
+    while (travelled < length && road >= 0) {
+        const std::vector<RoutePoint> p = RoadPoints(GetTrafficSegment(road)->points);
+        for (size_t i = from; i < p.size(); i++) add(p[i]);
+        const TrafficJunction_t* j = GetTrafficJunction(road);
+        if (j == nullptr || j->count == 0) break;
+        const TrafficBranch_t& b = j->branch[turns++ % j->count];
+        if (b.next == nullptr) break;
+        for (const RoutePoint& c : RoadPoints(b.points)) add(c);
+        road = GetTrafficRoad(b.next);
+        from = 0;
+    }
+    return route;
+}
+
+// The largest turn (degrees) of the route within distance ahead of point i.
+static float TurnAhead(const std::vector<RoutePoint>& r, size_t i, float distance)
+{
+    float most = 0.0f, covered = 0.0f;
+    for (size_t k = i + 1; k + 1 < r.size() && covered < distance; k++) {
+        const float a = HeadingTowards(r[k - 1].x, r[k - 1].y, r[k].x, r[k].y);
+        const float b = HeadingTowards(r[k].x, r[k].y, r[k + 1].x, r[k + 1].y);
+        most = std::max(most, std::fabs(Fold(b - a)));
+        covered += std::hypot(r[k].x - r[k - 1].x, r[k].y - r[k - 1].y);
+    }
+    return most;
+}
+
+// The autopilot's next sample (number sample of the run) for the rider as
+// it stands.
+static qxt_HisRecord Steer(Autopilot& a, bool stageOneMap, bool howTo, uint32_t sample)
+{
+    const float x = g_vPlayerPos.x, y = g_vPlayerPos.y;
+    if (!a.started) {
+        a.started = true;
+        a.holdHeading = g_fHeading;
+        if (stageOneMap) a.route = StageOneRoute(x, y, g_fHeading, 20000.0f);
+    }
+    const int f = a.frame++;
+    bool braking = false;
+    if (howTo)
+        for (uint32_t at : kBrakePanels) braking = braking || (sample >= at && sample < at + kBrakeFrames);
+
+    float want = a.holdHeading;
+    float speedWanted = kCruise;
+    if (!a.route.empty()) {
+        // Progress: the nearest of the next few route points.
+        size_t best = a.along;
+        float bestD = 1e30f;
+        for (size_t i = a.along; i < a.route.size() && i < a.along + 12; i++) {
+            const float d = std::hypot(a.route[i].x - x, a.route[i].y - y);
+            if (d < bestD) bestD = d, best = i;
+        }
+        a.along = best;
+        // The point kLookAhead along the route from there.
+        size_t t = a.along;
+        float covered = std::hypot(a.route[t].x - x, a.route[t].y - y);
+        while (t + 1 < a.route.size() && covered < kLookAhead) {
+            covered += std::hypot(a.route[t + 1].x - a.route[t].x, a.route[t + 1].y - a.route[t].y);
+            t++;
+        }
+        want = HeadingTowards(x, y, a.route[t].x, a.route[t].y);
+        if (TurnAhead(a.route, a.along, kTurnRange) > kSharpTurn) speedWanted = kTurnSpeed;
+    }
+
+    // The wheel: the heading grows by the wheel's offset below its centre
+    // over (speed x 100 + the speed term) each frame; the error is taken up
+    // over kSteerFrames.
+    const float error = Fold(want - g_fHeading);
+    const float gain = (g_fSpeed * 100.0f + kSteerSpeedTerm) / kSteerFrames;
+    int offset = static_cast<int>(std::lrint(-error * gain));
+    if (offset > kWheelReach) offset = kWheelReach;
+    if (offset < -kWheelReach) offset = -kWheelReach;
+
+    qxt_HisRecord r = {0, 0, 0, 0, static_cast<uint8_t>(kWheelCentre + offset), 0, 0};
+    if (braking || g_fSpeed > speedWanted + 0.01f) r.brake = 0xFF;
+    else if (g_fSpeed < speedWanted) {
+        Stroke(r, f);
+    }
+    return r;
+}
+
+// Writes the records of a run.
+static bool WriteRide(const char* path, const std::vector<qxt_HisRecord>& records)
+{
+    if (qxt_WriteFile(path, qxt_HisBytes(records))) return true;
+    std::fprintf(stderr, "make-demo-assets: cannot write \"%s\"\n", path);
+    return false;
+}
+
+// The game in this process, frame by frame.
+namespace {
+struct InProcessGame {
+    bool quit = false;
+
+    // Every waiting message dispatched; a quit message ends the program.
+    void Pump()
+    {
+        qxp_Msg msg;
+        while (qxp_PeekWindowMessage(msg, false)) {
+            qxp_PeekMessage(msg, true);
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                return;
+            }
+            qxp_DispatchMessage(msg);
+        }
+    }
+
+    // One pass of the loop 16 ms after the last frame.
+    void Frame()
+    {
+        Pump();
+        qxp_AdvanceTestCounter(16);
+        FrameTick();
+    }
+
+    // Escape closes the window and the program takes itself down.
+    void Close()
+    {
+        qxp_PushKeyEvent(QXP_KEY_ESCAPE, true);
+        qxp_PushKeyEvent(QXP_KEY_ESCAPE, false);
+        for (int i = 0; i < 10 && !quit; i++) Pump();
+        if (g_hWnd) qxp_DestroyWindow(g_hWnd);
+        qxp_Msg msg;
+        while (qxp_PeekMessage(msg, true)) {
+        }
+        qxp_SarrikEndScript();
+        qxp_UseRealCounter();
+    }
+};
+}   // namespace
+
+// Rides both runs in the game and answers what each took, frame by frame.
+static bool RecordRides(std::vector<qxt_HisRecord> rides[2])
+{
+    InProcessGame game;
+    qxp_SetTestCounter(5000, 1000);
+    qxp_SarrikRunScript({});
+    if (StartGame() != 1) return false;
+    game.Pump();
+    for (int i = 0; i < 3000 && g_nBootState != BOOT_GAME; i++) game.Frame();
+    bool ok = g_nBootState == BOOT_GAME && g_pGameFlow != nullptr && g_pPlayScene != nullptr;
+
+    for (int k = 0; ok && k < 2; k++) {
+        const Run& run = kRuns[k];
+        g_pGameFlow->m_nAttractState = run.attractState;
+        g_pGameFlow->m_nDemoToggle = run.howTo ? 1 : 0;
+        if (run.howTo) g_pPlayScene->StartHowToDemo();
+        else g_pPlayScene->StartDemoGame();
+        CInputHistory* player = run.howTo ? g_pPlayScene->m_pHowToHistory : g_pPlayScene->m_pDemoHistory;
+        if (player == nullptr || player->m_pRecords == nullptr || player->m_uiCount < HISTORY_MAX_FRAMES) {
+            ok = false;
+            break;
+        }
+        rides[k] = PlainRide();
+        Autopilot pilot;
+        const bool stageOne = g_pWorld != nullptr && g_pWorld->m_nCurrentMap == 1;
+        for (int i = 0; i < 4000 && g_pGameFlow->m_nAttractState == run.attractState; i++) {
+            const uint32_t at = player->m_uiIndex;
+            if (at < HISTORY_MAX_FRAMES && player->m_uiFrame < HISTORY_MAX_FRAMES) {
+                const qxt_HisRecord r = Steer(pilot, stageOne, run.howTo, at);
+                HistoryRecord_t& slot = player->m_pRecords[at];
+                slot = {r.lDif, r.lStep, r.rDif, r.rStep, r.handle, r.brake, 0};
+                rides[k][at] = r;
+            }
+            game.Frame();
+        }
+    }
+    game.Close();
+    return ok;
+}
+
+// A scratch directory holding a link to each entry of the working
+// directory's tree; answers its path, empty when it could not be made.
+static std::string MakeScratchRun(const std::string& tree)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/qx-demo-rides-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr) return "";
+    const std::string dir = buf.data();
+    DIR* d = opendir(tree.c_str());
+    if (d == nullptr) return dir;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (symlink((tree + "/" + name).c_str(), (dir + "/" + name).c_str()) != 0) {
+            closedir(d);
+            return "";
+        }
+    }
+    closedir(d);
+    return dir;
+}
+
+// Removes a directory and everything in it (links are removed, never followed).
+static void RemoveTree(const std::string& dir)
+{
+    DIR* d = opendir(dir.c_str());
+    if (d != nullptr) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string path = dir + "/" + name;
+            if (e->d_type == DT_DIR) RemoveTree(path);
+            else unlink(path.c_str());
+        }
+        closedir(d);
+    }
+    rmdir(dir.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// functions
+
 bool qxd_WriteRides()
 {
+    // The plain rides first: the runs load their files when the game starts.
+    const std::vector<qxt_HisRecord> plain = PlainRide();
+    for (const Run& run : kRuns)
+        if (!WriteRide(run.path, plain)) return false;
+    std::string city;
+    if (!qxp_ResolvePath(kCityProbe, city)) return true;   // nothing to ride in yet
+
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return false;
+    const std::string tree = cwd;
+    const std::string scratch = MakeScratchRun(tree);
+    if (scratch.empty() || chdir(scratch.c_str()) != 0) {
+        std::fprintf(stderr, "make-demo-assets: no scratch directory to record the rides in\n");
+        if (!scratch.empty()) RemoveTree(scratch);
+        return false;
+    }
+    // Headless: the game's window on the offscreen driver, its sound on the dummy one.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // What the game says while it rides goes to a file of the scratch
+    // directory: the generator's own lines stay readable.
+    std::fflush(stderr);
+    const int savedErr = dup(2);
+    const int log = open("rides.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (log >= 0) dup2(log, 2);
+    std::vector<qxt_HisRecord> rides[2];
+    const bool recorded = RecordRides(rides);
+    std::fflush(stderr);
+    if (savedErr >= 0) dup2(savedErr, 2);
+    if (savedErr >= 0) close(savedErr);
+    if (log >= 0) close(log);
+    if (chdir(tree.c_str()) != 0) return false;
+    RemoveTree(scratch);
+    if (!recorded) {
+        std::fprintf(stderr, "make-demo-assets: the rides could not be recorded; the plain rides stay\n");
+        return true;
+    }
+    for (int k = 0; k < 2; k++)
+        if (!WriteRide(kRuns[k].path, rides[k])) return false;
     return true;
 }

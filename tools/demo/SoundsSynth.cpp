@@ -141,8 +141,10 @@ void qxd_AddTone(qxd_Buffer& b, float start, float length, const qxd_Tone& tone)
     const size_t first = SampleAt(start);
     const size_t count = SampleAt(length);
     Reserve(b, first + count);
-    LowPass lp;
+    // Two poles of low pass: the oscillator's upper harmonics fall away fast.
+    LowPass lp, lp2;
     lp.Set(tone.lowpassHz);
+    lp2.Set(tone.lowpassHz);
     double phase = 0.0;
     // The glide and the decay as steps per sample, so no power is taken per sample.
     double hz = tone.f0;
@@ -158,7 +160,7 @@ void qxd_AddTone(qxd_Buffer& b, float start, float length, const qxd_Tone& tone)
         phase += f / qxd_kRate;
         if (phase >= 1.0) phase -= std::floor(phase);
         double v = qxd_WaveAt(tone.wave, phase);
-        if (tone.lowpassHz > 0.0f) v = lp.Step(v);
+        if (tone.lowpassHz > 0.0f) v = lp2.Step(lp.Step(v));
         double level = tone.env.decay > 0.0f ? tone.env.sustain + (1.0 - tone.env.sustain) * decayed : 1.0;
         if (i < attack) level *= static_cast<double>(i) / attack;
         else if (tone.env.decay > 0.0f) decayed *= fall;
@@ -199,7 +201,7 @@ float qxd_AddSyllable(qxd_Buffer& b, float start, const qxd_Speaker& speaker, co
     n.env.release = 0.015f;
     switch (s.consonant) {
     case QXD_PLOSIVE:
-        n.amp = s.amp * 0.8f;
+        n.amp = s.amp * 0.5f;
         n.highpassHz = 600.0f;
         n.lowpassHz = 5000.0f;
         n.env.decay = 60.0f;
@@ -207,13 +209,13 @@ float qxd_AddSyllable(qxd_Buffer& b, float start, const qxd_Speaker& speaker, co
         t += 0.03f;
         break;
     case QXD_HISS:
-        n.amp = s.amp * 0.35f;
+        n.amp = s.amp * 0.2f;
         n.highpassHz = 4500.0f;
         qxd_AddNoise(b, t, 0.09f, n, rng);
         t += 0.08f;
         break;
     case QXD_HUSH:
-        n.amp = s.amp * 0.4f;
+        n.amp = s.amp * 0.25f;
         n.highpassHz = 1800.0f;
         n.lowpassHz = 5000.0f;
         qxd_AddNoise(b, t, 0.09f, n, rng);
