@@ -9,6 +9,15 @@
 #include "PlayFixture.h"
 #include "PlayObjects.h"
 
+#include "DiskAudio.h"
+#include "PlatformCounter.h"
+#include "Player.h"
+#include "SoundTable.h"
+#include "WavWriter.h"
+
+#include <algorithm>
+#include <string>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -589,4 +598,122 @@ TEST_F(PlayFrameTest, TheRiderEasesToTheCapturedPositionAfterAWallHit)
         }
         g_vPlayerPos = start;
     }
+}
+
+// ---- the end of a run ------------------------------------------------------------------------
+
+// Game over waits for the head-up display's game-over element and for the
+// rider's over state (4); then the fade-out ends the run, which stops the
+// music and every sound and puts the board's outputs at rest.
+TEST_F(PlayFrameTest, GameOverWaitsForTheRidersOverStateThenTheRunEndsWithTheBoardAtRest)
+{
+    qxt_UseNoAudioDriver();
+    qxp_SetTestCounter(1000, 1000);
+    const std::vector<int16_t> samples(11025 * 2, 700);
+    std::string path = g_SoundTable[351].pszPath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    WriteFile(path, qxt_Wav16(samples, 1, 11025));
+    testing::internal::CaptureStderr();
+    g_pSound->openManager(nullptr);
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(g_SoundTable[351].pClip, nullptr);
+    g_pSound->playSound(351, 1);
+
+    s->m_bIntroWalk = 0;
+    s->StartMusic();
+    const int32_t track = s->m_nMusicTrack;
+    s->m_nPlayState = PLAYSTATE_GAME_OVER;
+    ASSERT_NE(g_pPlayer, nullptr);
+    ASSERT_EQ(HudDrawGameOver(m_now), 1) << "the game-over element has no picture: done at once";
+    auto initialized = [] {
+        for (const SarrikOutput_t& o : qxp_SarrikOutputLog())
+            if (o.kind == SARRIK_OUT_INITIALIZE) return true;
+        return false;
+    };
+    qxp_SarrikRunScript({});
+    for (int32_t rider : {PLAYER_FREE, PLAYER_CARRYING, PLAYER_FAILED, PLAYER_WAITING}) {
+        for (int i = 0; i < 10; i++) {
+            g_pPlayer->m_nDeliveryState = rider;
+            EXPECT_EQ(s->UpdatePlay(m_now), PLAY_RUNNING);
+            m_now += m_step;
+            if (GetRiderState() == PLAYER_OVER) continue;
+            EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_GAME_OVER) << "rider state " << rider;
+        }
+    }
+    EXPECT_EQ(s->m_nPlayResult, 0u);
+    EXPECT_FALSE(initialized());
+    EXPECT_EQ(g_pSound->isPlaySound(351), 1);
+
+    g_pPlayer->m_nDeliveryState = PLAYER_OVER;
+    EXPECT_EQ(s->UpdatePlay(m_now), PLAY_RUNNING);
+    m_now += m_step;
+    EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_FADING);
+    EXPECT_EQ(s->m_nPlayResult, (uint32_t)PLAY_OVER);
+    EXPECT_NEAR(g_pFade->m_fStep, 0.02f, 1e-6);
+    int answer = PLAY_RUNNING, frames = 0;
+    while (answer == PLAY_RUNNING && frames < 500) {
+        EXPECT_FALSE(initialized()) << "the board stays as it is while the fade runs";
+        answer = s->UpdatePlay(m_now);
+        m_now += m_step;
+        frames++;
+    }
+    EXPECT_EQ(answer, PLAY_OVER);
+    EXPECT_TRUE(initialized()) << "the run's end puts the board at rest";
+    EXPECT_EQ(g_pSound->isPlaySound(351), 0);
+    EXPECT_EQ(s->m_nMusicTrack, track == 9 ? 7 : track + 1);
+    g_pSound->closeManager();
+    qxp_UseRealCounter();
+}
+
+// Every run starts with a fade-in: from black, a tenth a step, a step every
+// third frame.
+TEST_F(PlayFrameTest, EveryRunStartsWithAFadeInFromBlack)
+{
+    void (CPlayScene::*starts[])() = {&CPlayScene::StartStage1, &CPlayScene::StartStage2,
+                                      &CPlayScene::StartHowToDemo, &CPlayScene::StartDemoGame};
+    for (auto start : starts) {
+        g_pFade->QxFadeInit(1, 0.5f, 4, 0);   // something else first
+        (s->*start)();
+        EXPECT_EQ(g_pFade->m_sDirection, 0);
+        EXPECT_EQ(g_pFade->m_sFinished, 0);
+        EXPECT_NEAR(g_pFade->m_fStep, 0.1f, 1e-6);
+        EXPECT_EQ(g_pFade->m_sDelay, 1);
+        EXPECT_EQ(g_pFade->m_fLevel, 0.0f);
+        EXPECT_EQ(g_pFade->m_fAlpha, 1.0f);
+    }
+}
+
+// While the intro camera walk runs the rider's input is locked: pedal
+// strokes do not move it. The walk's end gives the input back.
+TEST_F(PlayFrameTest, TheIntroWalkLocksTheRidersInput)
+{
+    ASSERT_EQ(s->m_bIntroWalk, 1u);
+    ASSERT_NE(g_pPlayer, nullptr);
+    SarrikInput_t kick;
+    kick.handle = g_pConfig->GetCalibration()->steerCentre;
+    kick.lStep = 1;
+    kick.lDif = 120;
+    g_fSpeed = 0.0f;
+    int frames = 0;
+    while (s->m_bIntroWalk && frames < 200) {
+        qxp_SarrikRunScript({kick});
+        g_pIO->update();
+        ASSERT_EQ(g_bLAccel, 1);
+        s->UpdatePlay(m_now);
+        m_now += m_step;
+        frames++;
+        if (!s->m_bIntroWalk) break;
+        EXPECT_NE(g_pPlayer->m_nAction & PLAYER_ACT_LOCKED, 0u) << "frame " << frames;
+        EXPECT_EQ(g_fSpeed, 0.0f) << "frame " << frames;
+    }
+    ASSERT_GT(frames, 2);
+    ASSERT_EQ(s->m_bIntroWalk, 0u);
+    EXPECT_EQ(g_pPlayer->m_nAction & PLAYER_ACT_LOCKED, 0u);
+    for (int i = 0; i < 3; i++) {
+        qxp_SarrikRunScript({kick});
+        g_pIO->update();
+        s->UpdatePlay(m_now);
+        m_now += m_step;
+    }
+    EXPECT_GT(g_fSpeed, 0.0f) << "after the walk the strokes drive";
 }
