@@ -583,3 +583,38 @@ TEST_F(HudTest, GameOverAndHowToPanels)
     }
 }
 
+
+// The direction arrow stands 9.3 above the rider, wherever the rider is.
+TEST_F(HudTest, TheArrowStandsAboveTheRider)
+{
+    Deliver(2000, 0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-100, 100, -100, 100, -100, 100);   // world x, y on the window, z in the depth
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (const CQXVector& pos : {CQXVector(3, -4, 10), CQXVector(-40, 25, -6.5f)}) {
+        SCOPED_TRACE(testing::Message() << pos.x << " " << pos.y << " " << pos.z);
+        g_vPlayerPos = pos;
+        float lo = 1e9f, hi = -1e9f, xlo = 1e9f, xhi = -1e9f, ylo = 1e9f, yhi = -1e9f;
+        int near = 0;
+        for (const qxt_FeedbackItem& it : Feedback([&] { Frame(); })) {
+            for (const qxt_FeedbackVertex& v : it.vertices) {
+                const float x = v.x / 3.2f - 100.0f, y = v.y / 2.4f - 100.0f, z = (0.5f - v.z) * 200.0f;
+                if (std::fabs(x - pos.x) > 6.0f || std::fabs(y - pos.y) > 6.0f || std::fabs(z - pos.z) > 20.0f)
+                    continue;
+                near++;
+                lo = std::fmin(lo, z);
+                hi = std::fmax(hi, z);
+                xlo = std::fmin(xlo, x);
+                xhi = std::fmax(xhi, x);
+                ylo = std::fmin(ylo, y);
+                yhi = std::fmax(yhi, y);
+            }
+        }
+        ASSERT_GT(near, 0) << "the arrow is drawn at the rider";
+        EXPECT_NEAR((lo + hi) / 2.0f, pos.z + 9.3f, 0.05f);
+        EXPECT_NEAR((xlo + xhi) / 2.0f, pos.x, 0.1f);
+        EXPECT_NEAR((ylo + yhi) / 2.0f, pos.y, 0.1f);
+    }
+}

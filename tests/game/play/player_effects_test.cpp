@@ -282,3 +282,27 @@ TEST_F(PlayerEffectsTest, TheHeadUpDisplayIsDrawnBeforeTheEffects)
     };
     EXPECT_EQ(after(with) - after(without), with.size() - without.size());
 }
+
+// The rider is drawn 0.2 above its position and its shadow 0.2 above the
+// ground height the control found, shadow first.
+TEST_F(PlayerEffectsTest, TheRiderAndItsShadowAreLiftedOffTheGround)
+{
+    StartStage();
+    struct Case {
+        CQXVector pos;
+        float ground;
+    } cases[] = {{CQXVector(1.0f, -2.0f, 0.5f), 0.3f}, {CQXVector(-3.0f, 2.5f, 4.0f), -1.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos.z);
+        g_vPlayerPos = c.pos;
+        g_pModelControl->m_fShadowDepth = c.ground;
+        const std::vector<CQXVector> at = Origins([&] { m_player->Frame(m_now); });
+        ASSERT_EQ(at.size(), 2u);
+        EXPECT_NEAR(at[0].x, c.pos.x, 0.02f);
+        EXPECT_NEAR(at[0].y, c.pos.y, 0.03f);
+        EXPECT_NEAR(at[0].z, c.ground + 0.2f, 0.01f) << "the shadow";
+        EXPECT_NEAR(at[1].x, c.pos.x, 0.02f);
+        EXPECT_NEAR(at[1].y, c.pos.y, 0.03f);
+        EXPECT_NEAR(at[1].z, c.pos.z + 0.2f, 0.01f) << "the rider";
+    }
+}

@@ -743,3 +743,35 @@ TEST_F(TrafficTest, AFullRoadTakesNoCarFromTheJunctionNorAnewStart)
     EXPECT_EQ(waiting->state, 5u);
     EXPECT_EQ(Queue(65)->Back(), waiting);
 }
+
+// The demonstrations' frames leave the moving traffic out: a road free to
+// start a car starts one in a stage frame's world update, never in a
+// demonstration frame, and a car on the road does not move there.
+TEST_F(TrafficTest, DemonstrationFramesLeaveTheTrafficOut)
+{
+    const CQXVector first = Point(63, 0);
+    const CQXVector end = Point(63, Points(63) - 1);
+    const CQXVector rider(0.5f * (first.x + end.x), 0.5f * (first.y + end.y) + 350.0f, first.z);
+    StartStage(1, rider);
+    OnlyRoutes({7});
+    NoSpawns();
+    AllowSpawn(63);
+    const uint8_t sample[6] = {0, 0, 0, 0, 0x80, 0};
+    g_fSpeed = 0.0f;
+    for (int i = 0; i < 10; i++) {
+        g_pPlayScene->RunDemoStep(sample, m_now);
+        Tick();
+    }
+    EXPECT_EQ(Queue(63)->count, 0u);
+    PutRider(rider);
+    g_pPlayScene->UpdateWorld(m_now);
+    Tick();
+    ASSERT_EQ(Queue(63)->count, 1u) << "the stage frame's world update runs it";
+    TrafficCar_t* car = Queue(63)->Front();
+    const CQXVector at = car->position;
+    for (int i = 0; i < 10; i++) {
+        g_pPlayScene->RunDemoStep(sample, m_now);
+        Tick();
+    }
+    EXPECT_EQ(car->position, at);
+}

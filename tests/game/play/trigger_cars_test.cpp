@@ -359,3 +359,25 @@ TEST_F(TriggerCarsTest, OnAMapOfFiveLayersTheSixthSlotStaysEmpty)
     // Map 1's cars are gone with the new run's sets.
     EXPECT_EQ(g_aTriggerCarRows[kRowA].lists[0], nullptr);
 }
+
+// The demonstrations' frames leave the trigger cars out: a rider inside the
+// 50 box starts a car in a stage frame's world update, never in a
+// demonstration frame.
+TEST_F(TriggerCarsTest, DemonstrationFramesLeaveTheTriggerCarsOut)
+{
+    StartStage(1, CQXVector(0, 60, 2));
+    TriggerCar_t& a = Car(kRowA);
+    const uint8_t sample[6] = {0, 0, 0, 0, 0x80, 0};
+    g_fSpeed = 0.0f;
+    for (int i = 0; i < 5; i++) g_pTriggerCars->Frame(m_now);   // seen, not started
+    PutRider(CQXVector(0, 49.9f, 2));
+    for (int i = 0; i < 10; i++) {
+        g_pPlayScene->RunDemoStep(sample, m_now);
+        Tick();
+    }
+    EXPECT_EQ(a.started, 0u);
+    EXPECT_NEAR(a.position.x, 0.0f, 1e-3f);
+    PutRider(CQXVector(0, 49.9f, 2));
+    g_pPlayScene->UpdateWorld(m_now);
+    EXPECT_EQ(a.started, 1u) << "the stage frame's world update runs them";
+}
