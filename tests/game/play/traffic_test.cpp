@@ -775,3 +775,41 @@ TEST_F(TrafficTest, DemonstrationFramesLeaveTheTrafficOut)
     }
     EXPECT_EQ(car->position, at);
 }
+
+// A road starts no car while the back car of its queue is still coming in
+// through a connector (states 4 and 5) or stands within 30 units (x and y)
+// of the road's first point; a back car waiting or driving far enough away
+// lets the next one start.
+TEST_F(TrafficTest, ACarStartIsRefusedWhileTheBackCarComesInThroughAConnector)
+{
+    const CQXVector first = Point(63, 0);
+    const CQXVector end = Point(63, Points(63) - 1);
+    const CQXVector rider(0.5f * (first.x + end.x), 0.5f * (first.y + end.y) + 350.0f, first.z);
+    CQXVector along = Point(63, 1) - first;
+    along.z = 0.0f;
+    along.Normalize();
+    struct Case {
+        uint32_t state;
+        float distance;   // of the back car from the first point, along the road
+        bool starts;
+    } cases[] = {
+        {TRAFFIC_CAR_WAITING, 40.0f, true},  {TRAFFIC_CAR_DRIVING, 40.0f, true},
+        {TRAFFIC_CAR_THROUGH, 40.0f, false}, {TRAFFIC_CAR_TURNING, 40.0f, false},
+        {TRAFFIC_CAR_DRIVING, 29.5f, false}, {TRAFFIC_CAR_DRIVING, 30.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " at " << c.distance);
+        StartStage(1, rider);
+        OnlyRoutes({});
+        NoSpawns();
+        Frame();   // the pool counts its free cars
+        TrafficCar_t* back = Place(3, 63, first + along * c.distance, 0, 0.0f);
+        ASSERT_NE(back, nullptr);
+        back->state = c.state;
+        AllowSpawn(63);
+        g_pTraffic->SpawnCar(&g_aTrafficSegments[63], m_now);
+        EXPECT_EQ(Queue(63)->count, c.starts ? 2u : 1u);
+        EXPECT_EQ(g_aTrafficSegments[63].lastSpawn == m_now, c.starts);
+        Tick();
+    }
+}
