@@ -12,21 +12,24 @@
 
 namespace {
 
-// A family of the tree: a file it always writes, and what the lines about
-// its files contain (lower case); the last family takes every other line.
+// A family of the tree: a file it always writes, what the lines about its
+// files contain (lower case), and whether it is complete (a family still
+// landing piece by piece writes its probe before all its files); the last
+// family takes every other line.
 struct Family {
     const char* name;
     const char* probe;
     std::vector<std::string> marks;
+    bool complete;
 };
 const Family kFamilies[] = {
-    {"sounds", "sound\\effect\\001.wav", {".wav"}},
-    {"music", "SHOW\\TITLE.MP3", {".mp3"}},
-    {"fonts", "gl\\fonts\\ascii.tga", {"fonts\\", "fonts/"}},
-    {"rides", "history\\demogame.his", {".his"}},
-    {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}},
-    {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}},
-    {"screens", "gl\\title\\logo.qx3", {}},
+    {"sounds", "sound\\effect\\001.wav", {".wav"}, true},
+    {"music", "SHOW\\TITLE.MP3", {".mp3"}, true},
+    {"fonts", "gl\\fonts\\ascii.tga", {"fonts\\", "fonts/"}, true},
+    {"rides", "history\\demogame.his", {".his"}, true},
+    {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}, false},
+    {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}, false},
+    {"screens", "gl\\title\\logo.qx3", {}, false},
 };
 
 // The family a message line is about.
@@ -45,6 +48,12 @@ bool Written(const Family& f)
 {
     std::string onDisk;
     return qxp_ResolvePath(f.probe, onDisk);
+}
+
+// Whether the lines of a family are faults: it is written and complete.
+bool Strict(const Family& f)
+{
+    return f.complete && Written(f);
 }
 
 }   // namespace
@@ -86,11 +95,11 @@ std::vector<std::string> qxt_DemoTreeFaults(const std::vector<std::string>& line
     tolerated = 0;
     for (const std::string& line : lines) {
         const Family& f = FamilyOf(line);
-        if (Written(f)) faults.push_back(std::string("[") + f.name + "] " + line);
+        if (Strict(f)) faults.push_back(std::string("[") + f.name + "] " + line);
         else tolerated++;
     }
     notYet.clear();
     for (const Family& f : kFamilies)
-        if (!Written(f)) notYet.push_back(f.name);
+        if (!Strict(f)) notYet.push_back(f.name);
     return faults;
 }

@@ -121,6 +121,6 @@ TEST_F(DemoCycleTest, AWholeCycleOnTheDemonstrationTreeShowsNoMessage)
     std::vector<std::string> notYet;
     int tolerated = 0;
     for (const std::string& fault : qxt_DemoTreeFaults(lines, notYet, tolerated)) ADD_FAILURE() << fault;
-    for (const std::string& family : notYet) std::cout << "not generated yet: " << family << "\n";
-    if (tolerated > 0) std::cout << tolerated << " message lines of families not generated yet\n";
+    for (const std::string& family : notYet) std::cout << "not generated or not complete yet: " << family << "\n";
+    if (tolerated > 0) std::cout << tolerated << " message lines of families not generated or not complete yet\n";
 }

@@ -199,8 +199,8 @@ TEST_F(DorvaneRun, OnTheDemonstrationTreeTheBootAndTheAttractSayNothing)
     std::vector<std::string> notYet;
     int tolerated = 0;
     for (const std::string& fault : qxt_DemoTreeFaults(qxt_Lines(run.errors), notYet, tolerated)) ADD_FAILURE() << fault;
-    for (const std::string& family : notYet) std::cout << "not generated yet: " << family << "\n";
-    if (tolerated > 0) std::cout << tolerated << " message lines of families not generated yet\n";
+    for (const std::string& family : notYet) std::cout << "not generated or not complete yet: " << family << "\n";
+    if (tolerated > 0) std::cout << tolerated << " message lines of families not generated or not complete yet\n";
 }
 
 // With no display and no SDL_VIDEODRIVER asking for a stand-in, the game
