@@ -89,6 +89,10 @@ bool qxt_WritePicture(const std::string& path, const qxt_Picture& picture)
         local[0] = q.x;
         local[1] = q.y;
         local[2] = q.z;
+        local[3] = q.turnAxis[0];
+        local[4] = q.turnAxis[1];
+        local[5] = q.turnAxis[2];
+        local[6] = -q.turnAngle;   // the renderer turns by the angle about the negated axis
         std::vector<uint16_t> faceList;
         for (size_t f = 0; f < faces.size() / 3; f++) faceList.push_back(static_cast<uint16_t>(f));
         qxt_Mesh(w, name, "", verts, faces, local).faceMtl(static_cast<uint16_t>(i), faceList);

@@ -1,2 +1,285 @@
+// ScreensHud.cpp: the head-up display's pictures.
+//
+// Each picture sits where the display draws it and leaves room for the
+// numbers the display prints over it: the score panel about (135, 425)
+// under the score's digits (58, 137 and 215 at y 416), the value panel
+// under it that slides down with the carried value (frames 0-10 hidden
+// behind the score panel, 11-28 down and back by the display's offsets),
+// the time gear about (545, 422) under the time (480, 395, 57 high), the
+// speed bar from (75, 25) whose frame is the speed, the delivery pictures
+// about the screen's centre, the continue screen around its countdown at
+// (280, 150). The mini-map images are plain street maps (the map of each
+// stage at 13 world units a pixel, and the window's frame); its marks and
+// the direction arrow are flat shapes in the map's (or the world's) plane,
+// turned by the heading.
 #include "ScreensKit.h"
-bool qxd_WriteHudPictures() { return true; }
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+using namespace qxd_Colors;
+
+namespace {
+
+// The value panel's offsets by frame (where the display draws the value).
+const float kValueOffsets[] = {
+    -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,
+    -9.3924f,  -9.3924f,  -9.3924f,  -15.6384f, -21.8845f, -28.1306f, -34.3767f, -40.6227f,
+    -46.8688f, -53.1149f, -59.3610f, -65.6070f, -71.8531f, -70.8345f, -69.8159f, -68.7973f,
+    -67.7786f, -66.7600f, -65.7414f, -64.7228f, -63.7042f,
+};
+
+std::vector<float> Star(float outer, float inner, int points)
+{
+    std::vector<float> p;
+    for (int i = 0; i < points * 2; i++) {
+        const float a = 1.5707963f + 3.14159265f * i / points;
+        const float r = i % 2 == 0 ? outer : inner;
+        p.push_back(r * std::cos(a));
+        p.push_back(r * std::sin(a));
+    }
+    return p;
+}
+
+bool WriteScorePanels()
+{
+    DemoPicture score("gl/etc/score/score_ani.qx3", 10);
+    qxd_Image img = DemoPicture::Canvas(220, 62);
+    // Opaque, so the value panel hidden behind it (and its digits) stays unseen.
+    qxd_Panel(img, 0, 16, 220, 46, {20, 20, 30, 255}, kRed, 3);
+    img.Text(QXD_SANS_BOLD, "SCORE", 15, 8, 13, kWhite);
+    score.Quad(img, 220, 62, 148 - 135, 430 - 425, 0);
+    bool ok = score.Save();
+
+    DemoPicture value("gl/etc/score/rate_ani.qx3", 28);
+    qxd_Image v = DemoPicture::Canvas(160, 30);
+    qxd_Panel(v, 0, 0, 160, 30, {230, 235, 255, 230}, kBlue, 2);
+    v.Text(QXD_SANS_BOLD, "$", 16, 12, 21, kBlue, QXD_CENTRE);
+    v.Text(QXD_SANS_BOLD, ".", 18, 145, 24, kBlue, QXD_CENTRE);
+    const int q = value.Quad(v, 160, 30, 125 - 135, 0, 5);
+    // The value is drawn 362 + 64 + offset up the screen; the panel sits
+    // around it.
+    for (int f = 0; f <= 28; f++) {
+        const float z = 426.0f + kValueOffsets[f] + 9.0f - 425.0f;
+        value[q].moves.push_back({f, 125 - 135, 5, z});
+    }
+    ok = value.Save() && ok;
+    return ok;
+}
+
+bool WriteGear()
+{
+    DemoPicture pic("gl/etc/gear/gear_ani.qx3", 23);
+    qxd_Image img = DemoPicture::Canvas(160, 86);
+    qxd_Panel(img, 0, 16, 160, 70, {0, 0, 0, 170}, kYellow, 3);
+    img.Text(QXD_SANS_BOLD, "TIME", 15, 80, 13, kWhite, QXD_CENTRE);
+    pic.Quad(img, 160, 86, 0, 6, 5);
+    const int cog = pic.PolygonQuad(kYellow, Star(16, 10, 8), -92, 0, 0);
+    pic[cog].turns = {{0, 0}, {23, 345}};
+    return pic.Save();
+}
+
+bool WriteScoreBurst()
+{
+    DemoPicture pic("gl/etc/score/ef_score_ani.qx3", 16);
+    const int s = pic.PolygonQuad(kYellow, Star(22, 9, 5), 0, 60, -10);
+    pic[s].moves = {{0, 0, -10, 60}, {16, 0, -10, 150}};
+    pic[s].scales = {{0, 0.3f}, {8, 1.4f}, {16, 0.6f}};
+    pic[s].turns = {{0, 0}, {16, 180}};
+    return pic.Save();
+}
+
+bool WriteSpeedBar()
+{
+    const int last = 60;
+    DemoPicture pic("gl/etc/speedbar/speedbar_ani.qx3", last);
+    qxd_Image img = DemoPicture::Canvas(210, 60);
+    qxd_Panel(img, 0, 14, 210, 46, {0, 0, 0, 170}, kGreen, 3);
+    img.Text(QXD_SANS_BOLD, "SPEED", 13, 8, 12, kWhite);
+    pic.Quad(img, 210, 60, 110 - 75, 40 - 25, 5);
+    // Twelve segments light up as the speed climbs (a frame per unit).
+    for (int i = 0; i < 12; i++) {
+        const uint8_t red = static_cast<uint8_t>(60 + 16 * i);
+        const int seg = pic.ColourQuad({red, static_cast<uint8_t>(230 - 12 * i), 40, 255}, 7, 14 + i * 1.2f,
+                                       110 - 75 + 9.0f * i, 43 - 25, 0);
+        pic.Show(seg, 1 + 5 * i, last);
+    }
+    return pic.Save();
+}
+
+// A plain street map of a stage at 13 world units a pixel.
+bool WriteMiniMap(const char* path, int stage)
+{
+    qxd_Image img(512, 512, {40, 60, 40, 255}, 512.0f, 512.0f);
+    uint32_t seed = stage == 0 ? 99u : 4242u;
+    for (float y = 4; y < 512; y += 32) {
+        for (float x = 4; x < 512; x += 40) {
+            seed = seed * 1103515245u + 12345u;
+            const uint8_t shade = static_cast<uint8_t>(120 + (seed >> 16) % 90);
+            img.Fill(x, y, 30, 24, {shade, shade, static_cast<uint8_t>(shade + 10), 255});
+        }
+    }
+    img.Fill(0, stage == 0 ? 200 : 120, 512, 6, {60, 120, 220, 255});
+    return img.Save(path);
+}
+
+bool WriteMiniMapFrame()
+{
+    qxd_Image img(128, 256, kNone, 120.0f, 200.0f);
+    img.Frame(0, 0, 120, 200, 4, kWhite);
+    img.Frame(4, 4, 112, 192, 2, kBlack);
+    return img.Save("gl/minimap/minimap_back.tga");
+}
+
+// A flat mark for the 2.5D overlay: drawn turned 90 degrees about x, so
+// its shape lies in the model's x-y plane (the turn stands it up).
+bool WriteMapMark(const char* path, const std::vector<float>& shape, qxd_Color c, int last, bool pulse)
+{
+    DemoPicture pic(path, last);
+    const int q = pic.PolygonQuad(c, shape, 0, 0);
+    pic[q].turnAxis[0] = 1.0f;
+    pic[q].turnAxis[2] = 0.0f;
+    pic[q].turnAngle = -90.0f;   // the x-z shape into the x-y plane, pointing +y
+    if (pulse) pic[q].scales = {{0, 1.0f}, {last / 2, 1.5f}, {last, 1.0f}};
+    return pic.Save();
+}
+
+// The direction arrow over the rider, in world units, lying flat and
+// pointing along +y before the heading turns it; coloured by the display.
+bool WriteArrow()
+{
+    DemoPicture pic("gl/etc/arrow/arrow_ani.qx3", 75);
+    const int q = pic.PolygonQuad(kWhite, {-1.2f, -3, 1.2f, -3, 1.2f, 0.5f, 2.8f, 0.5f, 0, 3.5f, -2.8f, 0.5f,
+                                           -1.2f, 0.5f},
+                                  0, 0);
+    pic[q].turnAxis[0] = 1.0f;
+    pic[q].turnAxis[2] = 0.0f;
+    pic[q].turnAngle = -90.0f;
+    // Bobbing in 0-21 (the arrow), growing and shrinking in 21-75 (the
+    // target mark at the rider, then at the destination).
+    pic[q].moves = {{0, 0, 0, 0}, {10, 0, 0, 1.0f}, {21, 0, 0, 0}, {75, 0, 0, 0}};
+    pic[q].scales = {{0, 1.0f}, {21, 1.0f}, {30, 1.8f}, {40, 1.0f}, {51, 1.0f}, {63, 1.8f}, {75, 1.0f}};
+    return pic.Save();
+}
+
+// The gift of the current order with its sender's picture (skins 0 to 17).
+bool WriteGift(const char* path, bool right)
+{
+    DemoPicture pic(path, 115);
+    const float px = right ? 245 : 95;   // the sender's picture at one end of the panel
+    qxd_Image stages[3] = {DemoPicture::Canvas(300, 90), DemoPicture::Canvas(300, 90), DemoPicture::Canvas(300, 90)};
+    const char* const words[3][2] = {{"A GIFT TO DELIVER", "RIDE TO THE SENDER"},
+                                     {"BRING IT TO", "THE RECEIVER"},
+                                     {"DELIVERED!", "WELL DONE"}};
+    for (int i = 0; i < 3; i++) {
+        qxd_Panel(stages[i], 0, 0, 300, 90, {0, 0, 0, 180}, i == 2 ? kGreen : kOrange, 3);
+        const float tx = right ? 112 : 188;
+        stages[i].TextFit(QXD_SANS_BOLD, words[i][0], 20, tx, 36, 200, kWhite);
+        stages[i].TextFit(QXD_SANS_BOLD, words[i][1], 16, tx, 62, 200, kYellow);
+    }
+    qxd_Image failed = DemoPicture::Canvas(300, 90);
+    qxd_Panel(failed, 0, 0, 300, 90, {0, 0, 0, 180}, kRed, 3);
+    failed.TextFit(QXD_SANS_BOLD, "TOO LATE!", 24, right ? 112 : 188, 52, 200, kRed);
+    const float cx = 470 - 320, cz = 85 - 240;
+    const int a = pic.Quad(stages[0], 300, 90, cx, cz, 5);
+    pic.Show(a, 0, 42);
+    pic.SlideIn(a, cx + 400, cz, 0, 10);
+    const int b = pic.Quad(stages[1], 300, 90, cx, cz, 5);
+    pic.Show(b, 43, 53);
+    const int f = pic.Quad(failed, 300, 90, cx, cz, 5);
+    pic.Show(f, 54, 74);
+    const int d = pic.Quad(stages[2], 300, 90, cx, cz, 5);
+    pic.Show(d, 75, 115);
+    // The sender's picture.
+    const int sender = pic.Quad(qxd_CharacterCard(0, 0, 60, 76, false), 60, 76, cx - 150 + px, cz, 0);
+    pic.Show(sender, 0, 115);
+    for (int s = 1; s < 18; s++) {
+        qxd_Image card = DemoPicture::Canvas(60, 76);
+        qxd_Panel(card, 0, 0, 60, 76, {20, 24, 40, 230}, kWhite, 2);
+        const qxd_Color shirt = {static_cast<uint8_t>(60 + 11 * s), static_cast<uint8_t>(200 - 9 * s),
+                                 static_cast<uint8_t>(90 + 7 * (s % 5) * 5), 255};
+        card.Disc(30, 24, 11, {240, 205, 170, 255});
+        card.Polygon({14, 70, 46, 70, 42, 38, 18, 38}, shirt);
+        card.Text(QXD_SANS_BOLD, std::to_string(s + 1), 12, 52, 14, kWhite, QXD_RIGHT);
+        pic.SkinImage(pic.AddSkin(), sender, card);
+    }
+    return pic.Save();
+}
+
+// A word across the middle of the screen, looping as the display steps it.
+bool WriteSign(const char* path, const char* words, qxd_Color c, int last, bool blink)
+{
+    DemoPicture pic(path, last);
+    const int q = pic.TextQuad(QXD_SANS_BOLD, words, 60, c, 0, 90, 0, 5);
+    if (blink)
+        pic.Show(q, 0, last * 2 / 3);
+    else
+        pic[q].scales = {{0, 0.6f}, {last / 2, 1.2f}, {last, 0.6f}};
+    return pic.Save();
+}
+
+// A picture with one word per skin (the display picks the skin).
+bool WriteWordSkins(const char* path, const std::vector<std::string>& words, qxd_Color c, int last)
+{
+    DemoPicture pic(path, last);
+    auto image = [&](const std::string& w) {
+        qxd_Image img = DemoPicture::Canvas(520, 80);
+        img.OutlinedText(QXD_SANS_BOLD, w, 52, 260, 60, c, kBlack, 4, QXD_CENTRE, 510);
+        return img;
+    };
+    const int q = pic.Quad(image(words[0]), 520, 80, 0, 50);
+    pic[q].scales = {{0, 0.2f}, {6, 1.1f}, {10, 1.0f}, {last - 4, 1.0f}, {last, 0.0f}};
+    for (size_t s = 1; s < words.size(); s++) pic.SkinImage(pic.AddSkin(), q, image(words[s]));
+    return pic.Save();
+}
+
+bool WriteContinue()
+{
+    DemoPicture pic("gl/etc/text/continue.qx3", 40);
+    qxd_Backdrop(pic, {0, 0, 0, 150}, {0, 0, 0, 150}, 60.0f);
+    const int word = qxd_TitleWords(pic, "CONTINUE?", 320, 64);
+    pic[word].scales = {{0, 0.0f}, {10, 1.0f}, {29, 1.0f}, {40, 0.0f}};
+    const int hint = pic.TextQuad(QXD_SANS_BOLD, "INSERT COIN AND PUSH START", 24, kWhite, 0, 20, 0, 2);
+    pic.Blink(hint, 10, 5, 10, 29);
+    // A ring around the countdown's digits (280..350, 150..190).
+    qxd_Image ring = DemoPicture::Canvas(120, 120);
+    ring.Ring(60, 60, 56, 6, kYellow);
+    const int r = pic.Quad(ring, 120, 120, 315 - 320, 170 - 240, 10);
+    pic[r].scales = {{0, 0.0f}, {10, 1.0f}, {29, 1.0f}, {40, 0.0f}};
+    return pic.Save();
+}
+
+bool WriteGameOver()
+{
+    DemoPicture pic("gl/etc/text/gameover.qx3", 60);
+    const int word = qxd_TitleWords(pic, "GAME OVER", 260, 80, kRed);
+    pic[word].scales = {{0, 3.0f}, {12, 1.0f}};
+    return pic.Save();
+}
+
+}   // namespace
+
+bool qxd_WriteHudPictures()
+{
+    bool ok = WriteScorePanels();
+    ok = WriteGear() && ok;
+    ok = WriteScoreBurst() && ok;
+    ok = WriteSpeedBar() && ok;
+    ok = WriteMiniMap("gl/minimap/minimap_01.tga", 0) && ok;
+    ok = WriteMiniMap("gl/minimap/minimap_02.tga", 1) && ok;
+    ok = WriteMiniMapFrame() && ok;
+    ok = WriteMapMark("gl/minimap/minimap_arrow.qx3", {-14, -18, 0, -8, 14, -18, 0, 22}, kYellow, 10, false) && ok;
+    ok = WriteMapMark("gl/minimap/minimap_alarm.qx3", Star(40, 18, 5), kRed, 20, true) && ok;
+    ok = WriteArrow() && ok;
+    ok = WriteGift("gl/mission/gift/gift_l_ani.qx3", false) && ok;
+    ok = WriteGift("gl/mission/gift/gift_r_ani.qx3", true) && ok;
+    ok = WriteSign("gl/etc/text/wrong_way.qx3", "WRONG WAY!", kRed, 20, true) && ok;
+    ok = WriteSign("gl/etc/text/hurryup.qx3", "HURRY UP!", kOrange, 30, false) && ok;
+    ok = WriteWordSkins("gl/etc/text/exclamation.qx3", {"NICE RIDE!", "KEEP IT UP!", "GREAT TRICK!", "JUMP!"}, kYellow,
+                        40) && ok;
+    ok = WriteWordSkins("gl/etc/text/mission.qx3", {"EXCELLENT!", "GOOD!", "MISSED..."}, kGreen, 40) && ok;
+    ok = WriteContinue() && ok;
+    ok = WriteGameOver() && ok;
+    return ok;
+}

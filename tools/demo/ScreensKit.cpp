@@ -125,6 +125,21 @@ void DemoPicture::GrowIn(int i, int f0, int f1)
     q.scales = {{f0, 0.0f}, {f1, 1.0f}};
 }
 
+void DemoPicture::MoveAndScale(float dx, float dz, float f)
+{
+    for (qxt_PictureQuad& q : m_picture.quads) {
+        q.x = (q.x + dx) * f;
+        q.z = (q.z + dz) * f;
+        q.width *= f;
+        q.height *= f;
+        for (float& v : q.polygon) v *= f;
+        for (qxt_QuadMove& m : q.moves) {
+            m.x = (m.x + dx) * f;
+            m.z = (m.z + dz) * f;
+        }
+    }
+}
+
 int DemoPicture::AddSkin()
 {
     m_picture.skins.emplace_back(m_picture.quads.size());

@@ -52,6 +52,10 @@ public:
     // Quad i grows from nothing at frame f0 to full size at f1 (and stays).
     void GrowIn(int i, int f0, int f1);
 
+    // Every quad moved by (dx, dz), then scaled by f about the origin (for
+    // pictures laid out in pixels but seen through a perspective view).
+    void MoveAndScale(float dx, float dz, float f);
+
     // A new skin (numbered from 1); answers its number.
     int AddSkin();
     // In skin s, quad i shows image instead of its own.

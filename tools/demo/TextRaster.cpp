@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -22,6 +24,8 @@ FT_Face s_faces[QXD_FACE_COUNT] = {};
 int s_state = 0;   // 0 not tried, 1 ready, -1 failed
 
 }   // namespace
+
+static bool qxd_RenderGlyphUncached(qxd_Face face, unsigned code, float pixelSize, float xScale, qxd_Glyph& out);
 
 bool qxd_FontsReady()
 {
@@ -46,6 +50,23 @@ bool qxd_FontsReady()
 }
 
 bool qxd_RenderGlyph(qxd_Face face, unsigned code, float pixelSize, float xScale, qxd_Glyph& out)
+{
+    // The pictures draw the same few glyphs many times (outlines draw a
+    // text sixteen times over): each is rendered once.
+    using Key = std::tuple<int, unsigned, long, long>;
+    static std::map<Key, std::pair<bool, qxd_Glyph>> cache;
+    const Key key(face, code, std::lround(pixelSize * 64.0f), std::lround(xScale * 65536.0f));
+    const auto hit = cache.find(key);
+    if (hit != cache.end()) {
+        out = hit->second.second;
+        return hit->second.first;
+    }
+    const bool ok = qxd_RenderGlyphUncached(face, code, pixelSize, xScale, out);
+    cache[key] = std::make_pair(ok, out);
+    return ok;
+}
+
+static bool qxd_RenderGlyphUncached(qxd_Face face, unsigned code, float pixelSize, float xScale, qxd_Glyph& out)
 {
     out = qxd_Glyph();
     if (!qxd_FontsReady() || face < 0 || face >= QXD_FACE_COUNT) return false;
@@ -163,24 +184,32 @@ void qxd_Image::Polygon(const std::vector<float>& xy, qxd_Color c)
     const int x1 = std::min(m_width - 1, static_cast<int>(std::ceil(maxX)));
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int y1 = std::min(m_height - 1, static_cast<int>(std::ceil(maxY)));
+    if (x1 < x0 || y1 < y0) return;
+    // Four sample rows a texel row: the crossings of each sample row with
+    // the edges give the spans inside; each span counts the sample columns
+    // (four a texel) it covers.
+    std::vector<unsigned> count(static_cast<size_t>(x1 - x0 + 1));
+    std::vector<float> cross;
     for (int ty = y0; ty <= y1; ty++) {
-        for (int tx = x0; tx <= x1; tx++) {
-            unsigned inside = 0;
-            for (int sy = 0; sy < 4; sy++) {
-                for (int sx = 0; sx < 4; sx++) {
-                    const float px = tx + (sx + 0.5f) / 4.0f, py = ty + (sy + 0.5f) / 4.0f;
-                    bool in = false;
-                    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-                        const float yi = p[2 * i + 1], yj = p[2 * j + 1];
-                        if ((yi > py) != (yj > py)) {
-                            const float xc = p[2 * i] + (py - yi) * (p[2 * j] - p[2 * i]) / (yj - yi);
-                            if (px < xc) in = !in;
-                        }
-                    }
-                    if (in) inside++;
-                }
+        std::fill(count.begin(), count.end(), 0u);
+        for (int sy = 0; sy < 4; sy++) {
+            const float py = ty + (sy + 0.5f) / 4.0f;
+            cross.clear();
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                const float yi = p[2 * i + 1], yj = p[2 * j + 1];
+                if ((yi > py) != (yj > py)) cross.push_back(p[2 * i] + (py - yi) * (p[2 * j] - p[2 * i]) / (yj - yi));
             }
-            Blend(tx, ty, c, inside * 255 / 16);
+            std::sort(cross.begin(), cross.end());
+            for (size_t k = 0; k + 1 < cross.size(); k += 2) {
+                // Sample columns at x = (c + 0.5) / 4 with a <= x < b.
+                const int c0 = std::max(x0 * 4, static_cast<int>(std::ceil(cross[k] * 4.0f - 0.5f)));
+                const int c1 = std::min(x1 * 4 + 3, static_cast<int>(std::ceil(cross[k + 1] * 4.0f - 0.5f)) - 1);
+                for (int c = c0; c <= c1; c++) count[static_cast<size_t>(c / 4 - x0)]++;
+            }
+        }
+        for (int tx = x0; tx <= x1; tx++) {
+            const unsigned inside = count[static_cast<size_t>(tx - x0)];
+            if (inside) Blend(tx, ty, c, inside * 255 / 16);
         }
     }
 }

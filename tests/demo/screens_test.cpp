@@ -1,0 +1,238 @@
+// The demonstration tree's screen pictures, read back through the game's own
+// loaders: every picture the screens and the head-up display open loads
+// without a message, with its textures and skins, and holds the frames and
+// skins its screen steps through; the screens themselves load on the tree
+// without a message.
+#include "GLContext.h"
+#include "MessageCapture.h"
+
+#include "DemoAssets.h"
+
+#include "Boot.h"
+#include "GameConfig.h"
+#include "GameFlow.h"
+#include "ModelTable.h"
+#include "ResultScene.h"
+#include "ScreenPicture.h"
+#include "SelectScene.h"
+#include "TitleScene.h"
+#include "VisualScene.h"
+
+#include "QXEffDraw3D.h"
+#include "QXFont.h"
+#include "QXFontEx.h"
+#include "QXModel.h"
+#include "QXTexture.h"
+#include "QXTextureData.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DemoScreensTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(qxd_WriteFonts());
+        ASSERT_TRUE(qxd_WriteScreens());
+        g_pConfig = new CGameConfig;
+        MessageCapture messages;
+        InitEngine();
+        ASSERT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    }
+
+    void TearDown() override
+    {
+        delete g_pFont;
+        delete g_pFontText;
+        delete g_pFontNum;
+        delete g_pFontDigit;
+        g_pFont = nullptr;
+        g_pFontText = g_pFontNum = g_pFontDigit = nullptr;
+        delete g_pTextureData;
+        g_pTextureData = nullptr;
+        delete g_pConfig;
+        g_pConfig = nullptr;
+        GLTest::TearDown();
+    }
+};
+
+// One picture: how the game loads it (texture include and material
+// attribute flags, -1 for the model's own), the last frame its screen steps
+// to at least, and the skins it picks from (0: none asked).
+struct Picture {
+    const char* path;
+    int texInclude, mtlAttr;
+    int lastFrame;
+    int skins;
+};
+
+// The frames each screen plays: the title calls at background frame 30;
+// the how-to lessons run to frame 145; the intros' narration cues reach
+// 195 and 190; the second result stops 25 frames before its end after stage
+// 1 and jumps from 76 to 101 after stage 2; the select steps run the
+// background to 264, the arrows to 53 and 64, the pedals to 40, the feet to
+// 28; the ranking rows slide in up to frame 37; the gift plays to 115; the
+// continue loops to 29; the gauge shows readings 0 to 255.
+const Picture kPictures[] = {
+    {"GL\\TITLE\\LOGO.QX3", -1, -1, 1, 0},
+    {"GL\\TITLE\\TITLE_BACK.QX3", -1, -1, 31, 0},
+    {"GL\\TITLE\\TITLE_VANTREL.QX3", -1, -1, 31, 0},
+    {"GL\\TITLE\\INSERT_COIN.QX3", -1, -1, 1, 0},
+    {"GL\\TITLE\\PUSH_START.QX3", -1, -1, 1, 0},
+    {"GL\\VISUAL\\HOWTOPLAY\\KICK_ANI.QX3", -1, -1, 145, 0},
+    {"GL\\VISUAL\\HOWTOPLAY\\WORD_ANI.QX3", -1, -1, 145, 0},
+    {"GL\\VISUAL\\INTRO\\STAGE1\\INTRO01.QX3", 0, 0, 196, 3},
+    {"GL\\VISUAL\\INTRO\\STAGE2\\INTRO02.QX3", 0, 0, 191, 3},
+    {"GL\\VISUAL\\ENDING\\ENDING.QX3", -1, -1, 1, 0},
+    {"GL\\VISUAL\\RESULT\\RESULT1\\RESULT1.QX3", 0, 0, 1, 2},
+    {"GL\\VISUAL\\RESULT\\RESULT1\\RESULTX.QX3", -1, -1, 1, 0},
+    {"GL\\VISUAL\\RESULT\\RESULT2\\RESULT2.QX3", 0, 0, 102, 8},
+    {"GL\\SELECT\\SELECT_TARROW.QX3", -1, -1, 53, 0},
+    {"GL\\SELECT\\SELECT_BARROW.QX3", -1, -1, 64, 0},
+    {"GL\\SELECT\\SELECT_PEDALLR.QX3", -1, -1, 40, 0},
+    {"gl\\etc\\division\\division.QX3", 0, 0, 255, 2},
+    {"gl\\etc\\score\\score_ani.qx3", -1, -1, 0, 0},
+    {"gl\\etc\\score\\rate_ani.qx3", -1, -1, 28, 0},
+    {"gl\\etc\\gear\\gear_ani.qx3", -1, -1, 1, 0},
+    {"gl\\etc\\score\\ef_score_ani.qx3", -1, -1, 1, 0},
+    {"gl\\etc\\speedbar\\speedbar_ani.qx3", -1, -1, 1, 0},
+    {"gl\\minimap\\minimap_arrow.qx3", -1, -1, 0, 0},
+    {"gl\\minimap\\minimap_alarm.qx3", -1, -1, 1, 0},
+    {"gl\\etc\\arrow\\arrow_ani.qx3", 0, 1, 75, 0},
+    {"gl\\mission\\gift\\gift_l_ani.qx3", 0, 0, 115, 18},
+    {"gl\\mission\\gift\\gift_r_ani.qx3", 0, 0, 115, 18},
+    {"gl\\visual\\howtogame\\accelerator.qx3", -1, -1, 1, 0},
+    {"gl\\visual\\howtogame\\brake.qx3", -1, -1, 1, 0},
+    {"gl\\visual\\intro\\info\\info.qx3", 0, 0, 1, 3},
+    {"gl\\etc\\text\\wrong_way.qx3", -1, -1, 1, 0},
+    {"gl\\etc\\text\\exclamation.qx3", 0, 0, 1, 4},
+    {"gl\\etc\\text\\mission.qx3", 0, 0, 1, 3},
+    {"gl\\etc\\text\\hurryup.qx3", -1, -1, 1, 0},
+    {"gl\\etc\\text\\continue.qx3", -1, -1, 30, 0},
+    {"gl\\etc\\text\\gameover.qx3", -1, -1, 1, 0},
+};
+
+// The ranking screens: a title per marked slot, a portrait (skins by
+// character and costume) and a mark (skins by mark picture) per row.
+std::vector<Picture> RankingPictures(std::vector<std::string>& names)
+{
+    static const char* const kPrefixes[5] = {"1ST", "2ND", "3RD", "4st", "5ST"};
+    names.clear();
+    for (const char* p : kPrefixes) {
+        names.push_back(std::string("gl\\ranking\\") + p + ".QX3");
+        for (int i = 1; i <= 5; i++) {
+            names.push_back(std::string("gl\\ranking\\") + p + "_P" + std::to_string(i) + ".QX3");
+            names.push_back(std::string("gl\\ranking\\") + p + "_L" + std::to_string(i) + ".QX3");
+        }
+    }
+    std::vector<Picture> pictures;
+    for (size_t i = 0; i < names.size(); i++) {
+        const int kind = static_cast<int>(i % 11);   // 0 title, odd portraits, even marks
+        if (kind == 0)
+            pictures.push_back({names[i].c_str(), -1, -1, 38, 0});
+        else
+            pictures.push_back({names[i].c_str(), 0, 0, 38, kind % 2 == 1 ? 8 : 5});
+    }
+    return pictures;
+}
+
+void CheckPicture(const Picture& p)
+{
+    SCOPED_TRACE(p.path);
+    MessageCapture messages;
+    CQXModel* model = LoadScreenPicture(p.path, p.texInclude, p.mtlAttr);
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    EXPECT_GE(model->GetLength(), p.lastFrame);
+    EXPECT_FALSE(model->GetMatList()->empty());
+    if (p.skins > 0) {
+        EXPECT_EQ(model->GetTextureNum(), p.skins);
+    }
+    delete model;
+}
+
+}   // namespace
+
+TEST_F(DemoScreensTest, EveryPictureLoadsWithItsFramesAndSkins)
+{
+    g_pGameFlow = new CGameFlow;
+    for (const Picture& p : kPictures) CheckPicture(p);
+    std::vector<std::string> names;
+    for (const Picture& p : RankingPictures(names)) CheckPicture(p);
+
+    // The model tables of the title's parade and the select screen.
+    struct Table {
+        ModelEntry_t* rows;
+        const char* folder;
+        int lastFrame;
+        int skins;
+    };
+    const Table tables[] = {{g_TitleSubCharacters, "GL\\TITLE\\SUB\\", 1, 1},
+                            {g_SelectBackgrounds, "GL\\SELECT\\", 264, 4},
+                            {g_SelectFeet, "GL\\SELECT\\", 28, 2}};
+    for (const Table& t : tables) {
+        MessageCapture messages;
+        LoadModelTable(t.rows, 4, t.folder);
+        EXPECT_TRUE(messages.Texts().empty()) << t.folder << ": " << messages.Texts().front();
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(t.rows[i].file);
+            EXPECT_GE(t.rows[i].model->GetLength(), t.lastFrame);
+            EXPECT_EQ(t.rows[i].model->GetTextureNum(), t.skins);
+        }
+        FreeModelTable(t.rows, 4);
+    }
+    delete g_pGameFlow;
+    g_pGameFlow = nullptr;
+}
+
+// The parade draws five copies of a card in fading colours: that shows
+// only when the card is one material, whose skin binds its texture once and
+// leaves the colour to the caller.
+TEST_F(DemoScreensTest, TheParadeCardsAreOneMaterialEach)
+{
+    LoadModelTable(g_TitleSubCharacters, 4, "GL\\TITLE\\SUB\\");
+    for (int i = 0; i < 4; i++) EXPECT_EQ(g_TitleSubCharacters[i].model->GetMatList()->size(), 1u) << i;
+    FreeModelTable(g_TitleSubCharacters, 4);
+}
+
+// The second result screen: after stage 1 it stops 25 frames before its
+// end, which must lie past the frame (76) from which stage 2 jumps on.
+TEST_F(DemoScreensTest, TheSecondResultKeepsTheStagesApart)
+{
+    CQXModel* model = LoadScreenPicture("GL\\VISUAL\\RESULT\\RESULT2\\RESULT2.QX3", 0, 0);
+    EXPECT_GT(model->GetLength() - 25, 76);
+    delete model;
+}
+
+// The full-screen images of the boot and test screens and the mini-map's
+// images load without a message.
+TEST_F(DemoScreensTest, TheFullScreenImagesLoad)
+{
+    for (const char* path : {"gl\\warning.tga", "gl\\screen.tga", "gl\\rgb.tga", "gl\\minimap\\minimap_01.tga",
+                             "gl\\minimap\\minimap_02.tga", "gl\\minimap\\minimap_back.tga"}) {
+        MessageCapture messages;
+        const unsigned id = qxu_Draw_TexLoad(path);
+        EXPECT_TRUE(messages.Texts().empty()) << path << ": " << messages.Texts().front();
+        qxu_Draw_TexDelete(id);
+    }
+}
+
+// The front-end screens load on the tree without a message.
+TEST_F(DemoScreensTest, TheScreensLoadWithoutAMessage)
+{
+    g_pGameFlow = new CGameFlow;
+    MessageCapture messages;
+    CTitleScene* title = new CTitleScene;
+    CVisualScene* visual = new CVisualScene;
+    CResultScene* result = new CResultScene;
+    std::vector<std::string> texts = messages.Texts();
+    EXPECT_TRUE(texts.empty()) << texts.front();
+    delete title;
+    delete visual;
+    delete result;
+    delete g_pGameFlow;
+    g_pGameFlow = nullptr;
+}
