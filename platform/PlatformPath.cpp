@@ -140,3 +140,19 @@ FILE* qxp_fopen(const char* path, const char* mode)
     if (!ok) return nullptr;
     return std::fopen(real.c_str(), mode);
 }
+
+std::string qxp_FileProblem(const char* path)
+{
+    FILE* f = qxp_fopen(path, "rb");
+    if (!f) return std::strerror(errno);
+    struct stat st;
+    std::string problem;
+    if (fstat(fileno(f), &st) != 0)
+        problem = std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        problem = std::strerror(EISDIR);
+    else if (std::fgetc(f) == EOF)
+        problem = std::ferror(f) ? std::strerror(errno) : "the file is empty";
+    std::fclose(f);
+    return problem;
+}

@@ -83,12 +83,19 @@ bool CQX3D::LoadFile(const char* path)
     CQXByteReader r;
     if (!r.Open(path)) {
         std::string text = std::string(path) + " : Can't open File!!!";
-        qxp_MessageBox(text.c_str(), nullptr);
+        qxp_MessageBoxAbout(text.c_str(), nullptr, path);
         return false;
     }
     delete[] m_pFileName;
     m_pFileName = qxh_CopyString(path);
     DeleteRecords();
+    // An empty file would end the walk at once with no fault: it holds no
+    // model, and is as damaged as a cut one.
+    if (r.GetSize() == 0) {
+        std::string text = std::string(path) + " : Damaged File!!! (the file is empty)";
+        qxp_MessageBox(text.c_str(), nullptr);
+        return false;
+    }
     qxChunkReader(r, 0, r.GetSize());
     if (r.HasFault()) {
         std::string text = std::string(path) + " : Damaged File!!! (" + r.GetFault() + ")";

@@ -10,6 +10,8 @@
 
 #include "PlatformPath.h"   // qxp_fopen: asset names without letter case
 
+#include <sys/stat.h>       // fstat: only a plain file is decoded
+
 #include <csetjmp>
 #include <cstdio>           // before jpeglib.h, which uses FILE and size_t
 #include <cstring>
@@ -117,6 +119,13 @@ int CQXImageJPG::Load(const char* path)
     if (!path) return QX_IMAGE_NOTFOUND;
     FILE* f = qxp_fopen(path, "rb");
     if (!f) return QX_IMAGE_NOTFOUND;
+    // A directory opens for reading but holds no bytes to decode: it is no
+    // file of this name, not an empty picture.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return QX_IMAGE_NOTFOUND;
+    }
 
     struct jpeg_decompress_struct cinfo;
     QX_JpegError_t err;

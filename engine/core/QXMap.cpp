@@ -53,12 +53,20 @@ bool CQXMap::LoadFile(const char* path)
     m_Records.m_usNodeCounter = 0;
     CQXByteReader r;
     if (!r.Open(path)) {
-        qxp_MessageBox("Can't open File", nullptr);
+        // The box says what it always said; the stderr line names the file.
+        qxp_MessageBoxAbout("Can't open File", nullptr, path);
         return false;
     }
     delete[] m_Records.m_pFileName;
     m_Records.m_pFileName = qxh_CopyString(path);
     m_Records.DeleteRecords();
+    // An empty file would end the walk at once with no fault: it holds no
+    // map, and is as damaged as a cut one.
+    if (r.GetSize() == 0) {
+        std::string text = std::string(path) + " : Damaged File!!! (the file is empty)";
+        qxp_MessageBox(text.c_str(), nullptr);
+        return false;
+    }
     qxChunkReader(r, 0, r.GetSize());
     m_itNode = m_pNodeList->begin();
     if (r.HasFault()) {

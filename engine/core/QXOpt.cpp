@@ -6,6 +6,8 @@
 // from the bytes after it.
 #include "QXOpt.h"
 
+#include "PlatformMessage.h"   // qxp_MessageBoxAbout
+
 #include <string>
 
 #include "QXByteReader.h"
@@ -43,8 +45,15 @@ int CQXOpt::LoadFile(const char* path)
 {
     CQXByteReader r;
     if (!r.Open(path)) {
-        qxu_ERRORMSG("Can't open File");
+        // The box says what it always said; the stderr line names the file.
+        qxp_MessageBoxAbout("Can't open File", "Error", path);
         return 0;
+    }
+    // An empty file would end the walk at once with no fault: it is as
+    // damaged as a cut one (and, like one, answers 1 with no records).
+    if (r.GetSize() == 0) {
+        qxu_ERRORMSG((std::string(path) + " : Damaged File!!! (the file is empty)").c_str());
+        return 1;
     }
     qxChunkReader(r, 0, r.GetSize());
     if (r.HasFault())

@@ -6,6 +6,7 @@
 #include "QXImageRGB.h"
 #include "QXImageTGA.h"
 #include "QXGL.h"           // qxu_ERRORMSG
+#include "PlatformMessage.h"   // qxp_MessageBoxAbout
 
 #include <GL/gl.h>
 #include <GL/glu.h>         // gluBuild2DMipmaps
@@ -60,7 +61,13 @@ static CQXImage* qxh_Tex_LoadImage(const char* path, int& code)
     }
     code = image ? image->Load(path) : QX_IMAGE_BADTYPE;
     const char* message = qxh_Tex_Message(code);
-    if (message) qxu_ERRORMSG((std::string(path ? path : "") + message).c_str());
+    const std::string text = std::string(path ? path : "") + (message ? message : "");
+    // A file that is there but cannot be read is "NOT FOUND" as well: the
+    // stderr line says what really failed.
+    if (code == QX_IMAGE_NOTFOUND)
+        qxp_MessageBoxAbout(text.c_str(), "Error", path);
+    else if (message)
+        qxu_ERRORMSG(text.c_str());
     return image;
 }
 

@@ -7,7 +7,10 @@
 // through the bounded byte reader and cut into tokens of at most 63
 // characters (the rest of a longer token is passed over); reading stops at
 // the end of the file wherever it comes, and a block whose count token is
-// missing makes no skin.
+// missing makes no skin. A skin file that is there but cannot be read, or
+// that is empty, cut inside a block, makes no skin or holds tokens outside
+// the format, is reported as the other readers report their files; the
+// skins read up to the fault stay.
 #include "QXModel.h"
 
 #include <cstdlib>
@@ -16,6 +19,8 @@
 
 #include <GL/gl.h>
 
+#include "PlatformMessage.h"   // qxp_MessageBox, qxp_MessageBoxAbout
+#include "PlatformPath.h"      // qxp_ResolvePath: is the skin file there
 #include "QXByteReader.h"
 #include "QXGL.h"           // qx_TextureEnable
 #include "QXTexture.h"      // qxu_Draw_TexLoad, qxu_Draw_TexDelete
@@ -49,26 +54,35 @@ static bool IsBlank(uint8_t c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The next token into buf (at most SKIN_TOKEN_MAX - 1 characters kept).
-// False at the end of the file, with buf empty.
-static bool ReadToken(CQXByteReader& r, char (&buf)[SKIN_TOKEN_MAX])
-{
-    buf[0] = '\0';
-    uint8_t c = 0;
-    do {
-        if (!r.ReadU8(c))
-            return false;
-    } while (IsBlank(c));
-    size_t n = 0;
-    for (;;) {
-        if (n + 1 < SKIN_TOKEN_MAX)
-            buf[n++] = (char)c;
-        if (!r.ReadU8(c) || IsBlank(c))
-            break;
+// The tokens of a skin file, and whether one of them was longer than a
+// token may be.
+struct SkinTokens {
+    CQXByteReader& r;
+    bool overlong;
+
+    // The next token into buf (at most SKIN_TOKEN_MAX - 1 characters kept).
+    // False at the end of the file, with buf empty.
+    bool Next(char (&buf)[SKIN_TOKEN_MAX])
+    {
+        buf[0] = '\0';
+        uint8_t c = 0;
+        do {
+            if (!r.ReadU8(c))
+                return false;
+        } while (IsBlank(c));
+        size_t n = 0;
+        for (;;) {
+            if (n + 1 < SKIN_TOKEN_MAX)
+                buf[n++] = (char)c;
+            else
+                overlong = true;
+            if (!r.ReadU8(c) || IsBlank(c))
+                break;
+        }
+        buf[n] = '\0';
+        return true;
     }
-    buf[n] = '\0';
-    return true;
-}
+};
 
 // A display list that binds texture id in white, modulated.
 static uint32_t MakeBindList(uint32_t id)
@@ -206,31 +220,52 @@ unsigned short CQXModel::LoadSkinFile()
     std::string skinPath = modelPath.size() >= 3 ? modelPath.substr(0, modelPath.size() - 3) : std::string();
     skinPath += "skin";
     CQXByteReader r;
-    if (!r.Open(skinPath.c_str()))
+    if (!r.Open(skinPath.c_str())) {
+        // Most models have no skin file; one that is there but cannot be
+        // read is reported as every reader reports its file.
+        std::string onDisk;
+        if (qxp_ResolvePath(skinPath.c_str(), onDisk))
+            qxp_MessageBoxAbout((skinPath + " : Can't open File!!!").c_str(), nullptr, skinPath.c_str());
         return 0;
+    }
 
+    // The first thing found outside the format; the skins read up to there
+    // stay.
+    std::string fault = r.GetSize() == 0 ? "the file is empty" : "";
+    auto damaged = [&fault](const char* what) {
+        if (fault.empty())
+            fault = what;
+    };
+    const size_t skinsBefore = m_pSkin->size();
+    SkinTokens tokens = {r, false};
     char token[SKIN_TOKEN_MAX];
     bool more = true;
-    while (more && ReadToken(r, token)) {
+    while (more && tokens.Next(token)) {
         if (std::strcmp(token, "*QX_FILE") != 0)
             continue;
         // The opening token, then the count.
-        if (!ReadToken(r, token) || !ReadToken(r, token))
+        if (!tokens.Next(token) || !tokens.Next(token)) {
+            damaged("the file ends inside a block");
             break;
-        if (std::strcmp(token, "*QX_COUNT") != 0)
-            continue;   // outside the format: no skin, look for the next block
-        if (!ReadToken(r, token))
+        }
+        if (std::strcmp(token, "*QX_COUNT") != 0) {
+            damaged("a block without *QX_COUNT");
+            continue;   // no skin: look for the next block
+        }
+        if (!tokens.Next(token)) {
+            damaged("the file ends inside a block");
             break;
+        }
         long n = std::strtol(token, nullptr, 10);
         ModelSkin_t* skin = NewSkin(skin0->num);
         for (long p = 0; p < n; p++) {
-            if (!ReadToken(r, token)) {
+            if (!tokens.Next(token)) {
                 more = false;
                 break;
             }
             uint16_t selected = 0;
             if (std::strcmp(token, "*QX_MATERIAL") == 0) {
-                if (!ReadToken(r, token)) {
+                if (!tokens.Next(token)) {
                     more = false;
                     break;
                 }
@@ -241,13 +276,13 @@ unsigned short CQXModel::LoadSkinFile()
                     }
                 }
             }
-            if (!ReadToken(r, token)) {
+            if (!tokens.Next(token)) {
                 more = false;
                 break;
             }
             if (std::strcmp(token, "*QX_TEXTURE") != 0)
                 continue;
-            if (!ReadToken(r, token)) {
+            if (!tokens.Next(token)) {
                 more = false;
                 break;
             }
@@ -267,9 +302,17 @@ unsigned short CQXModel::LoadSkinFile()
         }
         m_pSkin->push_back(skin);
         // The closing token.
-        if (more && !ReadToken(r, token))
+        if (!more || !tokens.Next(token)) {
+            damaged("the file ends inside a block");
             break;
+        }
     }
+    if (tokens.overlong)
+        damaged("a token longer than 63 characters");
+    if (m_pSkin->size() == skinsBefore)
+        damaged("no skin block");
+    if (!fault.empty())
+        qxp_MessageBox((skinPath + " : Damaged File!!! (" + fault + ")").c_str(), nullptr);
     return 1;
 }
 

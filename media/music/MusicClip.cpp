@@ -29,6 +29,18 @@ static void ShowFailure(const char* format, ...)
     qxp_MessageBox(text, "X");
 }
 
+// The same for a failure with the clip's file: the text is the same, and
+// the stderr line names the file and why it cannot be read.
+static void ShowFileFailure(const char* path, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    qxp_MessageBoxAbout(text, "X", path);
+}
+
 // Holds the audio output's lock for a scope.
 struct AudioLockGuard {
     AudioLockGuard() { qxp_AudioLock(); }
@@ -76,7 +88,7 @@ int32_t CMusicClip::Open(const char* path, void* hWnd)
         if (m_nStream == 0) hr = QX_MUSIC_E_FAIL;
     }
     if (hr != QX_MUSIC_OK) {
-        ShowFailure("FAILED(hr=0x%x) in pGB->RenderFile(wFile, NULL)\n", static_cast<unsigned>(hr));
+        ShowFileFailure(path, "FAILED(hr=0x%x) in pGB->RenderFile(wFile, NULL)\n", static_cast<unsigned>(hr));
         return hr;
     }
 

@@ -6,7 +6,10 @@
 #include "PlatformAudio.h"   // QXP_AUDIO_RATE, the output format
 #include "PlatformPath.h"    // qxp_fopen
 
+#include <sys/stat.h>   // fstat: only a plain file is read
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -120,13 +123,23 @@ bool CWaveReader::Open(const char* path)
     Close();
     m_strError.clear();
     m_strPath = path ? path : "";
+    errno = ENOENT;
     m_pFile = path ? qxp_fopen(path, "rb") : NULL;
     if (!m_pFile) {
-        m_strError = "file not found";
+        m_strError = errno == ENOENT ? std::string("file not found")
+                                     : std::string("cannot open the file: ") + std::strerror(errno);
+        return false;
+    }
+    // A directory opens for reading too, and then seems to hold nothing.
+    struct stat st;
+    const int statError = fstat(fileno(m_pFile), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (statError != 0) {
+        m_strError = std::string("cannot read the file: ") + std::strerror(statError);
+        Close();
         return false;
     }
     if (fseeko(m_pFile, 0, SEEK_END) != 0 || ftello(m_pFile) < 0) {
-        m_strError = "cannot read the file";
+        m_strError = std::string("cannot read the file: ") + std::strerror(errno);
         Close();
         return false;
     }

@@ -13,6 +13,12 @@ typedef void (*qxp_MessageHook)(const char* text, const char* caption, void* use
 // Shows a message: stderr, the hook, and a real box when interactive.
 void qxp_MessageBox(const char* text, const char* caption);
 
+// Shows a message about a file: the text and caption as qxp_MessageBox
+// shows them (the box and the hook get the text alone), and on stderr the
+// file's path and why it cannot be read (qxp_FileProblem, when it says
+// anything) after the text.
+void qxp_MessageBoxAbout(const char* text, const char* caption, const char* path);
+
 // Installs the capture hook (NULL removes it).
 void qxp_SetMessageHook(qxp_MessageHook hook, void* user);
 

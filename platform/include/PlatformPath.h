@@ -30,4 +30,10 @@ bool qxp_ResolveWritePath(const char* path, std::string& out);
 // or when fopen fails (its errno).
 FILE* qxp_fopen(const char* path, const char* mode);
 
+// Why the file at path (resolved as above) cannot be read, in the system's
+// words: "No such file or directory", "Is a directory", "Permission
+// denied" and so on, or "the file is empty"; "" when it can be read and
+// holds something.
+std::string qxp_FileProblem(const char* path);
+
 #endif

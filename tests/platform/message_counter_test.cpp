@@ -2,6 +2,8 @@
 #include "MessageCapture.h"
 #include "PlatformCounter.h"
 #include "PlatformMessage.h"
+#include "PlatformPath.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,44 @@ TEST(MessageBox, GoesToTheCaptureAndStderrWithoutBlocking)
     EXPECT_EQ(capture.Messages()[1].text, "");
     EXPECT_NE(err.find("gl\\x.tga is NOT FOUND "), std::string::npos);
     EXPECT_NE(err.find("Error"), std::string::npos);
+}
+
+// A message about a file: the box and the hook get the text alone; the
+// stderr line adds the path and why the file cannot be read, found the way
+// the readers look files up (any letter case, backslashes).
+class FileMessageBox : public TempDirTest {};
+
+TEST_F(FileMessageBox, TheStderrLineNamesTheFileAndTheReason)
+{
+    WriteFile("gl/Full.bin", "x");
+    WriteFile("gl/empty.bin", "");
+    MakeDir("gl/folder.bin");
+    const struct {
+        const char* path;
+        const char* problem;
+        const char* line;
+    } cases[] = {
+        {"gl\\none.bin", "No such file or directory", "[Error] text (gl\\none.bin: No such file or directory)\n"},
+        {"none\\x.bin", "No such file or directory", "[Error] text (none\\x.bin: No such file or directory)\n"},
+        {"GL\\FOLDER.BIN", "Is a directory", "[Error] text (GL\\FOLDER.BIN: Is a directory)\n"},
+        {"gl\\empty.bin", "the file is empty", "[Error] text (gl\\empty.bin: the file is empty)\n"},
+        {"gl\\full.bin", "", "[Error] text (gl\\full.bin)\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.path);
+        EXPECT_EQ(qxp_FileProblem(k.path), k.problem);
+        MessageCapture capture;
+        testing::internal::CaptureStderr();
+        qxp_MessageBoxAbout("text", "Error", k.path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), k.line);
+        ASSERT_EQ(capture.Messages().size(), 1u);
+        EXPECT_EQ(capture.Messages()[0].text, "text");
+        EXPECT_EQ(capture.Messages()[0].caption, "Error");
+    }
+    // A text that ends its own line keeps that end after the detail.
+    testing::internal::CaptureStderr();
+    qxp_MessageBoxAbout("line\n", "X", "gl\\none.bin");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[X] line (gl\\none.bin: No such file or directory)\n\n");
 }
 
 TEST(MessageBox, CaptureEndsWithItsObject)

@@ -314,12 +314,14 @@ TEST_F(MapLoadTest, MissingFileShowsTheFixedMessage)
     EXPECT_EQ(5u, map.m_pNodeList->size());
 }
 
-TEST_F(MapLoadTest, EmptyFileHoldsNothing)
+TEST_F(MapLoadTest, EmptyFileIsDamagedAndHoldsNothing)
 {
     WriteFile("empty.map", "");
+    MessageCapture messages;
     CQXMap map;
-    LoadClean(map, "empty.map");
+    EXPECT_FALSE(map.LoadFile("empty.map"));
     EXPECT_TRUE(map.m_pNodeList->empty());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"empty.map : Damaged File!!! (the file is empty)"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -106,6 +107,13 @@ void PlainInverse(const float* src, float* dst)
             }
     for (int p = 0; p < 4; p++) {
         double pivot = a[p + 4 * p];
+        // A zero pivot breaks the elimination down: dividing by it would
+        // leave infinities and NaNs, so the answer is no number at all.
+        if (pivot == 0.0) {
+            for (int i = 0; i < 16; i++)
+                dst[i] = std::numeric_limits<float>::quiet_NaN();
+            return;
+        }
         for (int c = 0; c < 4; c++) {
             a[p + 4 * c] /= pivot;
             d[p + 4 * c] /= pivot;

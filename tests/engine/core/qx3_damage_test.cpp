@@ -355,12 +355,14 @@ TEST_F(QX3DamageTest, FileCutAnywhereKeepsWhatCameBefore)
     }
 }
 
-TEST_F(QX3DamageTest, EmptyFileHoldsNothing)
+TEST_F(QX3DamageTest, EmptyFileIsDamagedAndHoldsNothing)
 {
     ASSERT_TRUE(qxt_WriteFile("empty.qx3", ""));
+    MessageCapture messages;
     CQX3D model;
-    EXPECT_TRUE(model.LoadFile("empty.qx3"));
+    EXPECT_FALSE(model.LoadFile("empty.qx3"));
     EXPECT_TRUE(model.m_pNodeList->empty());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"empty.qx3 : Damaged File!!! (the file is empty)"});
 }
 
 }  // namespace

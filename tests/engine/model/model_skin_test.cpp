@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "AsNobody.h"
 #include "ChunkWriter.h"
 #include "GLContext.h"
 #include "ImageWriters.h"
@@ -252,6 +257,65 @@ TEST_F(ModelSkin, MissingSkinFileAndIncludedTextures)
     EXPECT_EQ(included.m_ucSkinIndex, 255);
 }
 
+// A skin file is optional, so a missing one says nothing; one that is there
+// but cannot be read, or is empty, is reported as the other readers report
+// their files, the stderr line naming the file and the reason.
+TEST_F(ModelSkin, SkinFilesThatCannotBeUsedAreReported)
+{
+    WriteTaxi("");
+    {
+        MessageCapture messages;
+        TestModel model;
+        LoadTaxi(model, nullptr);
+        EXPECT_TRUE(messages.Texts().empty());   // missing
+    }
+    WriteFile("gl/car/taxi.skin", "");
+    {
+        MessageCapture messages;
+        TestModel model;
+        LoadTaxi(model, nullptr);
+        EXPECT_EQ(model.GetTextureNum(), 1);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{ "gl\\car\\taxi.skin : Damaged File!!! (the file is empty)" });
+    }
+    std::remove("gl/car/taxi.skin");
+    MakeDir("gl/car/taxi.skin");
+    {
+        MessageCapture messages;
+        testing::internal::CaptureStderr();
+        TestModel model;
+        LoadTaxi(model, nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(model.GetTextureNum(), 1);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{ "gl\\car\\taxi.skin : Can't open File!!!" });
+        EXPECT_NE(err.find("[] gl\\car\\taxi.skin : Can't open File!!! (gl\\car\\taxi.skin: Is a directory)\n"),
+                  std::string::npos)
+            << err;
+    }
+}
+
+// Mode 000 stops only a user who is not root: the model loads as "nobody"
+// in a child process, whose stderr the test reads.
+TEST_F(ModelSkin, ASkinFileThisUserMayNotReadSaysPermissionDenied)
+{
+    qxt_OpenToNobody(m_dir);
+    WriteTaxi(kTaxiSkin);
+    chmod("gl/car/taxi.skin", 0000);
+    const int code = qxt_RunAsNobody(
+        [this] {
+            MessageCapture quiet;
+            TestModel model;
+            LoadTaxi(model, nullptr);
+            return model.GetTextureNum() == 1 ? 0 : 1;
+        },
+        "err.txt");
+    chmod("gl/car/taxi.skin", 0644);
+    EXPECT_EQ(code, 0);
+    const std::string err = ReadFile("err.txt");
+    EXPECT_NE(err.find("[] gl\\car\\taxi.skin : Can't open File!!! (gl\\car\\taxi.skin: Permission denied)\n"),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(ModelSkin, DamagedSkinFilesAreReadBoundedAndEnd)
 {
     const std::string longName(300, 'b');
@@ -259,27 +323,39 @@ TEST_F(ModelSkin, DamagedSkinFilesAreReadBoundedAndEnd)
         const char* what;
         std::string text;
         int skins;
+        const char* fault;   // what the message names; null: no message
     };
     const Case cases[] = {
         // Tokens longer than a token buffer: the name matches nothing (entry 0).
         { "long tokens",
           "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL " + longName + " *QX_TEXTURE Image\\taxi2.tga }\n"
           "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL glass *QX_TEXTURE Image\\taxi3.tga }",
-          3 },
+          3, "a token longer than 63 characters" },
         // A count far beyond what the file holds ends at the end of the file.
-        { "count past the end", "*QX_FILE { *QX_COUNT 2000000000 *QX_MATERIAL body *QX_TEXTURE", 2 },
-        { "cut after the opening token", "junk *QX_FILE {", 1 },
-        { "no count: no skin", "*QX_FILE { *QX_MATERIAL body } *QX_FILE { *QX_COUNT 0 }", 2 },
-        { "a count that is not a number", "*QX_FILE { *QX_COUNT many }", 2 },
-        { "empty", "", 1 },
+        { "count past the end", "*QX_FILE { *QX_COUNT 2000000000 *QX_MATERIAL body *QX_TEXTURE", 2,
+          "the file ends inside a block" },
+        { "cut after the opening token", "junk *QX_FILE {", 1, "the file ends inside a block" },
+        { "cut before the closing token", "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL body *QX_TEXTURE Image\\taxi2.tga",
+          2, "the file ends inside a block" },
+        { "no count: no skin", "*QX_FILE { *QX_MATERIAL body } *QX_FILE { *QX_COUNT 0 }", 2,
+          "a block without *QX_COUNT" },
+        { "a count that is not a number", "*QX_FILE { *QX_COUNT many }", 2, nullptr },
+        { "blanks only", " \n\t", 1, "no skin block" },
+        { "random bytes", std::string("\x8F\x01 r\xFE\x7Fqq \x02", 9), 1, "no skin block" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteTaxi(c.text.empty() ? " " : c.text);
+        WriteTaxi(c.text);
         MessageCapture messages;
         TestModel model;
         LoadTaxi(model, nullptr);
         EXPECT_EQ(model.GetTextureNum(), c.skins);
+        if (c.fault) {
+            EXPECT_EQ(messages.Texts(),
+                      std::vector<std::string>{ std::string("gl\\car\\taxi.skin : Damaged File!!! (") + c.fault + ")" });
+        } else {
+            EXPECT_TRUE(messages.Texts().empty());
+        }
     }
     WriteTaxi("*QX_FILE { *QX_COUNT 1 *QX_MATERIAL " + longName + " *QX_TEXTURE Image\\taxi2.tga }");
     TestModel model;

@@ -112,10 +112,16 @@ TEST_F(MusicTest, MissingEndingShowsTheRenderFileMessageOnceAndStaysSilent)
     MakeClips(10);
     MessageCapture capture;
     // The failure is answered (the system check must not show the music as OK).
+    testing::internal::CaptureStderr();
     EXPECT_EQ(m_music.openInterfaces(Window()), QX_MUSIC_E_NOTFOUND);
+    const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(capture.Messages().size(), 1u);
     EXPECT_EQ(capture.Messages()[0].text, "FAILED(hr=0x80070002) in pGB->RenderFile(wFile, NULL)\n");
     EXPECT_EQ(capture.Messages()[0].caption, "X");
+    // Its stderr line names the clip and the reason (the text keeps its own
+    // line end, as without them).
+    EXPECT_EQ(err, "[X] FAILED(hr=0x80070002) in pGB->RenderFile(wFile, NULL) "
+                   "(SHOW\\ENDING.MP3: No such file or directory)\n\n");
 
     // The clip stays in the table, incomplete; playing it does nothing.
     ASSERT_NE(g_MusicTable[10].pClip, nullptr);

@@ -3,10 +3,13 @@
 // data chunks that declare more than the file holds.
 #include "WaveReader.h"
 
+#include "AsNobody.h"
 #include "TempDir.h"
 #include "WavWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -173,6 +176,30 @@ TEST_F(WaveReaderTest, RefusesDamagedFiles)
     }
     EXPECT_FALSE(m_reader.Open("missing.wav"));
     EXPECT_EQ(m_reader.m_strError, "file not found");
+}
+
+// A file that is there but cannot be read says why, not that it is
+// missing or too short: a directory (it opens for reading), and a file
+// this user may not read (mode 000 stops only a user who is not root: the
+// reader runs as "nobody" in a child process).
+TEST_F(WaveReaderTest, AFileThatCannotBeReadSaysWhy)
+{
+    MakeDir("folder.wav");
+    EXPECT_FALSE(m_reader.Open("folder.wav"));
+    EXPECT_EQ(m_reader.m_strError, "cannot read the file: Is a directory");
+    EXPECT_EQ(m_reader.m_pFile, nullptr);
+
+    qxt_OpenToNobody(m_dir);
+    WriteFile("locked.wav", qxt_WavBytes(qxt_WavOptions(), std::string(64, '\x10')));
+    chmod("locked.wav", 0000);
+    const int code = qxt_RunAsNobody([] {
+        CWaveReader reader;
+        if (reader.Open("locked.wav")) return 1;
+        return reader.m_strError == "cannot open the file: Permission denied" ? 0 : 2;
+    });
+    chmod("locked.wav", 0644);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(m_reader.Open("locked.wav"));   // and it is a good file
 }
 
 // A data chunk that declares more than the file holds is read as far as
