@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrawTestKit.h"
+#include "ImageWriters.h"
 
 namespace {
 
@@ -249,3 +250,45 @@ TEST_F(ClipDrawTest, FansThatWouldOverrunTheScratchArraysAreLeftOut)
 }
 
 }  // namespace
+
+TEST_F(ClipDrawTest, ClippedFacesCarryTheirTextureCoordinatesToTheCutCorners)
+{
+    // Texture coordinates that follow the position (u = x - 0.5, v = y +
+    // 0.5 on the across triangle; u = x + 0.5, v = y + 0.5 on the inside
+    // one): each corner drawn, also those the clipper made on the plane,
+    // carries the coordinate of its place.
+    WriteFile("Image/t.tga", qxt_MakeTGA(2, 2, 24, qxt_Pattern(12)));
+    struct Case {
+        const std::vector<float>* v;
+        float du, dv;
+        size_t triangles;
+    } cases[] = { { &kAcross, -0.5f, 0.5f, 2 }, { &kInside, 0.5f, 0.5f, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.triangles);
+        const std::vector<float>& v = *c.v;
+        std::vector<float> tv;
+        for (int k = 0; k < 3; k++) {
+            tv.push_back(v[3 * k] + c.du);
+            tv.push_back(v[3 * k + 1] + c.dv);
+            tv.push_back(0.0f);
+        }
+        DrawModel model;
+        ChunkWriter w;
+        w.scene("s");
+        qxt_Mesh(w, "body", "", v, { 0, 1, 2 }, qxt_LocalTM(0, 0, 0)).mtlList({ 0 }).tvertices(tv).tfaces({ 0, 1, 2 });
+        qxt_Normals(w);
+        qxt_Material(w, "tex", 1, 1, 1).texture("t.tga");
+        Load(model, w);
+        const std::vector<FbTriangle> tris = Clip(model);
+        ASSERT_EQ(tris.size(), c.triangles);
+        int onThePlane = 0;
+        for (const FbTriangle& t : tris)
+            for (const qxt_FeedbackVertex& fv : t.v) {
+                const float x = fv.x / 320.0f - 1.0f, y = fv.y / 240.0f - 1.0f;
+                EXPECT_NEAR(fv.s, x + c.du, 2e-3f) << x << " " << y;
+                EXPECT_NEAR(fv.t, y + c.dv, 2e-3f) << x << " " << y;
+                onThePlane += std::fabs(x - 1.0f) < 1e-3f ? 1 : 0;
+            }
+        EXPECT_EQ(onThePlane > 0, c.triangles == 2) << "the cut corners lie on the right plane";
+    }
+}

@@ -134,3 +134,26 @@ TEST_F(DrawSkinTest, VerticesWithoutAnOffsetKeepTheirStoredPosition)
 }
 
 }  // namespace
+
+TEST_F(DrawSkinTest, AnyOtherRenderTypeStillDrawsTheSkinsAtTheirBonesButNoRigidMesh)
+{
+    // Two skins and one rigid triangle at (0, -0.6).
+    CQXModel model;
+    ChunkWriter w;
+    w.scene("s", { 0, 20, 1 });
+    qxt_Helper(w, "BoneA", "", qxt_LocalTM(-0.5f, 0, 0));
+    qxt_Helper(w, "BoneB", "", qxt_LocalTM(0.5f, 0.2f, 0));
+    SkinnedTri(w, "skinA", "BoneA");
+    SkinnedTri(w, "skinB", "BoneB");
+    qxt_Mesh(w, "rigid", "", { 0, 0, 0, 0.1f, 0, 0, 0, 0.1f, 0 }, { 0, 1, 2 }, qxt_LocalTM(0, -0.6f, 0));
+    qxt_Normals(w);
+    Load(model, w);
+    ExpectNearPairs(Origins(Feedback([&] { model.Draw(); })), { { -0.5f, 0 }, { 0, -0.6f }, { 0.5f, 0.2f } });
+    for (uint32_t type : { 2u, 5u, 0xFFFFFFFFu }) {
+        SCOPED_TRACE(type);
+        model.SetRenderType((E_MODEL_RENDER_TYPE)type);
+        ExpectNearPairs(Origins(Feedback([&] { model.Draw(); })), { { -0.5f, 0 }, { 0.5f, 0.2f } });
+    }
+    model.SetRenderType(QX_RENDER_VERTFACE);
+    ExpectNearPairs(Origins(Feedback([&] { model.Draw(); })), { { -0.5f, 0 }, { 0, -0.6f }, { 0.5f, 0.2f } });
+}
