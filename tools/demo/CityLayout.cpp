@@ -10,7 +10,7 @@
 // open for the railway the trains run on.
 static const qxd_CityGrid s_aGrids[QXD_CITY_MAPS] = {
     {"map00", 300.0f, 300.0f, 330.0f, 6, 6, 0},
-    {"map10", 300.0f, 300.0f, 330.0f, 17, 13, 0},
+    {"map10", 200.0f, 3250.0f, 330.0f, 17, 11, 0},
     {"map20", 300.0f, 300.0f, 320.0f, 11, 9, 1},
 };
 

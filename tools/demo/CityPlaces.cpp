@@ -111,32 +111,42 @@ struct Layer {
 void PlacePeopleAndProps(Layer& L, const qxd_CityGrid& g, Rng& rng, int map)
 {
     const int blocks = (g.nx - 1) * (g.ny - 1);
-    // Deliveries: a sender on one piece, its receiver three to six blocks away.
-    const int deliveries = map == 0 ? 4 : 12;
-    for (int k = 0; k < deliveries && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); k++) {
-        int i, j;
-        bool ax;
-        Piece(g, rng, i, j, ax);
-        const Spot from = Sidewalk(g, i, j, ax, 0.5f, rng.Below(2) ? 1 : -1);
-        int ri = i, rj = j;
-        for (int tries = 0; tries < 20; tries++) {
-            ri = rng.Below(g.nx - 1);
-            rj = rng.Below(g.ny - 1);
-            const int far = std::abs(ri - i) + std::abs(rj - j);
-            if (far >= 3 && far <= 6) break;
+    // Deliveries in chains of two from every start point: the first sender
+    // waits on the start's own street a little ahead, on the rider's right;
+    // its receiver stands three to six blocks away, and the next sender
+    // waits across the street from that receiver.
+    const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, 8);
+    const int chains = map == 0 ? 2 : static_cast<int>(starts.size());
+    int k = 0;
+    for (int c = 0; c < chains; c++) {
+        const qxd_StartPoint& st = starts[c];
+        int i = static_cast<int>(std::lround((st.x - g.x0 - 0.5f * g.pitch) / g.pitch));
+        int j = static_cast<int>(std::lround((st.y + kLane - g.y0) / g.pitch));
+        Spot from = Sidewalk(g, i, j, true, 0.85f, -1);
+        for (int d = 0; d < 2 && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); d++, k++) {
+            int ri = i, rj = j;
+            for (int tries = 0; tries < 40; tries++) {
+                ri = rng.Below(g.nx - 1);
+                rj = 1 + rng.Below(g.ny - 2);
+                const int far = std::abs(ri - i) + std::abs(rj - j);
+                if (far >= 3 && far <= 6) break;
+            }
+            const int rside = rng.Below(2) ? 1 : -1;
+            const Spot to = Sidewalk(g, ri, rj, true, 0.4f, rside);
+            const Spot exit = Sidewalk(g, ri, rj, true, 0.9f, rside);
+            const float distance = std::fabs(to.x - from.x) + std::fabs(to.y - from.y);
+            const float value = std::fmin(7000.0f, std::fmax(2500.0f, std::round(distance * 2.5f / 100.0f) * 100.0f));
+            L.Place(kExitType, exit);
+            const uint32_t exitID = L.id;
+            const uint16_t receiver = g_aReceiverRows[k].type;
+            L.Place(receiver, to, exitID, kExitType);
+            const uint32_t receiverID = L.id;
+            L.Place(g_aSenderRows[rng.Below(PEOPLE_SENDER_ROWS)].type, from, receiverID, receiver,
+                    FloatBits(value));
+            i = ri;
+            j = rj;
+            from = Sidewalk(g, ri, rj, true, 0.6f, -rside);
         }
-        const bool rax = rng.Below(2) == 0;
-        const int rside = rng.Below(2) ? 1 : -1;
-        const Spot to = Sidewalk(g, ri, rj, rax, 0.4f, rside);
-        const Spot exit = Sidewalk(g, ri, rj, rax, 0.9f, rside);
-        const float distance = std::fabs(to.x - from.x) + std::fabs(to.y - from.y);
-        const float value = std::fmin(7000.0f, std::fmax(2500.0f, std::round(distance * 2.5f / 100.0f) * 100.0f));
-        L.Place(kExitType, exit);
-        const uint32_t exitID = L.id;
-        const uint16_t receiver = g_aReceiverRows[k].type;
-        L.Place(receiver, to, exitID, kExitType);
-        const uint32_t receiverID = L.id;
-        L.Place(g_aSenderRows[rng.Below(PEOPLE_SENDER_ROWS)].type, from, receiverID, receiver, FloatBits(value));
     }
     // Passers-by, trees and street props along the sidewalks.
     for (int n = 0; n < blocks; n++) {
