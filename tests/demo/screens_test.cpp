@@ -114,6 +114,8 @@ const Picture kPictures[] = {
     {"gl\\etc\\text\\hurryup.qx3", -1, -1, 1, 0},
     {"gl\\etc\\text\\continue.qx3", -1, -1, 30, 0},
     {"gl\\etc\\text\\gameover.qx3", -1, -1, 1, 0},
+    {"gl\\mission\\destination\\talk_left.qx3", 0, 0, 0, 36},
+    {"gl\\mission\\destination\\talk_right.qx3", 0, 0, 0, 36},
 };
 
 // The ranking screens: a title per marked slot, a portrait (skins by

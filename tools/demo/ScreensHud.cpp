@@ -167,20 +167,20 @@ bool WriteArrow()
 bool WriteGift(const char* path, bool right)
 {
     DemoPicture pic(path, 115);
-    const float px = right ? 245 : 95;   // the sender's picture at one end of the panel
+    const float px = right ? 255 : 45;   // the sender's picture at one end of the panel
     qxd_Image stages[3] = {DemoPicture::Canvas(300, 90), DemoPicture::Canvas(300, 90), DemoPicture::Canvas(300, 90)};
     const char* const words[3][2] = {{"A GIFT TO DELIVER", "RIDE TO THE SENDER"},
                                      {"BRING IT TO", "THE RECEIVER"},
                                      {"DELIVERED!", "WELL DONE"}};
     for (int i = 0; i < 3; i++) {
         qxd_Panel(stages[i], 0, 0, 300, 90, {0, 0, 0, 180}, i == 2 ? kGreen : kOrange, 3);
-        const float tx = right ? 112 : 188;
+        const float tx = right ? 115 : 185;
         stages[i].TextFit(QXD_SANS_BOLD, words[i][0], 20, tx, 36, 200, kWhite);
         stages[i].TextFit(QXD_SANS_BOLD, words[i][1], 16, tx, 62, 200, kYellow);
     }
     qxd_Image failed = DemoPicture::Canvas(300, 90);
     qxd_Panel(failed, 0, 0, 300, 90, {0, 0, 0, 180}, kRed, 3);
-    failed.TextFit(QXD_SANS_BOLD, "TOO LATE!", 24, right ? 112 : 188, 52, 200, kRed);
+    failed.TextFit(QXD_SANS_BOLD, "TOO LATE!", 24, right ? 115 : 185, 52, 200, kRed);
     const float cx = 470 - 320, cz = 85 - 240;
     const int a = pic.Quad(stages[0], 300, 90, cx, cz, 5);
     pic.Show(a, 0, 42);
@@ -234,6 +234,28 @@ bool WriteWordSkins(const char* path, const std::vector<std::string>& words, qxd
     return pic.Save();
 }
 
+// The talk balloon over a sender's hand-over: where the gift goes (one
+// skin per receiver, 0 to 35); the left one is drawn about (539, 311), the
+// right one about (101, 311), and the frame stays 0.
+bool WriteBalloon(const char* path, bool right)
+{
+    DemoPicture pic(path, 0);
+    qxd_Image img = DemoPicture::Canvas(180, 100);
+    img.Polygon(right ? std::vector<float>{20, 70, 50, 70, 8, 98} : std::vector<float>{130, 70, 160, 70, 172, 98},
+                kWhite);
+    qxd_Panel(img, 0, 0, 180, 74, kWhite, kBlack, 3);
+    img.TextFit(QXD_SANS_BOLD, "PLEASE TAKE IT TO", 15, 90, 26, 166, kBlack);
+    pic.Quad(img, 180, 100, 0, 0, 5);
+    auto number = [](int receiver) {
+        qxd_Image n = DemoPicture::Canvas(120, 28);
+        n.TextFit(QXD_SANS_BOLD, "RECEIVER " + std::to_string(receiver + 1), 20, 60, 22, 116, kRed);
+        return n;
+    };
+    const int q = pic.Quad(number(0), 120, 28, 0, 100 / 2 - 48, 0);
+    for (int r = 1; r < 36; r++) pic.SkinImage(pic.AddSkin(), q, number(r));
+    return pic.Save();
+}
+
 bool WriteContinue()
 {
     DemoPicture pic("gl/etc/text/continue.qx3", 40);
@@ -279,6 +301,8 @@ bool qxd_WriteHudPictures()
     ok = WriteWordSkins("gl/etc/text/exclamation.qx3", {"NICE RIDE!", "KEEP IT UP!", "GREAT TRICK!", "JUMP!"}, kYellow,
                         40) && ok;
     ok = WriteWordSkins("gl/etc/text/mission.qx3", {"EXCELLENT!", "GOOD!", "MISSED..."}, kGreen, 40) && ok;
+    ok = WriteBalloon("gl/mission/destination/talk_left.qx3", false) && ok;
+    ok = WriteBalloon("gl/mission/destination/talk_right.qx3", true) && ok;
     ok = WriteContinue() && ok;
     ok = WriteGameOver() && ok;
     return ok;

@@ -94,7 +94,7 @@ bool WriteResult2()
         pic.SlideIn(q, cx - 640, cz, 4 + 6 * i, 12 + 6 * i);
     }
     // The character's card; skins by character and costume.
-    const int card = pic.Quad(qxd_CharacterCard(0, 0, 100, 140), 100, 140, 270, 100, 0);
+    const int card = pic.Quad(qxd_CharacterCard(0, 0, 100, 140), 100, 140, 255, 100, 0);
     for (int k = 1; k < 8; k++) pic.SkinImage(pic.AddSkin(), card, qxd_CharacterCard(k / 2, k % 2, 100, 140));
     const int next = pic.TextQuad(QXD_SANS_BOLD, "NEXT: STAGE 2", 32, kGreen, -170, 120, 0, 3);
     pic.Show(next, 77, 100);

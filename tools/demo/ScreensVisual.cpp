@@ -161,7 +161,7 @@ bool WriteEnding()
 {
     DemoPicture pic("gl/visual/ending/ending.qx3", kEndingLast);
     qxd_Backdrop(pic, {120, 60, 140, 255}, {250, 190, 90, 255});
-    const int title = qxd_TitleWords(pic, "CONGRATULATIONS!", 370, 60);
+    const int title = qxd_TitleWords(pic, "CONGRATULATIONS!", 370, 46);
     pic.GrowIn(title, 0, 20);
     const char* const lines[] = {"EVERY GIFT HAS REACHED ITS HOME", "THE WHOLE CITY THANKS YOU",
                                  "THANK YOU FOR PLAYING"};
