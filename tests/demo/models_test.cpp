@@ -11,6 +11,8 @@
 #include "Player.h"
 #include "PlayerAnimTable.h"
 #include "SelectScene.h"
+#include "People.h"
+#include "ScreenPicture.h"
 #include "Traffic.h"
 #include "TriggerCars.h"
 #include "PlacementSets.h"
@@ -58,17 +60,20 @@ protected:
     }
 
     // Draws the model at a frame and skin, seen from its right side (+x
-    // looking towards -x, z up) in a box of 2 half x 1.5 half units around
-    // the origin (8 pixels a unit for the half of 40).
-    static Extent SideView(CQXModel* model, uint32_t frame, unsigned short skin = 0, float half = 40.0f)
+    // looking towards -x, z up; or from above) in a box of 2 half x 1.5
+    // half units around the origin (8 pixels a unit for the half of 40).
+    static Extent SideView(CQXModel* model, uint32_t frame, unsigned short skin = 0, float half = 40.0f,
+                           bool fromAbove = false)
     {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(-half, half, -0.75f * half, 0.75f * half, -4.0f * half, 4.0f * half);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glRotatef(-90, 1, 0, 0);
-        glRotatef(-90, 0, 0, 1);
+        if (!fromAbove) {
+            glRotatef(-90, 1, 0, 0);
+            glRotatef(-90, 0, 0, 1);
+        }
         model->m_uiCurFrame = frame;
         model->SetTexture(skin);
         qxt_BeginFeedback(1 << 22);
@@ -201,6 +206,56 @@ TEST_F(DemoModelsTest, EveryCarKindHasItsSkinsLengthTurningWheelsAndCollisionBox
         EXPECT_EQ(Hits(car, CQXVector(20, -30, 1), CQXVector(20, 30, 1)), 0) << g_aCarModels[k].file;
     }
     FreeModelTable(g_aCarModels, CAR_MODEL_COUNT);
+}
+
+TEST_F(DemoModelsTest, EveryPersonHasItsSkinsAndStateRangesAndWalks)
+{
+    LoadTable(g_aPeopleModels, PEOPLE_MODEL_COUNT, "gl\\char\\man\\");
+    const PeopleRow_t* tables[3] = { g_aPasserRows, g_aSenderRows, g_aReceiverRows };
+    const uint32_t counts[3] = { PEOPLE_PASSER_ROWS, PEOPLE_SENDER_ROWS, PEOPLE_RECEIVER_ROWS };
+    for (int t = 0; t < 3; t++)
+        for (uint32_t i = 0; i < counts[t]; i++)
+            EXPECT_GT(g_aPeopleModels[tables[t][i].modelIndex].model->GetTextureNum(), tables[t][i].skin)
+                << "people type " << tables[t][i].type;
+    for (uint32_t m = 0; m < PEOPLE_MODEL_COUNT; m++) {
+        CQXModel* model = g_aPeopleModels[m].model;
+        const PeopleAnimRange_t* ranges = g_aPeopleAnimRanges[m];
+        for (uint32_t s = 0; s < PEOPLE_STATE_COUNT; s++)
+            EXPECT_GE(model->GetLength(), (int)std::max(ranges[s].start, ranges[s].end)) << g_aPeopleModels[m].file;
+        // A person of about four units stands on the road; walking moves
+        // the feet along the way (the side view's width changes).
+        const Extent stand = SideView(model, ranges[PERSON_IDLE].start);
+        EXPECT_NEAR(stand.bottom, 240.0f, 2.0f) << g_aPeopleModels[m].file;
+        EXPECT_GT(stand.top - stand.bottom, 2.5f * 8.0f) << g_aPeopleModels[m].file;
+        EXPECT_LT(stand.top - stand.bottom, 5.5f * 8.0f) << g_aPeopleModels[m].file;
+        float widest = 0.0f;
+        for (uint32_t f = ranges[PERSON_TO_SPOT].start; f <= ranges[PERSON_TO_SPOT].end; f++) {
+            const Extent e = SideView(model, f);
+            widest = std::max(widest, e.right - e.left);
+        }
+        EXPECT_GT(widest, (stand.right - stand.left) + 3.0f) << g_aPeopleModels[m].file;
+    }
+    FreeModelTable(g_aPeopleModels, PEOPLE_MODEL_COUNT);
+}
+
+TEST_F(DemoModelsTest, TheMarkersLoadAndTheGiftHasASkinForEverySenderPicture)
+{
+    MessageCapture messages;
+    const char* const files[] = { "gl\\etc\\zone\\sendzone.qx3", "gl\\etc\\zone\\receivezone.qx3",
+                                  "gl\\char\\man\\shadow.qx3" };
+    for (const char* file : files) {
+        CQXModel* marker = LoadScreenPicture(file, -1, -1);
+        EXPECT_GT(SideView(marker, 0, 0, 40.0f, true).triangles, 0) << file;
+        delete marker;
+    }
+    CQXModel* gift = LoadScreenPicture("gl\\mission\\gift\\gift.qx3", 0, 0);
+    EXPECT_EQ(gift->GetTextureNum(), 18);   // pictures 0..17
+    // The gift floats over the sender's head and bobs.
+    const Extent a = SideView(gift, 0), b = SideView(gift, (uint32_t)gift->GetLength() / 4);
+    EXPECT_GT(a.bottom, 240.0f + 5.0f * 8.0f);
+    EXPECT_NE(a.top, b.top);
+    delete gift;
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
 }
 
 TEST_F(DemoModelsTest, TheRidersRowsMoveTheFigureAsTheySay)

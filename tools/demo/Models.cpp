@@ -4,5 +4,6 @@
 
 bool qxd_WriteModels()
 {
-    return qxd_WriteRiders() && qxd_WriteSelectCharacters() && qxd_WriteCars();
+    return qxd_WriteRiders() && qxd_WriteSelectCharacters() && qxd_WriteCars() && qxd_WritePeople() &&
+           qxd_WritePeopleMarkers();
 }

@@ -9,5 +9,7 @@
 bool qxd_WriteRiders();       // the eight foot models of the four riders, two skins each
 bool qxd_WriteSelectCharacters();   // the select screen's characters and foot models
 bool qxd_WriteCars();         // the seven car kinds with their skins
+bool qxd_WritePeople();       // the eighteen people with their state ranges and skins
+bool qxd_WritePeopleMarkers();   // the people's shadow, the zone markers and the gift
 
 #endif
