@@ -16,6 +16,7 @@
 #include "WavWriter.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include <cmath>
@@ -669,11 +670,13 @@ TEST_F(PlayFrameTest, GameOverWaitsForTheRidersOverStateThenTheRunEndsWithTheBoa
 // third frame.
 TEST_F(PlayFrameTest, EveryRunStartsWithAFadeInFromBlack)
 {
-    void (CPlayScene::*starts[])() = {&CPlayScene::StartStage1, &CPlayScene::StartStage2,
-                                      &CPlayScene::StartHowToDemo, &CPlayScene::StartDemoGame};
-    for (auto start : starts) {
+    CPlayScene* scene = s;
+    const std::function<void()> starts[] = {[scene] { scene->StartStage1(); }, [scene] { scene->StartStage2(); },
+                                            [scene] { scene->StartHowToDemo(); },
+                                            [scene] { scene->StartDemoGame(); }};
+    for (const std::function<void()>& start : starts) {
         g_pFade->QxFadeInit(1, 0.5f, 4, 0);   // something else first
-        (s->*start)();
+        start();
         EXPECT_EQ(g_pFade->m_sDirection, 0);
         EXPECT_EQ(g_pFade->m_sFinished, 0);
         EXPECT_NEAR(g_pFade->m_fStep, 0.1f, 1e-6);
