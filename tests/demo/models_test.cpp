@@ -12,6 +12,7 @@
 #include "PlayerAnimTable.h"
 #include "SelectScene.h"
 #include "People.h"
+#include "Props.h"
 #include "ScreenPicture.h"
 #include "Traffic.h"
 #include "TriggerCars.h"
@@ -256,6 +257,44 @@ TEST_F(DemoModelsTest, TheMarkersLoadAndTheGiftHasASkinForEverySenderPicture)
     EXPECT_NE(a.top, b.top);
     delete gift;
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+}
+
+TEST_F(DemoModelsTest, EveryPropLoadsAndStandsInTheRidersWay)
+{
+    struct Table {
+        ModelEntry_t* rows;
+        uint32_t count;
+    };
+    const Table tables[] = { { g_aTreeModels, PROPS_TREE_ROWS }, { g_aItemModels, PROPS_ITEM_ROWS },
+                             { g_aStreetModels, PROPS_STREET_ROWS }, { g_aLandmarkModels, PROPS_LANDMARK_ROWS } };
+    for (const Table& t : tables) {
+        LoadTable(t.rows, t.count, "gl\\etc\\");
+        for (uint32_t i = 0; i < t.count; i++) {
+            CQXModel* prop = t.rows[i].model;
+            EXPECT_GT(SideView(prop, 0).triangles, 0) << t.rows[i].file;
+            EXPECT_NE(Hits(prop, CQXVector(0, -30, 1), CQXVector(0, 0, 1)), 0) << t.rows[i].file;
+            EXPECT_EQ(Hits(prop, CQXVector(40, -30, 1), CQXVector(40, 30, 1)), 0) << t.rows[i].file;
+        }
+    }
+    // Trees have a flat far level; items turn over their frames.
+    for (uint32_t i = 0; i < PROPS_TREE_ROWS; i++) EXPECT_EQ(g_aTreeModels[i].model->GetLodModel(), 1);
+    for (uint32_t i = 0; i < PROPS_ITEM_ROWS; i++) {
+        CQXModel* item = g_aItemModels[i].model;
+        ASSERT_GT(item->GetLength(), 4) << g_aItemModels[i].file;
+        const Extent a = SideView(item, 0), b = SideView(item, (uint32_t)item->GetLength() / 4);
+        EXPECT_TRUE(a.left != b.left || a.right != b.right || a.top != b.top) << g_aItemModels[i].file;
+    }
+    // What a hit starts runs over frames: the fly-aways and falls end
+    // (the prop is gone) only after some frames.
+    for (const OptObjectRow_t<Prop_t>& row : g_aStreetRows) {
+        const uint32_t t = row.type;
+        const bool reacts = t == 20 || t == 30 || t == 90 || t == 91 || t == 230 || (t >= 162 && t <= 165) ||
+                            t == 10 || t == 21 || t == 80 || t == 81 || t == 150;
+        if (reacts) {
+            EXPECT_GE(g_aStreetModels[row.modelIndex].model->GetLength(), 8) << "street type " << t;
+        }
+    }
+    for (const Table& t : tables) FreeModelTable(t.rows, t.count);
 }
 
 TEST_F(DemoModelsTest, TheRidersRowsMoveTheFigureAsTheySay)

@@ -11,5 +11,6 @@ bool qxd_WriteSelectCharacters();   // the select screen's characters and foot m
 bool qxd_WriteCars();         // the seven car kinds with their skins
 bool qxd_WritePeople();       // the eighteen people with their state ranges and skins
 bool qxd_WritePeopleMarkers();   // the people's shadow, the zone markers and the gift
+bool qxd_WriteProps();        // trees, items, street objects and landmarks
 
 #endif
