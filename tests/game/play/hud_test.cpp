@@ -404,12 +404,12 @@ TEST_F(HudTest, MiniMapOnlyWhileCarryingInTheStages)
         float x, y;
         bool drawn;
         float x0, y0;   // the image's lower left corner inside the window
-        int r, b;       // the colour inside the window
+        int r, b;       // the colour inside the window, half over black
     } cases[] = {
-        {PLAYSTAGE_2, 0.0f, 0.0f, true, 570, 235, 0, 255},
-        {PLAYSTAGE_2, 130.0f, 260.0f, true, 560, 215, 0, 255},
-        {PLAYSTAGE_1, 0.0f, 3200.0f, true, 570, 235, 255, 0},
-        {PLAYSTAGE_1, 130.0f, 3460.0f, true, 560, 215, 255, 0},
+        {PLAYSTAGE_2, 0.0f, 0.0f, true, 570, 235, 0, 128},
+        {PLAYSTAGE_2, 130.0f, 260.0f, true, 560, 215, 0, 128},
+        {PLAYSTAGE_1, 0.0f, 3200.0f, true, 570, 235, 128, 0},
+        {PLAYSTAGE_1, 130.0f, 3460.0f, true, 560, 215, 128, 0},
         {PLAYSTAGE_1, 0.0f, 0.0f, false, 0, 0, 0, 0},   // the image lies outside the window
     };
     for (const Case& c : cases) {
@@ -436,7 +436,10 @@ TEST_F(HudTest, MiniMapOnlyWhileCarryingInTheStages)
         if (!c.drawn) continue;
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_BLEND);   // as the game runs
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         Frame();
+        glDisable(GL_BLEND);
         const qxt_Pixel px = qxt_ReadPixel(600, 300);
         EXPECT_NEAR(px.r, c.r, 3);
         EXPECT_NEAR(px.g, 0, 3);
