@@ -5,8 +5,10 @@
 
 #include <unistd.h>      // chdir, getcwd
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 bool qxd_WriteTree(const std::string& root)
 {
@@ -34,12 +36,17 @@ bool qxd_WriteTree(const std::string& root)
         {"music", qxd_WriteMusic}, {"models", qxd_WriteModels},   {"city", qxd_WriteCity},
         {"rides", qxd_WriteRides},
     };
+    // QX_DEMO_TIMES=1 says on stderr how long each family took.
+    const bool times = std::getenv("QX_DEMO_TIMES") != nullptr;
     bool ok = true;
     for (const Family& f : families) {
+        const auto start = std::chrono::steady_clock::now();
         if (!f.write()) {
             std::fprintf(stderr, "make-demo-assets: the %s could not be written\n", f.name);
             ok = false;
         }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (times) std::fprintf(stderr, "make-demo-assets: %s %.2f s\n", f.name, took.count());
     }
 
     if (chdir(cwd) != 0) std::perror("make-demo-assets: chdir back");

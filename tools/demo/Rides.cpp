@@ -9,14 +9,16 @@
 // its x.cfg and the engine's folder never land in the tree). Each run is
 // started as the attract cycle starts it, and before every frame a small
 // autopilot puts the next sample into the run's player, where the run takes
-// it from: pedal strokes in turn, the brake before sharp turns, and the
-// wheel steering the rider along a route of the road network (on a map
-// without roads it holds the rider's first heading). What the runs took is
-// what the files hold, one record a frame.
+// it from: pedal strokes in turn, the brake before sharp turns (and after
+// the how-to run's brake panels), and the wheel steering the rider along a
+// route over the map's street grid, crossing to crossing down the middle of
+// the streets (the grid the road network's lanes and the buildings are laid
+// out from). What the runs took is what the files hold, one record a frame.
 //
 // Before the recording, and whenever the city is not there to ride in, the
 // files hold a plain ride: the pedals in turn and the wheel swinging gently
 // about its centre.
+#include "CityLayout.h"       // the street grids of the maps
 #include "DemoAssets.h"
 
 #include "FileWrite.h"       // qxt_WriteFile, qxt_MakeDirs
@@ -28,7 +30,6 @@
 #include "MainWindow.h"      // StartGame, FrameTick, g_hWnd
 #include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, g_fSpeed
 #include "PlayScene.h"       // g_pPlayScene
-#include "RoadNetwork.h"     // the roads of the stage 1 map
 #include "World.h"           // g_pWorld
 
 #include "PlatformCounter.h"
@@ -37,6 +38,8 @@
 #include "PlatformPath.h"    // qxp_ResolvePath
 #include "PlatformWindow.h"
 #include "SarrikScript.h"
+
+#include <GL/gl.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -95,15 +98,16 @@ static const float kSteerSpeedTerm = 40.0f;
 // Strength of a pedal stroke.
 static const uint8_t kStroke = 200;
 // Map units ahead on the route that the rider steers at.
-static const float kLookAhead = 45.0f;
-// The speed the autopilot keeps on straight road (about the rider's top
-// speed: it pedals all the way), and before a sharp turn.
-static const float kCruise = 0.075f;
-static const float kTurnSpeed = 0.045f;
+static const float kLookAhead = 40.0f;
+// The speed the autopilot keeps on straight road, and before a sharp turn;
+// the demonstrations' rider's kick divisor (the default tuning).
+static const float kCruise = 0.12f;
+static const float kTurnSpeed = 0.07f;
+static const float kKickDivisor = 800.0f;
 // A turn ahead sharper than this (degrees) within kTurnRange map units is
 // taken at kTurnSpeed.
 static const float kSharpTurn = 50.0f;
-static const float kTurnRange = 150.0f;
+static const float kTurnRange = 160.0f;
 // The how-to run's brake panels show after these samples; the autopilot
 // brakes for kBrakeFrames after each.
 static const uint32_t kBrakePanels[] = {240, 870};
@@ -132,13 +136,13 @@ static float HeadingTowards(float ax, float ay, float bx, float by)
 
 // The pedals in turn: the left foot's step on frames 0 and 1 of every
 // eight, the right foot's on frames 4 and 5.
-static void Stroke(qxt_HisRecord& r, int frame)
+static void Stroke(qxt_HisRecord& r, int frame, uint8_t strength = kStroke)
 {
     if (frame % 8 < 2) {
-        r.lDif = kStroke;
+        r.lDif = strength;
         r.lStep = 1;
     } else if (frame % 8 >= 4 && frame % 8 < 6) {
-        r.rDif = kStroke;
+        r.rDif = strength;
         r.rStep = 1;
     }
 }
@@ -156,86 +160,121 @@ static std::vector<qxt_HisRecord> PlainRide()
     return records;
 }
 
-// The points of a road's polyline.
-static std::vector<RoutePoint> RoadPoints(const float* points)
+// The heading's nearest street direction: (1, 0), (-1, 0), (0, 1) or (0, -1).
+static void StreetDirection(float heading, int& dx, int& dy)
 {
-    std::vector<RoutePoint> out;
-    const uint32_t n = CountTrafficPoints(points);
-    for (uint32_t i = 0; i < n; i++) out.push_back({points[3 * i], points[3 * i + 1]});
-    return out;
+    const float fx = static_cast<float>(std::sin(heading * M_PI / 180.0));
+    const float fy = static_cast<float>(-std::cos(heading * M_PI / 180.0));
+    dx = dy = 0;
+    if (std::fabs(fx) >= std::fabs(fy)) dx = fx > 0.0f ? 1 : -1;
+    else dy = fy > 0.0f ? 1 : -1;
 }
 
-// A route of the stage 1 roads from the road point nearest the rider that
-// runs the rider's way, on through the junctions (their branches taken in
-// turn) for about length map units.
-static std::vector<RoutePoint> StageOneRoute(float x, float y, float heading, float length)
+// A route over the map's street grid from the rider at (x, y) along its
+// heading: crossing to crossing down the middle of the streets, going on
+// straight or turning by a fixed pattern, never leaving the grid.
+static std::vector<RoutePoint> GridRoute(int map, float x, float y, float heading, int crossings)
 {
-    int bestRoad = -1;
-    size_t bestPoint = 0;
-    float bestDistance = 1e30f;
-    for (int road = TRAFFIC_STAGE1_FIRST_ROAD; road < TRAFFIC_ROAD_COUNT; road++) {
-        const TrafficSegment_t* s = GetTrafficSegment(road);
-        if (s == nullptr) continue;
-        const std::vector<RoutePoint> p = RoadPoints(s->points);
-        for (size_t i = 0; i + 1 < p.size(); i++) {
-            const float way = HeadingTowards(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
-            if (std::fabs(Fold(way - heading)) > 60.0f) continue;
-            const float d = std::hypot(p[i].x - x, p[i].y - y);
-            if (d < bestDistance) {
-                bestDistance = d;
-                bestRoad = road;
-                bestPoint = i;
-            }
-        }
+    const qxd_CityGrid& g = qxd_CityMap(map);
+    int dx, dy;
+    StreetDirection(heading, dx, dy);
+    const float fi = (x - g.x0) / g.pitch, fj = (y - g.y0) / g.pitch;
+    int i, j;
+    if (dx != 0) {
+        j = static_cast<int>(std::lrint(fj));
+        i = dx > 0 ? static_cast<int>(std::floor(fi)) + 1 : static_cast<int>(std::ceil(fi)) - 1;
+    } else {
+        i = static_cast<int>(std::lrint(fi));
+        j = dy > 0 ? static_cast<int>(std::floor(fj)) + 1 : static_cast<int>(std::ceil(fj)) - 1;
     }
+    auto inside = [&](int a, int b) { return a >= 0 && a < g.nx && b >= 0 && b < g.ny; };
     std::vector<RoutePoint> route;
-    if (bestRoad < 0) return route;
-
-    float travelled = 0.0f;
-    int road = bestRoad;
-    size_t from = bestPoint + 1;
-    int turns = 0;
-    auto add = [&](const RoutePoint& p) {
-        if (!route.empty()) travelled += std::hypot(p.x - route.back().x, p.y - route.back().y);
-        route.push_back(p);
-    };
-    add({x, y});
-    while (travelled < length && road >= 0) {
-        const std::vector<RoutePoint> p = RoadPoints(GetTrafficSegment(road)->points);
-        for (size_t i = from; i < p.size(); i++) add(p[i]);
-        const TrafficJunction_t* j = GetTrafficJunction(road);
-        if (j == nullptr || j->count == 0) break;
-        const TrafficBranch_t& b = j->branch[turns++ % j->count];
-        if (b.next == nullptr) break;
-        for (const RoutePoint& c : RoadPoints(b.points)) add(c);
-        road = GetTrafficRoad(b.next);
-        from = 0;
+    route.push_back({x, y});
+    if (!inside(i, j)) return route;
+    // Straight on twice, then a turn, the turns going left and right in turn.
+    static const int kPattern[] = {0, 0, 1, 0, -1, 0, 0, -1, 0, 1};
+    for (int n = 0; n < crossings; n++) {
+        route.push_back({qxd_CrossingX(g, i), qxd_CrossingY(g, j)});
+        const int want = kPattern[n % (sizeof kPattern / sizeof kPattern[0])];
+        // The ways on: the wanted one first, then straight, then either turn.
+        const int order[] = {want, 0, 1, -1};
+        bool moved = false;
+        for (int turn : order) {
+            // A left turn of (dx, dy) is (-dy, dx), a right one (dy, -dx).
+            const int ndx = turn == 0 ? dx : turn > 0 ? -dy : dy;
+            const int ndy = turn == 0 ? dy : turn > 0 ? dx : -dx;
+            if (!inside(i + ndx, j + ndy)) continue;
+            dx = ndx;
+            dy = ndy;
+            i += dx;
+            j += dy;
+            moved = true;
+            break;
+        }
+        if (!moved) break;
     }
     return route;
 }
 
-// The largest turn (degrees) of the route within distance ahead of point i.
-static float TurnAhead(const std::vector<RoutePoint>& r, size_t i, float distance)
+// The rider's place on the route: the segment it is on (advanced as it
+// passes segment ends) and how far along it, 0 to 1.
+static float Project(const std::vector<RoutePoint>& r, size_t& segment, float x, float y)
 {
-    float most = 0.0f, covered = 0.0f;
-    for (size_t k = i + 1; k + 1 < r.size() && covered < distance; k++) {
+    for (;;) {
+        const RoutePoint& a = r[segment];
+        const RoutePoint& b = r[segment + 1];
+        const float lx = b.x - a.x, ly = b.y - a.y;
+        const float len2 = lx * lx + ly * ly;
+        const float t = len2 > 0.0f ? ((x - a.x) * lx + (y - a.y) * ly) / len2 : 1.0f;
+        if (t > 1.0f && segment + 2 < r.size()) {
+            segment++;
+            continue;
+        }
+        return std::max(0.0f, std::min(1.0f, t));
+    }
+}
+
+// The point distance along the route from the place (segment, t).
+static RoutePoint Ahead(const std::vector<RoutePoint>& r, size_t segment, float t, float distance)
+{
+    RoutePoint p = {r[segment].x + t * (r[segment + 1].x - r[segment].x),
+                    r[segment].y + t * (r[segment + 1].y - r[segment].y)};
+    for (size_t k = segment + 1; k < r.size(); k++) {
+        const float d = std::hypot(r[k].x - p.x, r[k].y - p.y);
+        if (d >= distance) {
+            const float f = distance / d;
+            return {p.x + f * (r[k].x - p.x), p.y + f * (r[k].y - p.y)};
+        }
+        distance -= d;
+        p = r[k];
+    }
+    return p;
+}
+
+// Map units from the place (segment, t) to the next corner of the route
+// that turns by more than kSharpTurn; a large number when none is near.
+static float DistanceToTurn(const std::vector<RoutePoint>& r, size_t segment, float t)
+{
+    float covered = (1.0f - t) * std::hypot(r[segment + 1].x - r[segment].x, r[segment + 1].y - r[segment].y);
+    for (size_t k = segment + 1; k + 1 < r.size() && covered < 10000.0f; k++) {
         const float a = HeadingTowards(r[k - 1].x, r[k - 1].y, r[k].x, r[k].y);
         const float b = HeadingTowards(r[k].x, r[k].y, r[k + 1].x, r[k + 1].y);
-        most = std::max(most, std::fabs(Fold(b - a)));
-        covered += std::hypot(r[k].x - r[k - 1].x, r[k].y - r[k - 1].y);
+        if (std::fabs(Fold(b - a)) > kSharpTurn) return covered;
+        covered += std::hypot(r[k + 1].x - r[k].x, r[k + 1].y - r[k].y);
     }
-    return most;
+    return 1e30f;
 }
 
 // The autopilot's next sample (number sample of the run) for the rider as
-// it stands.
-static qxt_HisRecord Steer(Autopilot& a, bool stageOneMap, bool howTo, uint32_t sample)
+// it stands on map map.
+static qxt_HisRecord Steer(Autopilot& a, int map, bool howTo, uint32_t sample)
 {
     const float x = g_vPlayerPos.x, y = g_vPlayerPos.y;
     if (!a.started) {
         a.started = true;
         a.holdHeading = g_fHeading;
-        if (stageOneMap) a.route = StageOneRoute(x, y, g_fHeading, 20000.0f);
+        a.route = GridRoute(map, x, y, g_fHeading, 80);
+        if (a.route.size() < 2) a.route.clear();
     }
     const int f = a.frame++;
     bool braking = false;
@@ -245,23 +284,10 @@ static qxt_HisRecord Steer(Autopilot& a, bool stageOneMap, bool howTo, uint32_t 
     float want = a.holdHeading;
     float speedWanted = kCruise;
     if (!a.route.empty()) {
-        // Progress: the nearest of the next few route points.
-        size_t best = a.along;
-        float bestD = 1e30f;
-        for (size_t i = a.along; i < a.route.size() && i < a.along + 12; i++) {
-            const float d = std::hypot(a.route[i].x - x, a.route[i].y - y);
-            if (d < bestD) bestD = d, best = i;
-        }
-        a.along = best;
-        // The point kLookAhead along the route from there.
-        size_t t = a.along;
-        float covered = std::hypot(a.route[t].x - x, a.route[t].y - y);
-        while (t + 1 < a.route.size() && covered < kLookAhead) {
-            covered += std::hypot(a.route[t + 1].x - a.route[t].x, a.route[t + 1].y - a.route[t].y);
-            t++;
-        }
-        want = HeadingTowards(x, y, a.route[t].x, a.route[t].y);
-        if (TurnAhead(a.route, a.along, kTurnRange) > kSharpTurn) speedWanted = kTurnSpeed;
+        const float t = Project(a.route, a.along, x, y);
+        const RoutePoint target = Ahead(a.route, a.along, t, kLookAhead);
+        want = HeadingTowards(x, y, target.x, target.y);
+        if (DistanceToTurn(a.route, a.along, t) < kTurnRange) speedWanted = kTurnSpeed;
     }
 
     // The wheel: the heading grows by the wheel's offset below its centre
@@ -274,9 +300,12 @@ static qxt_HisRecord Steer(Autopilot& a, bool stageOneMap, bool howTo, uint32_t 
     if (offset < -kWheelReach) offset = -kWheelReach;
 
     qxt_HisRecord r = {0, 0, 0, 0, static_cast<uint8_t>(kWheelCentre + offset), 0, 0};
-    if (braking || g_fSpeed > speedWanted + 0.01f) r.brake = 0xFF;
-    else if (g_fSpeed < speedWanted) {
-        Stroke(r, f);
+    if (braking || g_fSpeed > speedWanted + 0.02f) {
+        r.brake = 0xFF;
+    } else if (g_fSpeed < speedWanted) {
+        // A stroke adds its strength over the kick divisor to the speed.
+        const long strength = std::lrint((speedWanted - g_fSpeed) * kKickDivisor);
+        if (strength >= 8) Stroke(r, f, static_cast<uint8_t>(std::min(200L, strength)));
     }
     return r;
 }
@@ -339,6 +368,10 @@ static bool RecordRides(std::vector<qxt_HisRecord> rides[2])
     qxp_SetTestCounter(5000, 1000);
     qxp_SarrikRunScript({});
     if (StartGame() != 1) return false;
+    // Nothing of the frames is looked at: every pixel is cut away, so the
+    // software renderer only runs the geometry.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
     game.Pump();
     for (int i = 0; i < 3000 && g_nBootState != BOOT_GAME; i++) game.Frame();
     bool ok = g_nBootState == BOOT_GAME && g_pGameFlow != nullptr && g_pPlayScene != nullptr;
@@ -356,11 +389,11 @@ static bool RecordRides(std::vector<qxt_HisRecord> rides[2])
         }
         rides[k] = PlainRide();
         Autopilot pilot;
-        const bool stageOne = g_pWorld != nullptr && g_pWorld->m_nCurrentMap == 1;
+        const int map = g_pWorld != nullptr ? static_cast<int>(g_pWorld->m_nCurrentMap) : 0;
         for (int i = 0; i < 4000 && g_pGameFlow->m_nAttractState == run.attractState; i++) {
             const uint32_t at = player->m_uiIndex;
             if (at < HISTORY_MAX_FRAMES && player->m_uiFrame < HISTORY_MAX_FRAMES) {
-                const qxt_HisRecord r = Steer(pilot, stageOne, run.howTo, at);
+                const qxt_HisRecord r = Steer(pilot, map, run.howTo, at);
                 HistoryRecord_t& slot = player->m_pRecords[at];
                 slot = {r.lDif, r.lStep, r.rDif, r.rStep, r.handle, r.brake, 0};
                 rides[k][at] = r;

@@ -65,6 +65,11 @@ protected:
     void DemoCycle()
     {
         ASSERT_TRUE(Start());
+        // Every pixel is cut away: the frames run whole (the scissor test
+        // only spares the software renderer the filling), and nothing here
+        // looks at them.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
         BootAndAttract();
         if (HasFatalFailure()) return;
         CoinAndStart();
@@ -76,10 +81,13 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 3000)) << Log();
         EXPECT_EQ(g_pPlayScene->m_nStageIndex, static_cast<uint32_t>(PLAYSTAGE_2));
-        // Stage 2: a score for the ranking, then the time runs out.
+        // Stage 2: a score for the ranking, then the time runs out (cut to
+        // ten seconds: the whole play time adds nothing here).
         g_pPlayScene->m_nPendingScore = 400000;
         g_pPlayScene->m_bTally = 1;
-        const int limit = (g_pPlayScene->m_nPlayTime + 20) * 1000 / 16;
+        ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000, Pedal)) << Log();
+        g_pPlayScene->m_nTimeLeft = 10;
+        const int limit = 40 * 1000 / 16;
         ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState != PLAYSTATE_PLAY; }, limit, Pedal)) << Log();
         ContinueRunsOutToAttract(true);
         if (HasFatalFailure()) return;

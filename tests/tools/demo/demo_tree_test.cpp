@@ -1,6 +1,7 @@
-// The whole demonstration tree, written twice by the generator program (a
-// process each, as tools/make-demo-assets runs it): the same files with the
-// same bytes, so a change to the generator shows as a difference in the tree.
+// The whole demonstration tree, written again by the generator program (a
+// process of its own, as tools/make-demo-assets runs it) beside the one the
+// build wrote: the same files with the same bytes, so a change to the
+// generator shows as a difference in the tree.
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,10 +39,9 @@ class DemoTreeTest : public TempDirTest {};
 TEST_F(DemoTreeTest, TwoRunsWriteTheSameBytes)
 {
     const std::string exe = QX_MAKE_DEMO_ASSETS;
-    ASSERT_EQ(std::system((exe + " one").c_str()), 0);
     ASSERT_EQ(std::system((exe + " two").c_str()), 0);
     std::map<std::string, std::string> one, two;
-    ReadTree("one", "", one);
+    ReadTree(QX_DEMO_TREE, "", one);
     ReadTree("two", "", two);
     ASSERT_FALSE(one.empty());
     ASSERT_EQ(one.size(), two.size());
