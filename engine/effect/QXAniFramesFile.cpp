@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "PlatformPath.h"   // qxp_fopen for the file written
+#include "PlatformMessage.h"   // qxp_MessageBoxAbout
+#include "PlatformPath.h"      // qxp_fopen for the file written
 #include "QXByteReader.h"
 #include "QXChunk.h"
 #include "QXGL.h"           // qxu_ERRORMSG
@@ -79,7 +80,7 @@ int CQXAniFramesFile::Load(char* path)
     m_uiWriteOffset = 0;
     CQXByteReader r;
     if (!r.Open(path)) {
-        AniMessage(path, "Can't open File");
+        qxp_MessageBoxAbout((std::string(path ? path : "") + " : Can't open File").c_str(), "Error", path);
         return 0;
     }
     FreeFrames();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformMessage.h"   // qxp_MessageBoxAbout
 #include "QXByteReader.h"
 #include "QXTextTokens.h"
 #include "QXGL.h"   // qxu_ERRORMSG
@@ -115,7 +116,7 @@ int CQXCameraWalk::Load(const char* path)
     const std::string file(path ? path : "");
     CQXByteReader r;
     if (path == nullptr || !r.Open(path)) {
-        qxu_ERRORMSG((file + " : Can't open File").c_str());
+        qxp_MessageBoxAbout((file + " : Can't open File").c_str(), "Error", file.c_str());
         return 0;
     }
     CQXTextTokens tok(r);

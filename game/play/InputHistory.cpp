@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "PlatformMessage.h"   // qxp_MessageBox
+#include "PlatformMessage.h"   // qxp_MessageBox, qxp_MessageBoxAbout
 #include "QXByteReader.h"      // CQXByteReader: the one bounded file reader
 
 // ---- constants -------------------------------------------------------------
@@ -52,7 +52,7 @@ int CInputHistory::Load(const char* path)
     uint32_t count = 0;
     if (!reader.Open(path)) {
         std::snprintf(text, sizeof(text), "%s : Can't open File!!!", path);
-        qxp_MessageBox(text, nullptr);
+        qxp_MessageBoxAbout(text, nullptr, path);
     } else if (!reader.ReadU32(count)) {
         std::snprintf(text, sizeof(text), "%s : Damaged File!!! (%u bytes, no record count)", path,
                       reader.GetSize());
