@@ -74,8 +74,7 @@ struct Picture {
 // the how-to lessons run to frame 145; the intros' narration cues reach
 // 195 and 190; the second result stops 25 frames before its end after stage
 // 1 and jumps from 76 to 101 after stage 2; the select steps run the
-// background to 264, the arrows to 53 and 64, the pedals to 40, the feet to
-// 28; the ranking rows slide in up to frame 37; the gift plays to 115; the
+// background to 264, the arrows to 53 and 64, the pedals to 40; the ranking rows slide in up to frame 37; the gift plays to 115; the
 // continue loops to 29; the gauge shows readings 0 to 255.
 const Picture kPictures[] = {
     {"GL\\TITLE\\LOGO.QX3", -1, -1, 1, 0},
@@ -173,8 +172,7 @@ TEST_F(DemoScreensTest, EveryPictureLoadsWithItsFramesAndSkins)
         int skins;
     };
     const Table tables[] = {{g_TitleSubCharacters, "GL\\TITLE\\SUB\\", 1, 1},
-                            {g_SelectBackgrounds, "GL\\SELECT\\", 264, 4},
-                            {g_SelectFeet, "GL\\SELECT\\", 28, 2}};
+                            {g_SelectBackgrounds, "GL\\SELECT\\", 264, 4}};
     for (const Table& t : tables) {
         MessageCapture messages;
         LoadModelTable(t.rows, 4, t.folder);
@@ -210,11 +208,10 @@ TEST_F(DemoScreensTest, TheSecondResultKeepsTheStagesApart)
 }
 
 // The full-screen images of the boot and test screens and the mini-map's
-// images load without a message.
+// frame load without a message.
 TEST_F(DemoScreensTest, TheFullScreenImagesLoad)
 {
-    for (const char* path : {"gl\\warning.tga", "gl\\screen.tga", "gl\\rgb.tga", "gl\\minimap\\minimap_01.tga",
-                             "gl\\minimap\\minimap_02.tga", "gl\\minimap\\minimap_back.tga"}) {
+    for (const char* path : {"gl\\warning.tga", "gl\\screen.tga", "gl\\rgb.tga", "gl\\minimap\\minimap_back.tga"}) {
         MessageCapture messages;
         const unsigned id = qxu_Draw_TexLoad(path);
         EXPECT_TRUE(messages.Texts().empty()) << path << ": " << messages.Texts().front();

@@ -8,9 +8,9 @@
 // the time gear about (545, 422) under the time (480, 395, 57 high), the
 // speed bar from (75, 25) whose frame is the speed, the delivery pictures
 // about the screen's centre, the continue screen around its countdown at
-// (280, 150). The mini-map images are plain street maps (the map of each
-// stage at 13 world units a pixel, and the window's frame); its marks and
-// the direction arrow are flat shapes in the map's (or the world's) plane,
+// (280, 150). The mini-map's window frame is an image (the maps of the
+// stages are drawn with the city, from its layout); its marks and the
+// direction arrow are flat shapes in the map's (or the world's) plane,
 // turned by the heading.
 #include "ScreensKit.h"
 
@@ -106,22 +106,6 @@ bool WriteSpeedBar()
         pic.Show(seg, 1 + 5 * i, last);
     }
     return pic.Save();
-}
-
-// A plain street map of a stage at 13 world units a pixel.
-bool WriteMiniMap(const char* path, int stage)
-{
-    qxd_Image img(512, 512, {40, 60, 40, 255}, 512.0f, 512.0f);
-    uint32_t seed = stage == 0 ? 99u : 4242u;
-    for (float y = 4; y < 512; y += 32) {
-        for (float x = 4; x < 512; x += 40) {
-            seed = seed * 1103515245u + 12345u;
-            const uint8_t shade = static_cast<uint8_t>(120 + (seed >> 16) % 90);
-            img.Fill(x, y, 30, 24, {shade, shade, static_cast<uint8_t>(shade + 10), 255});
-        }
-    }
-    img.Fill(0, stage == 0 ? 200 : 120, 512, 6, {60, 120, 220, 255});
-    return img.Save(path);
 }
 
 bool WriteMiniMapFrame()
@@ -288,8 +272,6 @@ bool qxd_WriteHudPictures()
     ok = WriteGear() && ok;
     ok = WriteScoreBurst() && ok;
     ok = WriteSpeedBar() && ok;
-    ok = WriteMiniMap("gl/minimap/minimap_01.tga", 0) && ok;
-    ok = WriteMiniMap("gl/minimap/minimap_02.tga", 1) && ok;
     ok = WriteMiniMapFrame() && ok;
     ok = WriteMapMark("gl/minimap/minimap_arrow.qx3", {-14, -18, 0, -8, 14, -18, 0, 22}, kYellow, 10, false) && ok;
     ok = WriteMapMark("gl/minimap/minimap_alarm.qx3", Star(40, 18, 5), kRed, 20, true) && ok;

@@ -13,7 +13,8 @@
 // the foot step; the pedals show the right pedal at 0-10, the left at
 // 11-30 and pass 31-40 on the way back. A foot picture shows the left foot
 // in frames 0-13 and the right in 14-28; the screen turns it about the
-// vertical axis by 120 to 220 degrees.
+// vertical axis by 120 to 220 degrees. The characters and the foot pictures
+// show the riders themselves and are written with the riders' models.
 #include "ScreensKit.h"
 
 #include "ModelTable.h"    // ModelEntry_t
@@ -27,7 +28,6 @@ const int kBackLast = 264;
 const int kTopArrowLast = 53;
 const int kBottomArrowLast = 64;
 const int kPedalLast = 40;
-const int kFootLast = 28;
 
 // The costume step's plate: the character's name on the costume colour,
 // with a tick once it is confirmed.
@@ -154,32 +154,6 @@ bool WritePedals()
     return pic.Save();
 }
 
-// A standing sign, turned so that the screen's 120 to 220 degrees show it
-// from the front.
-qxd_Image FootSign(int c, int skin, bool right)
-{
-    qxd_Image img = DemoPicture::Canvas(160, 80);
-    qxd_Panel(img, 0, 0, 160, 80, {10, 14, 30, 230}, qxd_CharacterColour(c, skin), 4);
-    img.Arrow(right ? 128 : 32, 40, 44, 50, right ? 1 : -1, kYellow);
-    img.TextFit(QXD_SANS_BOLD, right ? "RIGHT" : "LEFT", 24, right ? 64 : 96, 36, 96, kWhite);
-    img.TextFit(QXD_SANS_BOLD, "FOOT", 20, right ? 64 : 96, 62, 96, kWhite);
-    return img;
-}
-
-bool WriteFoot(int c, const std::string& path)
-{
-    DemoPicture pic(path, kFootLast);
-    for (int right = 0; right < 2; right++) {
-        const int q = pic.Quad(FootSign(c, 0, right != 0), 56, 28, 0, 26);
-        pic[q].turnAngle = -170.0f;
-        pic.Show(q, right ? 14 : 0, right ? kFootLast : 13);
-    }
-    const int s = pic.AddSkin();
-    pic.SkinImage(s, 0, FootSign(c, 1, false));
-    pic.SkinImage(s, 1, FootSign(c, 1, true));
-    return pic.Save();
-}
-
 }   // namespace
 
 bool qxd_WriteSelectPictures()
@@ -189,7 +163,6 @@ bool qxd_WriteSelectPictures()
     ok = WritePedals() && ok;
     for (int c = 0; c < SELECT_CHARACTERS; c++) {
         ok = WriteBackground(c, qxd_TreePath("GL\\SELECT\\", g_SelectBackgrounds[c].file)) && ok;
-        ok = WriteFoot(c, qxd_TreePath("GL\\SELECT\\", g_SelectFeet[c].file)) && ok;
     }
     return ok;
 }
