@@ -466,11 +466,14 @@ TEST_F(PlayFrameTest, EyeTargetAndLightFollowTheRiderTheArmAndTheCorrection)
     struct Case {
         CQXVector pos, offset, pull;
         int32_t targetHeight, eyeHeight;
-        float lookUp;
+        float groundLookUp, smoothed;   // the control's look-up and its smoothed value before
+        float lookUp;                   // the smoothed look-up the eye takes (a step of 0.1)
     } cases[] = {
-        {CQXVector(10, 20, 30), CQXVector(0, -40, 7), CQXVector(0, 0, 0), 5, 2, 0.0f},
-        {CQXVector(-3, 8, 1.5f), CQXVector(12, 5, -4), CQXVector(2, -3, 0.5f), 9, 3, 1.5f},
-        {CQXVector(100, -50, 12), CQXVector(-6, 30, 2), CQXVector(-1, 4, -2), 4, 7, -2.0f},
+        {CQXVector(10, 20, 30), CQXVector(0, -40, 7), CQXVector(0, 0, 0), 5, 2, 0.0f, 0.0f, 0.0f},
+        {CQXVector(-3, 8, 1.5f), CQXVector(12, 5, -4), CQXVector(2, -3, 0.5f), 9, 3, 3.0f, 1.5f, 1.5f},
+        {CQXVector(100, -50, 12), CQXVector(-6, 30, 2), CQXVector(-1, 4, -2), 4, 7, -4.0f, -2.0f, -2.0f},
+        {CQXVector(1, 2, 3), CQXVector(4, -5, 6), CQXVector(0, 0, 0), 5, 2, 6.0f, 1.0f, 1.1f},     // rising
+        {CQXVector(1, 2, 3), CQXVector(4, -5, 6), CQXVector(0, 0, 0), 5, 2, -6.0f, 1.0f, 0.9f},    // falling
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.targetHeight);
@@ -479,8 +482,8 @@ TEST_F(PlayFrameTest, EyeTargetAndLightFollowTheRiderTheArmAndTheCorrection)
         g_nTargetHeight = c.targetHeight;
         g_nEyeHeight = c.eyeHeight;
         mc->m_vCameraPull = c.pull;
-        mc->m_fLookUpSmooth = c.lookUp;
-        mc->m_fLookUp = 2.0f * c.lookUp;   // the smoothed look-up stays where it is
+        mc->m_fLookUpSmooth = c.smoothed;
+        mc->m_fLookUp = c.groundLookUp;
         glEnable(GL_LIGHTING);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -569,15 +572,19 @@ TEST_F(PlayFrameTest, TheRiderEasesToTheCapturedPositionAfterAWallHit)
     g_fSpeed = 0.0f;
     struct Case {
         int camera;        // easing running (Camera flag)
+        int interpolate;   // the easing switched on (CamInterpolate flag)
         float t;           // interpolation parameter before
         float tAfter;
         int cameraAfter;
+        bool eased;        // the shown position is the eased one
     } cases[] = {
-        {1, 0.0f, 0.05f, 1},
-        {1, 0.10f, 0.15f, 1},
-        {1, 0.15f, 1.0f, 0},     // at the end: the captured position itself
-        {0, 0.5f, 0.505f, 0},    // recovering
-        {0, 1.0f, 1.0f, 0},      // nothing to do: the move's position stays
+        {1, 1, 0.0f, 0.05f, 1, true},
+        {1, 1, 0.10f, 0.15f, 1, true},
+        {1, 1, 0.15f, 1.0f, 0, true},     // at the end: the captured position itself
+        {0, 1, 0.5f, 0.505f, 0, true},    // recovering
+        {0, 0, 0.5f, 0.505f, 0, true},    // recovering needs no switch
+        {1, 0, 0.0f, 0.0f, 1, false},     // switched off: the move's position stays
+        {0, 1, 1.0f, 1.0f, 0, false},     // nothing to do: the move's position stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.camera << " " << c.t);
@@ -587,16 +594,14 @@ TEST_F(PlayFrameTest, TheRiderEasesToTheCapturedPositionAfterAWallHit)
         mc->m_vInterpCapture = capture;
         mc->m_fInterpT = c.t;
         mc->SetFlagColModel(0);
-        mc->SetFlagCamInterpolate(1);
+        mc->SetFlagCamInterpolate((char)c.interpolate);
         mc->SetFlagCamera((char)c.camera);
         s->UpdateCamera();
         EXPECT_NEAR(mc->m_fInterpT, c.tAfter, 1e-5);
         EXPECT_EQ(mc->GetFlagCamera(), (char)c.cameraAfter);
-        if (c.t < 1.0f) {
-            const float k = c.tAfter;
-            EXPECT_NEAR(g_vPlayerPos.x, start.x + (capture.x - start.x) * k, 1e-2);
-            EXPECT_NEAR(g_vPlayerPos.y, start.y + (capture.y - start.y) * k, 1e-2);
-        }
+        const float k = c.eased ? c.tAfter : 0.0f;   // the rider stands: the move keeps the start
+        EXPECT_NEAR(g_vPlayerPos.x, start.x + (capture.x - start.x) * k, 1e-2);
+        EXPECT_NEAR(g_vPlayerPos.y, start.y + (capture.y - start.y) * k, 1e-2);
         g_vPlayerPos = start;
     }
 }
