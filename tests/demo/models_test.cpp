@@ -297,6 +297,33 @@ TEST_F(DemoModelsTest, EveryPropLoadsAndStandsInTheRidersWay)
     for (const Table& t : tables) FreeModelTable(t.rows, t.count);
 }
 
+TEST_F(DemoModelsTest, TheRidersEffectsFlyOutAndTheDustTrailsHaveASkinForEveryPuff)
+{
+    MessageCapture messages;
+    for (const char* file : { "gl\\effect\\spark.qx3", "gl\\effect\\grass.qx3" }) {
+        CQXModel model;
+        model.LoadFile(file);
+        model.Init();
+        ASSERT_GT(model.GetLength(), 4) << file;
+        // The pieces spread out from the wheel, then shrink away.
+        const Extent start = SideView(&model, 0), middle = SideView(&model, (uint32_t)model.GetLength() / 2);
+        EXPECT_GT(middle.right - middle.left, (start.right - start.left) * 2.0f) << file;
+    }
+    for (const char* file : { "gl\\effect\\dust_01.qx3", "gl\\effect\\dust_02.qx3" }) {
+        CQXModel model;
+        model.InitTexInclude(0);
+        model.SetIsMtlAttr(0);
+        model.LoadFile(file);
+        model.Init();
+        ASSERT_GT(model.GetLength(), 2) << file;
+        // Puff i is drawn with skin i, for every i below the length.
+        EXPECT_GE(model.GetTextureNum(), model.GetLength()) << file;
+        const Extent first = SideView(&model, 0), last = SideView(&model, (uint32_t)model.GetLength() - 1);
+        EXPECT_GT(last.top - last.bottom, first.top - first.bottom) << file;
+    }
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+}
+
 TEST_F(DemoModelsTest, TheRidersRowsMoveTheFigureAsTheySay)
 {
     ModelEntry_t* models = g_apPlayerModels[0];

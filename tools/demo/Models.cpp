@@ -5,5 +5,6 @@
 bool qxd_WriteModels()
 {
     return qxd_WriteRiders() && qxd_WriteSelectCharacters() && qxd_WriteCars() && qxd_WritePeople() &&
-           qxd_WritePeopleMarkers() && qxd_WriteProps();
+           qxd_WritePeopleMarkers() && qxd_WriteProps() &&
+           qxd_WriteEffects();
 }

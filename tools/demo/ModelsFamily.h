@@ -12,5 +12,6 @@ bool qxd_WriteCars();         // the seven car kinds with their skins
 bool qxd_WritePeople();       // the eighteen people with their state ranges and skins
 bool qxd_WritePeopleMarkers();   // the people's shadow, the zone markers and the gift
 bool qxd_WriteProps();        // trees, items, street objects and landmarks
+bool qxd_WriteEffects();      // the rider's sparks, grass and dust trails
 
 #endif

@@ -1,6 +1,7 @@
 // ModelsKit.cpp: the small mesh builder the demonstration models are made with.
 #include "ModelsKit.h"
 
+#include "AnimationKeys.h"
 #include "ChunkWriter.h"
 #include "FileWrite.h"
 #include "ImageWriters.h"
@@ -445,6 +446,36 @@ void qxd_BeginModel(ChunkWriter& w, int lastFrame, const std::string& texture)
     m.diffuse[0] = m.diffuse[1] = m.diffuse[2] = 1.0f;
     m.specular[0] = m.specular[1] = m.specular[2] = 0.0f;
     w.material(m).texture(texture);
+}
+
+void qxd_MotionKeys(ChunkWriter& w, const std::string& node, int lastFrame,
+                    const std::function<qxd_Frame(float t)>& motion)
+{
+    w.animation(node);
+    std::vector<POS_s> pos;
+    std::vector<QUAT_s> rot;
+    std::vector<SCL_s> scl;
+    for (int f = 0; f <= lastFrame; f++) {
+        const qxd_Frame m = motion(lastFrame > 0 ? (float)f / (float)lastFrame : 0.0f);
+        pos.push_back({ (uint32_t)f, m.t.x, m.t.y, m.t.z });
+        // The uniform scale is the length of the first column; the turn is
+        // what is left.
+        float s = std::sqrt(m.m[0] * m.m[0] + m.m[3] * m.m[3] + m.m[6] * m.m[6]);
+        qxd_Frame r = m;
+        if (s > 1e-6f) {
+            for (float& e : r.m) e /= s;
+        } else {
+            r = qxd_Frame();
+        }
+        QUAT_s q;
+        q.frame = (uint32_t)f;
+        qxd_RotationKey(r, q.x, q.y, q.z, q.w);
+        rot.push_back(q);
+        scl.push_back({ (uint32_t)f, s, s, s });
+    }
+    w.keys(0xA010, pos);
+    w.keys(0xA020, rot);
+    w.keys(0xA030, scl);
 }
 
 void qxd_Helper(ChunkWriter& w, const std::string& name, const std::string& parent, qxd_Vec3 p)

@@ -15,6 +15,7 @@
 #define QX_DEMO_MODELSKIT_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,12 @@ std::vector<float> qxd_NodeTM(qxd_Vec3 p = qxd_Vec3());
 // one material, textured with texture (a base name; the reader looks for it
 // in the "Image" folder beside the model).
 void qxd_BeginModel(ChunkWriter& w, int lastFrame, const std::string& texture);
+
+// The animation of the node just written (its name): at every frame f of
+// 0..lastFrame, position, rotation and uniform scale of motion(f /
+// lastFrame) (a rotation times a uniform scale, with a translation).
+void qxd_MotionKeys(ChunkWriter& w, const std::string& node, int lastFrame,
+                    const std::function<qxd_Frame(float t)>& motion);
 
 // A helper node (a bone or a group) at p in its parent.
 void qxd_Helper(ChunkWriter& w, const std::string& name, const std::string& parent, qxd_Vec3 p);

@@ -337,26 +337,7 @@ bool Save(Prop& p, const std::string& path)
         const qxd_Frame at = part.motion(0.0f);
         part.mesh.nodeAt = at.t;
         part.mesh.Write(w, part.name, "");
-        w.animation(part.name);
-        std::vector<POS_s> pos;
-        std::vector<QUAT_s> rot;
-        std::vector<SCL_s> scl;
-        for (int f = 0; f <= p.lastFrame; f++) {
-            const qxd_Frame m = part.motion(p.lastFrame > 0 ? (float)f / (float)p.lastFrame : 0.0f);
-            pos.push_back({ (uint32_t)f, m.t.x, m.t.y, m.t.z });
-            // A uniform scale is kept apart from the turn.
-            const float s = std::sqrt(m.m[0] * m.m[0] + m.m[3] * m.m[3] + m.m[6] * m.m[6]);
-            qxd_Frame r = m;
-            for (float& e : r.m) e /= s;
-            QUAT_s q;
-            q.frame = (uint32_t)f;
-            qxd_RotationKey(r, q.x, q.y, q.z, q.w);
-            rot.push_back(q);
-            scl.push_back({ (uint32_t)f, s, s, s });
-        }
-        w.keys(0xA010, pos);
-        w.keys(0xA020, rot);
-        w.keys(0xA030, scl);
+        qxd_MotionKeys(w, part.name, p.lastFrame, part.motion);
     }
     if (!p.far.Empty()) p.far.Write(w, "LOD_far", "");
     qxd_Mesh box;
