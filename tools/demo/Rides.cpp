@@ -65,7 +65,7 @@ struct RoutePoint {
 // The autopilot of one run: it follows its route and keeps its speed.
 struct Autopilot {
     std::vector<RoutePoint> route;   // empty: hold the first heading
-    size_t along = 0;                // the route point the rider has reached
+    size_t along = 0;                // the route segment the rider is on
     bool started = false;
     float holdHeading = 0.0f;        // the heading held without a route
     int frame = 0;
@@ -172,8 +172,12 @@ static void StreetDirection(float heading, int& dx, int& dy)
 
 // A route over the map's street grid from the rider at (x, y) along its
 // heading: crossing to crossing down the middle of the streets, going on
-// straight or turning by a fixed pattern, never leaving the grid.
-static std::vector<RoutePoint> GridRoute(int map, float x, float y, float heading, int crossings)
+// straight or turning by a fixed pattern, never leaving the grid. Round the
+// block, every crossing is a left turn: the how-to run starts at a random
+// start point (each half a block short of a crossing, heading east, none on
+// the grid's top row), and only that route stays on the grid from all of
+// them when the run replays its wheel.
+static std::vector<RoutePoint> GridRoute(int map, float x, float y, float heading, int crossings, bool roundTheBlock)
 {
     const qxd_CityGrid& g = qxd_CityMap(map);
     int dx, dy;
@@ -195,7 +199,7 @@ static std::vector<RoutePoint> GridRoute(int map, float x, float y, float headin
     static const int kPattern[] = {0, 0, 1, 0, -1, 0, 0, -1, 0, 1};
     for (int n = 0; n < crossings; n++) {
         route.push_back({qxd_CrossingX(g, i), qxd_CrossingY(g, j)});
-        const int want = kPattern[n % (sizeof kPattern / sizeof kPattern[0])];
+        const int want = roundTheBlock ? 1 : kPattern[n % (sizeof kPattern / sizeof kPattern[0])];
         // The ways on: the wanted one first, then straight, then either turn.
         const int order[] = {want, 0, 1, -1};
         bool moved = false;
@@ -273,7 +277,7 @@ static qxt_HisRecord Steer(Autopilot& a, int map, bool howTo, uint32_t sample)
     if (!a.started) {
         a.started = true;
         a.holdHeading = g_fHeading;
-        a.route = GridRoute(map, x, y, g_fHeading, 80);
+        a.route = GridRoute(map, x, y, g_fHeading, 80, howTo);
         if (a.route.size() < 2) a.route.clear();
     }
     const int f = a.frame++;
