@@ -158,11 +158,13 @@ TEST_F(DemoModelsTest, TheSelectScreensCharactersCoverTheirLoopsAndTheFootFrames
         // The leaving step holds the right foot's model at frame 28.
         EXPECT_GE(g_SelectFeet[c].model->GetLength(), 28);
         EXPECT_EQ(g_SelectFeet[c].model->GetTextureNum(), SELECT_SKINS);
-        // Seen in the select screen's camera the character fills a good part
-        // of the screen's height: about 60 units tall.
+        // Standing 95 units before the select screen's eye, whose view is 110
+        // units high there, the character (feet 30 below the middle) fills
+        // the lower half of the screen beside the panels and keeps clear of
+        // the title: 35 to 55 units tall.
         const Extent e = SideView(character, 1, 0, 160.0f);
-        EXPECT_GT(e.top - e.bottom, 50.0f * 2.0f) << c;
-        EXPECT_LT(e.top - e.bottom, 75.0f * 2.0f) << c;
+        EXPECT_GT(e.top - e.bottom, 35.0f * 2.0f) << c;
+        EXPECT_LT(e.top - e.bottom, 55.0f * 2.0f) << c;
     }
     FreeModelTable(g_SelectCharacters, SELECT_CHARACTERS);
     FreeModelTable(g_SelectFeet, SELECT_CHARACTERS);

@@ -475,7 +475,7 @@ bool qxd_WriteRiders()
 // The select screen draws its characters through the sprite camera's
 // perspective mode about 95 units in front of the eye: the figures there
 // are drawn this much larger than the riders.
-static const float kSelectScale = 1.9f;
+static const float kSelectScale = 1.25f;
 // Frames of the select character's last part (it rides off) past its skin loop.
 static const int kSelectRideOff = 30;
 
