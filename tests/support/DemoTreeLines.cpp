@@ -89,14 +89,13 @@ std::vector<std::string> qxt_Lines(const std::string& text)
 }
 
 std::vector<std::string> qxt_DemoTreeFaults(const std::vector<std::string>& lines, std::vector<std::string>& notYet,
-                                            int& tolerated)
+                                            std::vector<std::string>& tolerated)
 {
     std::vector<std::string> faults;
-    tolerated = 0;
+    tolerated.clear();
     for (const std::string& line : lines) {
         const Family& f = FamilyOf(line);
-        if (Strict(f)) faults.push_back(std::string("[") + f.name + "] " + line);
-        else tolerated++;
+        (Strict(f) ? faults : tolerated).push_back(std::string("[") + f.name + "] " + line);
     }
     notYet.clear();
     for (const Family& f : kFamilies)

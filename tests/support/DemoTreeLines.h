@@ -21,9 +21,9 @@ bool qxt_LinkDemoTree(const std::string& tree);
 std::vector<std::string> qxt_Lines(const std::string& text);
 
 // The lines that are faults, each prefixed with its family's name; the
-// families not generated or not complete yet go into notYet, the number
-// of lines let pass into tolerated.
+// families not generated or not complete yet go into notYet, the lines let
+// pass (prefixed alike) into tolerated.
 std::vector<std::string> qxt_DemoTreeFaults(const std::vector<std::string>& lines, std::vector<std::string>& notYet,
-                                            int& tolerated);
+                                            std::vector<std::string>& tolerated);
 
 #endif

@@ -127,8 +127,8 @@ TEST_F(DemoCycleTest, AWholeCycleOnTheDemonstrationTreeShowsNoMessage)
             for (const std::string& line : qxt_Lines(text)) lines.push_back("message box: " + line);
     }
     std::vector<std::string> notYet;
-    int tolerated = 0;
+    std::vector<std::string> tolerated;
     for (const std::string& fault : qxt_DemoTreeFaults(lines, notYet, tolerated)) ADD_FAILURE() << fault;
     for (const std::string& family : notYet) std::cout << "not generated or not complete yet: " << family << "\n";
-    if (tolerated > 0) std::cout << tolerated << " message lines of families not generated or not complete yet\n";
+    for (const std::string& line : tolerated) std::cout << "let pass: " << line << "\n";
 }

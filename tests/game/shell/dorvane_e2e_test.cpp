@@ -197,10 +197,10 @@ TEST_F(DorvaneRun, OnTheDemonstrationTreeTheBootAndTheAttractSayNothing)
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(ReadFile("x.cfg").size(), 1153u);
     std::vector<std::string> notYet;
-    int tolerated = 0;
+    std::vector<std::string> tolerated;
     for (const std::string& fault : qxt_DemoTreeFaults(qxt_Lines(run.errors), notYet, tolerated)) ADD_FAILURE() << fault;
     for (const std::string& family : notYet) std::cout << "not generated or not complete yet: " << family << "\n";
-    if (tolerated > 0) std::cout << tolerated << " message lines of families not generated or not complete yet\n";
+    for (const std::string& line : tolerated) std::cout << "let pass: " << line << "\n";
 }
 
 // With no display and no SDL_VIDEODRIVER asking for a stand-in, the game
