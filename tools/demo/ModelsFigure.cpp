@@ -85,6 +85,7 @@ float qxd_Figure::AnkleZ() const { return 1.0f * m_build.scale; }
 float qxd_Figure::HipZ() const { return kHipZ * m_build.scale; }
 float qxd_Figure::ShoulderZ() const { return kShoulderZ * m_build.scale; }
 float qxd_Figure::LegLength() const { return (kThigh + kShin) * m_build.scale; }
+float qxd_Figure::BarZ() const { return 4.0f + 20.0f * m_build.scale; }
 
 void qxd_Figure::BuildMesh()
 {
@@ -150,10 +151,11 @@ void qxd_Figure::BuildMesh()
         m.Box(qxd_V(-1.8f, -11.2f, 2.0f), qxd_V(-1.1f, -9.8f, 4.5f), PAL_METAL);   // fork
         m.Box(qxd_V(1.1f, -11.2f, 2.0f), qxd_V(1.8f, -9.8f, 4.5f), PAL_METAL);
         m.Box(qxd_V(-1.1f, -11.2f, 4.0f), qxd_V(1.1f, -9.8f, 5.0f), PAL_METAL);
-        m.Box(qxd_V(-0.7f, -11.0f, 4.0f), qxd_V(0.7f, -9.6f, 24.6f), PAL_TRIM);     // column
-        m.Box(qxd_V(-6.0f, -11.0f, 23.4f), qxd_V(6.0f, -9.6f, 24.6f), PAL_METAL);   // bar
-        m.Box(qxd_V(-8.2f, -11.2f, 23.2f), qxd_V(-6.0f, -9.4f, 24.8f), PAL_BLACK);  // grips
-        m.Box(qxd_V(6.0f, -11.2f, 23.2f), qxd_V(8.2f, -9.4f, 24.8f), PAL_BLACK);
+        const float bar = BarZ();
+        m.Box(qxd_V(-0.7f, -11.0f, 4.0f), qxd_V(0.7f, -9.6f, bar + 0.6f), PAL_TRIM);            // column
+        m.Box(qxd_V(-6.0f, -11.0f, bar - 0.6f), qxd_V(6.0f, -9.6f, bar + 0.6f), PAL_METAL);     // bar
+        m.Box(qxd_V(-8.2f, -11.2f, bar - 0.8f), qxd_V(-6.0f, -9.4f, bar + 0.8f), PAL_BLACK);    // grips
+        m.Box(qxd_V(6.0f, -11.2f, bar - 0.8f), qxd_V(8.2f, -9.4f, bar + 0.8f), PAL_BLACK);
     }
 }
 
@@ -233,13 +235,17 @@ void qxd_Figure::Solve(const qxd_Pose& pose, std::vector<qxd_Frame>& local) cons
         const int arm = side == 0 ? BONE_ARM_L : BONE_ARM_R, fore = arm + 1;
         qxd_Frame rArm, rFore;
         if (pose.handReach[side]) {
+            // Hands reach forward: the arm first turns about the upright
+            // towards the target, so the elbow bends in an upright plane
+            // (down and back) whether the hand goes below or above the
+            // shoulder.
             const qxd_Vec3 shoulder = fSpine.Apply(local[(size_t)arm].t);
             const qxd_Vec3 d = Unrotate(fSpine, pose.hand[side] - shoulder);
-            const float splay = std::atan2(-d.x, -d.z) * kDeg;
-            const qxd_Vec3 dp = Unrotate(qxd_RotY(splay), d);
+            const float turn = std::fabs(d.y) > 1e-3f ? std::atan(-d.x / d.y) * kDeg : 0.0f;
+            const qxd_Vec3 dp = Unrotate(qxd_RotZ(turn), d);
             float first, second;
             Reach(dp.y, dp.z, kUpperArm * s, kForeArm * s, false, first, second);
-            rArm = qxd_RotY(splay) * qxd_RotX(first);
+            rArm = qxd_RotZ(turn) * qxd_RotX(first);
             rFore = qxd_RotX(second);
         } else {
             // Raise lifts the arm outward, pitch swings it forward, the

@@ -57,6 +57,7 @@ public:
     float HipZ() const;        // hip joint height at rest
     float ShoulderZ() const;
     float LegLength() const;   // thigh + shin
+    float BarZ() const;        // the scooter's handlebar, set for the rider's size
 
     // Lays the body (and vehicle) into the skinned mesh with the colours of
     // the palette cells.

@@ -107,6 +107,7 @@ struct RiderSpace {
     float deckAnkle;     // ankle of a foot on the deck
     float groundAnkle;   // ankle of a foot on the road
     float s;
+    float bar;           // the handlebar's height
 };
 
 static RiderSpace Space(const qxd_Figure& fig)
@@ -115,6 +116,7 @@ static RiderSpace Space(const qxd_Figure& fig)
     r.s = fig.Build().scale;
     r.deckAnkle = 4.15f + fig.AnkleZ() - ROOT_HEIGHT * r.s;
     r.groundAnkle = fig.AnkleZ() - ROOT_HEIGHT * r.s;
+    r.bar = fig.BarZ() - ROOT_HEIGHT * r.s;
     return r;
 }
 
@@ -157,7 +159,7 @@ public:
     {
         for (int side = 0; side < 2; side++) {
             p.handReach[side] = true;
-            p.hand[side] = qxd_V(SideX(side, 6.8f), -10.0f, 24.0f - ROOT_HEIGHT * m_sp.s - 0.6f);
+            p.hand[side] = qxd_V(SideX(side, 6.8f), -10.0f, m_sp.bar - 0.6f);
         }
     }
     void OffBar(qxd_Pose& p, int side, float raise, float pitch, float elbow) const
