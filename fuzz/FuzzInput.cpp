@@ -36,3 +36,13 @@ const char* qxf_InputFile(const uint8_t* data, size_t size)
     }
     return path;
 }
+
+// Replaces the named file with this input.
+void qxf_WriteFile(const char* name, const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(name, "wb");
+    if (f == nullptr)
+        Fail(name);
+    if ((size > 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0)
+        Fail(name);
+}

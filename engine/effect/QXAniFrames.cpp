@@ -57,10 +57,13 @@ void CQXAniFrames::FreeFrames()
     m_usHeight = m_usWidth = m_usFrames = 0;
 }
 
-// The header, with a fresh one-frame buffer for GetFrame.
+// The header, with a fresh one-frame buffer for GetFrame when there are
+// frames (a sequence of no frames may still name a large frame size: no
+// buffer is made for it).
 QX_AniHeader_t* CQXAniFrames::GetInfo()
 {
-    AllocFrameBuf();
+    if (m_pFrames != nullptr && m_Header.frames > 0)
+        AllocFrameBuf();
     return &m_Header;
 }
 

@@ -258,7 +258,9 @@ int CQXAniFramesFile::Convert(char* path)
     m_usHeight = header.height;
     m_pRawFile = &raw;
 
-    bool ok = AllocFrameBuf();
+    // The frame buffer holds one raw frame at a time; none is read when
+    // the header counts no frames, whatever size it names.
+    bool ok = m_Header.frames == 0 || AllocFrameBuf();
     ok = ok && std::fseek(out, sizeof(QX_CHUNK_s), SEEK_SET) == 0;
     ok = ok && WriteHeader(out);
     for (unsigned i = 0; ok && i < m_Header.frames; i++)
@@ -316,8 +318,9 @@ bool CQXAniFramesFile::EncodePlanes(FILE* out, uint64_t& payload)
 {
     const size_t pixels = FrameBytes() / 4;
     std::vector<uint8_t> plane(pixels > 0 ? pixels : 1);
-    // The coder writes at most count + count / 127 + 1 bytes.
-    std::vector<uint8_t> packed(pixels + pixels / 127 + 2);
+    // The coder can write more than it was given (a lone byte before each
+    // pair costs four bytes for three), never more than twice as much.
+    std::vector<uint8_t> packed(2 * pixels + 2);
     payload = 0;
     for (int k = 0; k < 4; k++) {
         for (size_t i = 0; i < pixels; i++)

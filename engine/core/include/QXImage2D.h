@@ -32,8 +32,10 @@ static_assert(sizeof(QX_Image2DHeader_t) == 48, "packed 2D image header is 48 by
 // The signature at the start of every packed 2D image file.
 #define QX_IMAGE2D_SIGNATURE "Quaxvale2D"
 
-// Encodes count bytes of plane into out; answers the bytes written (at most
-// count + count / 127 + 1, so 2 x count is always enough for count >= 1).
+// Encodes count bytes of plane into out; answers the bytes written. That
+// can be more than count (a lone byte before each pair of equal bytes packs
+// three bytes into four), never more than 2 x count for count >= 1: out
+// must hold 2 x count bytes.
 int qxh_RLE_Encode(const uint8_t* plane, uint8_t* out, int count);
 
 // Decodes length bytes of run-length data into plane, writing no more than

@@ -51,8 +51,8 @@ public:
     // written whole, else 0.
     virtual int Convert(char* path) = 0;
 
-    // Allocates the one-frame buffer (an earlier one freed) and answers the
-    // header.
+    // Allocates the one-frame buffer (an earlier one freed) when there are
+    // frames, and answers the header.
     QX_AniHeader_t* GetInfo();
     // Copies decoded frame i into the one-frame buffer and answers it (null
     // when there is no frame i).

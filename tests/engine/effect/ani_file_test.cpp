@@ -176,16 +176,24 @@ TEST_F(AniFile, RoundTripsOfSeveralSizes)
     }
 }
 
+// No frames: an empty sequence, whatever frame size its header names (a
+// 40000 x 40000 one makes no 6.4 GB frame buffer, neither converting nor
+// after loading).
 TEST_F(AniFile, NoFramesAtAll)
 {
-    WriteFile("tmp.tmp", qxt_MakeAniRaw(0, 8, 8, ""));
-    CQXAniFramesFile conv;
-    ASSERT_EQ(conv.Convert(Path("empty.ani")), 1);
-    EXPECT_EQ(ReadFile("empty.ani").size(), 28u);
-    CQXAniFramesFile file;
-    EXPECT_EQ(file.Load(Path("empty.ani")), 1);
-    EXPECT_EQ(file.GetInfo()->frames, 0);
-    EXPECT_EQ(file.GetFrame(0), nullptr);
+    for (uint16_t side : {8, 40000}) {
+        SCOPED_TRACE(side);
+        WriteFile("tmp.tmp", qxt_MakeAniRaw(0, side, side, ""));
+        CQXAniFramesFile conv;
+        ASSERT_EQ(conv.Convert(Path("empty.ani")), 1);
+        EXPECT_EQ(ReadFile("empty.ani").size(), 28u);
+        CQXAniFramesFile file;
+        EXPECT_EQ(file.Load(Path("empty.ani")), 1);
+        EXPECT_EQ(file.GetInfo()->frames, 0);
+        EXPECT_EQ(file.GetInfo()->width, side);
+        EXPECT_EQ(file.m_pFrameBuf, nullptr);
+        EXPECT_EQ(file.GetFrame(0), nullptr);
+    }
 }
 
 TEST_F(AniFile, ConvertWithoutAGoodRawFile)
@@ -365,4 +373,30 @@ TEST_F(AniFile, ReaderRecoversAfterADamagedFile)
     unsigned char* frame = file.GetFrame(1);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(frame), 16), pixels.substr(16, 16));
+}
+
+// Planes of a lone byte before each pair of equal bytes pack three bytes
+// into four, more than the plane itself: the converter's packing buffer
+// takes them whole, and the file loads back to the same pixels.
+TEST_F(AniFile, PlanesThatGrowWhenPackedConvertAndLoadWhole)
+{
+    const int w = 30, h = 3;
+    std::string pixels;
+    for (int i = 0; i < w * h; i++) {
+        const char v = static_cast<char>(i % 3 == 0 ? 0x11 + i : 0x80 + i / 3);
+        pixels.append(4, v);
+    }
+    WriteFile("tmp.tmp", qxt_MakeAniRaw(1, w, h, pixels));
+    CQXAniFramesFile conv;
+    ASSERT_EQ(conv.Convert(Path("out.ani")), 1);
+    const std::string b = ReadFile("out.ani");
+    // Root and header chunks, the frame chunk's head, then plane 0.
+    ASSERT_GE(b.size(), 28u + 6 + 4);
+    EXPECT_EQ(qxt_GetU32(b, 34), 4u * w * h / 3);
+
+    CQXAniFramesFile file;
+    ASSERT_EQ(file.Load(Path("out.ani")), 1);
+    unsigned char* frame = file.GetFrame(0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(frame), pixels.size()), pixels);
 }
