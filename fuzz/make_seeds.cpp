@@ -24,7 +24,7 @@
 #include "QXAniFramesFile.h"
 #include "QXImage2D.h"
 #include "SceneMapWriter.h"
-#include "TempDir.h"
+#include "FileWrite.h"
 #include "WavWriter.h"
 
 namespace {
