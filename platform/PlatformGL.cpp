@@ -7,7 +7,7 @@
 #include "PlatformGLLocal.h"
 
 #include <SDL.h>      // windows, GL contexts, proc addresses, buffer swap
-#include <GL/gl.h>    // glGetString for the extension list
+#include <GL/gl.h>    // glGetString for the extension list, glFinish after a swap
 
 #include <cstring>
 #include <string>
@@ -225,6 +225,11 @@ bool qxp_GLSwapWindow(HDC dc)
 {
     if (!dc) return false;
     SDL_GL_SwapWindow(dc->window);
+    // The driver queues frames it has not drawn yet. When nothing paces the
+    // swaps (no vertical sync, an offscreen window, frames run faster than
+    // real time) that queue, and the memory its frames hold, grows without
+    // end; waiting for the frame here keeps at most one in the driver.
+    glFinish();
     return true;
 }
 

@@ -60,7 +60,8 @@ void qxp_GLClose(HDC dc);
 
 // ---- drawing -------------------------------------------------------------
 
-// Swaps the front and back buffers of dc; answers false for NULL.
+// Swaps the front and back buffers of dc and waits until the driver has
+// drawn everything sent before; answers false for NULL.
 bool qxp_GLSwapWindow(HDC dc);
 
 // Swaps the buffers of the current window; answers false when none.

@@ -5,6 +5,8 @@
 // input; the steps of a whole cycle (boot and attract, coin and START, the
 // select screen and the intro, a stage ridden until its time runs out, the
 // continue run out with the name entry, Escape) for the tests to put together.
+// Frames run back to back, or paced to real time (m_bRealTime: one frame
+// every 16 ms of the wall clock).
 #ifndef QX_TEST_GAMECYCLEFIXTURE_H
 #define QX_TEST_GAMECYCLEFIXTURE_H
 
@@ -30,10 +32,12 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The board at rest: no button, no step, the wheel left to the simulated one.
@@ -95,6 +99,7 @@ protected:
         qxp_SarrikRunScript({});
         if (StartGame() != 1) return false;
         Pump();
+        m_next = std::chrono::steady_clock::now();
         return g_bAppActive == 1;
     }
 
@@ -114,10 +119,15 @@ protected:
     }
 
     // One pass of the loop 16 ms after the last frame: messages, then the
-    // frame tick (which runs exactly one frame).
+    // frame tick (which runs exactly one frame); in real time once the wall
+    // clock has got there.
     void Frame()
     {
         Pump();
+        if (m_bRealTime) {
+            m_next += std::chrono::milliseconds(16);
+            std::this_thread::sleep_until(m_next);
+        }
         qxp_AdvanceTestCounter(16);
         FrameTick();
         m_nFrames++;
@@ -383,6 +393,8 @@ protected:
     std::string m_sGLFault;             // the first frame that left GL in a bad state
     float m_fDemoRidden = 0.0f;         // squared distance ridden in the demonstration game
     int m_nFrames = 0;                  // frames run
+    bool m_bRealTime = false;           // frames paced to the wall clock
+    std::chrono::steady_clock::time_point m_next;   // when the next real-time frame is due
     std::vector<std::string> m_trace;   // state changes
     std::string m_sLastState;
 };
