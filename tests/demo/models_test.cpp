@@ -326,6 +326,26 @@ TEST_F(DemoModelsTest, TheRidersEffectsFlyOutAndTheDustTrailsHaveASkinForEveryPu
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
 }
 
+TEST_F(DemoModelsTest, EveryItemHasItsPickUpPictureAndTheItemTextASkinPerKind)
+{
+    MessageCapture messages;
+    for (uint32_t i = 0; i < PROPS_ITEM_EFFECTS; i++) {
+        const std::string path = std::string("gl\\etc\\") + g_aItemEffects[i].file;
+        CQXModel* effect = LoadScreenPicture(path.c_str(), -1, -1);
+        // The can and the shoes loop their tail from frame 52 while the
+        // bonus lasts.
+        EXPECT_GT(effect->GetLength(), i == 0 || i == 5 ? 52 : 10) << path;
+        EXPECT_GT(SideView(effect, 12, 0, 320.0f, false).triangles + SideView(effect, 12, 0, 320.0f, true).triangles, 0)
+            << path;
+        delete effect;
+    }
+    CQXModel* text = LoadScreenPicture("gl\\etc\\item\\i_text_ani.qx3", 0, 0);
+    EXPECT_EQ(text->GetTextureNum(), (int)PROPS_ITEM_EFFECTS);
+    EXPECT_GT(text->GetLength(), 10);
+    delete text;
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+}
+
 TEST_F(DemoModelsTest, TheRidersRowsMoveTheFigureAsTheySay)
 {
     ModelEntry_t* models = g_apPlayerModels[0];
