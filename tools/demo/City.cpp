@@ -28,8 +28,8 @@
 
 // ---- constants -------------------------------------------------------------------
 
-static const float kNearRange = 1500.0f;      // way and solid nodes drawn in the near pass
-static const float kFarRange = 2100.0f;       // and in the far pass
+static const float kNearRange = 1300.0f;      // way and solid nodes drawn in the near pass
+static const float kFarRange = 1800.0f;       // and in the far pass
 static const float kCollisionRange = 520.0f;  // walls the record's collision walk tests
 static const float kFloor = 36.0f;            // height of the shop floor
 static const float kWindow = 32.0f;           // one window a texture tile
@@ -38,8 +38,10 @@ static const int kStartPoints = 8;            // start cameras and intro scripts
 // Materials of every map, in this order.
 enum {
     MTL_ROAD_EW, MTL_ROAD_NS, MTL_CROSSING, MTL_SIDEWALK, MTL_ROOF, MTL_RAIL, MTL_FENCE,
-    MTL_WALL0, MTL_SHOP0 = MTL_WALL0 + 4, MTL_COUNT = MTL_SHOP0 + 4
+    MTL_WALL0, MTL_SHOP0 = MTL_WALL0 + 4, MTL_RAMP = MTL_SHOP0 + 4, MTL_COUNT
 };
+
+
 
 // ---- textures --------------------------------------------------------------------
 
@@ -206,6 +208,18 @@ Image MakeRoof(int) { return PlainTexture(96, 92, 90, 31); }
 Image MakeRail(int) { return PlainTexture(110, 92, 74, 33); }
 Image MakeFence(int) { return PlainTexture(150, 150, 146, 35); }
 
+// Yellow and black chevrons.
+Image MakeRamp(int)
+{
+    Image im(64, 64);
+    for (unsigned y = 0; y < 64; y++)
+        for (unsigned x = 0; x < 64; x++) {
+            const bool band = ((x + (y > 32 ? 64 - y : y)) / 16) % 2 == 0;
+            im.Set(x, y, band ? 235 : 30, band ? 190 : 30, band ? 30 : 30);
+        }
+    return im;
+}
+
 bool WriteTextures()
 {
     struct {
@@ -218,7 +232,7 @@ bool WriteTextures()
         {"wall0.tga", WallTexture(0)}, {"wall1.tga", WallTexture(1)}, {"wall2.tga", WallTexture(2)},
         {"wall3.tga", WallTexture(3)},
         {"shop0.tga", ShopTexture(0)}, {"shop1.tga", ShopTexture(1)}, {"shop2.tga", ShopTexture(2)},
-        {"shop3.tga", ShopTexture(3)},
+        {"shop3.tga", ShopTexture(3)}, {"ramp.tga", MakeRamp(0)},
     };
     for (auto& f : files) {
         const std::string path = std::string("gl/map/Image/") + f.name;
@@ -233,12 +247,13 @@ bool WriteTextures()
 const char* const kMaterialTextures[MTL_COUNT] = {
     "road_ew.tga", "road_ns.tga", "crossing.tga", "sidewalk.tga", "roof.tga", "railbed.tga", "fence.tga",
     "wall0.tga", "wall1.tga", "wall2.tga", "wall3.tga", "shop0.tga", "shop1.tga", "shop2.tga", "shop3.tga",
+    "ramp.tga",
 };
 
 // ---- the map -------------------------------------------------------------------
 
 // What a node of the map is for, to build the visibility records.
-enum NodeRole { ROLE_WAY, ROLE_SOLID, ROLE_WALL, ROLE_OTHER };
+enum NodeRole { ROLE_WAY, ROLE_RAMP, ROLE_SOLID, ROLE_WALL, ROLE_OTHER };
 
 struct NodeInfo {
     int index;
@@ -262,9 +277,10 @@ public:
 
     // A mesh placed at (cx, cy) for the visibility and collision filters.
     void Mesh(const std::string& name, const std::vector<float>& xyz, const std::vector<uint32_t>& faces,
-              const std::vector<float>& uv, int mtl, float cx, float cy, NodeRole role)
+              const std::vector<float>& uv, int mtl, float cx, float cy, NodeRole role,
+              const std::string& parent = "Scene Root")
     {
-        map.mesh(name, xyz, faces, uv, static_cast<uint16_t>(mtl));
+        map.mesh(name, xyz, faces, uv, static_cast<uint16_t>(mtl), parent);
         qxt_PlaceNode(map, {cx, cy, QXD_GROUND_Z});
         nodes.push_back({next++, cx, cy, role});
     }
@@ -311,11 +327,38 @@ std::string Numbered(const char* prefix, int n)
     return name;
 }
 
+// A jump ramp on the way tile written last (its child, so the ground probe
+// finds it under the rider): rising along the direction (dx, dy) from
+// (x, y) to kRampHeight, then dropping back to the street; "JP1" ramps
+// throw the rider higher than "JP0" ones.
+void WriteRamp(CityMap& c, int n, const qxd_Ramp& r)
+{
+    const float x = r.x, y = r.y, dx = r.dx, dy = r.dy;
+    const bool high = r.high != 0;
+    const float z = QXD_GROUND_Z, w = QXD_RAMP_HALF_WIDTH, L = QXD_RAMP_LENGTH, h = QXD_RAMP_HEIGHT;
+    const float sx = -dy * w, sy = dx * w;   // across the ramp
+    const float ex = x + dx * L, ey = y + dy * L;
+    // 0, 1: foot corners; 2, 3: top corners; 4, 5: the top's feet.
+    const std::vector<float> xyz = {x - sx, y - sy, z + 0.3f, x + sx, y + sy, z + 0.3f, ex + sx, ey + sy, z + h,
+                                    ex - sx, ey - sy, z + h, ex + sx, ey + sy, z, ex - sx, ey - sy, z};
+    // The slope facing up, its two sides and the drop at its end facing out.
+    std::vector<uint32_t> faces = {0, 2, 1, 0, 3, 2, 1, 2, 4, 0, 5, 3, 3, 4, 2, 3, 5, 4};
+    const bool ccw = dx * sy - dy * sx > 0;   // the slope's winding seen from above
+    if (!ccw)
+        for (size_t f = 0; f < faces.size(); f += 3) std::swap(faces[f + 1], faces[f + 2]);
+    const std::vector<float> uv = {0, 0, 1, 0, 1, L / 32, 0, L / 32, 1, L / 32 + 0.3f, 0, L / 32 + 0.3f};
+    const std::string parent = Numbered("WAY_", c.ways);
+    c.Mesh(Numbered(high ? "CPV_JP1_" : "CPV_JP0_", n), xyz, faces, uv, MTL_RAMP, x + 0.5f * dx * L,
+           y + 0.5f * dy * L, ROLE_RAMP, parent);
+}
+
 // The ground: crossings, street pieces and the sidewalks of every block.
-void WriteGround(CityMap& c, const qxd_CityGrid& g)
+void WriteGround(CityMap& c, int map, const qxd_CityGrid& g)
 {
     const float h = QXD_STREET_HALF, s = QXD_SIDEWALK, w = h + s, z = QXD_GROUND_Z;
     const float tile = 64.0f;
+    int ramps = 0;
+    qxd_Ramp ramp;
     for (int j = 0; j < g.ny; j++)
         for (int i = 0; i < g.nx; i++) {
             const float x = qxd_CrossingX(g, i), y = qxd_CrossingY(g, j);
@@ -326,6 +369,7 @@ void WriteGround(CityMap& c, const qxd_CityGrid& g)
                 const float a = x + w, b = qxd_CrossingX(g, i + 1) - w, m = 0.5f * (a + b);
                 c.Flat(Numbered("WAY_", ++c.ways), a, y - w, m, y + w, z, MTL_ROAD_EW, 0, 0, (m - a) / tile, 1,
                        false, ROLE_WAY);
+                if (qxd_CityRamp(map, i, j, true, &ramp)) WriteRamp(c, ++ramps, ramp);
                 c.Flat(Numbered("WAY_", ++c.ways), m, y - w, b, y + w, z, MTL_ROAD_EW, 0, 0, (b - m) / tile, 1,
                        false, ROLE_WAY);
             }
@@ -333,6 +377,7 @@ void WriteGround(CityMap& c, const qxd_CityGrid& g)
                 const float a = y + w, b = qxd_CrossingY(g, j + 1) - w, m = 0.5f * (a + b);
                 c.Flat(Numbered("WAY_", ++c.ways), x - w, a, x + w, m, z, MTL_ROAD_NS, 0, 0, 1, (m - a) / tile,
                        false, ROLE_WAY);
+                if (qxd_CityRamp(map, i, j, false, &ramp)) WriteRamp(c, ++ramps, ramp);
                 c.Flat(Numbered("WAY_", ++c.ways), x - w, m, x + w, b, z, MTL_ROAD_NS, 0, 0, 1, (b - m) / tile,
                        false, ROLE_WAY);
             }
@@ -399,12 +444,12 @@ std::string VisibilityFile(const CityMap& c)
     std::vector<qxt_BinRecord> records;
     std::vector<int32_t> types;
     for (const NodeInfo& w : c.nodes) {
-        if (w.role != ROLE_WAY) continue;
+        if (w.role != ROLE_WAY) continue;   // one record per way tile
         qxt_BinRecord r;
         r.way = w.index;
         for (const NodeInfo& n : c.nodes) {
             const float d = std::fmax(std::fabs(n.x - w.x), std::fabs(n.y - w.y));
-            if (n.role == ROLE_WAY) {
+            if (n.role == ROLE_WAY || n.role == ROLE_RAMP) {
                 if (d < kNearRange) r.lists[0].push_back(n.index);
                 if (d < kFarRange) r.lists[1].push_back(n.index);
             } else if (n.role == ROLE_SOLID || n.role == ROLE_WALL) {
@@ -528,7 +573,7 @@ bool WriteMap(int map)
     const qxd_CityGrid& g = qxd_CityMap(map);
     const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
     CityMap c;
-    WriteGround(c, g);
+    WriteGround(c, map, g);
     WriteBuildings(c, buildings);
     if (g.railway) WriteRailway(c, g);
     CamWriter cam;

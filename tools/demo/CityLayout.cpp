@@ -83,6 +83,24 @@ std::vector<qxd_Building> qxd_CityBuildings(int map)
     return out;
 }
 
+// ---- ramps -----------------------------------------------------------------------
+
+bool qxd_CityRamp(int map, int i, int j, bool alongX, qxd_Ramp* ramp)
+{
+    const qxd_CityGrid& g = qxd_CityMap(map);
+    if (alongX ? (i < 0 || i + 1 >= g.nx || j < 0 || j >= g.ny) : (j < 0 || j + 1 >= g.ny || i < 0 || i >= g.nx))
+        return false;
+    // Every fifth piece each way; the slope ends 10 before the piece's middle.
+    if ((alongX ? (i + 2 * j) % 5 != 0 : (2 * i + j) % 5 != 2)) return false;
+    const float mid = 0.5f * g.pitch - QXD_RAMP_LENGTH - 10.0f;
+    ramp->x = qxd_CrossingX(g, i) + (alongX ? mid : 0.0f);
+    ramp->y = qxd_CrossingY(g, j) + (alongX ? 0.0f : mid);
+    ramp->dx = alongX ? 1.0f : 0.0f;
+    ramp->dy = alongX ? 0.0f : 1.0f;
+    ramp->high = (i + j) % 2;
+    return true;
+}
+
 // ---- tests of a point --------------------------------------------------------------
 
 bool qxd_OnRoadway(int map, float x, float y)

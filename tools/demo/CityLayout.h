@@ -39,6 +39,17 @@ struct qxd_Building {
     int style;              // wall texture 0..3
 };
 
+// A jump ramp in the middle of a street piece, between its two lanes.
+struct qxd_Ramp {
+    float x, y;     // the foot of the slope, on the street's middle line
+    float dx, dy;   // the way up (+x or +y)
+    int high;       // 1: a ramp of the second kind (the higher throw)
+};
+
+const float QXD_RAMP_LENGTH = 70.0f;
+const float QXD_RAMP_HALF_WIDTH = 7.0f;
+const float QXD_RAMP_HEIGHT = 10.0f;
+
 // ---- functions -------------------------------------------------------------------
 
 // The grid of map 0, 1 or 2.
@@ -48,6 +59,9 @@ float qxd_CrossingX(const qxd_CityGrid& g, int i);
 float qxd_CrossingY(const qxd_CityGrid& g, int j);
 // Every building of a map, block by block (the same on every call).
 std::vector<qxd_Building> qxd_CityBuildings(int map);
+// The ramp on the street piece from crossing (i, j) towards +x (alongX)
+// or +y, if the piece has one: true and *ramp filled.
+bool qxd_CityRamp(int map, int i, int j, bool alongX, qxd_Ramp* ramp);
 // True when (x, y) lies on the roadway of a street or crossing of the map
 // (the sidewalks excluded).
 bool qxd_OnRoadway(int map, float x, float y);

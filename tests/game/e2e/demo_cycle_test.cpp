@@ -87,7 +87,9 @@ protected:
         g_pPlayScene->m_bTally = 1;
         ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000, Pedal)) << Log();
         g_pPlayScene->m_nTimeLeft = 10;
-        const int limit = 40 * 1000 / 16;
+        // A sender on the start's street may hand over a parcel on the way:
+        // its countdown adds up to 70 s and the hand-over stops the clock.
+        const int limit = (10 + 120) * 1000 / 16;
         ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState != PLAYSTATE_PLAY; }, limit, Pedal)) << Log();
         ContinueRunsOutToAttract(true);
         if (HasFatalFailure()) return;

@@ -275,6 +275,48 @@ protected:
     }
 };
 
+TEST_F(CityRide, ARampThrowsTheRiderIntoTheAir)
+{
+    g_pPlayScene->StartStage1();
+    g_pPlayScene->m_bIntroWalk = 0;
+    // The first ramp of the map on a street along x; the rider faces +x as
+    // at every start point and stands 100 before its foot on the middle line.
+    qxd_Ramp ramp{};
+    bool found = false;
+    const qxd_CityGrid& g = qxd_CityMap(1);
+    for (int j = 1; j < g.ny && !found; j++)
+        for (int i = 1; i + 1 < g.nx && !found; i++)
+            found = qxd_CityRamp(1, i, j, true, &ramp);
+    ASSERT_TRUE(found);
+    g_vPlayerPos = CQXVector(ramp.x - 100.0f, ramp.y, QXD_GROUND_Z);
+    g_pModelControl->Set(g_vPlayerDir, g_vPlayerPos);
+    g_pModelControl->SetTarget_Clear(g_vPlayerPos);
+    // The map follows the rider from its drawing: one draw at the new place
+    // before the first move, so the ground probe finds the street there.
+    g_vCameraEye = CQXVector(g_vPlayerPos.x - 60.0f, g_vPlayerPos.y, g_vPlayerPos.z + 40.0f);
+    g_vCameraTarget = g_vPlayerPos;
+    g_pWorld->Draw();
+    const int centre = g_pConfig->GetCalibration()->steerCentre;
+    uint32_t now = 100000;
+    int onPlatform = 0, inAir = 0;
+    float highest = 0.0f;
+    for (int f = 0; f < 400 && g_vPlayerPos.x < ramp.x + 300.0f; f++) {
+        qxp_SarrikRunScript({Ride(f, centre)});
+        g_pIO->update();
+        g_pPlayScene->UpdatePlay(now);
+        now += 16;
+        onPlatform += g_pModelControl->GetFlagJumpFlatForm() != 0;
+        inAir += g_pModelControl->GetFlagJump() != 0;
+        highest = std::fmax(highest, g_vPlayerPos.z - QXD_GROUND_Z);
+        if (std::getenv("QXD_CITY_TRACE") && f % 10 == 0)
+            std::printf("frame %d at %.1f %.1f %.1f heading %.1f speed %.2f\n", f, g_vPlayerPos.x - ramp.x,
+                        g_vPlayerPos.y - ramp.y, g_vPlayerPos.z - QXD_GROUND_Z, g_fHeading, g_fSpeed);
+    }
+    EXPECT_GT(onPlatform, 0) << "the rider never stood on the ramp";
+    EXPECT_GT(inAir, 0) << "the ramp's end threw no jump";
+    EXPECT_GT(highest, QXD_RAMP_HEIGHT * 0.5f);
+}
+
 TEST_F(CityRide, Stage1RiderAndCarsStayOutOfTheBuildings)
 {
     g_pPlayScene->StartStage1();
