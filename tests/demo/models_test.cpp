@@ -13,6 +13,8 @@
 #include "SelectScene.h"
 #include "People.h"
 #include "Props.h"
+#include "Player.h"
+#include "PlayerEffect.h"
 #include "ScreenPicture.h"
 #include "Traffic.h"
 #include "TriggerCars.h"
@@ -109,6 +111,26 @@ protected:
         return px;
     }
 };
+
+// The play objects load their own models from their own folders: not one
+// of them is missing or damaged on the written tree.
+TEST_F(DemoModelsTest, ThePlayObjectsLoadEveryModelWithoutAMessage)
+{
+    MessageCapture messages;
+    {
+        CPlayer rider;
+        CPlayerEffect effects;
+        CTriggerCars cars;
+        CProps props;
+        CPeople people;
+        people.Load();
+        for (int c = 0; c < PLAYER_CHARACTERS; c++)
+            for (int foot = 0; foot < 2; foot++) EXPECT_GT(g_apPlayerModels[c][foot].model->GetTextureNum(), 1);
+        for (uint32_t k = 0; k < CAR_MODEL_COUNT; k++) EXPECT_FALSE(g_aCarModels[k].model->GetNodeInformation()->empty());
+        people.Free();
+    }
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().size() << " messages, the first: " << messages.Texts().front();
+}
 
 // The frame of a row at a share of its way from start to end.
 int RowFrame(const PlayerAnimRow_t& row, float share)
