@@ -75,7 +75,8 @@ struct Picture {
 // 195 and 190; the second result stops 25 frames before its end after stage
 // 1 and jumps from 76 to 101 after stage 2; the select steps run the
 // background to 264, the arrows to 53 and 64, the pedals to 40; the ranking rows slide in up to frame 37; the gift plays to 115; the
-// continue loops to 29; the gauge shows readings 0 to 255.
+// continue loops to 29; the gauge shows readings 0 to 255; the speed items'
+// effects loop back to frame 52.
 const Picture kPictures[] = {
     {"GL\\TITLE\\LOGO.QX3", -1, -1, 1, 0},
     {"GL\\TITLE\\TITLE_BACK.QX3", -1, -1, 31, 0},
@@ -114,6 +115,13 @@ const Picture kPictures[] = {
     {"gl\\etc\\text\\continue.qx3", -1, -1, 30, 0},
     {"gl\\etc\\text\\gameover.qx3", -1, -1, 1, 0},
     {"gl\\mission\\destination\\talk_left.qx3", 0, 0, 0, 36},
+    {"gl\\etc\\item\\ef_can.qx3", -1, -1, 53, 0},
+    {"gl\\etc\\item\\ef_clock01.qx3", -1, -1, 1, 0},
+    {"gl\\etc\\item\\ef_clock02.qx3", -1, -1, 1, 0},
+    {"gl\\etc\\item\\ef_coin.QX3", -1, -1, 1, 0},
+    {"gl\\etc\\item\\ef_dollar.QX3", -1, -1, 1, 0},
+    {"gl\\etc\\item\\ef_shues.QX3", -1, -1, 53, 0},
+    {"gl\\etc\\item\\i_text_ani.qx3", 0, 0, 1, 6},
     {"gl\\mission\\destination\\talk_right.qx3", 0, 0, 0, 36},
 };
 

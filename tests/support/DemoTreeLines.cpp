@@ -29,7 +29,7 @@ const Family kFamilies[] = {
     {"rides", "history\\demogame.his", {".his"}, true},
     {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}, false},
     {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}, false},
-    {"screens", "gl\\title\\logo.qx3", {}, false},
+    {"screens", "gl\\title\\logo.qx3", {}, true},
 };
 
 // The family a message line is about.

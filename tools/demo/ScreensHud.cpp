@@ -240,6 +240,77 @@ bool WriteBalloon(const char* path, bool right)
     return pic.Save();
 }
 
+// The pick-up effects over the screen's middle: the speed items' streaks
+// (the display loops them from frame 52 while the speed bonus lasts), the
+// clocks flying to the time, the coin and the note flying to the score.
+bool WriteSpeedStreaks(const char* path, qxd_Color c)
+{
+    const int last = 70;
+    DemoPicture pic(path, last);
+    for (int i = 0; i < 10; i++) {
+        const float a = 6.2831853f * i / 10.0f + 0.3f;
+        const float ca = std::cos(a), sa = std::sin(a);
+        const int q = pic.ColourQuad(qxd_WithAlpha(c, 200), 60, 6, 0, 0);
+        pic[q].turns = {{0, -a * 57.29578f}};
+        // The burst: from the middle to the edges in 0-52, then streaks
+        // running outwards again and again in 52-70.
+        pic[q].moves = {{0, 40 * ca, 0, 40 * sa},       {52, 330 * ca, 0, 250 * sa},
+                        {53, 160 * ca, 0, 120 * sa},     {70, 330 * ca, 0, 250 * sa}};
+    }
+    const int word = pic.TextQuad(QXD_SANS_BOLD, "SPEED UP", 30, c, 0, 120, 0, 3);
+    pic.Show(word, 0, 40);
+    return pic.Save();
+}
+
+bool WriteFlyTo(const char* path, const qxd_Image& icon, float w, float h, float tx, float tz)
+{
+    const int last = 30;
+    DemoPicture pic(path, last);
+    const int q = pic.Quad(icon, w, h, 0, 0);
+    pic[q].moves = {{0, 0, 0, 0}, {10, 0, 0, 20}, {last, tx, 0, tz}};
+    pic[q].scales = {{0, 0.3f}, {10, 1.5f}, {last, 0.6f}};
+    return pic.Save();
+}
+
+bool WriteItemEffects()
+{
+    bool ok = WriteSpeedStreaks("gl/etc/item/ef_can.qx3", kYellow);
+    ok = WriteSpeedStreaks("gl/etc/item/ef_shues.qx3", kGreen) && ok;
+    // The time is drawn about (545, 422), the score about (135, 425).
+    for (int k = 0; k < 2; k++) {
+        qxd_Image clock = DemoPicture::Canvas(64, 64);
+        clock.Disc(32, 32, 28, kWhite);
+        clock.Ring(32, 32, 28, 4, k == 0 ? kBlue : kRed);
+        clock.Fill(30, 12, 4, 22, kBlack);
+        clock.Fill(30, 30, 16, 4, kBlack);
+        ok = WriteFlyTo(k == 0 ? "gl/etc/item/ef_clock01.qx3" : "gl/etc/item/ef_clock02.qx3", clock, 64, 64,
+                        545 - 320, 422 - 240) && ok;
+    }
+    qxd_Image coin = DemoPicture::Canvas(56, 56);
+    coin.Disc(28, 28, 26, kYellow);
+    coin.Ring(28, 28, 26, 4, kOrange);
+    coin.Text(QXD_SANS_BOLD, "$", 30, 28, 39, kOrange, QXD_CENTRE);
+    ok = WriteFlyTo("gl/etc/item/ef_coin.qx3", coin, 56, 56, 135 - 320, 425 - 240) && ok;
+    qxd_Image note = DemoPicture::Canvas(90, 48);
+    qxd_Panel(note, 0, 0, 90, 48, {90, 170, 90, 255}, {30, 90, 30, 255}, 4);
+    note.Text(QXD_SANS_BOLD, "$", 30, 45, 35, {20, 70, 20, 255}, QXD_CENTRE);
+    ok = WriteFlyTo("gl/etc/item/ef_dollar.qx3", note, 90, 48, 135 - 320, 425 - 240) && ok;
+    // The item's words, a skin per item kind (can, clock, big clock, coin,
+    // note, shoes).
+    DemoPicture text("gl/etc/item/i_text_ani.qx3", 40);
+    auto words = [](const char* w, qxd_Color c) {
+        qxd_Image img = DemoPicture::Canvas(400, 64);
+        img.OutlinedText(QXD_SANS_BOLD, w, 40, 200, 47, c, kBlack, 3, QXD_CENTRE, 390);
+        return img;
+    };
+    const char* const kWords[6] = {"SPEED UP!", "+5 SECONDS", "+10 SECONDS", "+5000", "+12000", "SUPER SPEED!"};
+    const qxd_Color kColours[6] = {kYellow, {120, 200, 255, 255}, {120, 200, 255, 255}, kYellow, kGreen, kGreen};
+    const int q = text.Quad(words(kWords[0], kColours[0]), 400, 64, 0, -70);
+    text[q].moves = {{0, 0, 0, -90}, {10, 0, 0, -70}, {40, 0, 0, -40}};
+    for (int k = 1; k < 6; k++) text.SkinImage(text.AddSkin(), q, words(kWords[k], kColours[k]));
+    return text.Save() && ok;
+}
+
 bool WriteContinue()
 {
     DemoPicture pic("gl/etc/text/continue.qx3", 40);
@@ -285,6 +356,7 @@ bool qxd_WriteHudPictures()
     ok = WriteWordSkins("gl/etc/text/mission.qx3", {"EXCELLENT!", "GOOD!", "MISSED..."}, kGreen, 40) && ok;
     ok = WriteBalloon("gl/mission/destination/talk_left.qx3", false) && ok;
     ok = WriteBalloon("gl/mission/destination/talk_right.qx3", true) && ok;
+    ok = WriteItemEffects() && ok;
     ok = WriteContinue() && ok;
     ok = WriteGameOver() && ok;
     return ok;
