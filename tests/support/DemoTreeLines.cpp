@@ -27,7 +27,7 @@ const Family kFamilies[] = {
     {"music", "SHOW\\TITLE.MP3", {".mp3"}, true},
     {"fonts", "gl\\fonts\\ascii.tga", {"fonts\\", "fonts/"}, true},
     {"rides", "history\\demogame.his", {".his"}, true},
-    {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}, false},
+    {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}, true},
     {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}, false},
     {"screens", "gl\\title\\logo.qx3", {}, true},
 };
