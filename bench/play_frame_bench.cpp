@@ -35,7 +35,7 @@
 // of drawing calls per frame; the floor's triangles; the ratio of the
 // medians. The
 // last line printed is the ratio over all repetitions (the median of
-// theirs). PLAY_FRAME_BENCH_TREE names a tree already written (the tree is
+// theirs). QX_BENCH_TREE names a tree already written (the tree is
 // then not written, e.g. for a profile). Run with SDL_VIDEODRIVER=offscreen
 // SDL_AUDIODRIVER=dummy where there is no display.
 #include <benchmark/benchmark.h>
@@ -220,7 +220,7 @@ std::string Setup()
     std::atexit(RemoveRoot);
     // A tree already written may be named (for profiling runs); else one is
     // written here.
-    const char* given = std::getenv("PLAY_FRAME_BENCH_TREE");
+    const char* given = std::getenv("QX_BENCH_TREE");
     const std::string tree = given != nullptr ? std::string(given) : s_root + "/tree";
     if (given == nullptr && !qxd_WriteTree(tree)) return error = "the demonstration tree could not be written";
     const std::string run = s_root + "/run";

@@ -6,6 +6,7 @@
 #include "QXRenderMap.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <list>
 
@@ -406,6 +407,71 @@ void CQXRenderMap::GenLodLevel()
 void CQXRenderMap::EmitMeshTriangles(CMesh* mesh, bool textured)
 {
     float* v = nullptr;
+    uint32_t* f = nullptr;
+    if (mesh->GetVertexList(&v) != 1 || mesh->GetFaceList(&f) != 1)
+        return;
+    glBegin(GL_TRIANGLES);
+    EmitMeshCorners(mesh, textured, nullptr);
+    glEnd();
+}
+
+// True when every one of the n vertices v lies outside one and the same
+// plane of the view volume of m (projection times modelview, column-major),
+// by more than a rounding margin: then every triangle of them is clipped
+// away whole.
+static bool OutsideView(const float* m, const float* v, uint32_t n)
+{
+    if (n == 0)
+        return false;
+    unsigned outside = 0x3F;   // the planes -x, +x, -y, +y, -z, +z every vertex is outside of so far
+    for (uint32_t i = 0; i < n && outside != 0; i++) {
+        const float x = v[i * 3], y = v[i * 3 + 1], z = v[i * 3 + 2];
+        const float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+        const float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+        const float cz = m[2] * x + m[6] * y + m[10] * z + m[14];
+        const float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+        const float margin = 1e-4f * (std::fabs(cx) + std::fabs(cy) + std::fabs(cz) + std::fabs(cw)) + 1e-6f;
+        unsigned out = 0;
+        if (cx + cw < -margin) out |= 0x01;
+        if (cw - cx < -margin) out |= 0x02;
+        if (cy + cw < -margin) out |= 0x04;
+        if (cw - cy < -margin) out |= 0x08;
+        if (cz + cw < -margin) out |= 0x10;
+        if (cw - cz < -margin) out |= 0x20;
+        outside &= out;
+    }
+    return outside != 0;
+}
+
+void CQXRenderMap::CurrentViewMatrix(float* m)
+{
+    float projection[16], modelview[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++)
+            m[c * 4 + r] = projection[r] * modelview[c * 4] + projection[4 + r] * modelview[c * 4 + 1] +
+                           projection[8 + r] * modelview[c * 4 + 2] + projection[12 + r] * modelview[c * 4 + 3];
+}
+
+void CQXRenderMap::EmitMeshTrianglesInView(CMesh* mesh, bool textured)
+{
+    float* v = nullptr;
+    uint32_t* f = nullptr;
+    if (mesh->GetVertexList(&v) != 1 || mesh->GetFaceList(&f) != 1)
+        return;
+    float view[16];
+    CurrentViewMatrix(view);
+    if (!OutsideView(view, v, mesh->GetVertexNumber())) {
+        EmitMeshTriangles(mesh, textured);
+        return;
+    }
+    EmitMeshCorners(mesh, textured, view);
+}
+
+void CQXRenderMap::EmitMeshCorners(CMesh* mesh, bool textured, const float* view)
+{
+    float* v = nullptr;
     float* n = nullptr;
     float* tv = nullptr;
     uint32_t* f = nullptr;
@@ -417,8 +483,20 @@ void CQXRenderMap::EmitMeshTriangles(CMesh* mesh, bool textured)
         textured = false;
     const uint32_t vertices = mesh->GetVertexNumber(), tvertices = mesh->GetTFaceNumber();
     const uint64_t corners = (uint64_t)mesh->GetFaceNumber() * 3;
-
-    glBegin(GL_TRIANGLES);
+    if (view != nullptr && OutsideView(view, v, vertices)) {
+        // What the last corner would have left.
+        uint64_t k = 0;
+        while (k < corners && f[k] < vertices && !(textured && tf[k] >= tvertices))
+            k++;
+        if (k == 0)
+            return;
+        const uint32_t i = f[k - 1];
+        if (normals)
+            glNormal3f(n[i * 3], n[i * 3 + 1], n[i * 3 + 2]);
+        if (textured)
+            glTexCoord2f(tv[tf[k - 1] * 3], tv[tf[k - 1] * 3 + 1]);
+        return;
+    }
     for (uint64_t k = 0; k < corners; k++) {
         const uint32_t i = f[k];
         if (i >= vertices || (textured && tf[k] >= tvertices))
@@ -429,7 +507,6 @@ void CQXRenderMap::EmitMeshTriangles(CMesh* mesh, bool textured)
             glTexCoord2f(tv[tf[k] * 3], tv[tf[k] * 3 + 1]);
         glVertex3f(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]);
     }
-    glEnd();
 }
 
 // One display list per mesh that is not a hidden collision plane: the

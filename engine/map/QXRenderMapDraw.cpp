@@ -8,7 +8,9 @@
 // pass (mode 2) the culling frustum of the last Draw. A node's LOD level
 // (1 near only, 2 far only, 0 both) must agree with the test's answer.
 // Meshes are drawn in immediate mode under their world matrix, in their
-// material's display list.
+// material's display list; within a pass, meshes that follow one another
+// with the same material and world matrix share one glBegin, and a mesh
+// wholly outside the view volume is not handed to GL.
 //
 // Also here: the display-list walks NodeEnum / NodeEnumTree, which compose
 // the node matrices on the map's own matrix stack, NodeEnumDummy, and the
@@ -206,10 +208,7 @@ void CQXRenderMap::NodeProcess()
     const short lod = node->GetLodLevel();
     if (m_sVisibleResult != 0 && (lod == 0 || lod == m_sVisibleResult)) {
         node->SetFlagIsDraw(1);
-        qx_PushMatrix();
-        qx_MultMatrix(node->m_fWorldMatrix);
-        DrawObjList(node);
-        qx_PopMatrix();
+        DrawMeshNode(node);
     }
 }
 
@@ -237,10 +236,7 @@ void CQXRenderMap::NodeProcessTree()
             return 0;
         node->SetFlagIsDraw(1);
         if (node->m_sNodeType == QX_NODE_MESH) {
-            qx_PushMatrix();
-            qx_MultMatrix(node->m_fWorldMatrix);
-            DrawObjList(node);
-            qx_PopMatrix();
+            DrawMeshNode(node);
             return 0;
         }
         return node->m_uiChildNum;
@@ -276,21 +272,93 @@ void CQXRenderMap::DrawObjList(CNodeObject* node)
     if (rec == nullptr) {
         DefaultMaterial();
         glDisable(GL_TEXTURE_2D);
-        EmitMeshTriangles(mesh, false);
+        EmitMeshTrianglesInView(mesh, false);
         glEnable(GL_TEXTURE_2D);
     } else if (rec->textured) {
         glCallList(rec->list);
         if (rec->twoSide == 1)
             glDisable(GL_CULL_FACE);
-        EmitMeshTriangles(mesh, true);
+        EmitMeshTrianglesInView(mesh, true);
         if (rec->twoSide == 1)
             glEnable(GL_CULL_FACE);
     } else {
         glDisable(GL_TEXTURE_2D);
         glCallList(rec->list);
-        EmitMeshTriangles(mesh, false);
+        EmitMeshTrianglesInView(mesh, false);
         glEnable(GL_TEXTURE_2D);
     }
+}
+
+void CQXRenderMap::DrawMeshNode(CNodeObject* node)
+{
+    if (!m_meshRun.active) {
+        qx_PushMatrix();
+        qx_MultMatrix(node->m_fWorldMatrix);
+        DrawObjList(node);
+        qx_PopMatrix();
+        return;
+    }
+    // Pushing, multiplying and popping around a node that draws nothing
+    // changes nothing.
+    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane())
+        return;
+    CMesh* mesh = static_cast<CMesh*>(node);
+    const int ids = MtlIdCount(mesh);
+    if (ids > 1)
+        return;
+    const MtlDspList_t* rec =
+        ids == 1 ? MtlRecord(m_pMtlDspList, m_usMtlDspNum, mesh->m_pMtlIDList[0]) : nullptr;
+    const bool textured = rec != nullptr && rec->textured;
+    if (m_meshRun.open && rec == m_meshRun.rec &&
+        std::memcmp(node->m_fWorldMatrix, m_meshRun.world, sizeof(m_meshRun.world)) == 0) {
+        EmitMeshCorners(mesh, textured, m_meshRun.view);
+        return;
+    }
+    CloseMeshRun();
+    qx_PushMatrix();
+    qx_MultMatrix(node->m_fWorldMatrix);
+    if (rec == nullptr) {
+        DefaultMaterial();
+        glDisable(GL_TEXTURE_2D);
+    } else if (rec->textured) {
+        glCallList(rec->list);
+        if (rec->twoSide == 1)
+            glDisable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glCallList(rec->list);
+    }
+    CurrentViewMatrix(m_meshRun.view);
+    std::memcpy(m_meshRun.world, node->m_fWorldMatrix, sizeof(m_meshRun.world));
+    m_meshRun.rec = rec;
+    m_meshRun.open = true;
+    glBegin(GL_TRIANGLES);
+    EmitMeshCorners(mesh, textured, m_meshRun.view);
+}
+
+void CQXRenderMap::CloseMeshRun()
+{
+    if (!m_meshRun.open)
+        return;
+    m_meshRun.open = false;
+    glEnd();
+    const MtlDspList_t* rec = m_meshRun.rec;
+    if (rec == nullptr || !rec->textured)
+        glEnable(GL_TEXTURE_2D);
+    else if (rec->twoSide == 1)
+        glEnable(GL_CULL_FACE);
+    qx_PopMatrix();
+}
+
+void CQXRenderMap::BeginMeshRun()
+{
+    m_meshRun.active = true;
+}
+
+void CQXRenderMap::EndMeshRun()
+{
+    CloseMeshRun();
+    m_meshRun.active = false;
 }
 
 // ---------------------------------------------------------------------------

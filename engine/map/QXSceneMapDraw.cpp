@@ -76,12 +76,14 @@ void CQXSceneMap::Draw()
         const int r = m_pWay2Msp[m_sCurWayIndex];
         if ((size_t)r < m_pWayTypeList->size())
             m_iWayType = (*m_pWayTypeList)[r];
+        BeginMeshRun();
         m_iVisibleMode = VISIBLE_NEAR;
         DrawMspData(rec->wayNear);
         DrawMspDataTree(rec->solidNear);
         m_iVisibleMode = VISIBLE_FAR;
         DrawMspData(rec->wayFar);
         DrawMspDataTree(rec->solidFar);
+        EndMeshRun();
     }
     qx_PopMatrix();
 }
@@ -136,12 +138,17 @@ void CQXSceneMap::DrawMspData(std::vector<int>* list)
 {
     if (list == nullptr)
         return;
+    const bool own = !m_meshRun.active;
+    if (own)
+        BeginMeshRun();
     for (int entry : *list) {
         if (!IsNodeEntry(entry, m_pNodeList))
             continue;
         m_usCurNodeIndex = (uint16_t)(entry & 0xFFFF);
         NodeProcess();
     }
+    if (own)
+        EndMeshRun();
 }
 
 // Each node entry drawn as the root of a subtree.
@@ -149,12 +156,17 @@ void CQXSceneMap::DrawMspDataTree(std::vector<int>* list)
 {
     if (list == nullptr)
         return;
+    const bool own = !m_meshRun.active;
+    if (own)
+        BeginMeshRun();
     for (int entry : *list) {
         if (!IsNodeEntry(entry, m_pNodeList))
             continue;
         m_usCurNodeIndex = (uint16_t)(entry & 0xFFFF);
         NodeProcessTree();
     }
+    if (own)
+        EndMeshRun();
 }
 
 // Each entry a placed item of the MDN loader: its model with the item's

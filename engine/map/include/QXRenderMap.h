@@ -188,6 +188,18 @@ protected:
     // The mesh's triangles in immediate mode: per corner the smooth normal,
     // the texture coordinate (when textured) and the vertex.
     void EmitMeshTriangles(CMesh* mesh, bool textured);
+    // EmitMeshTriangles for the drawing walks: a mesh whose every vertex
+    // lies outside one plane of the view volume (current projection and
+    // modelview) would draw nothing, so it is not handed to GL; the current
+    // normal and texture coordinate are left as its triangles would have
+    // left them.
+    void EmitMeshTrianglesInView(CMesh* mesh, bool textured);
+    // The corners of EmitMeshTriangles without glBegin and glEnd; with a
+    // view matrix (projection times modelview), a mesh outside its view
+    // volume only leaves the current normal and texture coordinate.
+    void EmitMeshCorners(CMesh* mesh, bool textured, const float* view);
+    // Projection times modelview of the current GL matrices (column-major).
+    static void CurrentViewMatrix(float* m);
 
     // ---- drawing walks (QXRenderMapDraw.cpp) ----
     // The listed node at the current node index, drawn when visible.
@@ -200,6 +212,19 @@ protected:
     short CalcVisibilityLength(CQXVector p);
     // One mesh node in immediate mode under the current modelview.
     void DrawObjList(CNodeObject* node);
+    // One mesh node of a walk under its world matrix (pushed on the GL
+    // modelview for it): DrawObjList. Between BeginMeshRun and EndMeshRun,
+    // a mesh of the same material and the same world matrix as the mesh
+    // drawn just before goes on in that mesh's glBegin, leaving out the GL
+    // calls between the two that would change nothing (pop, push and
+    // multiply by the same matrix, the same material again): the same
+    // triangles in the same order under the same state, in fewer draws.
+    void DrawMeshNode(CNodeObject* node);
+    void BeginMeshRun();
+    void EndMeshRun();
+    // Ends the open glBegin of a run with what its material's set-up
+    // undoes, and pops its world matrix.
+    void CloseMeshRun();
     // The display-list walks, composed on the map's own matrix stack.
     void NodeEnum();
     void NodeEnumTree();
@@ -241,6 +266,16 @@ protected:
     // The GL modelview levels the world-matrix walk may still push (set by
     // the walk's driver, CQXSceneMap::GenMatrixPreCalcProcess).
     int m_iMatrixDepthLeft;
+
+    // The run of meshes DrawMeshNode keeps open.
+    struct MeshRun_t {
+        bool active = false;              // between BeginMeshRun and EndMeshRun
+        bool open = false;                // a glBegin is open
+        const MtlDspList_t* rec = nullptr;   // the material of the open run (null: default grey)
+        float world[16] = {};             // its world matrix
+        float view[16] = {};              // projection times modelview under it
+    };
+    MeshRun_t m_meshRun;
 
 private:
     // Owns buffers, display lists and records: never copied.
