@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // ---- constants -------------------------------------------------------------------
 
@@ -118,6 +119,10 @@ void PlacePeopleAndProps(Layer& L, const qxd_CityGrid& g, Rng& rng, int map)
     const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, 8);
     const int chains = map == 0 ? 2 : static_cast<int>(starts.size());
     int k = 0;
+    std::vector<int> used;   // pieces already holding a sender or receiver
+    for (const qxd_StartPoint& st : starts)
+        used.push_back(static_cast<int>(std::lround((st.y + kLane - g.y0) / g.pitch)) * g.nx +
+                       static_cast<int>(std::lround((st.x - g.x0 - 0.5f * g.pitch) / g.pitch)));
     for (int c = 0; c < chains; c++) {
         const qxd_StartPoint& st = starts[c];
         int i = static_cast<int>(std::lround((st.x - g.x0 - 0.5f * g.pitch) / g.pitch));
@@ -125,12 +130,15 @@ void PlacePeopleAndProps(Layer& L, const qxd_CityGrid& g, Rng& rng, int map)
         Spot from = Sidewalk(g, i, j, true, 0.85f, -1);
         for (int d = 0; d < 2 && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); d++, k++) {
             int ri = i, rj = j;
-            for (int tries = 0; tries < 40; tries++) {
+            for (int tries = 0; tries < 200; tries++) {
                 ri = rng.Below(g.nx - 1);
                 rj = 1 + rng.Below(g.ny - 2);
                 const int far = std::abs(ri - i) + std::abs(rj - j);
-                if (far >= 3 && far <= 6) break;
+                bool free = true;
+                for (int u : used) free = free && u != rj * g.nx + ri;
+                if (far >= 3 && far <= 6 && free) break;
             }
+            used.push_back(rj * g.nx + ri);
             const int rside = rng.Below(2) ? 1 : -1;
             const Spot to = Sidewalk(g, ri, rj, true, 0.4f, rside);
             const Spot exit = Sidewalk(g, ri, rj, true, 0.9f, rside);
@@ -198,10 +206,12 @@ std::vector<qxd_StartPoint> qxd_CityStarts(int map, int count)
 {
     const qxd_CityGrid& g = qxd_CityMap(map);
     std::vector<qxd_StartPoint> out;
-    for (int n = 0; n < count; n++) {
-        // Pieces spread over the grid, heading east in the right-hand lane.
-        const int i = 1 + (n * 5) % (g.nx - 2 > 0 ? g.nx - 2 : 1);
-        const int j = 1 + (n * 3) % (g.ny - 2 > 0 ? g.ny - 2 : 1);
+    // Pieces spread over the inner grid, none twice (11 shares no factor
+    // with the inner grids' sizes), heading east in the right-hand lane.
+    const int w = g.nx - 2 > 0 ? g.nx - 2 : 1, h = g.ny - 2 > 0 ? g.ny - 2 : 1;
+    for (int n = 0; n < count && n < w * h; n++) {
+        const int k = (n * 11) % (w * h);
+        const int i = 1 + k % w, j = 1 + k / w;
         out.push_back({qxd_CrossingX(g, i) + 0.5f * g.pitch, qxd_CrossingY(g, j) - kLane, 1.0f, 0.0f});
     }
     return out;

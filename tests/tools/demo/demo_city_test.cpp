@@ -17,6 +17,8 @@
 #include "Lumeth.h"
 #include "MainWindow.h"
 #include "PlayGlobals.h"
+#include "DeliveryOrder.h"
+#include "People.h"
 #include "PlayScene.h"
 #include "QXEffFade.h"
 #include "QXGL.h"
@@ -308,13 +310,78 @@ TEST_F(CityRide, ARampThrowsTheRiderIntoTheAir)
         onPlatform += g_pModelControl->GetFlagJumpFlatForm() != 0;
         inAir += g_pModelControl->GetFlagJump() != 0;
         highest = std::fmax(highest, g_vPlayerPos.z - QXD_GROUND_Z);
-        if (std::getenv("QXD_CITY_TRACE") && f % 10 == 0)
-            std::printf("frame %d at %.1f %.1f %.1f heading %.1f speed %.2f\n", f, g_vPlayerPos.x - ramp.x,
-                        g_vPlayerPos.y - ramp.y, g_vPlayerPos.z - QXD_GROUND_Z, g_fHeading, g_fSpeed);
     }
     EXPECT_GT(onPlatform, 0) << "the rider never stood on the ramp";
     EXPECT_GT(inAir, 0) << "the ramp's end threw no jump";
     EXPECT_GT(highest, QXD_RAMP_HEIGHT * 0.5f);
+}
+
+// Puts the rider at p (on the ground) and lets the map follow it there.
+static void PutRider(const CQXVector& p)
+{
+    g_vPlayerPos = p;
+    g_fSpeed = 0.0f;
+    g_pModelControl->Set(g_vPlayerDir, g_vPlayerPos);
+    g_pModelControl->SetTarget_Clear(g_vPlayerPos);
+    g_vCameraEye = CQXVector(p.x - 60.0f, p.y, p.z + 40.0f);
+    g_vCameraTarget = p;
+    g_pWorld->Draw();
+}
+
+TEST_F(CityRide, AParcelIsPickedUpFromASenderAndDeliveredToItsReceiver)
+{
+    g_pPlayScene->StartStage1();
+    g_pPlayScene->m_bIntroWalk = 0;
+    // The first sender of the map; it links to a receiver of its layer.
+    const Pedestrian_t* sender = nullptr;
+    for (uint32_t r = 0; r < PEOPLE_SENDER_ROWS && sender == nullptr; r++)
+        if (g_aSenderRows[r].list != nullptr && g_aSenderRows[r].list->count > 0)
+            sender = &g_aSenderRows[r].list->records[0];
+    ASSERT_NE(sender, nullptr) << "the map has no sender";
+    ASSERT_GE(sender->linkType, 9001u);
+    ASSERT_LE(sender->linkType, 9036u);
+    const ObjectList_t<Pedestrian_t>* receivers = g_aReceiverRows[sender->linkType - 9001].list;
+    ASSERT_NE(receivers, nullptr) << "no receiver of type " << sender->linkType;
+    ASSERT_LT(sender->linkIndex, receivers->count);
+    EXPECT_GT(sender->value, 0.0f);
+    // No two senders wait at one spot (both would hand over at once).
+    std::vector<CQXVector> homes;
+    for (uint32_t r = 0; r < PEOPLE_SENDER_ROWS; r++)
+        for (uint32_t i = 0; g_aSenderRows[r].list != nullptr && i < g_aSenderRows[r].list->count; i++)
+            homes.push_back(g_aSenderRows[r].list->records[i].home);
+    EXPECT_GE(homes.size(), 8u);
+    for (size_t a = 0; a < homes.size(); a++)
+        for (size_t b = a + 1; b < homes.size(); b++)
+            EXPECT_GT(std::fabs(homes[a].x - homes[b].x) + std::fabs(homes[a].y - homes[b].y), 40.0f);
+
+    // Standing still at the kerb beside the sender: it hands a parcel over
+    // and walks off, and the rider carries the order.
+    PutRider(CQXVector(sender->home.x, sender->home.y, QXD_GROUND_Z));
+    const int centre = g_pConfig->GetCalibration()->steerCentre;
+    SarrikInput_t still;
+    still.handle = static_cast<int16_t>(centre);
+    uint32_t now = 100000;
+    auto frames = [&](int n, auto until) {
+        for (int f = 0; f < n && !until(); f++) {
+            qxp_SarrikRunScript({still});
+            g_pIO->update();
+            g_pPlayScene->UpdatePlay(now);
+            now += 16;
+        }
+        return until();
+    };
+    ASSERT_TRUE(frames(600, [] { return GetCurrentOrder() != nullptr; })) << "the sender gave no parcel";
+    ASSERT_TRUE(frames(1200, [] { return g_pPlayScene->m_bDeliveryCountdown != 0; })) << "the delivery never started";
+    // The order names a receiver placed on the map, three blocks or more away.
+    const CQXVector to = GetCurrentOrder()->destination;
+    EXPECT_GT(std::fabs(to.x - sender->home.x) + std::fabs(to.y - sender->home.y), 2.5f * qxd_CityMap(1).pitch);
+    EXPECT_FALSE(qxd_InBuilding(qxd_CityBuildings(1), to.x, to.y));
+
+    // At the receiver: it takes the parcel and the delivery counts.
+    PutRider(CQXVector(to.x, to.y, QXD_GROUND_Z));
+    ASSERT_TRUE(frames(1500, [] { return g_pPlayScene->m_nDeliveries > 0; })) << "the receiver took no parcel";
+    frames(600, [] { return g_pPlayScene->m_nScore > 0; });
+    EXPECT_GT(g_pPlayScene->m_nScore, 0);
 }
 
 TEST_F(CityRide, Stage1RiderAndCarsStayOutOfTheBuildings)
