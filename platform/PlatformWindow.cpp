@@ -11,6 +11,7 @@
 
 #include <SDL.h>   // windows, display modes, events, cursor
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -31,6 +32,7 @@ static HWND s_window = nullptr;          // the one window
 static bool s_switched = false;          // the display is switched
 static SDL_DisplayMode s_mode;           // the mode it is switched to
 static std::string s_error;              // last failure of qxp_CreateWindow
+static std::atomic<bool> s_waitingForEvents{false};   // the main thread sleeps in SDL's event wait
 
 // ---------------------------------------------------------------------------
 // display mode
@@ -338,8 +340,6 @@ bool qxp_PeekWindowMessage(qxp_Msg& msg, bool remove)
 // Window events and posted messages arrive by different ways. The main
 // thread sleeps in SDL's event wait; while it does, a post from another
 // thread pushes an event of no meaning that ends the wait.
-static std::atomic<bool> s_waitingForEvents{false};
-
 static void WakeEventWait()
 {
     if (!s_waitingForEvents.load()) return;
@@ -364,7 +364,8 @@ bool qxp_WaitWindowMessage(uint32_t timeoutMs)
         if (MessageWaiting()) return true;
         const Uint64 passed = SDL_GetTicks64() - start;
         if (passed >= timeoutMs) return false;
-        const Uint32 left = static_cast<Uint32>(timeoutMs - passed);
+        // (SDL takes an int: past 24 days the wait is cut, and begins again.)
+        const Uint32 left = static_cast<Uint32>(std::min<Uint64>(timeoutMs - passed, 0x7FFFFFFF));
         if (!s_window || !SDL_WasInit(SDL_INIT_EVENTS)) {
             // No window events to wait for: the queue alone.
             return qxp_WaitMessage(left);
@@ -375,7 +376,7 @@ bool qxp_WaitWindowMessage(uint32_t timeoutMs)
         int got = 0;
         // A post between the look above and the flag is seen here; one
         // after it wakes the wait.
-        if (!MessageWaiting()) got = SDL_WaitEventTimeout(&e, static_cast<int>(left < 0x7FFFFFFFu ? left : 0x7FFFFFFFu));
+        if (!MessageWaiting()) got = SDL_WaitEventTimeout(&e, static_cast<int>(left));
         s_waitingForEvents.store(false);
         if (got && s_window) TranslateEvent(e, SDL_GetWindowID(qxp_GLSdlWindow(s_window->dc)));
     }

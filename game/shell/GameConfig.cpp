@@ -365,7 +365,7 @@ void CGameConfig::Load()
         if (n == 0) break;
         got += n;
     }
-    const int readError = std::ferror(m_pFile) ? errno : 0;
+    const int readError = std::ferror(m_pFile) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(m_pFile);
     m_pFile = nullptr;
     if (readError != 0) {
