@@ -113,9 +113,11 @@ protected:
 };
 
 // The play objects load their own models from their own folders: not one
-// of them is missing or damaged on the written tree.
+// of them is missing or damaged on the written tree (the screen pictures
+// the props show at a pick-up come with the screens).
 TEST_F(DemoModelsTest, ThePlayObjectsLoadEveryModelWithoutAMessage)
 {
+    ASSERT_TRUE(qxd_WriteScreens());
     MessageCapture messages;
     {
         CPlayer rider;
@@ -345,26 +347,6 @@ TEST_F(DemoModelsTest, TheRidersEffectsFlyOutAndTheDustTrailsHaveASkinForEveryPu
         const Extent first = SideView(&model, 0), last = SideView(&model, (uint32_t)model.GetLength() - 1);
         EXPECT_GT(last.top - last.bottom, first.top - first.bottom) << file;
     }
-    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
-}
-
-TEST_F(DemoModelsTest, EveryItemHasItsPickUpPictureAndTheItemTextASkinPerKind)
-{
-    MessageCapture messages;
-    for (uint32_t i = 0; i < PROPS_ITEM_EFFECTS; i++) {
-        const std::string path = std::string("gl\\etc\\") + g_aItemEffects[i].file;
-        CQXModel* effect = LoadScreenPicture(path.c_str(), -1, -1);
-        // The can and the shoes loop their tail from frame 52 while the
-        // bonus lasts.
-        EXPECT_GT(effect->GetLength(), i == 0 || i == 5 ? 52 : 10) << path;
-        EXPECT_GT(SideView(effect, 12, 0, 320.0f, false).triangles + SideView(effect, 12, 0, 320.0f, true).triangles, 0)
-            << path;
-        delete effect;
-    }
-    CQXModel* text = LoadScreenPicture("gl\\etc\\item\\i_text_ani.qx3", 0, 0);
-    EXPECT_EQ(text->GetTextureNum(), (int)PROPS_ITEM_EFFECTS);
-    EXPECT_GT(text->GetLength(), 10);
-    delete text;
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
 }
 

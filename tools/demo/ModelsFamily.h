@@ -13,6 +13,5 @@ bool qxd_WritePeople();       // the eighteen people with their state ranges and
 bool qxd_WritePeopleMarkers();   // the people's shadow, the zone markers and the gift
 bool qxd_WriteProps();        // trees, items, street objects and landmarks
 bool qxd_WriteEffects();      // the rider's sparks, grass and dust trails
-bool qxd_WriteItemPictures(); // the items' pick-up pictures and the item text
 
 #endif
