@@ -15,6 +15,8 @@
 // line of the crossing it ends at, turning only at crossings. A straight
 // link carries a car across one crossing in its lane; a curve turns it
 // there. The streets lie level at the height of the city's ground, 410.728.
+// tools/demo/road-points.py writes this file from the roads' paths over the
+// street grids (tools/demo/CityLayout.cpp).
 #include "RoadPoints.h"
 
 // ---- road polylines ------------------------------------------------------------
