@@ -6,8 +6,8 @@
 // loaded and set up once, then drawn on a hidden 640 x 480 GL context
 // through CQXModel::Draw, against one glDrawArrays call over the same
 // triangles expanded once beforehand. Every iteration ends with glFinish so
-// the GL work is counted. Compare BM_ModelDraw with BM_PlainArrays for the
-// ratio. Run with SDL_VIDEODRIVER=offscreen where there is no display.
+// the GL work is counted. The last line printed is the ratio BM_ModelDraw /
+// BM_PlainArrays (real time, the median over repetitions). Run with SDL_VIDEODRIVER=offscreen where there is no display.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "ChunkWriter.h"
 #include "PlatformGL.h"
 #include "qx3dModel.h"
@@ -133,3 +134,8 @@ BENCHMARK(BM_ModelDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainArrays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, {{"model/plain", "BM_ModelDraw", "BM_PlainArrays"}});
+}

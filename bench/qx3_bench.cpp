@@ -4,13 +4,15 @@
 // vertices and faces) is written once with the test kit's chunk writer,
 // then loaded by CQX3D, against reading the same file into memory. Two
 // models: normals stored in the file, and normals computed by the reader.
-// Compare BM_LoadQX3 with BM_ReadFile of the same argument for the ratio.
+// The last two lines printed are the ratios BM_LoadQX3 / BM_ReadFile of
+// the same argument (real time, the median over repetitions).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "ChunkWriter.h"
 #include "QX3D.h"
 
@@ -84,3 +86,10 @@ BENCHMARK(BM_ReadFile)->ArgName("stored")->Arg(1)->Arg(0)->Unit(benchmark::kMill
 BENCHMARK(BM_LoadQX3)->ArgName("stored")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv,
+                         {{"load/read stored normals", "BM_LoadQX3/stored:1", "BM_ReadFile/stored:1"},
+                          {"load/read computed normals", "BM_LoadQX3/stored:0", "BM_ReadFile/stored:0"}});
+}

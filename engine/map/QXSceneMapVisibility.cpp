@@ -187,17 +187,20 @@ int CQXSceneMap::LoadBinFile()
 // record whose way node it is (entries stay 0 otherwise).
 void CQXSceneMap::GenWay2MspNoList()
 {
-    if (m_pWay2Msp == nullptr)
+    if (m_pWay2Msp == nullptr || m_iWay2MspNum <= 0)
         return;
+    // The first record of each way node, in one pass over the records.
+    std::vector<int> first((size_t)m_iWay2MspNum, -1);
+    for (size_t r = 0; r < m_pMspList->size(); r++) {
+        const int way = (*m_pMspList)[r]->way;
+        if (way >= 0 && way < m_iWay2MspNum && first[(size_t)way] < 0)
+            first[(size_t)way] = (int)r;
+    }
     for (short w : *m_pWAYList) {
         if (w < 0 || w >= m_iWay2MspNum)
             continue;
-        for (size_t r = 0; r < m_pMspList->size(); r++) {
-            if ((*m_pMspList)[r]->way == w) {
-                m_pWay2Msp[w] = (int)r;
-                break;
-            }
-        }
+        if (first[(size_t)w] >= 0)
+            m_pWay2Msp[w] = first[(size_t)w];
     }
 }
 

@@ -26,23 +26,23 @@ public:
     // Cuts everything the reader holds into words.
     explicit CQXTextTokens(CQXByteReader& r) : m_uiNext(0)
     {
-        std::string cur;
-        bool inWord = false;
-        uint8_t c;
-        while (r.ReadU8(c)) {
-            if (IsBlank(c)) {
-                if (inWord)
-                    m_words.push_back(cur);
-                cur.clear();
-                inWord = false;
-            } else {
-                inWord = true;
-                if (cur.size() < WORD_MAX)
-                    cur.push_back((char)c);
-            }
+        // The bytes in one read, then each word made from its first bytes.
+        std::string text(r.Remaining(), '\0');
+        if (!text.empty())
+            r.Read(&text[0], (uint32_t)text.size());
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (p < end) {
+            while (p < end && IsBlank((uint8_t)*p))
+                p++;
+            if (p == end)
+                break;
+            const char* start = p;
+            while (p < end && !IsBlank((uint8_t)*p))
+                p++;
+            const size_t n = (size_t)(p - start);
+            m_words.emplace_back(start, n < WORD_MAX ? n : size_t(WORD_MAX));
         }
-        if (inWord)
-            m_words.push_back(cur);
     }
 
     // The next word; false at the end of the file.
