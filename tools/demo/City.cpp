@@ -298,8 +298,10 @@ public:
 
     // The walls of a box from z0 to z1 facing out (walked clockwise seen
     // from above, the front of each wall to the left of its direction).
+    // With roof, a lid at z1 in one plain texel of the wall texture (one
+    // node less a building).
     void Box(const std::string& name, float x0, float y0, float x1, float y1, float z0, float z1, int mtl,
-             float tileU, float tileV, NodeRole role)
+             float tileU, float tileV, NodeRole role, bool roof = false)
     {
         const float c[5][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
         std::vector<float> xyz, uv;
@@ -314,6 +316,14 @@ public:
             const float t[8] = {0, 0, u1 < 1 ? 1 : u1, 0, u1 < 1 ? 1 : u1, v1, 0, v1};
             uv.insert(uv.end(), t, t + 8);
             const uint32_t f[6] = {base, base + 2, base + 1, base, base + 3, base + 2};
+            faces.insert(faces.end(), f, f + 6);
+        }
+        if (roof) {
+            const uint32_t base = static_cast<uint32_t>(xyz.size() / 3);
+            const float v[12] = {x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1};
+            xyz.insert(xyz.end(), v, v + 12);
+            for (int k = 0; k < 4; k++) uv.insert(uv.end(), {0.1f, 0.93f});
+            const uint32_t f[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
             faces.insert(faces.end(), f, f + 6);
         }
         Mesh(name, xyz, faces, uv, mtl, 0.5f * (x0 + x1), 0.5f * (y0 + y1), role);
@@ -415,9 +425,7 @@ void WriteBuildings(CityMap& c, const std::vector<qxd_Building>& buildings)
         c.Box(Numbered("CPV_S", n), b.x0, b.y0, b.x1, b.y1, z, z + kFloor, MTL_SHOP0 + b.style, 64.0f, kFloor,
               ROLE_WALL);
         c.Box(Numbered("CPV_B", n), b.x0, b.y0, b.x1, b.y1, z + kFloor, z + b.height, MTL_WALL0 + b.style,
-              kWindow, kWindow, ROLE_WALL);
-        c.Flat(Numbered("ROF_", n), b.x0, b.y0, b.x1, b.y1, z + b.height, MTL_ROOF, b.x0 / 64, b.y0 / 64,
-               b.x1 / 64, b.y1 / 64, false, ROLE_SOLID);
+              kWindow, kWindow, ROLE_WALL, true);
     }
 }
 
