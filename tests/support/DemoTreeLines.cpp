@@ -28,7 +28,7 @@ const Family kFamilies[] = {
     {"fonts", "gl\\fonts\\ascii.tga", {"fonts\\", "fonts/"}, true},
     {"rides", "history\\demogame.his", {".his"}, true},
     {"city", "GL\\MAP\\map10.map", {"\\map\\", "/map/", ".map", ".opt", ".cam", ".bin", ".msp"}, true},
-    {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}, false},
+    {"models", "gl\\char\\man\\shadow.qx3", {"\\char\\", "/char/"}, true},
     {"screens", "gl\\title\\logo.qx3", {}, true},
 };
 
