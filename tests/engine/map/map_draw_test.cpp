@@ -545,6 +545,59 @@ TEST_F(MapDrawTest, MeshesDrawInTheirMaterialsDisplayList)
     }
 }
 
+TEST_F(MapDrawTest, MeshesInARowKeepTheirOwnMaterialsAndThoseOutOfViewDrawNothing)
+{
+    City c;
+    Material(c, "red", 1, 0, 0, 0);    // 0
+    Material(c, "blue", 0, 0, 1, 0);   // 1
+    // A triangle whose corners all lie beyond the far plane, and one that
+    // reaches past the right edge of the view, both standing inside the
+    // near rectangle.
+    auto place = [&](const std::string& name, std::vector<float> v) {
+        c.names.push_back(name);
+        c.map.mesh(name, v, { 0, 1, 2 }, 0, "Scene Root");
+        c.at(0, 300);
+    };
+    c.way(1, -50, -50, 50, 50)
+        .tri("a0", 0, 300, 0).tri("a1", 100, 300, 0);
+    place("beyond", { 200, 300, 200000, 220, 300, 200000, 210, 320, 200000 });
+    c.tri("b0", 300, 300, 1).tri("a2", 400, 300, 0);
+    place("edge", { 1990, 300, 0, 2030, 300, 0, 1990, 330, 0 });
+    c.tri("a3", 0, 500, 0);
+    DrawMap m;
+    LoadCity(m, c, {},
+             { Record(c["WAY_0001"], { c["a0"], c["a1"], c["beyond"], c["b0"], c["a2"], c["edge"], c["a3"] }) });
+    Update(m);
+    const int depth = qxt_GetInt(GL_MODELVIEW_STACK_DEPTH);
+    const Names drawn = Drawn(m, [&] { m.Draw(); });
+    // The cut triangle comes back in pieces at the right edge of the window;
+    // nothing comes from beyond the far plane.
+    Names whole;
+    size_t pieces = 0;
+    for (const std::string& name : drawn) {
+        if (name != "?" && name != "edge")
+            whole.push_back(name);
+    }
+    for (const qxt_FeedbackItem& it : m_items) {
+        bool right = true;
+        for (const qxt_FeedbackVertex& v : it.vertices)
+            right = right && v.x > 630.0f;
+        pieces += right ? 1 : 0;
+    }
+    EXPECT_EQ(whole, Names({ "a0", "a1", "b0", "a2", "a3" }));
+    EXPECT_GE(pieces, 1u);
+    ASSERT_EQ(m_items.size(), 5 + pieces);
+    // Every triangle in its own mesh's colour: only the third is blue.
+    for (size_t i = 0; i < m_items.size(); i++) {
+        const qxt_FeedbackVertex& v = m_items[i].vertices[0];
+        const std::vector<float> colour = i == 2 ? std::vector<float>({ 0, 0, 1 }) : std::vector<float>({ 1, 0, 0 });
+        EXPECT_EQ(std::vector<float>({ v.r, v.g, v.b }), colour) << i;
+    }
+    EXPECT_EQ(qxt_GetInt(GL_MODELVIEW_STACK_DEPTH), depth);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    EXPECT_TRUE(qxt_IsEnabled(GL_TEXTURE_2D));
+}
+
 TEST_F(MapDrawTest, TwoSidedTexturedMeshesDrawWithCullingOff)
 {
     WriteFile("Image/stone.tga", qxt_MakeTGA(2, 2, 24, qxt_Pattern(12)));
