@@ -17,6 +17,14 @@ const double kMarginMB = 4.0;
 
 }   // namespace
 
+// Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB
+// before they are used again, which grows resident memory cycle by cycle:
+// this program measures the game's memory, not the quarantine's.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=0";
+}
+
 class UnpacedMemoryTest : public GameDriverTest {
 };
 

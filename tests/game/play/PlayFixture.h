@@ -68,10 +68,11 @@ protected:
     }
 
     // The play world on disk (when asked), then the play scene with its
-    // per-game reset.
+    // per-game reset (a scene made before is deleted first).
     CPlayScene* MakeScene(bool writeWorld = true)
     {
         if (writeWorld) qxt_WritePlayWorld();
+        delete g_pPlayScene;
         g_pPlayScene = new CPlayScene;
         g_pPlayScene->ResetGame();
         return g_pPlayScene;
