@@ -108,6 +108,7 @@ int CQXSceneMap::LoadBinFile()
 
     std::vector<int> types;
     std::vector<MspNodeList_t*> records;
+    std::vector<int> buffer;       // the lists of one record
     const char* fault = nullptr;   // the file is refused
     const char* cut = nullptr;     // the file ends early; what came before stays
 
@@ -160,10 +161,18 @@ int CQXSceneMap::LoadBinFile()
         rec->way = head[0];
         std::vector<int>* lists[BIN_LISTS] = { rec->wayNear, rec->wayFar, rec->solidNear,
                                                rec->solidFar, rec->alpha, rec->collision };
+        // The record's lists in one read into a buffer kept from record to
+        // record, then each list made from its part (sized once, not
+        // cleared first).
+        if (buffer.size() < total)
+            buffer.resize((size_t)total);
+        if (total > 0)
+            r.ReadArray(buffer.data(), total, 4);
+        size_t at = 0;
         for (int i = 0; i < BIN_LISTS; i++) {
-            lists[i]->resize((size_t)head[i + 1]);
-            if (head[i + 1] > 0)
-                r.ReadArray(lists[i]->data(), (uint64_t)head[i + 1], 4);
+            const size_t len = (size_t)head[i + 1];
+            lists[i]->assign(buffer.begin() + (std::ptrdiff_t)at, buffer.begin() + (std::ptrdiff_t)(at + len));
+            at += len;
         }
         records.push_back(rec);
     }
