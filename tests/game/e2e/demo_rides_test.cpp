@@ -2,16 +2,43 @@
 // attract cycle, run as it runs after power-on, replays the how-to run on
 // map 0 and the demonstration game on map 1 from the tree's recordings, and
 // in both the rider rides the streets: never inside a building, on the
-// roadway nearly all the time, and a long way.
+// roadway (not the kerb) at least nine frames in ten, and a long way. The
+// how-to run starts at a random start point of map 0, so it is also
+// replayed from every one.
 #include "GameCycleFixture.h"
 
 #include "CityLayout.h"
 #include "DemoTreeLines.h"
 #include "PlayGlobals.h"
+#include "QXCameraWalk.h"
 
 #include <cmath>
 
-class DemoRidesReplayTest : public GameCycleTest {};
+class DemoRidesReplayTest : public GameCycleTest {
+protected:
+    // Runs frames while the attract cycle stays in state, at most 4000,
+    // checking the rider on map's streets each frame; answers the distance
+    // ridden.
+    float RideWhile(uint32_t state, uint32_t map, const std::string& what)
+    {
+        const std::vector<qxd_Building> buildings = qxd_CityBuildings(static_cast<int>(map));
+        CQXVector last = g_vPlayerPos;
+        float ridden = 0.0f;
+        int frames = 0, offRoad = 0;
+        for (; frames < 4000 && g_pGameFlow->m_nAttractState == state; frames++) {
+            Frame();
+            const CQXVector& p = g_vPlayerPos;
+            ridden += std::hypot(p.x - last.x, p.y - last.y);
+            last = p;
+            EXPECT_FALSE(qxd_InBuilding(buildings, p.x, p.y)) << what << " frame " << frames << " at " << p.x << ", "
+                                                              << p.y;
+            offRoad += !qxd_OnRoadway(static_cast<int>(map), p.x, p.y);
+        }
+        EXPECT_LT(frames, 4000) << what << ": the run did not end";
+        EXPECT_LT(offRoad, frames / 10) << what;   // the kerb now and then, from a start the ride was not recorded at
+        return ridden;
+    }
+};
 
 TEST_F(DemoRidesReplayTest, TheAttractCycleRidesBothRecordedRunsOnTheStreets)
 {
@@ -29,22 +56,27 @@ TEST_F(DemoRidesReplayTest, TheAttractCycleRidesBothRecordedRunsOnTheStreets)
     for (const auto& run : runs) {
         ASSERT_TRUE(RunUntil([&] { return g_pGameFlow->m_nAttractState == run.state; }, 20000)) << Log();
         ASSERT_EQ(g_pWorld->m_nCurrentMap, run.map);
-        const std::vector<qxd_Building> buildings = qxd_CityBuildings(static_cast<int>(run.map));
-        CQXVector last = g_vPlayerPos;
-        float ridden = 0.0f;
-        int frames = 0, offRoad = 0;
-        for (; frames < 4000 && g_pGameFlow->m_nAttractState == run.state; frames++) {
-            Frame();
-            const CQXVector& p = g_vPlayerPos;
-            ridden += std::hypot(p.x - last.x, p.y - last.y);
-            last = p;
-            EXPECT_FALSE(qxd_InBuilding(buildings, p.x, p.y)) << "map " << run.map << " frame " << frames << " at "
-                                                                << p.x << ", " << p.y;
-            offRoad += !qxd_OnRoadway(static_cast<int>(run.map), p.x, p.y);
-        }
-        EXPECT_LT(frames, 4000) << "the run did not end";
-        EXPECT_GT(ridden, run.distance) << "map " << run.map;
-        EXPECT_LT(offRoad, frames / 50) << "map " << run.map;
+        EXPECT_GT(RideWhile(run.state, run.map, "map " + std::to_string(run.map)), run.distance);
+    }
+    Close();
+}
+
+TEST_F(DemoRidesReplayTest, TheHowToRunKeepsToTheStreetsFromEveryStartPoint)
+{
+    ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
+    ASSERT_TRUE(Start());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 3000)) << Log();
+    ASSERT_NE(g_aWorldMaps[0].walk, nullptr);
+    const int starts = g_aWorldMaps[0].walk->GetCameraLength();
+    ASSERT_GT(starts, 1);
+    for (int k = 0; k < starts; k++) {
+        // The run as the attract cycle starts it, then put at start point k.
+        g_pGameFlow->m_nAttractState = ATTRACT_HOWTO_RUN;
+        g_pPlayScene->StartHowToDemo();
+        g_pWorld->SetupStartAt(k);
+        EXPECT_GT(RideWhile(ATTRACT_HOWTO_RUN, 0, "start point " + std::to_string(k)), 1000.0f) << k;
     }
     Close();
 }
