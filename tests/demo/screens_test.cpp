@@ -18,13 +18,17 @@
 #include "TitleScene.h"
 #include "VisualScene.h"
 
+#include "QXEffDraw25D.h"
 #include "QXEffDraw3D.h"
+#include "QXGL.h"
 #include "QXFont.h"
 #include "QXFontEx.h"
 #include "QXModel.h"
 #include "QXTexture.h"
 #include "QXTextureData.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -242,4 +246,73 @@ TEST_F(DemoScreensTest, TheScreensLoadWithoutAMessage)
     delete result;
     delete g_pGameFlow;
     g_pGameFlow = nullptr;
+}
+
+// The pictures the overlay draws about the screen's centre (model units
+// are pixels, x right, z up), drawn at a frame as the screens draw them.
+class DemoOverlayTest : public DemoScreensTest {
+protected:
+    static void DrawAtCentre(const char* path, uint32_t frame, GLenum mode)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        CQXModel* model = LoadScreenPicture(path, -1, -1);
+        model->m_uiCurFrame = frame;
+        g_pDraw25D->SetModeLock(CQXVector(0.0f, 0.0f, -1000.0f));
+        qx_LightingDisable();
+        qx_PolygonMode(GL_FRONT_AND_BACK, mode);
+        model->Draw();
+        qx_PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        g_pDraw25D->SetModeUnLock();
+        delete model;
+    }
+
+    // Whether any pixel within r of (x, y) (window pixels, origin at the
+    // lower left) is lit.
+    static bool LitNear(int x, int y, int r)
+    {
+        for (int dy = -r; dy <= r; dy++)
+            for (int dx = -r; dx <= r; dx++) {
+                const qxt_Pixel p = qxt_ReadPixel(x + dx, y + dy);
+                if (p.r + p.g + p.b > 60) return true;
+            }
+        return false;
+    }
+};
+
+// The how-to kick picture is drawn in lines: its wheel (a twelve-sided
+// outline of radius 70, 80 pixels over the centre, with the hub bar across
+// it) shows its rim, but no line across its inside, where the diagonals of
+// a fan of triangles would run.
+TEST_F(DemoOverlayTest, TheKickPictureShowsOutlinesOnly)
+{
+    DrawAtCentre("GL\\VISUAL\\HOWTOPLAY\\KICK_ANI.QX3", 0, GL_LINE);
+    EXPECT_TRUE(LitNear(320 + 70, 240 + 80, 2));   // the rim's right corner
+    EXPECT_TRUE(LitNear(320, 240 + 80 + 7, 1));     // the hub's top edge
+    EXPECT_FALSE(LitNear(320, 240 + 80, 3));        // the wheel's centre
+    EXPECT_FALSE(LitNear(320 + 35, 240 + 80 + 35, 3));
+    EXPECT_FALSE(LitNear(320 - 35, 240 + 80 - 35, 3));
+}
+
+// The time panel's cog is an eight-pointed star (tips 16, notches 10
+// pixels from its middle, 92 pixels left of the picture's centre, on the
+// panel's left edge): filled, it covers its middle but not the gaps
+// between its tips, which a fan of triangles from one tip would fill.
+TEST_F(DemoOverlayTest, TheTimeCogIsAStarWithItsGapsOpen)
+{
+    DrawAtCentre("gl\\etc\\gear\\gear_ani.qx3", 0, GL_FILL);
+    const qxt_Pixel middle = qxt_ReadPixel(320 - 92, 240);
+    EXPECT_GT(middle.r, 200);
+    EXPECT_GT(middle.g, 150);
+    int gaps = 0;
+    for (int k = 0; k < 8; k++) {
+        SCOPED_TRACE(k);
+        const float a = 1.5707963f + 0.39269908f + 0.78539816f * static_cast<float>(k);
+        const int x = 320 - 92 + static_cast<int>(std::lround(14.0f * std::cos(a)));
+        if (x >= 320 - 82) continue;   // on the panel's frame, as yellow as the cog
+        const qxt_Pixel gap = qxt_ReadPixel(x, 240 + static_cast<int>(std::lround(14.0f * std::sin(a))));
+        EXPECT_LT(gap.r, 150);
+        gaps++;
+    }
+    EXPECT_GE(gaps, 4);
 }

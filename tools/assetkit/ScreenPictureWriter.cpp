@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 
@@ -50,6 +51,52 @@ bool qxt_WriteScreenPicture(const std::string& path, int lastFrame, int skins, f
 
 // ---- pictures of many quads ----------------------------------------------
 
+namespace {
+
+// Twice the signed area of triangle (a, b, c) of the x, z pairs in p.
+float Turn(const std::vector<float>& p, uint32_t a, uint32_t b, uint32_t c)
+{
+    return (p[2 * b] - p[2 * a]) * (p[2 * c + 1] - p[2 * a + 1]) -
+           (p[2 * b + 1] - p[2 * a + 1]) * (p[2 * c] - p[2 * a]);
+}
+
+// The triangles of a simple polygon (x, z pairs), by cutting off ears: a
+// fan from the first corner would cover ground outside a shape that is not
+// convex (a star, an arrow with its shaft). A convex polygon comes out as
+// that fan. Each triangle keeps the polygon's own winding.
+std::vector<uint32_t> PolygonFaces(const std::vector<float>& p)
+{
+    const uint32_t n = static_cast<uint32_t>(p.size() / 2);
+    std::vector<uint32_t> left, faces;
+    for (uint32_t k = 0; k < n; k++) left.push_back(k);
+    float area = 0.0f;
+    for (uint32_t k = 0; k < n; k++) area += p[2 * k] * p[2 * ((k + 1) % n) + 1] - p[2 * ((k + 1) % n)] * p[2 * k + 1];
+    const float sense = area < 0.0f ? -1.0f : 1.0f;
+    while (left.size() > 3) {
+        const size_t m = left.size();
+        size_t ear = m;
+        for (size_t i = 1; i <= m && ear == m; i++) {
+            const uint32_t a = left[i - 1], b = left[i % m], c = left[(i + 1) % m];
+            if (sense * Turn(p, a, b, c) <= 0.0f) continue;
+            bool empty = true;
+            for (uint32_t k : left) {
+                if (k == a || k == b || k == c) continue;
+                if (sense * Turn(p, a, b, k) >= 0.0f && sense * Turn(p, b, c, k) >= 0.0f &&
+                    sense * Turn(p, c, a, k) >= 0.0f)
+                    empty = false;
+            }
+            if (empty) ear = i % m;
+        }
+        if (ear == m) break;   // no ear (a degenerate outline): the rest as a fan
+        faces.insert(faces.end(), {left[(ear + m - 1) % m], left[ear], left[(ear + 1) % m]});
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(ear));
+    }
+    for (size_t k = 1; k + 1 < left.size(); k++) faces.insert(faces.end(), {left[0], left[k], left[k + 1]});
+    return faces;
+}
+
+}   // namespace
+
 void qxt_ShowQuad(qxt_PictureQuad& q, int first, int last)
 {
     q.scales.clear();
@@ -77,8 +124,14 @@ bool qxt_WritePicture(const std::string& path, const qxt_Picture& picture)
                 verts.insert(verts.end(), {q.polygon[2 * k], 0.0f, q.polygon[2 * k + 1]});
                 uvw.insert(uvw.end(), {0.0f, 0.0f, 0.0f});
             }
-            for (size_t k = 1; k + 1 < n; k++)
-                faces.insert(faces.end(), {0u, static_cast<uint32_t>(k), static_cast<uint32_t>(k + 1)});
+            if (q.edgesOnly) {
+                for (size_t k = 0; k < n; k++) {
+                    const uint32_t b = static_cast<uint32_t>((k + 1) % n);
+                    faces.insert(faces.end(), {static_cast<uint32_t>(k), b, b});
+                }
+            } else {
+                faces = PolygonFaces(q.polygon);
+            }
         } else {
             const float hw = q.width / 2.0f, hh = q.height / 2.0f;
             verts = {-hw, 0, -hh, hw, 0, -hh, hw, 0, hh, -hw, 0, hh};

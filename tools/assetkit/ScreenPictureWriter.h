@@ -55,9 +55,13 @@ struct qxt_PictureQuad {
     std::vector<qxt_QuadMove> moves;
     std::vector<qxt_QuadValue> scales;
     std::vector<qxt_QuadValue> turns;
-    // A polygon (x, z pairs about the centre, convex, counter-clockwise)
+    // A polygon (x, z pairs about the centre, simple, counter-clockwise)
     // drawn instead of the rectangle, untextured.
     std::vector<float> polygon;
+    // The polygon as its edges only: each edge a-b its own degenerate
+    // triangle (a, b, b), so a picture drawn in lines shows the outline
+    // without the diagonals a fan of triangles would add.
+    bool edgesOnly = false;
 };
 
 struct qxt_Picture {

@@ -86,6 +86,13 @@ int DemoPicture::PolygonQuad(qxd_Color c, const std::vector<float>& points, floa
     return i;
 }
 
+int DemoPicture::OutlineQuad(qxd_Color c, const std::vector<float>& points, float x, float z, float depth)
+{
+    const int i = PolygonQuad(c, points, x, z, depth);
+    (*this)[i].edgesOnly = true;
+    return i;
+}
+
 int DemoPicture::TextQuad(qxd_Face face, const std::string& text, float size, qxd_Color c, float x, float z,
                           float depth, float outline)
 {

@@ -35,6 +35,9 @@ public:
     int ColourQuad(qxd_Color c, float w, float h, float x, float z, float depth = 0.0f);
     // An untextured polygon (x, z pairs about (x, z)).
     int PolygonQuad(qxd_Color c, const std::vector<float>& points, float x, float z, float depth = 0.0f);
+    // The same polygon as its outline only (any shape), for pictures the
+    // game draws in lines: no edge but the outline's shows.
+    int OutlineQuad(qxd_Color c, const std::vector<float>& points, float x, float z, float depth = 0.0f);
     // A line of text in a quad of its own (its image just fits the words).
     int TextQuad(qxd_Face face, const std::string& text, float size, qxd_Color c, float x, float z,
                  float depth = 0.0f, float outline = 0.0f);

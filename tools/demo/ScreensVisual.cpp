@@ -1,11 +1,11 @@
 // ScreensVisual.cpp: the how-to-play animation, the stage intros and the ending.
 //
 // The how-to-play screen draws two pictures through the 2.5D overlay: the
-// kick picture in lines only (so it is built of plain polygons whose
-// outlines make the drawing: two pedals with their feet, the wheel, the
-// brake and a sign for each lesson) and the word picture filled, one frame
-// behind it, with the lesson's words for each range of frames the screen
-// plays (1-30 the pedalling it comes back to, then 31-145 in ranges). The
+// kick picture in lines only (so it is built of outlines, each edge a
+// triangle of its own so that no diagonal shows: two pedals with their
+// feet, the wheel, the brake and a sign for each lesson) and the word
+// picture filled, one frame behind it, with the lesson's words for each
+// range of frames the screen plays (1-30 the pedalling it comes back to, then 31-145 in ranges). The
 // intros (skins by the intro-language setting) show their lines as the
 // narration reaches them (frames 5 or 6, 70, 130 and 195 or 190); the
 // ending plays once and fades out.
@@ -44,8 +44,8 @@ std::vector<float> Round(float r, int n, float turn = 0.0f)
 void PedalWithFoot(DemoPicture& pic, float x, qxd_Color c, const std::vector<int>& presses)
 {
     const float up = -70, down = -92;
-    const int pedal = pic.PolygonQuad(c, Box(100, 28), x, up);
-    const int foot = pic.PolygonQuad(kWhite, {-40, -14, 46, -14, 46, 6, 10, 14, -36, 30, -44, 10}, x, up + 36);
+    const int pedal = pic.OutlineQuad(c, Box(100, 28), x, up);
+    const int foot = pic.OutlineQuad(kWhite, {-40, -14, 46, -14, 46, 6, 10, 14, -36, 30, -44, 10}, x, up + 36);
     for (int q : {pedal, foot}) {
         const float base = pic[q].z;
         std::vector<qxt_QuadMove> moves = {{0, x, 0, base}};
@@ -66,29 +66,29 @@ bool WriteKick()
     PedalWithFoot(pic, -120, kYellow, {1, 15, 81, 85, 89, 93, 116, 121, 126, 131});
     PedalWithFoot(pic, 120, kYellow, {16, 30, 85, 89, 93, 95, 121, 126, 131, 135});
     // The wheel turns left and right in 31-60, 96-115.
-    const int wheel = pic.PolygonQuad(kWhite, Round(70, 12), 0, 80);
-    const int hub = pic.PolygonQuad(kGrey, Box(90, 14), 0, 80);
+    const int wheel = pic.OutlineQuad(kWhite, Round(70, 12), 0, 80);
+    const int hub = pic.OutlineQuad(kGrey, Box(90, 14), 0, 80);
     for (int q : {wheel, hub})
         pic[q].turns = {{0, 0}, {31, 0}, {40, -50}, {50, 50}, {60, 0}, {96, 0}, {100, -40}, {105, 0},
                         {106, 0}, {110, 40}, {115, 0}, {145, 0}};
     // The brake in the middle, stepped on in 61-70 and 136-145.
-    const int brake = pic.PolygonQuad(kRed, Box(60, 22), 0, -140);
-    pic[brake].moves = {{0, 0, 0, -140}, {61, 0, 0, -140}, {64, 0, 0, -160}, {68, 0, 0, -160}, {70, 0, 0, -140},
-                        {136, 0, 0, -140}, {139, 0, 0, -160}, {143, 0, 0, -160}, {145, 0, 0, -140}};
+    const int brake = pic.OutlineQuad(kRed, Box(60, 22), 0, -115);
+    pic[brake].moves = {{0, 0, 0, -115}, {61, 0, 0, -115}, {64, 0, 0, -135}, {68, 0, 0, -135}, {70, 0, 0, -115},
+                        {136, 0, 0, -115}, {139, 0, 0, -135}, {143, 0, 0, -135}, {145, 0, 0, -115}};
     // Signs of the lessons beside the wheel.
-    const int gift = pic.PolygonQuad(kOrange, Box(70, 60), 220, 70);
+    const int gift = pic.OutlineQuad(kOrange, Box(70, 60), 220, 70);
     pic.Show(gift, 71, 80);
-    const int lid = pic.PolygonQuad(kOrange, Box(84, 16), 220, 108);
+    const int lid = pic.OutlineQuad(kOrange, Box(84, 16), 220, 108);
     pic.Show(lid, 71, 80);
-    const int giftBack = pic.PolygonQuad(kGreen, Box(70, 60), 220, 70);
+    const int giftBack = pic.OutlineQuad(kGreen, Box(70, 60), 220, 70);
     pic.Show(giftBack, 96, 105);
-    const int arrow = pic.PolygonQuad(kGreen, {-50, -14, 10, -14, 10, -34, 50, 0, 10, 34, 10, 14, -50, 14}, 220, 80);
+    const int arrow = pic.OutlineQuad(kGreen, {-50, -14, 10, -14, 10, -34, 50, 0, 10, 34, 10, 14, -50, 14}, 220, 80);
     pic.Show(arrow, 106, 115);
-    const int ramp = pic.PolygonQuad(kBlue, {-60, -30, 60, -30, 60, 30}, 220, 70);
+    const int ramp = pic.OutlineQuad(kBlue, {-60, -30, 60, -30, 60, 30}, 220, 70);
     pic.Show(ramp, 116, 135);
-    const int clock = pic.PolygonQuad(kRed, Round(40, 10), 220, 80);
+    const int clock = pic.OutlineQuad(kRed, Round(40, 10), 220, 80);
     pic.Show(clock, 136, 145);
-    const int hand = pic.PolygonQuad(kRed, {-4, 0, 4, 0, 4, 34, -4, 34}, 220, 80);
+    const int hand = pic.OutlineQuad(kRed, {-4, 0, 4, 0, 4, 34, -4, 34}, 220, 80);
     pic.Show(hand, 136, 145);
     pic[hand].turns = {{136, 0}, {145, 270}};
     return pic.Save();
@@ -118,7 +118,7 @@ bool WriteWords()
         qxd_Image img = DemoPicture::Canvas(600, 56);
         qxd_Panel(img, 0, 0, 600, 56, {0, 0, 0, 170}, kYellow, 2);
         img.TextFit(QXD_SANS_BOLD, l.words, 24, 300, 37, 580, kWhite);
-        const int q = pic.Quad(img, 600, 56, 0, -205);
+        const int q = pic.Quad(img, 600, 56, 0, -180);
         pic.Show(q, l.first, l.last);
     }
     return pic.Save();
