@@ -1,9 +1,11 @@
 // The demonstration cities: the layout against the road network (every road
 // and connector on a roadway, clear of every building), the files the world
-// loads for each map, and a scripted ride on the written tree, played
-// headless through the play scene's stage frame, in which neither the rider
-// nor any moving car ever stands inside a building.
+// loads for each map, and scripted rides on the tree the generator wrote,
+// played headless through the play scene's stage frame: neither the rider
+// nor any moving car ever stands inside a building, a ramp throws the rider
+// into a jump, and a parcel goes from a sender to its receiver.
 #include "GLContext.h"
+#include "DemoTreeLines.h"
 
 #include "CityLayout.h"
 #include "CityPlaces.h"
@@ -162,8 +164,8 @@ protected:
     {
         GLTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(qxd_WriteCity());
-        qxd_WriteModels();
+        // The tree the generator wrote for the end-to-end tests.
+        ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
         init_math();
         g_pConfig = new CGameConfig;
         g_pSound = new Lumeth;
@@ -227,7 +229,7 @@ protected:
         int carsSeen = 0;
         const char* shots = std::getenv("QXD_CITY_SHOTS");   // a directory: frames saved there
         for (int f = 0; f < frames; f++) {
-            const int phase = (f / 600) % 4;
+            const int phase = (f / 250) % 4;
             const int handle = phase == 1 ? centre - 60 : phase == 3 ? centre + 60 : centre;
             qxp_SarrikRunScript({Ride(f, handle)});
             g_pIO->update();
@@ -388,12 +390,12 @@ TEST_F(CityRide, Stage1RiderAndCarsStayOutOfTheBuildings)
 {
     g_pPlayScene->StartStage1();
     g_pPlayScene->m_bIntroWalk = 0;
-    RideStage(1, 1800);
+    RideStage(1, 1000);
 }
 
 TEST_F(CityRide, Stage2RiderAndCarsStayOutOfTheBuildings)
 {
     g_pPlayScene->StartStage2();
     g_pPlayScene->m_bIntroWalk = 0;
-    RideStage(2, 1800);
+    RideStage(2, 1000);
 }
