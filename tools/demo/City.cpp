@@ -37,7 +37,7 @@ static const int kStartPoints = 8;            // start cameras and intro scripts
 
 // Materials of every map, in this order.
 enum {
-    MTL_ROAD_EW, MTL_ROAD_NS, MTL_CROSSING, MTL_SIDEWALK, MTL_ROOF, MTL_RAIL, MTL_FENCE,
+    MTL_ROAD_EW, MTL_ROAD_NS, MTL_CROSSING, MTL_SIDEWALK, MTL_RAIL, MTL_FENCE,
     MTL_WALL0, MTL_SHOP0 = MTL_WALL0 + 4, MTL_RAMP = MTL_SHOP0 + 4, MTL_COUNT
 };
 
@@ -194,17 +194,10 @@ Image PlainTexture(int r, int g, int b, unsigned seed)
     return im;
 }
 
-// The texture files of the maps, in material order.
-struct Texture {
-    const char* name;
-    Image (*make)(int);
-};
-
 Image MakeRoadEW(int) { return RoadTexture(true); }
 Image MakeRoadNS(int) { return RoadTexture(false); }
 Image MakeCrossing(int) { return CrossingTexture(); }
 Image MakeSidewalk(int) { return SidewalkTexture(); }
-Image MakeRoof(int) { return PlainTexture(96, 92, 90, 31); }
 Image MakeRail(int) { return PlainTexture(110, 92, 74, 33); }
 Image MakeFence(int) { return PlainTexture(150, 150, 146, 35); }
 
@@ -227,7 +220,7 @@ bool WriteTextures()
         Image image;
     } files[] = {
         {"road_ew.tga", MakeRoadEW(0)}, {"road_ns.tga", MakeRoadNS(0)}, {"crossing.tga", MakeCrossing(0)},
-        {"sidewalk.tga", MakeSidewalk(0)}, {"roof.tga", MakeRoof(0)}, {"railbed.tga", MakeRail(0)},
+        {"sidewalk.tga", MakeSidewalk(0)}, {"railbed.tga", MakeRail(0)},
         {"fence.tga", MakeFence(0)},
         {"wall0.tga", WallTexture(0)}, {"wall1.tga", WallTexture(1)}, {"wall2.tga", WallTexture(2)},
         {"wall3.tga", WallTexture(3)},
@@ -245,7 +238,7 @@ bool WriteTextures()
 }
 
 const char* const kMaterialTextures[MTL_COUNT] = {
-    "road_ew.tga", "road_ns.tga", "crossing.tga", "sidewalk.tga", "roof.tga", "railbed.tga", "fence.tga",
+    "road_ew.tga", "road_ns.tga", "crossing.tga", "sidewalk.tga", "railbed.tga", "fence.tga",
     "wall0.tga", "wall1.tga", "wall2.tga", "wall3.tga", "shop0.tga", "shop1.tga", "shop2.tga", "shop3.tga",
     "ramp.tga",
 };
