@@ -13,6 +13,7 @@
 #include "GameFlow.h"
 #include "ModelTable.h"
 #include "ResultScene.h"
+#include "SceneFrame.h"
 #include "ScreenPicture.h"
 #include "SelectScene.h"
 #include "TitleScene.h"
@@ -27,8 +28,10 @@
 #include "QXTexture.h"
 #include "QXTextureData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -315,4 +318,79 @@ TEST_F(DemoOverlayTest, TheTimeCogIsAStarWithItsGapsOpen)
         gaps++;
     }
     EXPECT_GE(gaps, 4);
+}
+
+// What a drawing put where: the window-coordinate extent of every vertex
+// the feedback reported.
+struct Extent {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    int vertices = 0;
+};
+
+Extent FeedbackExtent(const std::function<void()>& draw)
+{
+    qxt_BeginFeedback(1 << 20);
+    draw();
+    bool ok = false;
+    const std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
+    EXPECT_TRUE(ok);
+    Extent e;
+    for (const qxt_FeedbackItem& it : items)
+        for (const qxt_FeedbackVertex& v : it.vertices) {
+            e.left = std::min(e.left, v.x);
+            e.right = std::max(e.right, v.x);
+            e.bottom = std::min(e.bottom, v.y);
+            e.top = std::max(e.top, v.y);
+            e.vertices++;
+        }
+    return e;
+}
+
+// The select screen's arrows and pedals, drawn in screen mode where the
+// screen draws them, lie on the 640 x 480 screen at every frame (the side
+// arrows nudged outwards included); so does the how-to kick picture in the
+// overlay.
+TEST_F(DemoOverlayTest, TheSelectAndHowToPicturesStayOnTheScreen)
+{
+    g_pDraw3D = new CQXEffDraw3D;
+    struct Placed {
+        const char* path;
+        float x, y;   // where the select screen draws it; x < 0: the overlay's centre
+    };
+    const Placed pictures[] = {{"GL\\SELECT\\SELECT_TARROW.QX3", 327.0f, 229.0f},
+                               {"GL\\SELECT\\SELECT_BARROW.QX3", 327.0f, 229.0f},
+                               {"GL\\SELECT\\SELECT_PEDALLR.QX3", 336.0f, 243.0f},
+                               {"GL\\VISUAL\\HOWTOPLAY\\KICK_ANI.QX3", -1.0f, 0.0f}};
+    for (const Placed& p : pictures) {
+        SCOPED_TRACE(p.path);
+        CQXModel* model = LoadScreenPicture(p.path, -1, -1);
+        int drawn = 0;
+        for (int f = 0; f <= model->GetLength(); f++) {
+            SCOPED_TRACE(f);
+            model->m_uiCurFrame = static_cast<uint32_t>(f);
+            const Extent e = FeedbackExtent([&] {
+                if (p.x < 0.0f) {
+                    g_pDraw25D->SetModeLock(CQXVector(0.0f, 0.0f, -1000.0f));
+                    model->Draw();
+                    g_pDraw25D->SetModeUnLock();
+                } else {
+                    g_pDraw3D->SetModeLock(0);
+                    DrawLockedPicture(model, p.x, 70.0f, p.y);
+                    g_pDraw3D->SetModeUnLock(0);
+                }
+            });
+            if (e.vertices == 0) continue;
+            drawn++;
+            // Feedback clips to the window: a picture crossing an edge
+            // comes back with corners on it.
+            EXPECT_GT(e.left, 0.5f);
+            EXPECT_LT(e.right, 639.5f);
+            EXPECT_GT(e.bottom, 0.5f);
+            EXPECT_LT(e.top, 479.5f);
+        }
+        EXPECT_GT(drawn, 0);
+        delete model;
+    }
+    delete g_pDraw3D;
+    g_pDraw3D = nullptr;
 }

@@ -29,20 +29,35 @@ const int kTopArrowLast = 53;
 const int kBottomArrowLast = 64;
 const int kPedalLast = 40;
 
+// The name plate's width, and where it stands: left of the character, clear
+// of the arrows at the screen's sides and of the character's handlebar.
+const float kPlateWidth = 200.0f;
+const float kPlateX = -110.0f;
+
+// The screen-mode pictures (arrows, pedals) are drawn about (327, 229) and
+// (336, 243): these offsets put a picture's x = 0 on the screen's middle.
+const float kArrowsToMiddle = 320.0f - 327.0f;
+const float kPedalsToMiddle = 320.0f - 336.0f;
+// The side arrows' middles from the screen's middle, and how far a move
+// nudges them outwards (the right one's tip stays on the screen).
+const float kSideArrowX = 275.0f;
+const float kSideArrowNudge = 12.0f;
+
 // The costume step's plate: the character's name on the costume colour,
 // with a tick once it is confirmed.
 qxd_Image NamePlate(int c, int skin, bool confirmed)
 {
-    qxd_Image img = DemoPicture::Canvas(230, 170);
+    qxd_Image img = DemoPicture::Canvas(kPlateWidth, 170);
     const qxd_Color colour = qxd_CharacterColour(c, skin);
-    qxd_Panel(img, 0, 0, 230, 170, {10, 14, 30, 220}, colour, 4);
-    img.Fill(4, 4, 222, 50, colour);
-    img.TextFit(QXD_SANS_BOLD, g_szDemoCharacterNames[c], 34, 115, 42, 210, kWhite);
+    const float mid = kPlateWidth / 2, room = kPlateWidth - 24;
+    qxd_Panel(img, 0, 0, kPlateWidth, 170, {10, 14, 30, 220}, colour, 4);
+    img.Fill(4, 4, kPlateWidth - 8, 50, colour);
+    img.TextFit(QXD_SANS_BOLD, g_szDemoCharacterNames[c], 34, mid, 42, room, kWhite);
     static const char* const kLines[4] = {"FAST ON THE FLAT", "QUICK IN THE TURNS", "LIGHT ON THE JUMPS",
                                           "STRONG ON THE PEDALS"};
-    img.TextFit(QXD_SANS, kLines[c], 18, 115, 86, 210, kWhite);
-    img.TextFit(QXD_SANS_BOLD, skin == 0 ? "COSTUME 1" : "COSTUME 2", 22, 115, 124, 210, colour);
-    if (confirmed) img.TextFit(QXD_SANS_BOLD, "OK!", 26, 115, 158, 210, kGreen);
+    img.TextFit(QXD_SANS, kLines[c], 18, mid, 86, room, kWhite);
+    img.TextFit(QXD_SANS_BOLD, skin == 0 ? "COSTUME 1" : "COSTUME 2", 22, mid, 124, room, colour);
+    if (confirmed) img.TextFit(QXD_SANS_BOLD, "OK!", 26, mid, 158, room, kGreen);
     return img;
 }
 
@@ -60,14 +75,14 @@ bool WriteBackground(int c, const std::string& path)
     pic.Show(t0, 0, 184);
     const int t1 = qxd_TitleWords(pic, "SELECT YOUR COSTUME", 430, 28);
     pic.Show(t1, 185, 230);
-    const int t2 = qxd_TitleWords(pic, "SELECT YOUR STARTING FOOT", 430, 28);
+    const int t2 = qxd_TitleWords(pic, "SELECT YOUR STARTING FOOT", 430, 25);
     pic.Show(t2, 231, 252);
-    const int go = qxd_TitleWords(pic, "GO!", 300, 90, kGreen);
+    const int go = qxd_TitleWords(pic, "GO!", 390, 90, kGreen);
     pic.Show(go, 253, kBackLast);
     // The name plate on the left, sliding in when the character changes;
     // its costume colour follows the skin (base 0 or 2, plus the costume).
-    const int plate = pic.Quad(NamePlate(c, 0, false), 230, 170, -125, 10);
-    pic.Show(plate, 0, 252);
+    const int plate = pic.Quad(NamePlate(c, 0, false), kPlateWidth, 170, kPlateX, 10);
+    pic.Show(plate, 0, 230);   // the foot step's pedals take its place
     pic.SlideIn(plate, -560, 10, 0, 12);
     pic.SkinImage(pic.AddSkin(), plate, NamePlate(c, 1, false));
     pic.SkinImage(pic.AddSkin(), plate, NamePlate(c, 0, true));
@@ -94,19 +109,16 @@ bool WriteTopArrow()
     for (int side = -1; side <= 1; side += 2) {
         qxd_Image img = DemoPicture::Canvas(60, 90);
         img.Arrow(30, 45, 56, 80, side, kYellow);
-        const int a = pic.Quad(img, 60, 90, 280.0f * side, 0);
+        const float x = kArrowsToMiddle + kSideArrowX * side, out = x + kSideArrowNudge * side;
+        const int a = pic.Quad(img, 60, 90, x, 0);
         // Steady outside its own moves; nudged outwards after a move its way.
         const int first = side < 0 ? 0 : 21, last = side < 0 ? 20 : 41;
-        pic[a].moves = {{0, 280.0f * side, 0, 0},
-                        {first, 280.0f * side, 0, 0},
-                        {first + 5, 296.0f * side, 0, 0},
-                        {first + 10, 280.0f * side, 0, 0},
-                        {last, 280.0f * side, 0, 0}};
+        pic[a].moves = {{0, x, 0, 0}, {first, x, 0, 0}, {first + 5, out, 0, 0}, {first + 10, x, 0, 0}, {last, x, 0, 0}};
         pic.Show(a, 0, 41);
-        // The costume step's smaller arrows beside the name plate.
+        // The costume step's smaller arrows in their place, in white.
         qxd_Image small = DemoPicture::Canvas(40, 56);
         small.Arrow(20, 28, 36, 50, side, kWhite);
-        const int s = pic.Quad(small, 40, 56, -140.0f + 140.0f * side, 10);
+        const int s = pic.Quad(small, 40, 56, x, 0);
         pic.Show(s, 42, kTopArrowLast);
     }
     return pic.Save();
@@ -128,27 +140,30 @@ bool WriteBottomArrow()
         img.Arrow(535, 25, 40, 40, 1, kYellow);
         img.Text(QXD_SANS_BOLD, r.left, 22, 55, 33, kWhite);
         img.Text(QXD_SANS_BOLD, r.right, 22, 505, 33, kWhite, QXD_RIGHT);
-        const int q = pic.Quad(img, 560, 50, 0, -190);
+        const int q = pic.Quad(img, 560, 50, kArrowsToMiddle, -190);
         pic.Show(q, r.first, r.last);
         if (r.first == 1) pic[q].scales = {{0, 0.0f}, {1, 0.0f}, {10, 1.0f}, {52, 1.0f}, {53, 0.0f}};
     }
     return pic.Save();
 }
 
-// The two pedals: the chosen one lit and pressed.
+// The two pedals, where the name plate stood (the character stands on the
+// right): the chosen one lit and pressed.
 bool WritePedals()
 {
     DemoPicture pic("gl/select/select_pedallr.qx3", kPedalLast);
+    const float z = -60.0f;
     for (int side = -1; side <= 1; side += 2) {
-        const float x = 110.0f * side;
-        const int dim = pic.ColourQuad({90, 90, 100, 255}, 90, 34, x, -120, 2);
+        const float x = kPedalsToMiddle + kPlateX + 70.0f * side;
+        const int dim = pic.ColourQuad({90, 90, 100, 255}, 90, 34, x, z, 2);
         pic.Show(dim, 1, kPedalLast);
         // Lit: the right pedal in 1-10, the left in 11-30.
-        const int lit = pic.ColourQuad(kYellow, 90, 34, x, -120, 0);
+        const int lit = pic.ColourQuad(kYellow, 90, 34, x, z, 0);
         const int first = side > 0 ? 1 : 11, last = side > 0 ? 10 : 30;
         pic.Show(lit, first, last);
-        pic[lit].moves = {{first, x, 0, -120}, {last, x, 0, -132}};
-        const int word = pic.TextQuad(QXD_SANS_BOLD, side > 0 ? "RIGHT" : "LEFT", 20, kWhite, x, -120, -2);
+        pic[lit].moves = {{first, x, 0, z}, {last, x, 0, z - 12}};
+        // Outlined, so the word reads on the lit yellow as on the grey.
+        const int word = pic.TextQuad(QXD_SANS_BOLD, side > 0 ? "RIGHT" : "LEFT", 20, kWhite, x, z, -2, 2);
         pic.Show(word, 1, kPedalLast);
     }
     return pic.Save();
