@@ -32,11 +32,16 @@ bool WriteScreenCheck()
     qxd_Image img(1024, 512, kBlack, 640.0f, 480.0f);
     for (float x = 0; x <= 640; x += 40) img.Fill(x - 1, 0, 2, 480, kWhite);
     for (float y = 0; y <= 480; y += 40) img.Fill(0, y - 1, 640, 2, kWhite);
-    img.Frame(0, 0, 640, 480, 4, kRed);
     img.Ring(320, 240, 200, 3, kYellow);
     img.Ring(320, 240, 100, 3, kYellow);
     img.Fill(318, 0, 4, 480, kGreen);
     img.Fill(0, 238, 640, 4, kGreen);
+    // Clear ground under the page's texts (its title, the exit line and
+    // the version), so no line runs through their letters.
+    img.Fill(190, 8, 260, 40, kBlack);
+    img.Fill(0, 426, 350, 34, kBlack);
+    img.Fill(524, 456, 116, 24, kBlack);
+    img.Frame(0, 0, 640, 480, 4, kRed);
     return img.Save("gl/screen.tga");
 }
 
