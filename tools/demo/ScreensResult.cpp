@@ -28,8 +28,9 @@ qxd_Image StageMap(int stage)
     qxd_Panel(img, 0, 0, 600, 300, stage == 0 ? qxd_Color{70, 110, 70, 255} : qxd_Color{90, 80, 110, 255},
               kYellow, 4);
     uint32_t seed = stage == 0 ? 12345u : 777u;
-    for (float y = 14; y < 286; y += 44) {
-        for (float x = 14; x < 586; x += 58) {
+    // Rows and columns of blocks that end inside the frame.
+    for (float y = 14; y + 32 <= 286; y += 44) {
+        for (float x = 14; x + 46 <= 586; x += 58) {
             seed = seed * 1103515245u + 12345u;
             const uint8_t shade = static_cast<uint8_t>(150 + (seed >> 16) % 80);
             img.Fill(x, y, 46, 32, {shade, shade, static_cast<uint8_t>(shade - 20), 255});
