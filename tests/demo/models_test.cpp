@@ -124,8 +124,7 @@ TEST_F(DemoModelsTest, ThePlayObjectsLoadEveryModelWithoutAMessage)
         CPlayerEffect effects;
         CTriggerCars cars;
         CProps props;
-        CPeople people;
-        people.Load();
+        CPeople people;   // its constructor loads its models
         for (int c = 0; c < PLAYER_CHARACTERS; c++)
             for (int foot = 0; foot < 2; foot++) EXPECT_GT(g_apPlayerModels[c][foot].model->GetTextureNum(), 1);
         for (uint32_t k = 0; k < CAR_MODEL_COUNT; k++) EXPECT_FALSE(g_aCarModels[k].model->GetNodeInformation()->empty());
