@@ -6,6 +6,7 @@
 // into a jump, and a parcel goes from a sender to its receiver.
 #include "GLContext.h"
 #include "DemoTreeLines.h"
+#include "DemoCityRide.h"
 
 #include "CityLayout.h"
 #include "CityPlaces.h"
@@ -158,127 +159,6 @@ TEST_F(CityFiles, EveryFileTheWorldOpensIsWritten)
 
 // ---- a ride on the written tree ----------------------------------------------------
 
-class CityRide : public GLTest {
-protected:
-    void SetUp() override
-    {
-        GLTest::SetUp();
-        if (HasFatalFailure()) return;
-        // The tree the generator wrote for the end-to-end tests.
-        ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
-        init_math();
-        g_pConfig = new CGameConfig;
-        g_pSound = new Lumeth;
-        g_pMusic = new Dashen;
-        g_pIO = new Sarrik;
-        g_pIO->openInterface();
-        qxp_SarrikRunScript({});
-        g_pFade = new CQXEffFade;
-        g_pGameFlow = new CGameFlow;
-        g_bFreeze = 0;
-        g_pPlayScene = new CPlayScene;
-        g_pPlayScene->ResetGame();
-    }
-
-    void TearDown() override
-    {
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pGameFlow;
-        g_pGameFlow = nullptr;
-        delete g_pFade;
-        g_pFade = nullptr;
-        qxp_SarrikEndScript();
-        if (g_pIO) g_pIO->closeInterface();
-        delete g_pIO;
-        g_pIO = nullptr;
-        delete g_pMusic;
-        g_pMusic = nullptr;
-        delete g_pSound;
-        g_pSound = nullptr;
-        delete g_pConfig;
-        g_pConfig = nullptr;
-        GLTest::TearDown();
-    }
-
-    // The pedals in turn every fourth frame, the wheel at handle.
-    static SarrikInput_t Ride(int frame, int handle)
-    {
-        SarrikInput_t in;
-        in.handle = static_cast<int16_t>(handle);
-        if (frame % 8 == 0) {
-            in.lStep = 1;
-            in.lDif = 220;
-        } else if (frame % 8 == 4) {
-            in.rStep = 1;
-            in.rDif = 220;
-        }
-        return in;
-    }
-
-    // Rides a stage frame by frame: straight on, then a long left and a
-    // long right curve, so the rider meets the walls of the blocks. Every
-    // frame the rider and every car on the road stand outside the buildings.
-    void RideStage(int map, int frames)
-    {
-        const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
-        const int centre = g_pConfig->GetCalibration()->steerCentre;
-        uint32_t now = 100000;
-        float travelled = 0.0f;
-        CQXVector last = g_vPlayerPos;
-        int carsSeen = 0;
-        const char* shots = std::getenv("QXD_CITY_SHOTS");   // a directory: frames saved there
-        for (int f = 0; f < frames; f++) {
-            const int phase = (f / 250) % 4;
-            const int handle = phase == 1 ? centre - 60 : phase == 3 ? centre + 60 : centre;
-            qxp_SarrikRunScript({Ride(f, handle)});
-            g_pIO->update();
-            qxu_LoopStart();
-            g_pPlayScene->UpdatePlay(now);
-            now += 16;
-            ASSERT_FALSE(qxd_InBuilding(buildings, g_vPlayerPos.x, g_vPlayerPos.y))
-                << "the rider stands in a building at frame " << f << ": " << g_vPlayerPos.x << ", "
-                << g_vPlayerPos.y;
-            for (uint32_t r = 0; r < TRAFFIC_ROW_COUNT; r++) {
-                const ObjectList_t<TrafficCar_t>* list = g_aTrafficRows[r].list;
-                if (list == nullptr) continue;
-                for (uint32_t i = 0; i < list->count; i++) {
-                    const TrafficCar_t& car = list->records[i];
-                    if (car.state == TRAFFIC_CAR_FREE) continue;
-                    ++carsSeen;
-                    ASSERT_FALSE(qxd_InBuilding(buildings, car.position.x, car.position.y, 4.0f))
-                        << "a car stands in a building at frame " << f;
-                }
-            }
-            travelled += std::hypot(g_vPlayerPos.x - last.x, g_vPlayerPos.y - last.y);
-            last = g_vPlayerPos;
-            if (shots != nullptr && f % 150 == 0) SaveFrame(std::string(shots) + "/map" + std::to_string(map) +
-                                                            "_" + std::to_string(f) + ".tga");
-            qxu_LoopEnd(m_dc);
-        }
-        // The ride went somewhere and met the traffic.
-        EXPECT_GT(travelled, 500.0f);
-        EXPECT_GT(carsSeen, 0);
-    }
-
-    // The frame's pixels as a TGA (for looking at the city by eye).
-    static void SaveFrame(const std::string& path)
-    {
-        std::vector<unsigned char> px(640 * 480 * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 640, 480, GL_BGR, GL_UNSIGNED_BYTE, px.data());
-        std::string bytes(18, '\0');
-        bytes[2] = 2;
-        bytes[12] = static_cast<char>(640 & 255);
-        bytes[13] = static_cast<char>(640 >> 8);
-        bytes[14] = static_cast<char>(480 & 255);
-        bytes[15] = static_cast<char>(480 >> 8);
-        bytes[16] = 24;
-        bytes.append(reinterpret_cast<const char*>(px.data()), px.size());
-        qxt_WriteFile(path, bytes);
-    }
-};
-
 TEST_F(CityRide, ARampThrowsTheRiderIntoTheAir)
 {
     g_pPlayScene->StartStage1();
@@ -316,18 +196,6 @@ TEST_F(CityRide, ARampThrowsTheRiderIntoTheAir)
     EXPECT_GT(onPlatform, 0) << "the rider never stood on the ramp";
     EXPECT_GT(inAir, 0) << "the ramp's end threw no jump";
     EXPECT_GT(highest, QXD_RAMP_HEIGHT * 0.5f);
-}
-
-// Puts the rider at p (on the ground) and lets the map follow it there.
-static void PutRider(const CQXVector& p)
-{
-    g_vPlayerPos = p;
-    g_fSpeed = 0.0f;
-    g_pModelControl->Set(g_vPlayerDir, g_vPlayerPos);
-    g_pModelControl->SetTarget_Clear(g_vPlayerPos);
-    g_vCameraEye = CQXVector(p.x - 60.0f, p.y, p.z + 40.0f);
-    g_vCameraTarget = p;
-    g_pWorld->Draw();
 }
 
 TEST_F(CityRide, AParcelIsPickedUpFromASenderAndDeliveredToItsReceiver)
