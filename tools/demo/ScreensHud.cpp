@@ -134,46 +134,52 @@ bool WriteMapMark(const char* path, const std::vector<float>& shape, qxd_Color c
 bool WriteArrow()
 {
     DemoPicture pic("gl/etc/arrow/arrow_ani.qx3", 75);
-    const int q = pic.PolygonQuad(kWhite, {-1.2f, -3, 1.2f, -3, 1.2f, 0.5f, 2.8f, 0.5f, 0, 3.5f, -2.8f, 0.5f,
-                                           -1.2f, 0.5f},
-                                  0, 0);
+    // About half a rider's height long: the display lifts it over the
+    // rider's head, where a larger one reaches over the score and the time.
+    std::vector<float> shape = {-1.2f, -3, 1.2f, -3, 1.2f, 0.5f, 2.8f, 0.5f, 0, 3.5f, -2.8f, 0.5f, -1.2f, 0.5f};
+    for (float& v : shape) v *= 0.5f;
+    const int q = pic.PolygonQuad(kWhite, shape, 0, 0);
     pic[q].turnAxis[0] = 1.0f;
     pic[q].turnAxis[2] = 0.0f;
     pic[q].turnAngle = -90.0f;
     // Bobbing in 0-21 (the arrow), growing and shrinking in 21-75 (the
     // target mark at the rider, then at the destination).
-    pic[q].moves = {{0, 0, 0, 0}, {10, 0, 0, 1.0f}, {21, 0, 0, 0}, {75, 0, 0, 0}};
+    pic[q].moves = {{0, 0, 0, 0}, {10, 0, 0, 0.5f}, {21, 0, 0, 0}, {75, 0, 0, 0}};
     pic[q].scales = {{0, 1.0f}, {21, 1.0f}, {30, 1.8f}, {40, 1.0f}, {51, 1.0f}, {63, 1.8f}, {75, 1.0f}};
     return pic.Save();
 }
+
+const float kGiftPanelHeight = 110.0f;
 
 // The gift of the current order with its sender's picture (skins 0 to 17).
 bool WriteGift(const char* path, bool right)
 {
     DemoPicture pic(path, 115);
     const float px = right ? 255 : 45;   // the sender's picture at one end of the panel
-    qxd_Image stages[3] = {DemoPicture::Canvas(300, 90), DemoPicture::Canvas(300, 90), DemoPicture::Canvas(300, 90)};
+    qxd_Image stages[3] = {DemoPicture::Canvas(300, kGiftPanelHeight), DemoPicture::Canvas(300, kGiftPanelHeight), DemoPicture::Canvas(300, kGiftPanelHeight)};
     const char* const words[3][2] = {{"A GIFT TO DELIVER", "RIDE TO THE SENDER"},
                                      {"BRING IT TO", "THE RECEIVER"},
                                      {"DELIVERED!", "WELL DONE"}};
     for (int i = 0; i < 3; i++) {
-        qxd_Panel(stages[i], 0, 0, 300, 90, {0, 0, 0, 180}, i == 2 ? kGreen : kOrange, 3);
+        qxd_Panel(stages[i], 0, 0, 300, kGiftPanelHeight, {0, 0, 0, 180}, i == 2 ? kGreen : kOrange, 3);
         const float tx = right ? 115 : 185;
         stages[i].TextFit(QXD_SANS_BOLD, words[i][0], 20, tx, 36, 200, kWhite);
         stages[i].TextFit(QXD_SANS_BOLD, words[i][1], 16, tx, 62, 200, kYellow);
     }
-    qxd_Image failed = DemoPicture::Canvas(300, 90);
-    qxd_Panel(failed, 0, 0, 300, 90, {0, 0, 0, 180}, kRed, 3);
-    failed.TextFit(QXD_SANS_BOLD, "TOO LATE!", 24, right ? 115 : 185, 52, 200, kRed);
-    const float cx = 470 - 320, cz = 85 - 240;
-    const int a = pic.Quad(stages[0], 300, 90, cx, cz, 5);
+    qxd_Image failed = DemoPicture::Canvas(300, kGiftPanelHeight);
+    qxd_Panel(failed, 0, 0, 300, kGiftPanelHeight, {0, 0, 0, 180}, kRed, 3);
+    failed.TextFit(QXD_SANS_BOLD, "TOO LATE!", 24, right ? 115 : 185, 60, 200, kRed);
+    // Low enough that the distance the display prints at (480, 30) lies
+    // inside the panel, under the words.
+    const float cx = 470 - 320, cz = 75 - 240;
+    const int a = pic.Quad(stages[0], 300, kGiftPanelHeight, cx, cz, 5);
     pic.Show(a, 0, 42);
     pic.SlideIn(a, cx + 400, cz, 0, 10);
-    const int b = pic.Quad(stages[1], 300, 90, cx, cz, 5);
+    const int b = pic.Quad(stages[1], 300, kGiftPanelHeight, cx, cz, 5);
     pic.Show(b, 43, 53);
-    const int f = pic.Quad(failed, 300, 90, cx, cz, 5);
+    const int f = pic.Quad(failed, 300, kGiftPanelHeight, cx, cz, 5);
     pic.Show(f, 54, 74);
-    const int d = pic.Quad(stages[2], 300, 90, cx, cz, 5);
+    const int d = pic.Quad(stages[2], 300, kGiftPanelHeight, cx, cz, 5);
     pic.Show(d, 75, 115);
     // The sender's picture.
     const int sender = pic.Quad(qxd_CharacterCard(0, 0, 60, 76, false), 60, 76, cx - 150 + px, cz, 0);
