@@ -65,10 +65,29 @@ int MiniMapFrameRows()
     return rows;
 }
 
+// Pixels inside the mini-map's frame that are not black: the map picture.
+int MiniMapPicturePixels()
+{
+    std::vector<unsigned char> px(100 * 180 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(520, 480 - 145 - 180, 100, 180, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    int lit = 0;
+    for (size_t i = 0; i < px.size(); i += 3) lit += px[i] + px[i + 1] + px[i + 2] > 60;
+    return lit;
+}
+
 } // namespace
 
 class CityPlay : public CityRide {
 protected:
+    // The drawing state the cabinet's boot sets (blending and the alpha
+    // test on), so the head-up display's pictures show as in the game.
+    void SetUp() override
+    {
+        CityRide::SetUp();
+        if (!HasFatalFailure()) qx_Game_init();
+    }
+
     // Frames of the stage until done() holds or n frames have run; the
     // answer of the last frame in *answer.
     template <class Done>
@@ -223,6 +242,7 @@ TEST_F(CityPlay, TheArrowPointsAtTheReceiverAndTheMiniMapShowsWhileCarrying)
     StageFrame(Still(), m_now, m_dc);
     if (std::getenv("QXD_CITY_SHOTS")) SaveFrame(std::string(std::getenv("QXD_CITY_SHOTS")) + "/carry.tga");
     EXPECT_GT(MiniMapFrameRows(), 150) << "no mini-map while carrying";
+    EXPECT_GT(MiniMapPicturePixels(), 100 * 180 / 2) << "the mini-map's window shows no map";
     EXPECT_NE(g_pHud->m_nArrowMode, static_cast<uint32_t>(HUD_ARROW_OFF));
 
     // From points all round the receiver the arrow (along +y before its
