@@ -385,9 +385,11 @@ void WriteGround(CityMap& c, int map, const qxd_CityGrid& g)
                        false, ROLE_WAY);
             }
         }
-    // Sidewalks: a raised strip along every kerb, drawn over the way tiles.
+    // Sidewalks: a strip along every kerb, drawn over the way tiles. The
+    // rider stands on the way tiles (0.2 above them, its shadow too), so the
+    // strip lies just under that: higher, it would hide the scooter's deck.
     int n = 0;
-    const float zs = z + 0.8f;
+    const float zs = z + 0.1f;
     for (int j = 0; j < g.ny; j++)
         for (int i = 0; i < g.nx; i++) {
             const float x = qxd_CrossingX(g, i), y = qxd_CrossingY(g, j);
