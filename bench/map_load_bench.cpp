@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTree.h"
 #include "DemoAssets.h"
 
 #include "PlatformGL.h"
@@ -79,29 +80,6 @@ extern "C" FILE* fopen(const char* path, const char* mode)
 
 namespace {
 
-std::string s_root;   // the temporary directory
-
-bool LinkTree(const std::string& tree)
-{
-    DIR* d = opendir(tree.c_str());
-    if (d == nullptr) return false;
-    bool ok = true;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        ok = symlink((tree + "/" + name).c_str(), name.c_str()) == 0 && ok;
-    }
-    closedir(d);
-    return ok;
-}
-
-void RemoveRoot()
-{
-    if (s_root.empty()) return;
-    const std::string cmd = "rm -rf '" + s_root + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "map_load_bench: could not remove %s\n", s_root.c_str());
-}
-
 // The tree and the context, made once; an empty answer when all is there.
 std::string Setup()
 {
@@ -109,16 +87,8 @@ std::string Setup()
     static bool tried = false;
     if (tried) return error;
     tried = true;
-    char tmpl[] = "/tmp/map_load_bench.XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return error = "no temporary directory";
-    s_root = tmpl;
-    std::atexit(RemoveRoot);
-    const char* given = std::getenv("QX_BENCH_TREE");
-    const std::string tree = given != nullptr ? std::string(given) : s_root + "/tree";
-    if (given == nullptr && !qxd_WriteTree(tree)) return error = "the demonstration tree could not be written";
-    const std::string run = s_root + "/run";
-    if (mkdir(run.c_str(), 0755) != 0 || chdir(run.c_str()) != 0) return error = "no working directory";
-    if (!LinkTree(tree)) return error = "the demonstration tree could not be linked";
+    error = qxb_EnterDemoTree("map_load_bench");
+    if (!error.empty()) return error;
     HDC dc = qxp_GLOpen(640, 480, QXP_GL_HIDDEN);
     if (dc == nullptr) return error = std::string("no GL context: ") + qxp_GLError();
     init_math();

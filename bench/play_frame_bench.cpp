@@ -57,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTree.h"
 #include "DemoAssets.h"
 
 #include "Boot.h"
@@ -182,30 +183,6 @@ namespace {
 
 // ---- the demonstration tree and the play scene ----------------------------------
 
-std::string s_root;   // the temporary directory: tree/ and run/
-
-// Links every entry of the tree into the working directory.
-bool LinkTree(const std::string& tree)
-{
-    DIR* d = opendir(tree.c_str());
-    if (d == nullptr) return false;
-    bool ok = true;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        ok = symlink((tree + "/" + name).c_str(), name.c_str()) == 0 && ok;
-    }
-    closedir(d);
-    return ok;
-}
-
-void RemoveRoot()
-{
-    if (s_root.empty()) return;
-    const std::string cmd = "rm -rf '" + s_root + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "play_frame_bench: could not remove %s\n", s_root.c_str());
-}
-
 // The tree, the context, the globals and the play scene, made once; an
 // empty answer when all is there, else what failed.
 std::string Setup()
@@ -214,18 +191,8 @@ std::string Setup()
     static bool tried = false;
     if (tried) return error;
     tried = true;
-    char tmpl[] = "/tmp/play_frame_bench.XXXXXX";
-    if (mkdtemp(tmpl) == nullptr) return error = "no temporary directory";
-    s_root = tmpl;
-    std::atexit(RemoveRoot);
-    // A tree already written may be named (for profiling runs); else one is
-    // written here.
-    const char* given = std::getenv("QX_BENCH_TREE");
-    const std::string tree = given != nullptr ? std::string(given) : s_root + "/tree";
-    if (given == nullptr && !qxd_WriteTree(tree)) return error = "the demonstration tree could not be written";
-    const std::string run = s_root + "/run";
-    if (mkdir(run.c_str(), 0755) != 0 || chdir(run.c_str()) != 0) return error = "no working directory";
-    if (!LinkTree(tree)) return error = "the demonstration tree could not be linked";
+    error = qxb_EnterDemoTree("play_frame_bench");
+    if (!error.empty()) return error;
 
     HDC dc = qxp_GLOpen(640, 480, QXP_GL_HIDDEN);
     if (dc == nullptr) return error = std::string("no GL context: ") + qxp_GLError();
