@@ -31,8 +31,6 @@
 // Constants
 // ---------------------------------------------------------------------------
 
-// Bytes of a binary record before its lists: the way node and six lengths.
-static const uint32_t BIN_RECORD_HEAD = 28;
 // Lists of a binary record.
 static const int BIN_LISTS = 6;
 
