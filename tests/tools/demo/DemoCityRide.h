@@ -4,8 +4,8 @@
 #ifndef DEMO_CITY_RIDE_H
 #define DEMO_CITY_RIDE_H
 
-#include "GLContext.h"
 #include "DemoTreeLines.h"
+#include "PlayFixture.h"
 
 #include "CityLayout.h"
 #include "FileWrite.h"
@@ -34,47 +34,16 @@
 #include <string>
 #include <vector>
 
-class CityRide : public GLTest {
+class CityRide : public PlayTest {
 protected:
+    // The game's globals (the play fixture's), then the play scene on the
+    // tree the generator wrote for the end-to-end tests.
     void SetUp() override
     {
-        GLTest::SetUp();
+        PlayTest::SetUp();
         if (HasFatalFailure()) return;
-        // The tree the generator wrote for the end-to-end tests.
         ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
-        init_math();
-        g_pConfig = new CGameConfig;
-        g_pSound = new Lumeth;
-        g_pMusic = new Dashen;
-        g_pIO = new Sarrik;
-        g_pIO->openInterface();
-        qxp_SarrikRunScript({});
-        g_pFade = new CQXEffFade;
-        g_pGameFlow = new CGameFlow;
-        g_bFreeze = 0;
-        g_pPlayScene = new CPlayScene;
-        g_pPlayScene->ResetGame();
-    }
-
-    void TearDown() override
-    {
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pGameFlow;
-        g_pGameFlow = nullptr;
-        delete g_pFade;
-        g_pFade = nullptr;
-        qxp_SarrikEndScript();
-        if (g_pIO) g_pIO->closeInterface();
-        delete g_pIO;
-        g_pIO = nullptr;
-        delete g_pMusic;
-        g_pMusic = nullptr;
-        delete g_pSound;
-        g_pSound = nullptr;
-        delete g_pConfig;
-        g_pConfig = nullptr;
-        GLTest::TearDown();
+        MakeScene(false);
     }
 
     // The pedals in turn every fourth frame, the wheel at handle.

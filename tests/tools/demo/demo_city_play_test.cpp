@@ -107,8 +107,6 @@ protected:
         return Frames(600, [] { return GetCurrentOrder() != nullptr; }) &&
                Frames(1200, [] { return g_pPlayScene->m_bDeliveryCountdown != 0; });
     }
-
-    uint32_t m_now = 100000;
 };
 
 // ---- people ------------------------------------------------------------------------
