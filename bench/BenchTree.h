@@ -9,7 +9,6 @@
 #ifndef QX_BENCH_TREE_H
 #define QX_BENCH_TREE_H
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,27 +17,13 @@
 #include <string>
 
 #include "DemoAssets.h"
+#include "FileWrite.h"   // qxt_LinkDemoTree
 
 // The temporary directory (empty until made).
 inline std::string& qxb_BenchRoot()
 {
     static std::string root;
     return root;
-}
-
-// Links every entry of the tree into the working directory.
-inline bool qxb_LinkTree(const std::string& tree)
-{
-    DIR* d = opendir(tree.c_str());
-    if (d == nullptr) return false;
-    bool ok = true;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        ok = symlink((tree + "/" + name).c_str(), name.c_str()) == 0 && ok;
-    }
-    closedir(d);
-    return ok;
 }
 
 inline void qxb_RemoveBenchRoot()
@@ -59,7 +44,7 @@ inline std::string qxb_EnterDemoTree(const std::string& name)
     if (given == nullptr && !qxd_WriteTree(tree)) return "the demonstration tree could not be written";
     const std::string run = tmpl + "/run";
     if (mkdir(run.c_str(), 0755) != 0 || chdir(run.c_str()) != 0) return "no working directory";
-    if (!qxb_LinkTree(tree)) return "the demonstration tree could not be linked";
+    if (!qxt_LinkDemoTree(tree)) return "the demonstration tree could not be linked";
     return "";
 }
 

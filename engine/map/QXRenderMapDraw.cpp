@@ -64,6 +64,23 @@ static int MtlIdCount(const CMesh* mesh)
     return mesh->m_pMtlIDList != nullptr ? mesh->m_usMtlIDNum : 0;
 }
 
+// The mesh a node draws in one material and that material's record (null
+// for the default material); null when the node draws nothing in the
+// immediate-mode passes: not a mesh, a hidden collision plane, or a mesh of
+// several materials.
+static CMesh* SingleMaterialMesh(CNodeObject* node, const MtlDspList_t* table, uint16_t count,
+                                 const MtlDspList_t** rec)
+{
+    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane())
+        return nullptr;
+    CMesh* mesh = static_cast<CMesh*>(node);
+    const int ids = MtlIdCount(mesh);
+    if (ids > 1)
+        return nullptr;
+    *rec = ids == 1 ? MtlRecord(table, count, mesh->m_pMtlIDList[0]) : nullptr;
+    return mesh;
+}
+
 // The default grey material on both faces.
 static void DefaultMaterial()
 {
@@ -260,14 +277,10 @@ void CQXRenderMap::NodeProcessTree()
 // texturing off. A mesh of several materials is not drawn.
 void CQXRenderMap::DrawObjList(CNodeObject* node)
 {
-    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane())
+    const MtlDspList_t* rec = nullptr;
+    CMesh* mesh = SingleMaterialMesh(node, m_pMtlDspList, m_usMtlDspNum, &rec);
+    if (mesh == nullptr)
         return;
-    CMesh* mesh = static_cast<CMesh*>(node);
-    const int ids = MtlIdCount(mesh);
-    if (ids > 1)
-        return;
-    const MtlDspList_t* rec =
-        ids == 1 ? MtlRecord(m_pMtlDspList, m_usMtlDspNum, mesh->m_pMtlIDList[0]) : nullptr;
 
     if (rec == nullptr) {
         DefaultMaterial();
@@ -300,14 +313,10 @@ void CQXRenderMap::DrawMeshNode(CNodeObject* node)
     }
     // Pushing, multiplying and popping around a node that draws nothing
     // changes nothing.
-    if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane())
+    const MtlDspList_t* rec = nullptr;
+    CMesh* mesh = SingleMaterialMesh(node, m_pMtlDspList, m_usMtlDspNum, &rec);
+    if (mesh == nullptr)
         return;
-    CMesh* mesh = static_cast<CMesh*>(node);
-    const int ids = MtlIdCount(mesh);
-    if (ids > 1)
-        return;
-    const MtlDspList_t* rec =
-        ids == 1 ? MtlRecord(m_pMtlDspList, m_usMtlDspNum, mesh->m_pMtlIDList[0]) : nullptr;
     const bool textured = rec != nullptr && rec->textured;
     if (m_meshRun.open && rec == m_meshRun.rec &&
         std::memcmp(node->m_fWorldMatrix, m_meshRun.world, sizeof(m_meshRun.world)) == 0) {

@@ -4,9 +4,6 @@
 
 #include "PlatformPath.h"   // qxp_ResolvePath
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -57,20 +54,6 @@ bool Strict(const Family& f)
 }
 
 }   // namespace
-
-bool qxt_LinkDemoTree(const std::string& tree)
-{
-    DIR* d = opendir(tree.c_str());
-    if (d == nullptr) return false;
-    bool ok = true;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        ok = symlink((tree + "/" + name).c_str(), name.c_str()) == 0 && ok;
-    }
-    closedir(d);
-    return ok;
-}
 
 std::vector<std::string> qxt_Lines(const std::string& text)
 {

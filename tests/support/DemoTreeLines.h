@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-// Links every entry of the tree at `tree` into the working directory;
-// answers false when the tree is missing or a link cannot be made.
-bool qxt_LinkDemoTree(const std::string& tree);
+#include "FileWrite.h"   // qxt_LinkDemoTree
 
 // The non-empty lines of a text.
 std::vector<std::string> qxt_Lines(const std::string& text);

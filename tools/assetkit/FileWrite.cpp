@@ -1,6 +1,9 @@
 // FileWrite.cpp: whole-file writes and reads for the asset writers.
 #include "FileWrite.h"
 
+#include <dirent.h>   // opendir, readdir
+#include <unistd.h>   // symlink
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,4 +33,18 @@ bool qxt_ReadFile(const std::string& path, std::string& bytes)
     s << f.rdbuf();
     bytes = s.str();
     return true;
+}
+
+bool qxt_LinkDemoTree(const std::string& tree)
+{
+    DIR* d = opendir(tree.c_str());
+    if (d == nullptr) return false;
+    bool ok = true;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        ok = symlink((tree + "/" + name).c_str(), name.c_str()) == 0 && ok;
+    }
+    closedir(d);
+    return ok;
 }

@@ -14,5 +14,9 @@ bool qxt_WriteFile(const std::string& path, const std::string& bytes);
 bool qxt_ReadFile(const std::string& path, std::string& bytes);
 // Makes a directory and its parents.
 bool qxt_MakeDirs(const std::string& path);
+// Links every entry of the tree at `tree` into the working directory, so a
+// program runs on a written tree while what it writes stays out of it;
+// answers false when the tree is missing or a link cannot be made.
+bool qxt_LinkDemoTree(const std::string& tree);
 
 #endif
