@@ -87,7 +87,7 @@ TEST_F(DirectoryLock, AnotherProcessIsRefusedWhileOneHoldsIt)
 
 TEST_F(DirectoryLock, TheLockGoesWithAKilledHolder)
 {
-    for (int sig : {SIGKILL, SIGTERM, SIGSEGV}) {
+    for (int sig : {SIGKILL, SIGTERM, SIGABRT}) {
         SCOPED_TRACE(sig);
         const pid_t holder = HolderProcess(".");
         ASSERT_GT(holder, 0);
