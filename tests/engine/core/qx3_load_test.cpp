@@ -467,6 +467,49 @@ TEST_F(QX3LoadTest, StoredFaceNormalsAreReadWhenWord7Is1)
     EXPECT_EQ(0.75f / len, got[8]);
 }
 
+// With stored face normals a face may have two corners at one position
+// (its computed normal would be zero): it adds its normal to that
+// position's sum once, whichever two corners share it.
+TEST_F(QX3LoadTest, AFaceAddsItsStoredNormalOnceToAPositionTwoOfItsCornersShare)
+{
+    // Vertices 0 and 1 stand at the origin; 2 and 3 on the x and y axes.
+    const std::vector<float> v = { 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0 };
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> first;   // the face with two corners at the origin
+    };
+    const Case cases[] = {
+        { "first and second corner", { 0, 1, 2 } },
+        { "first and third corner", { 0, 2, 1 } },
+        { "second and third corner", { 2, 0, 1 } },
+    };
+    const float r = 1.0f / std::sqrt(2.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> f = c.first;
+        f.insert(f.end(), { 0, 2, 3 });
+        ChunkWriter w;
+        w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 1 })     // word 7 is 1: face normals stored
+            .mesh("M").geometry(v, f)
+            .faceNormals({ 0, 0, 1, 1, 0, 0 })
+            .smoothNormals();
+        ASSERT_TRUE(w.save("n.qx3"));
+        CQX3D model;
+        ASSERT_TRUE(model.LoadFile("n.qx3"));
+        float* got = nullptr;
+        ASSERT_EQ(1, Node<CMesh>(model, 0)->GetSmoothNormal(&got));
+        // (0, 0, 1) once and (1, 0, 0) once at the origin and at vertex 2;
+        // vertex 3 is in the second face only.
+        const float expected[4][3] = { { r, 0, r }, { r, 0, r }, { r, 0, r }, { 1, 0, 0 } };
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(i);
+            EXPECT_FLOAT_EQ(expected[i][0], got[i * 3]);
+            EXPECT_FLOAT_EQ(expected[i][1], got[i * 3 + 1]);
+            EXPECT_FLOAT_EQ(expected[i][2], got[i * 3 + 2]);
+        }
+    }
+}
+
 TEST_F(QX3LoadTest, LongNamesAreCutToTheirBuffers)
 {
     const std::string longName(300, 'n');
