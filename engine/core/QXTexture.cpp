@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // helpers
@@ -111,10 +112,18 @@ static void qxh_Tex_Upload(const RGBImage_t& image, bool mipmaps)
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (mipmaps && format != GL_ALPHA)
+    if (mipmaps && format != GL_ALPHA) {
+        // GLU first scales an image whose sides are not powers of two, and
+        // its scaler reads up to a row past the image's last one (the file
+        // decides how near that row is to unmapped memory); it is given a
+        // copy followed by a spare row of zeros.
+        const size_t row = static_cast<size_t>(image.width) * image.channels;
+        std::vector<unsigned char> padded(row * (static_cast<size_t>(image.height) + 1) + image.channels, 0);
+        if (image.pixels != nullptr)
+            std::memcpy(padded.data(), image.pixels, row * image.height);
         gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), image.width, image.height,
-                          format, GL_UNSIGNED_BYTE, image.pixels);
-    else
+                          format, GL_UNSIGNED_BYTE, padded.data());
+    } else
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0,
                      format, GL_UNSIGNED_BYTE, image.pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
