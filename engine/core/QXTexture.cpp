@@ -5,8 +5,7 @@
 #include "QXImageJPG.h"
 #include "QXImageRGB.h"
 #include "QXImageTGA.h"
-#include "QXGL.h"           // qxu_ERRORMSG
-#include "PlatformMessage.h"   // qxp_MessageBoxAbout
+#include "PlatformMessage.h"   // qxp_MessageBoxAbout, qxp_MessageBoxDetail
 
 #include <GL/gl.h>
 #include <GL/glu.h>         // gluBuild2DMipmaps
@@ -63,11 +62,24 @@ static CQXImage* qxh_Tex_LoadImage(const char* path, int& code)
     const char* message = qxh_Tex_Message(code);
     const std::string text = std::string(path ? path : "") + (message ? message : "");
     // A file that is there but cannot be read is "NOT FOUND" as well: the
-    // stderr line says what really failed.
-    if (code == QX_IMAGE_NOTFOUND)
+    // stderr line says what really failed. Every other failure's stderr
+    // line says why the reader gave up; the box keeps its text.
+    if (code == QX_IMAGE_NOTFOUND) {
         qxp_MessageBoxAbout(text.c_str(), "Error", path);
-    else if (message)
-        qxu_ERRORMSG(text.c_str());
+    } else if (message) {
+        std::string why;
+        if (image)
+            why = image->GetProblem();
+        else if (len >= 3 && qxh_Tex_GetFileType(path + len - 3) >= 0)
+            why = "out of memory";
+        else if (len >= 3)
+            why = std::string("the ending \"") + (path + len - 3) +
+                  "\" names no image type (TGA, BMP, RGB or JPG, in capitals, in small letters or with a capital first)";
+        else
+            why = "the name has no three-letter ending";
+        const std::string detail = why.empty() ? std::string() : std::string(path ? path : "") + ": " + why;
+        qxp_MessageBoxDetail(text.c_str(), "Error", detail.c_str());
+    }
     return image;
 }
 

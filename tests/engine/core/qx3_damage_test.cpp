@@ -355,6 +355,61 @@ TEST_F(QX3DamageTest, FileCutAnywhereKeepsWhatCameBefore)
     }
 }
 
+// Counts whose arrays the file does not hold are cut to what was read, and
+// the load says so: the model set-up sizes its scratch arrays by them (an
+// 87-byte file declaring 0x7FFFFFFF faces once asked for 3 x 232 GB).
+TEST_F(QX3DamageTest, CountsWithoutTheirArraysAreCut)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ChunkWriter&)> write;
+        const char* fault;
+        uint32_t vertices, faces;   // the counts kept
+        bool faceArray;             // the face array is still held
+    };
+    const Case cases[] = {
+        { "0x7FFFFFFF faces and no face array (87 bytes)",
+          [](ChunkWriter& w) { w.scene("Box").mesh("M", "Scene Root").info(0, 0x7FFFFFFFu); },
+          "mesh node 0 declares 2147483647 faces without their array", 0, 0, false },
+        { "20 M faces and no face array",
+          [](ChunkWriter& w) { w.scene("S").mesh("M").info(3, 20000000u).vertices(kTri); },
+          "mesh node 0 declares 20000000 faces without their array", 3, 0, false },
+        { "vertices declared and never given, faces naming them",
+          [](ChunkWriter& w) {
+              w.scene("S").mesh("A").geometry(kTri, { 0, 1, 2 });
+              w.mesh("B").info(0x7FFFFFFFu, 1).faces({ 0, 1, 2 });
+          },
+          "mesh node 1 declares 2147483647 vertices without their array", 0, 0, true },
+        { "a face array too short for its count",
+          [](ChunkWriter& w) { w.scene("S").mesh("M").info(3, 1000).vertices(kTri).faces({ 0, 1, 2 }); },
+          "face array does not fit", 3, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChunkWriter w;
+        c.write(w);
+        CQX3D model;
+        LoadDamaged(model, w.bytes(), c.fault);
+        CMesh* mesh = MeshAt(model, model.m_pNodeList->size() - 1);
+        ASSERT_NE(nullptr, mesh);
+        EXPECT_EQ(c.vertices, mesh->GetVertexNumber());
+        EXPECT_EQ(c.faces, mesh->GetFaceNumber());
+        uint32_t* f = nullptr;
+        EXPECT_EQ(c.faceArray ? 1 : 0xE000, mesh->GetFaceList(&f));
+    }
+    // The first case is the file found by fuzzing, byte for byte.
+    ChunkWriter w;
+    cases[0].write(w);
+    EXPECT_EQ(87u, w.bytes().size());
+    // A mesh before the damaged one keeps its counts.
+    ChunkWriter two;
+    cases[2].write(two);
+    CQX3D model;
+    LoadDamaged(model, two.bytes(), cases[2].fault);
+    EXPECT_EQ(1u, MeshAt(model, 0)->GetFaceNumber());
+    EXPECT_EQ(3u, MeshAt(model, 0)->GetVertexNumber());
+}
+
 TEST_F(QX3DamageTest, EmptyFileIsDamagedAndHoldsNothing)
 {
     ASSERT_TRUE(qxt_WriteFile("empty.qx3", ""));

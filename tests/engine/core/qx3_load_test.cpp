@@ -219,14 +219,14 @@ TEST_F(QX3LoadTest, UnknownChunksBetweenKnownOnesArePassedOver)
     ChunkWriter w;
     w.scene("Scene")
         .mesh("A")
-        .info(3, 1)
+        .info(3, 0)
         .leaf(0x1234, std::string(40, '\x7f'))            // unknown, with a payload
         .vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 })
         .closeTo(0x3D3D)
         .begin(0x9999).leaf(0xB010, std::string(36, 'x')).end()   // unknown container
         .leaf(0xB020, std::string(124, '\0'))             // map-only: skipped in QX3
         .mesh("B")
-        .info(3, 1)
+        .info(3, 0)
         .vertices({ 5, 5, 5, 6, 6, 6, 7, 7, 7 });
     ASSERT_TRUE(w.save("two.qx3"));
 
@@ -560,7 +560,7 @@ TEST_F(QX3LoadTest, MissingFileIsReportedByItsPath)
 TEST_F(QX3LoadTest, SecondLoadReplacesTheFirst)
 {
     ChunkWriter first;
-    first.scene("S").mesh("One").info(1, 0).helper("Two").material("Mat");
+    first.scene("S").mesh("One").info(1, 0).vertices({ 0, 0, 0 }).helper("Two").material("Mat");
     ASSERT_TRUE(first.save("a.qx3"));
     // The second file's first chunks need a mesh, helper and material but
     // come before any: they must not reach the first file's deleted records.

@@ -121,6 +121,9 @@ TEST_F(NoGLLibraryTest, WindowThatCannotBeMadePutsTheDisplayModeBack)
     MessageCapture capture;
     qxp_SetTestCounter(0, 1000);
     EXPECT_EQ(WinMain(), 1);   // a failed start-up
+    // The later tests of this program open their windows again.
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+    unsetenv("SDL_VIDEO_GL_DRIVER");
     EXPECT_EQ(g_bDisplayOk, 1u);
     EXPECT_FALSE(qxp_DisplayModeSwitched());
     EXPECT_EQ(g_hWnd, nullptr);
