@@ -123,6 +123,9 @@ static uint32_t AutoCloseFrames()
 
 int StartGame()
 {
+    // The boot sequence and the frame gate as the process starts with them.
+    BootBegin();
+    g_nLastFrameMs = 0;
     g_bDisplayOk = SetDisplayMode();
     if (!CreateMainWindow()) {
         std::string text = "The game window cannot be opened: ";
@@ -181,6 +184,7 @@ void OnGetMinMaxInfo(qxp_MinMaxInfo* info)
 
 void ShutdownEngine()
 {
+    BootEnd();
     delete g_pFont;
     g_pFont = nullptr;
     delete g_pFontDigit;
