@@ -1,11 +1,14 @@
 // City.cpp: the three city maps of the demonstration tree.
 //
-// Every map is made from its street grid (CityLayout): the roadway and
-// sidewalk tiles are its way nodes (the ground the rider rides on and the
-// key of each visibility record), the buildings are collision boxes with
-// window and shop textures and a roof, and a visibility record per way
-// node lists what is drawn near and far and which walls the movement
-// control slides along there. Beside each map: its camera scripts (one
+// Every map is made from its street layout (CityLayout): the crossing and
+// street tiles are its way nodes (the ground the rider rides on and the key
+// of each visibility record), level or sloping with the streets; sidewalks
+// and the open ground between streets and buildings are drawn over and
+// under them; the buildings are collision boxes with window and shop
+// textures and a roof, and the raised road and its ramps have parapets
+// (collision walls) along their sides. A visibility record per way node
+// lists what is drawn near and far and which walls the movement control
+// slides along there. Beside each map: its camera scripts (one
 // intro per start point) and its placement layers (CityPlaces.cpp). The
 // sky and the train models and the map textures are written here too.
 #include "DemoAssets.h"
@@ -21,6 +24,7 @@
 #include "ModelDrawWriter.h"
 #include "SceneMapWriter.h"   // qxt_BinFile, qxt_PlaceNode
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -289,19 +293,22 @@ public:
              0.5f * (x0 + x1), 0.5f * (y0 + y1), role);
     }
 
-    // The walls of a box from z0 to z1 facing out (walked clockwise seen
-    // from above, the front of each wall to the left of its direction).
-    // With roof, a lid at z1 in one plain texel of the wall texture (one
-    // node less a building).
-    void Box(const std::string& name, float x0, float y0, float x1, float y1, float z0, float z1, int mtl,
-             float tileU, float tileV, NodeRole role, bool roof = false)
+    // The walls of a box from z0 to z1 over a footprint given counter-
+    // clockwise seen from above, facing out (walked clockwise, the front of
+    // each wall to the left of its direction). With roof, a lid at z1 in
+    // one plain texel of the wall texture (one node less a building).
+    void Box(const std::string& name, const float corner[4][2], float z0, float z1, int mtl, float tileU,
+             float tileV, NodeRole role, bool roof = false)
     {
-        const float c[5][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+        // Clockwise: the corners backwards.
+        const float c[5][2] = {{corner[0][0], corner[0][1]}, {corner[3][0], corner[3][1]},
+                               {corner[2][0], corner[2][1]}, {corner[1][0], corner[1][1]},
+                               {corner[0][0], corner[0][1]}};
         std::vector<float> xyz, uv;
         std::vector<uint32_t> faces;
         for (int i = 0; i < 4; i++) {
             const float ax = c[i][0], ay = c[i][1], bx = c[i + 1][0], by = c[i + 1][1];
-            const float len = std::fabs(bx - ax) + std::fabs(by - ay);
+            const float len = std::hypot(bx - ax, by - ay);
             const uint32_t base = static_cast<uint32_t>(xyz.size() / 3);
             const float v[12] = {ax, ay, z0, bx, by, z0, bx, by, z1, ax, ay, z1};
             xyz.insert(xyz.end(), v, v + 12);
@@ -313,13 +320,30 @@ public:
         }
         if (roof) {
             const uint32_t base = static_cast<uint32_t>(xyz.size() / 3);
-            const float v[12] = {x0, y0, z1, x1, y0, z1, x1, y1, z1, x0, y1, z1};
-            xyz.insert(xyz.end(), v, v + 12);
+            for (int k = 0; k < 4; k++) xyz.insert(xyz.end(), {corner[k][0], corner[k][1], z1});
             for (int k = 0; k < 4; k++) uv.insert(uv.end(), {0.1f, 0.93f});
             const uint32_t f[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
             faces.insert(faces.end(), f, f + 6);
         }
-        Mesh(name, xyz, faces, uv, mtl, 0.5f * (x0 + x1), 0.5f * (y0 + y1), role);
+        float cx = 0.0f, cy = 0.0f;
+        for (int k = 0; k < 4; k++) {
+            cx += 0.25f * corner[k][0];
+            cy += 0.25f * corner[k][1];
+        }
+        Mesh(name, xyz, faces, uv, mtl, cx, cy, role);
+    }
+
+    // A level or sloping quad (corners counter-clockwise from above, each
+    // with its height and texture place).
+    void Quad(const std::string& name, const float p[4][3], const float t[4][2], int mtl, NodeRole role)
+    {
+        std::vector<float> xyz, uv;
+        for (int k = 0; k < 4; k++) {
+            xyz.insert(xyz.end(), {p[k][0], p[k][1], p[k][2]});
+            uv.insert(uv.end(), {t[k][0], t[k][1]});
+        }
+        Mesh(name, xyz, {0, 1, 2, 0, 2, 3}, uv, mtl, 0.25f * (p[0][0] + p[1][0] + p[2][0] + p[3][0]),
+             0.25f * (p[0][1] + p[1][1] + p[2][1] + p[3][1]), role);
     }
 };
 
@@ -355,59 +379,145 @@ void WriteRamp(CityMap& c, int n, const qxd_Ramp& r)
            y + 0.5f * dy * L, ROLE_RAMP, parent);
 }
 
-// The ground: crossings, street pieces and the sidewalks of every block.
-void WriteGround(CityMap& c, int map, const qxd_CityGrid& g)
+// The street pieces a way tile covers at most, along the street.
+const float kPiece = 240.0f;
+// How high the raised road's and the ramps' parapets stand over the street.
+const float kParapet = 9.0f;
+
+// A thin wall from (ax, ay) to (bx, by), its foot on the ground and its top
+// kParapet over the street heights za and zb at its two ends: a closed box
+// (walls facing out and a top), so it stops the rider from either side.
+void Parapet(CityMap& c, int n, float ax, float ay, float az, float bx, float by, float bz)
 {
-    const float h = QXD_STREET_HALF, s = QXD_SIDEWALK, w = h + s, z = QXD_GROUND_Z;
-    const float tile = 64.0f;
-    int ramps = 0;
-    qxd_Ramp ramp;
-    for (int j = 0; j < g.ny; j++)
-        for (int i = 0; i < g.nx; i++) {
-            const float x = qxd_CrossingX(g, i), y = qxd_CrossingY(g, j);
-            c.Flat(Numbered("WAY_", ++c.ways), x - w, y - w, x + w, y + w, z, MTL_CROSSING, 0, 0, 1, 1, false,
-                   ROLE_WAY);
-            // The street pieces east and north of the crossing, two tiles each.
-            if (i + 1 < g.nx) {
-                const float a = x + w, b = qxd_CrossingX(g, i + 1) - w, m = 0.5f * (a + b);
-                c.Flat(Numbered("WAY_", ++c.ways), a, y - w, m, y + w, z, MTL_ROAD_EW, 0, 0, (m - a) / tile, 1,
-                       false, ROLE_WAY);
-                if (qxd_CityRamp(map, i, j, true, &ramp)) WriteRamp(c, ++ramps, ramp);
-                c.Flat(Numbered("WAY_", ++c.ways), m, y - w, b, y + w, z, MTL_ROAD_EW, 0, 0, (b - m) / tile, 1,
-                       false, ROLE_WAY);
-            }
-            if (j + 1 < g.ny) {
-                const float a = y + w, b = qxd_CrossingY(g, j + 1) - w, m = 0.5f * (a + b);
-                c.Flat(Numbered("WAY_", ++c.ways), x - w, a, x + w, m, z, MTL_ROAD_NS, 0, 0, 1, (m - a) / tile,
-                       false, ROLE_WAY);
-                if (qxd_CityRamp(map, i, j, false, &ramp)) WriteRamp(c, ++ramps, ramp);
-                c.Flat(Numbered("WAY_", ++c.ways), x - w, m, x + w, b, z, MTL_ROAD_NS, 0, 0, 1, (b - m) / tile,
-                       false, ROLE_WAY);
+    const float len = std::hypot(bx - ax, by - ay);
+    if (len < 1.0f) return;
+    const float nx = -(by - ay) / len * 1.5f, ny = (bx - ax) / len * 1.5f;
+    const float g = QXD_GROUND_Z;
+    // Corners counter-clockwise from above: a-n, b-n, b+n, a+n (n to the left).
+    const float q[4][2] = {{ax - nx, ay - ny}, {bx - nx, by - ny}, {bx + nx, by + ny}, {ax + nx, ay + ny}};
+    const float top[4] = {az + kParapet, bz + kParapet, bz + kParapet, az + kParapet};
+    std::vector<float> xyz, uv;
+    std::vector<uint32_t> faces;
+    for (int i = 0; i < 4; i++) {
+        const int j = (i + 3) % 4;   // walking clockwise: i to i - 1
+        const uint32_t base = static_cast<uint32_t>(xyz.size() / 3);
+        xyz.insert(xyz.end(), {q[i][0], q[i][1], g, q[j][0], q[j][1], g, q[j][0], q[j][1], top[j], q[i][0], q[i][1],
+                               top[i]});
+        const float u1 = std::fmax(1.0f, std::round(std::hypot(q[j][0] - q[i][0], q[j][1] - q[i][1]) / 32.0f));
+        uv.insert(uv.end(), {0, 0, u1, 0, u1, (top[j] - g) / 32.0f, 0, (top[i] - g) / 32.0f});
+        const uint32_t f[6] = {base, base + 2, base + 1, base, base + 3, base + 2};
+        faces.insert(faces.end(), f, f + 6);
+    }
+    const uint32_t base = static_cast<uint32_t>(xyz.size() / 3);
+    for (int k = 0; k < 4; k++) {
+        xyz.insert(xyz.end(), {q[k][0], q[k][1], top[k]});
+        uv.insert(uv.end(), {0.1f, 0.1f});
+    }
+    const uint32_t f[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    faces.insert(faces.end(), f, f + 6);
+    c.Mesh(Numbered("CPV_P", n), xyz, faces, uv, MTL_FENCE, 0.5f * (ax + bx), 0.5f * (ay + by), ROLE_WALL);
+}
+
+// The ground: a way tile over every crossing (level at its height, square
+// to the city's frame) and over every street between them (split into
+// pieces, sloping where its ends differ in height), the jump ramps on
+// them, the sidewalks along the kerbs, parapets along the raised road and
+// its ramps, and the open ground left between the streets and buildings.
+void WriteGround(CityMap& c, int map, const qxd_City& city)
+{
+    const float h = QXD_STREET_HALF, s = QXD_SIDEWALK, w = h + s;
+    const float ux = city.ux, uy = city.uy, vx = -city.uy, vy = city.ux;
+    int parapets = 0;
+    for (const qxd_Crossing& k : city.crossings) {
+        const float p[4][3] = {{k.x - w * ux - w * vx, k.y - w * uy - w * vy, k.z},
+                               {k.x + w * ux - w * vx, k.y + w * uy - w * vy, k.z},
+                               {k.x + w * ux + w * vx, k.y + w * uy + w * vy, k.z},
+                               {k.x - w * ux + w * vx, k.y - w * uy + w * vy, k.z}};
+        const float t[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        c.Quad(Numbered("WAY_", ++c.ways), p, t, MTL_CROSSING, ROLE_WAY);
+        // A raised crossing is walled on every side no street leaves by.
+        if (k.z > QXD_GROUND_Z + 1.0f) {
+            const int self = static_cast<int>(&k - city.crossings.data());
+            for (int side = 0; side < 4; side++) {
+                const float sx = side == 0 ? ux : side == 1 ? vx : side == 2 ? -ux : -vx;
+                const float sy = side == 0 ? uy : side == 1 ? vy : side == 2 ? -uy : -vy;
+                bool open = false;
+                for (const qxd_Street& st : city.streets) {
+                    if (st.a != self && st.b != self) continue;
+                    const qxd_Crossing& o = city.crossings[st.a == self ? st.b : st.a];
+                    const float d = std::hypot(o.x - k.x, o.y - k.y);
+                    open = open || ((o.x - k.x) * sx + (o.y - k.y) * sy) / d > 0.7f;
+                }
+                if (open) continue;
+                const float cx = k.x + w * sx, cy = k.y + w * sy, ax = -sy * w, ay = sx * w;
+                Parapet(c, ++parapets, cx - ax, cy - ay, k.z, cx + ax, cy + ay, k.z);
             }
         }
-    // Sidewalks: a strip along every kerb, drawn over the way tiles. The
-    // rider stands on the way tiles (0.2 above them, its shadow too), so the
-    // strip lies just under that: higher, it would hide the scooter's deck.
-    int n = 0;
-    const float zs = z + 0.1f;
-    for (int j = 0; j < g.ny; j++)
-        for (int i = 0; i < g.nx; i++) {
-            const float x = qxd_CrossingX(g, i), y = qxd_CrossingY(g, j);
-            if (i + 1 < g.nx) {
-                const float a = x + h, b = qxd_CrossingX(g, i + 1) - h;
-                c.Flat(Numbered("SWK_", ++n), a, y + h, b, y + w, zs, MTL_SIDEWALK, a / 32, 0, b / 32, s / 32,
-                       false, ROLE_SOLID);
-                c.Flat(Numbered("SWK_", ++n), a, y - w, b, y - h, zs, MTL_SIDEWALK, a / 32, 0, b / 32, s / 32,
-                       false, ROLE_SOLID);
+    }
+    const std::vector<qxd_Ramp> ramps = qxd_CityRamps(map);
+    int rampCount = 0, walks = 0;
+    for (size_t n = 0; n < city.streets.size(); n++) {
+        const qxd_Street& st = city.streets[n];
+        const qxd_Crossing &a = city.crossings[st.a], &b = city.crossings[st.b];
+        float dx, dy;
+        const float len = qxd_StreetLength(city, st, &dx, &dy);
+        if (len <= 2 * w) continue;
+        const float rx = dy, ry = -dx;   // to the right of a -> b
+        const int pieces = static_cast<int>(std::ceil((len - 2 * w) / kPiece));
+        const bool raised = !qxd_StreetLevel(city, st);
+        for (int k = 0; k < pieces; k++) {
+            const float f0 = static_cast<float>(k) / pieces, f1 = static_cast<float>(k + 1) / pieces;
+            const float s0 = w + (len - 2 * w) * f0, s1 = w + (len - 2 * w) * f1;
+            const float z0 = a.z + (b.z - a.z) * f0, z1 = a.z + (b.z - a.z) * f1;
+            const float x0 = a.x + dx * s0, y0 = a.y + dy * s0, x1 = a.x + dx * s1, y1 = a.y + dy * s1;
+            const float p[4][3] = {{x0 - rx * w, y0 - ry * w, z0}, {x0 + rx * w, y0 + ry * w, z0},
+                                   {x1 + rx * w, y1 + ry * w, z1}, {x1 - rx * w, y1 - ry * w, z1}};
+            // The road texture: u along the street (a tile 64 long), v across.
+            const float t[4][2] = {{s0 / 64, 1}, {s0 / 64, 0}, {s1 / 64, 0}, {s1 / 64, 1}};
+            // Counter-clockwise from above: the corners go left, right, right, left.
+            const float q[4][3] = {{p[1][0], p[1][1], p[1][2]}, {p[2][0], p[2][1], p[2][2]},
+                                   {p[3][0], p[3][1], p[3][2]}, {p[0][0], p[0][1], p[0][2]}};
+            const float tq[4][2] = {{t[1][0], t[1][1]}, {t[2][0], t[2][1]}, {t[3][0], t[3][1]}, {t[0][0], t[0][1]}};
+            c.Quad(Numbered("WAY_", ++c.ways), q, tq, MTL_ROAD_EW, ROLE_WAY);
+            for (const qxd_Ramp& r : ramps) {
+                const float at = (r.x - a.x) * dx + (r.y - a.y) * dy;
+                if (r.street == static_cast<int>(n) && at >= s0 && at + QXD_RAMP_LENGTH <= s1)
+                    WriteRamp(c, ++rampCount, r);
             }
-            if (j + 1 < g.ny) {
-                const float a = y + h, b = qxd_CrossingY(g, j + 1) - h;
-                c.Flat(Numbered("SWK_", ++n), x + h, a, x + w, b, zs, MTL_SIDEWALK, 0, a / 32, s / 32, b / 32,
-                       false, ROLE_SOLID);
-                c.Flat(Numbered("SWK_", ++n), x - w, a, x - h, b, zs, MTL_SIDEWALK, 0, a / 32, s / 32, b / 32,
-                       false, ROLE_SOLID);
+            // The sidewalks: a strip along each kerb, just over the way tile
+            // (the rider stands 0.2 over it, so higher would hide its deck).
+            for (int side = -1; side <= 1; side += 2) {
+                const float i0 = side * h, o0 = side * w;
+                const float e[4][3] = {{x0 + rx * i0, y0 + ry * i0, z0 + 0.1f}, {x0 + rx * o0, y0 + ry * o0, z0 + 0.1f},
+                                       {x1 + rx * o0, y1 + ry * o0, z1 + 0.1f}, {x1 + rx * i0, y1 + ry * i0, z1 + 0.1f}};
+                const float te[4][2] = {{s0 / 32, 0}, {s0 / 32, s / 32}, {s1 / 32, s / 32}, {s1 / 32, 0}};
+                if (side > 0) {
+                    c.Quad(Numbered("SWK_", ++walks), e, te, MTL_SIDEWALK, ROLE_SOLID);
+                } else {
+                    const float er[4][3] = {{e[3][0], e[3][1], e[3][2]}, {e[2][0], e[2][1], e[2][2]},
+                                            {e[1][0], e[1][1], e[1][2]}, {e[0][0], e[0][1], e[0][2]}};
+                    const float ter[4][2] = {{te[3][0], te[3][1]}, {te[2][0], te[2][1]}, {te[1][0], te[1][1]},
+                                             {te[0][0], te[0][1]}};
+                    c.Quad(Numbered("SWK_", ++walks), er, ter, MTL_SIDEWALK, ROLE_SOLID);
+                }
+                if (raised)
+                    Parapet(c, ++parapets, x0 + rx * o0, y0 + ry * o0, z0, x1 + rx * o0, y1 + ry * o0, z1);
             }
         }
+    }
+    // The open ground, just under the streets so they show over it.
+    int lots = 0;
+    for (const qxd_Lot& l : qxd_CityLots(map)) {
+        float p[4][3], t[4][2];
+        for (int k = 0; k < 4; k++) {
+            p[k][0] = l.corner[k][0];
+            p[k][1] = l.corner[k][1];
+            p[k][2] = QXD_GROUND_Z - 0.3f;
+            t[k][0] = l.corner[k][0] / 32;
+            t[k][1] = l.corner[k][1] / 32;
+        }
+        c.Quad(Numbered("LOT_", ++lots), p, t, MTL_SIDEWALK, ROLE_SOLID);
+    }
 }
 
 // The buildings: shop floor and upper floors (collision walls both) and a roof.
@@ -417,18 +527,17 @@ void WriteBuildings(CityMap& c, const std::vector<qxd_Building>& buildings)
     int n = 0;
     for (const qxd_Building& b : buildings) {
         ++n;
-        c.Box(Numbered("CPV_S", n), b.x0, b.y0, b.x1, b.y1, z, z + kFloor, MTL_SHOP0 + b.style, 64.0f, kFloor,
-              ROLE_WALL);
-        c.Box(Numbered("CPV_B", n), b.x0, b.y0, b.x1, b.y1, z + kFloor, z + b.height, MTL_WALL0 + b.style,
-              kWindow, kWindow, ROLE_WALL, true);
+        c.Box(Numbered("CPV_S", n), b.corner, z, z + kFloor, MTL_SHOP0 + b.style, 64.0f, kFloor, ROLE_WALL);
+        c.Box(Numbered("CPV_B", n), b.corner, z + kFloor, z + b.height, MTL_WALL0 + b.style, kWindow, kWindow,
+              ROLE_WALL, true);
     }
 }
 
-// Map 2's railway: the track bed east of the grid behind a low wall.
-void WriteRailway(CityMap& c, const qxd_CityGrid& g)
+// Map 2's railway: the track bed east of the city behind a low wall.
+void WriteRailway(CityMap& c, const qxd_City& city)
 {
-    const float fx = qxd_CrossingX(g, g.nx - 1) + QXD_STREET_HALF + QXD_SIDEWALK;
-    const float y0 = qxd_CrossingY(g, -1), y1 = qxd_CrossingY(g, g.ny);
+    const float fx = city.railX;
+    const float y0 = city.edge[1], y1 = city.edge[3];
     const float x1 = fx + 1400.0f;
     for (float y = y0; y < y1; y += 400.0f)
         for (float x = fx; x < x1; x += 400.0f)
@@ -436,9 +545,11 @@ void WriteRailway(CityMap& c, const qxd_CityGrid& g)
                    std::fmin(y + 400.0f, y1), QXD_RAIL_Z, MTL_RAIL, x / 64, y / 64, (x + 400) / 64,
                    (y + 400) / 64, false, ROLE_SOLID);
     int n = 0;
-    for (float y = y0; y < y1; y += 300.0f)
-        c.Box(Numbered("CPV_F", ++n), fx, y, fx + 6.0f, std::fmin(y + 300.0f, y1), QXD_RAIL_Z, QXD_GROUND_Z + 22.0f,
-              MTL_FENCE, 32.0f, 32.0f, ROLE_WALL);
+    for (float y = y0; y < y1; y += 300.0f) {
+        const float f[4][2] = {{fx, y}, {fx + 6.0f, y}, {fx + 6.0f, std::fmin(y + 300.0f, y1)},
+                               {fx, std::fmin(y + 300.0f, y1)}};
+        c.Box(Numbered("CPV_F", ++n), f, QXD_RAIL_Z, QXD_GROUND_Z + 22.0f, MTL_FENCE, 32.0f, 32.0f, ROLE_WALL);
+    }
 }
 
 // One visibility record per way node.
@@ -545,25 +656,51 @@ void WriteStarts(CityMap& c, int map, CamWriter& cam)
 
 // The head-up display's map of a stage: 512 x 512 texels over the world
 // rectangle the display shows (x 0 to 5500, y from yOffset up 3400), the
-// roadways light, the sidewalks grey, the buildings dark.
+// roadways light, the sidewalks and open ground grey, the buildings dark.
 bool WriteMiniMap(int map, const char* path, float yOffset)
 {
-    const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
-    const qxd_CityGrid& g = qxd_CityMap(map);
+    const qxd_City& city = qxd_CityOf(map);
     const unsigned n = 512;
+    const float sx = 5500.0f / n, sy = 3400.0f / n;
     Image im(n, n);
-    for (unsigned py = 0; py < n; py++)
-        for (unsigned px = 0; px < n; px++) {
-            const float x = (px + 0.5f) / n * 5500.0f, y = yOffset + (py + 0.5f) / n * 3400.0f;
-            if (qxd_OnRoadway(map, x, y)) im.Set(px, py, 215, 215, 205);
-            else if (qxd_InBuilding(buildings, x, y)) im.Set(px, py, 120, 84, 70);
-            else if (g.railway && x > qxd_CrossingX(g, g.nx - 1) + QXD_STREET_HALF + QXD_SIDEWALK)
-                im.Set(px, py, 110, 92, 74);
-            else if (x > qxd_CrossingX(g, -1) && x < qxd_CrossingX(g, g.nx) && y > qxd_CrossingY(g, -1) &&
-                     y < qxd_CrossingY(g, g.ny))
-                im.Set(px, py, 160, 160, 160);
-            else im.Set(px, py, 40, 70, 40);
+    im.Fill(0, 0, n, n, 40, 70, 40);
+    // Paints the texels whose middles pass a test, within a world box.
+    auto paint = [&](float x0, float y0, float x1, float y1, int r, int g, int b, auto inside) {
+        const int px0 = std::max(0, static_cast<int>(x0 / sx)), px1 = std::min<int>(n - 1, static_cast<int>(x1 / sx));
+        const int py0 = std::max(0, static_cast<int>((y0 - yOffset) / sy));
+        const int py1 = std::min<int>(n - 1, static_cast<int>((y1 - yOffset) / sy));
+        for (int py = py0; py <= py1; py++)
+            for (int px = px0; px <= px1; px++) {
+                const float x = (px + 0.5f) * sx, y = yOffset + (py + 0.5f) * sy;
+                if (inside(x, y)) im.Set(static_cast<unsigned>(px), static_cast<unsigned>(py), r, g, b);
+            }
+    };
+    paint(city.edge[0], city.edge[1], city.railX > 0 ? city.railX : city.edge[2], city.edge[3], 160, 160, 160,
+          [](float, float) { return true; });
+    if (city.railX > 0)
+        paint(city.railX, city.edge[1], city.railX + 1400.0f, city.edge[3], 110, 92, 74, [](float, float) { return true; });
+    for (const qxd_Building& b : qxd_CityBuildings(map)) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const auto& q : b.corner) {
+            x0 = std::fmin(x0, q[0]);
+            y0 = std::fmin(y0, q[1]);
+            x1 = std::fmax(x1, q[0]);
+            y1 = std::fmax(y1, q[1]);
         }
+        const std::vector<qxd_Building> one = {b};
+        paint(x0, y0, x1, y1, 120, 84, 70, [&](float x, float y) { return qxd_InBuilding(one, x, y); });
+    }
+    const float h = QXD_STREET_HALF;
+    for (const qxd_Street& st : city.streets) {
+        const qxd_Crossing &a = city.crossings[st.a], &b = city.crossings[st.b];
+        const float len = qxd_StreetLength(city, st);
+        paint(std::fmin(a.x, b.x) - h, std::fmin(a.y, b.y) - h, std::fmax(a.x, b.x) + h, std::fmax(a.y, b.y) + h, 215,
+              215, 205, [&](float x, float y) {
+                  const float t = std::fmax(0.0f, std::fmin(1.0f, ((x - a.x) * (b.x - a.x) + (y - a.y) * (b.y - a.y)) /
+                                                                     (len * len)));
+                  return std::hypot(x - a.x - t * (b.x - a.x), y - a.y - t * (b.y - a.y)) <= h;
+              });
+    }
     if (!qxt_WriteFile(path, qxt_MakeTGA(n, n, 24, im.px))) {
         std::fprintf(stderr, "%s: cannot write the file\n", path);
         return false;
@@ -573,16 +710,15 @@ bool WriteMiniMap(int map, const char* path, float yOffset)
 
 bool WriteMap(int map)
 {
-    const qxd_CityGrid& g = qxd_CityMap(map);
-    const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
+    const qxd_City& city = qxd_CityOf(map);
     CityMap c;
-    WriteGround(c, map, g);
-    WriteBuildings(c, buildings);
-    if (g.railway) WriteRailway(c, g);
+    WriteGround(c, map, city);
+    WriteBuildings(c, qxd_CityBuildings(map));
+    if (city.railX > 0) WriteRailway(c, city);
     CamWriter cam;
     WriteStarts(c, map, cam);
 
-    const std::string base = std::string("gl/map/") + g.stem;
+    const std::string base = std::string("gl/map/") + city.stem;
     if (!c.map.save(base + ".map") || !qxt_WriteFile(base + ".bin", VisibilityFile(c)) || !cam.save(base + ".cam")) {
         std::fprintf(stderr, "%s: cannot write the map's files\n", base.c_str());
         return false;

@@ -10,12 +10,15 @@
 #include "CityPlaces.h"
 
 #include "CityLayout.h"
+#include "RoadLayout.h"
 
 #include "MapWriter.h"
 #include "People.h"
+#include "RoadNetwork.h"
 #include "Props.h"
 #include "TriggerCars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,51 +47,73 @@ struct Rng {
     int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint32_t>(n)) : 0; }
 };
 
-// A spot on a sidewalk beside street piece (i, j) -> (i + 1, j) or
-// (i, j) -> (i, j + 1): along 0..1 of the piece, side +1 or -1.
+// A spot on the ground with the heading the game gives it.
 struct Spot {
     float x, y, heading;
 };
 
-Spot Sidewalk(const qxd_CityGrid& g, int i, int j, bool alongX, float along, int side)
+// The game's heading of a direction: it moves along (sin h, -cos h).
+float HeadingOf(float dx, float dy)
 {
+    return static_cast<float>(std::atan2(dx, -dy) * 180.0 / M_PI);
+}
+
+// A spot on a sidewalk of street k: along 0..1 of the part between its
+// crossings, on its right (side +1, seen from crossing a) or its left,
+// facing the street.
+Spot Sidewalk(const qxd_City& c, int k, float along, int side)
+{
+    const qxd_Street& st = c.streets[k];
+    const qxd_Crossing& a = c.crossings[st.a];
+    float dx, dy;
+    const float len = qxd_StreetLength(c, st, &dx, &dy);
     const float inner = QXD_STREET_HALF + QXD_SIDEWALK;
-    const float a = 2 * inner, len = g.pitch - a;
-    Spot s;
-    if (alongX) {
-        s.x = qxd_CrossingX(g, i) + inner + along * len;
-        s.y = qxd_CrossingY(g, j) + side * kWalk;
-        s.heading = side > 0 ? 0.0f : 180.0f;   // facing the street
-    } else {
-        s.x = qxd_CrossingX(g, i) + side * kWalk;
-        s.y = qxd_CrossingY(g, j) + inner + along * len;
-        s.heading = side > 0 ? 270.0f : 90.0f;
-    }
-    return s;
+    const float at = inner + along * (len - 2 * inner);
+    const float rx = dy * side, ry = -dx * side;
+    return {a.x + dx * at + rx * kWalk, a.y + dy * at + ry * kWalk, HeadingOf(-rx, -ry)};
 }
 
-// A spot in the right-hand lane of piece (i, j) travelling +x or +y.
-Spot Lane(const qxd_CityGrid& g, int i, int j, bool alongX, float along)
+// A spot in the right-hand lane of street k travelling from a to b.
+Spot Lane(const qxd_City& c, int k, float along)
 {
-    Spot s;
-    if (alongX) {
-        s.x = qxd_CrossingX(g, i) + along * g.pitch;
-        s.y = qxd_CrossingY(g, j) - kLane;
-        s.heading = 90.0f;
-    } else {
-        s.x = qxd_CrossingX(g, i) + kLane;
-        s.y = qxd_CrossingY(g, j) + along * g.pitch;
-        s.heading = 180.0f;
-    }
-    return s;
+    const qxd_Street& st = c.streets[k];
+    const qxd_Crossing& a = c.crossings[st.a];
+    float dx, dy;
+    const float len = qxd_StreetLength(c, st, &dx, &dy);
+    return {a.x + dx * along * len + dy * kLane, a.y + dy * along * len - dx * kLane, HeadingOf(dx, dy)};
 }
 
-// A random street piece of the grid (not at its outer edge).
-void Piece(const qxd_CityGrid& g, Rng& rng, int& i, int& j, bool& alongX)
+// The level streets long enough to hold people and things.
+std::vector<int> Pieces(const qxd_City& c)
 {
-    alongX = rng.Below(2) == 0;
-    i = rng.Below(alongX ? g.nx - 1 : g.nx);
-    j = rng.Below(alongX ? g.ny : g.ny - 1);
+    std::vector<int> out;
+    for (size_t k = 0; k < c.streets.size(); k++)
+        if (qxd_StreetLevel(c, c.streets[k]) && qxd_StreetLength(c, c.streets[k]) >= 200.0f)
+            out.push_back(static_cast<int>(k));
+    return out;
+}
+
+// Crossings between street k and every other street (0 for its own).
+std::vector<int> Hops(const qxd_City& c, int k)
+{
+    std::vector<int> atCrossing(c.crossings.size(), -1);
+    std::vector<int> queue = {c.streets[k].a, c.streets[k].b};
+    atCrossing[c.streets[k].a] = atCrossing[c.streets[k].b] = 0;
+    for (size_t q = 0; q < queue.size(); q++)
+        for (const qxd_Street& s : c.streets) {
+            const int from = queue[q];
+            if (s.a != from && s.b != from) continue;
+            const int to = s.a == from ? s.b : s.a;
+            if (atCrossing[to] >= 0) continue;
+            atCrossing[to] = atCrossing[from] + 1;
+            queue.push_back(to);
+        }
+    std::vector<int> out;
+    for (const qxd_Street& s : c.streets) {
+        const int x = atCrossing[s.a], y = atCrossing[s.b];
+        out.push_back(x < 0 || y < 0 ? 1000 : std::min(x, y));
+    }
+    return out;
 }
 
 uint32_t FloatBits(float v)
@@ -108,92 +133,96 @@ struct Layer {
     }
 };
 
-// Senders and their receivers, passers-by, trees, props and landmarks.
-void PlacePeopleAndProps(Layer& L, const qxd_CityGrid& g, Rng& rng, int map)
+// The street a start point stands on.
+int StreetOf(const qxd_City& c, const qxd_StartPoint& st)
 {
-    const int blocks = (g.nx - 1) * (g.ny - 1);
+    int best = 0;
+    float nearest = 1e30f;
+    for (size_t k = 0; k < c.streets.size(); k++) {
+        const qxd_Crossing &a = c.crossings[c.streets[k].a], &b = c.crossings[c.streets[k].b];
+        const float mx = 0.5f * (a.x + b.x), my = 0.5f * (a.y + b.y);
+        const float d = std::hypot(st.x - mx, st.y - my);
+        if (d < nearest) {
+            nearest = d;
+            best = static_cast<int>(k);
+        }
+    }
+    return best;
+}
+
+// Senders and their receivers, passers-by, trees, props and landmarks.
+void PlacePeopleAndProps(Layer& L, const qxd_City& c, Rng& rng, int map)
+{
+    const std::vector<int> pieces = Pieces(c);
+    const int count = static_cast<int>(pieces.size());
     // Deliveries in chains of two from every start point: the first sender
     // waits on the start's own street a little ahead, on the rider's right;
-    // its receiver stands three to six blocks away, and the next sender
+    // its receiver stands three to six crossings away, and the next sender
     // waits across the street from that receiver.
     const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, 8);
     const int chains = map == 0 ? 2 : static_cast<int>(starts.size());
     int k = 0;
-    std::vector<int> used;   // pieces already holding a sender or receiver
-    for (const qxd_StartPoint& st : starts)
-        used.push_back(static_cast<int>(std::lround((st.y + kLane - g.y0) / g.pitch)) * g.nx +
-                       static_cast<int>(std::lround((st.x - g.x0 - 0.5f * g.pitch) / g.pitch)));
-    for (int c = 0; c < chains; c++) {
-        const qxd_StartPoint& st = starts[c];
-        int i = static_cast<int>(std::lround((st.x - g.x0 - 0.5f * g.pitch) / g.pitch));
-        int j = static_cast<int>(std::lround((st.y + kLane - g.y0) / g.pitch));
-        Spot from = Sidewalk(g, i, j, true, 0.85f, -1);
+    std::vector<int> used;   // streets already holding a sender or receiver
+    for (const qxd_StartPoint& st : starts) used.push_back(StreetOf(c, st));
+    for (int ch = 0; ch < chains; ch++) {
+        int street = StreetOf(c, starts[ch]);
+        Spot from = Sidewalk(c, street, 0.85f, 1);
         for (int d = 0; d < 2 && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); d++, k++) {
-            int ri = i, rj = j;
-            for (int tries = 0; tries < 200; tries++) {
-                ri = rng.Below(g.nx - 1);
-                rj = 1 + rng.Below(g.ny - 2);
-                const int far = std::abs(ri - i) + std::abs(rj - j);
+            const std::vector<int> hops = Hops(c, street);
+            int to = pieces[0];
+            for (int tries = 0; tries < 400; tries++) {
+                to = pieces[rng.Below(count)];
                 bool free = true;
-                for (int u : used) free = free && u != rj * g.nx + ri;
-                if (far >= 3 && far <= 6 && free) break;
+                for (int u : used) free = free && u != to;
+                if (hops[to] >= 3 && hops[to] <= 6 && free) break;
             }
-            used.push_back(rj * g.nx + ri);
+            used.push_back(to);
             const int rside = rng.Below(2) ? 1 : -1;
-            const Spot to = Sidewalk(g, ri, rj, true, 0.4f, rside);
-            const Spot exit = Sidewalk(g, ri, rj, true, 0.9f, rside);
-            const float distance = std::fabs(to.x - from.x) + std::fabs(to.y - from.y);
+            const Spot at = Sidewalk(c, to, 0.4f, rside);
+            // It walks off a little way along the sidewalk.
+            const float room = qxd_StreetLength(c, c.streets[to]) - 2 * (QXD_STREET_HALF + QXD_SIDEWALK);
+            const Spot exit = Sidewalk(c, to, std::fmin(0.9f, 0.4f + 120.0f / std::fmax(room, 1.0f)), rside);
+            const float distance = std::fabs(at.x - from.x) + std::fabs(at.y - from.y);
             const float value = std::fmin(7000.0f, std::fmax(2500.0f, std::round(distance * 2.5f / 100.0f) * 100.0f));
             L.Place(kExitType, exit);
             const uint32_t exitID = L.id;
             const uint16_t receiver = g_aReceiverRows[k].type;
-            L.Place(receiver, to, exitID, kExitType);
+            L.Place(receiver, at, exitID, kExitType);
             const uint32_t receiverID = L.id;
             L.Place(g_aSenderRows[rng.Below(PEOPLE_SENDER_ROWS)].type, from, receiverID, receiver,
                     FloatBits(value));
-            i = ri;
-            j = rj;
-            from = Sidewalk(g, ri, rj, true, 0.6f, -rside);
+            street = to;
+            from = Sidewalk(c, to, 0.6f, -rside);
         }
     }
     // Passers-by, trees and street props along the sidewalks.
+    const int blocks = count / 2;
     for (int n = 0; n < blocks; n++) {
-        int i, j;
-        bool ax;
-        Piece(g, rng, i, j, ax);
+        const int piece = pieces[rng.Below(count)];
         const int side = rng.Below(2) ? 1 : -1;
         L.Place(g_aPasserRows[rng.Below(PEOPLE_PASSER_ROWS)].type,
-                Sidewalk(g, i, j, ax, 0.2f + 0.6f * rng.Below(100) / 100.0f, side));
-        if (n % 2 == 0)
-            L.Place(g_aTreeRows[rng.Below(PROPS_TREE_ROWS)].type, Sidewalk(g, i, j, ax, 0.1f, -side));
+                Sidewalk(c, piece, 0.2f + 0.6f * rng.Below(100) / 100.0f, side));
+        if (n % 2 == 0) L.Place(g_aTreeRows[rng.Below(PROPS_TREE_ROWS)].type, Sidewalk(c, piece, 0.1f, -side));
         if (n % 3 == 0)
-            L.Place(g_aStreetRows[rng.Below(PROPS_STREET_ROWS)].type, Sidewalk(g, i, j, ax, 0.75f, -side));
+            L.Place(g_aStreetRows[rng.Below(PROPS_STREET_ROWS)].type, Sidewalk(c, piece, 0.75f, -side));
     }
-    for (uint32_t k = 0; k < PROPS_LANDMARK_ROWS; k++) {
-        int i, j;
-        bool ax;
-        Piece(g, rng, i, j, ax);
-        L.Place(g_aLandmarkRows[k].type, Sidewalk(g, i, j, ax, 0.95f, rng.Below(2) ? 1 : -1));
-    }
+    for (uint32_t n = 0; n < PROPS_LANDMARK_ROWS; n++)
+        L.Place(g_aLandmarkRows[n].type, Sidewalk(c, pieces[rng.Below(count)], 0.95f, rng.Below(2) ? 1 : -1));
 }
 
 // Pick-up items in the lanes and trigger cars with the point they drive to.
-void PlaceItemsAndCars(Layer& L, const qxd_CityGrid& g, Rng& rng, int items, int cars)
+void PlaceItemsAndCars(Layer& L, const qxd_City& c, Rng& rng, int items, int cars)
 {
-    for (int n = 0; n < items; n++) {
-        int i, j;
-        bool ax;
-        Piece(g, rng, i, j, ax);
-        L.Place(g_aItemRows[rng.Below(PROPS_ITEM_ROWS)].type, Lane(g, i, j, ax, 0.5f));
-    }
+    const std::vector<int> pieces = Pieces(c);
+    const int count = static_cast<int>(pieces.size());
+    for (int n = 0; n < items; n++)
+        L.Place(g_aItemRows[rng.Below(PROPS_ITEM_ROWS)].type, Lane(c, pieces[rng.Below(count)], 0.5f));
     for (int n = 0; n < cars; n++) {
-        int i, j;
-        bool ax;
-        Piece(g, rng, i, j, ax);
-        if ((ax && i + 2 >= g.nx) || (!ax && j + 2 >= g.ny)) continue;   // room to drive
-        L.Place(kCarTargetType, Lane(g, i, j, ax, 1.8f));
+        const int piece = pieces[rng.Below(count)];
+        if (qxd_StreetLength(c, c.streets[piece]) < 300.0f) continue;   // room to drive
+        L.Place(kCarTargetType, Lane(c, piece, 0.9f));
         const uint32_t target = L.id;
-        L.Place(g_aTriggerCarRows[rng.Below(TRIGGER_CAR_ROW_COUNT)].type, Lane(g, i, j, ax, 0.3f), target,
+        L.Place(g_aTriggerCarRows[rng.Below(TRIGGER_CAR_ROW_COUNT)].type, Lane(c, piece, 0.2f), target,
                 kCarTargetType);
     }
 }
@@ -204,33 +233,87 @@ void PlaceItemsAndCars(Layer& L, const qxd_CityGrid& g, Rng& rng, int items, int
 
 std::vector<qxd_StartPoint> qxd_CityStarts(int map, int count)
 {
-    const qxd_CityGrid& g = qxd_CityMap(map);
+    const qxd_City& c = qxd_CityOf(map);
+    if (map == 0) {
+        // The instruction run's grid: streets heading east off the inner
+        // crossings, row by row, 11 apart (11 shares no factor with their
+        // number, 16), half-way along in the right-hand lane. Every one lies
+        // alike in the grid, so the run's recorded wheel, replayed from any
+        // of them, keeps to the streets.
+        std::vector<std::pair<std::pair<int, int>, int>> east;
+        for (size_t k = 0; k < c.streets.size(); k++) {
+            const qxd_Crossing &a = c.crossings[c.streets[k].a], &b = c.crossings[c.streets[k].b];
+            if (b.x > a.x + 1.0f && a.i >= 1 && a.i <= 4 && a.j >= 1 && a.j <= 4)
+                east.push_back({{a.j, a.i}, static_cast<int>(k)});
+        }
+        std::sort(east.begin(), east.end());
+        std::vector<qxd_StartPoint> out;
+        const int n = static_cast<int>(east.size());
+        for (int k = 0; k < count && k < n; k++) {
+            const Spot s = Lane(c, east[(k * 11) % n].second, 0.5f);
+            out.push_back({s.x, s.y, 1.0f, 0.0f});
+        }
+        return out;
+    }
+    // Streets with a street turning left off both their ends, the nearer
+    // half to the traffic's junctions, taken 11 apart.
+    std::vector<std::pair<float, float>> junctions;
+    for (int road = 0; road < TRAFFIC_ROAD_COUNT; road++)
+        if ((road >= TRAFFIC_STAGE1_FIRST_ROAD ? 1 : 2) == map) {
+            const std::vector<qxd_RoadPoint> line = qxd_RoadPolyline(road);
+            junctions.push_back({static_cast<float>(line.back().x), static_cast<float>(line.back().y)});
+        }
+    auto turnsLeft = [&](int at, float dx, float dy) {
+        for (const qxd_Street& st : c.streets) {
+            if (st.a != at && st.b != at) continue;
+            const qxd_Crossing &p = c.crossings[at], &q = c.crossings[st.a == at ? st.b : st.a];
+            const float ox = q.x - p.x, oy = q.y - p.y, ol = std::hypot(ox, oy);
+            if ((dx * oy - dy * ox) / ol > 0.7f && qxd_StreetLevel(c, st)) return true;
+        }
+        return false;
+    };
+    std::vector<std::pair<float, int>> near;
+    for (int piece : Pieces(c)) {
+        const qxd_Street& st = c.streets[piece];
+        float dx, dy;
+        qxd_StreetLength(c, st, &dx, &dy);
+        if (!turnsLeft(st.a, dx, dy) || !turnsLeft(st.b, dx, dy)) continue;
+        const Spot s = Lane(c, piece, 0.5f);
+        float d = 1e30f;
+        for (const auto& j : junctions) d = std::fmin(d, std::hypot(s.x - j.first, s.y - j.second));
+        near.push_back({d, piece});
+    }
+    std::sort(near.begin(), near.end());
+    const int n = std::max(1, static_cast<int>(near.size() + 1) / 2);
     std::vector<qxd_StartPoint> out;
-    // Pieces spread over the inner grid, none twice (11 shares no factor
-    // with the inner grids' sizes), heading east in the right-hand lane.
-    const int w = g.nx - 2 > 0 ? g.nx - 2 : 1, h = g.ny - 2 > 0 ? g.ny - 2 : 1;
-    for (int n = 0; n < count && n < w * h; n++) {
-        const int k = (n * 11) % (w * h);
-        const int i = 1 + k % w, j = 1 + k / w;
-        out.push_back({qxd_CrossingX(g, i) + 0.5f * g.pitch, qxd_CrossingY(g, j) - kLane, 1.0f, 0.0f});
+    std::vector<char> taken(static_cast<size_t>(n), 0);
+    for (int k = 0; k < count && k < n && !near.empty(); k++) {
+        int at = (k * 11) % n;
+        while (taken[at]) at = (at + 1) % n;
+        taken[at] = 1;
+        const int piece = near[at].second;
+        float dx, dy;
+        qxd_StreetLength(c, c.streets[piece], &dx, &dy);
+        const Spot s = Lane(c, piece, 0.5f);
+        out.push_back({s.x, s.y, dx, dy});
     }
     return out;
 }
 
 bool qxd_WriteCityPlaces(int map)
 {
-    const qxd_CityGrid& g = qxd_CityMap(map);
+    const qxd_City& c = qxd_CityOf(map);
     for (int layer = 0; layer < kLayerCounts[map]; layer++) {
         Rng rng{static_cast<uint32_t>(1000 * map + 17 * layer + 5)};
         Layer L;
         if (layer == 0) {
-            PlacePeopleAndProps(L, g, rng, map);
-            PlaceItemsAndCars(L, g, rng, map == 0 ? 6 : 16, map == 0 ? 2 : 8);
+            PlacePeopleAndProps(L, c, rng, map);
+            PlaceItemsAndCars(L, c, rng, map == 0 ? 6 : 16, map == 0 ? 2 : 8);
         } else {
-            PlaceItemsAndCars(L, g, rng, 4, 3);
+            PlaceItemsAndCars(L, c, rng, 4, 3);
         }
         char stem[8];
-        std::snprintf(stem, sizeof(stem), "%.4s", g.stem);   // "map0", "map1", "map2"
+        std::snprintf(stem, sizeof(stem), "%.4s", c.stem);   // "map0", "map1", "map2"
         const std::string path = std::string("gl/map/") + stem + std::to_string(layer) + ".opt";
         if (!L.opt.save(path)) {
             std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());

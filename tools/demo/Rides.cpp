@@ -11,14 +11,14 @@
 // autopilot puts the next sample into the run's player, where the run takes
 // it from: pedal strokes in turn, the brake before sharp turns (and after
 // the how-to run's brake panels), and the wheel steering the rider along a
-// route over the map's street grid, crossing to crossing down the middle of
-// the streets (the grid the road network's lanes and the buildings are laid
-// out from). What the runs took is what the files hold, one record a frame.
+// route over the map's streets, crossing to crossing down the middle of
+// the streets (the layout the road network's lanes and the buildings are
+// laid out from). What the runs took is what the files hold, one record a frame.
 //
 // Before the recording, and whenever the city is not there to ride in, the
 // files hold a plain ride: the pedals in turn and the wheel swinging gently
 // about its centre.
-#include "CityLayout.h"       // the street grids of the maps
+#include "CityLayout.h"       // the streets of the maps
 #include "DemoAssets.h"
 
 #include "FileWrite.h"       // qxt_WriteFile, qxt_MakeDirs
@@ -147,62 +147,77 @@ static std::vector<qxt_HisRecord> PlainRide()
     return records;
 }
 
-// The heading's nearest street direction: (1, 0), (-1, 0), (0, 1) or (0, -1).
-static void StreetDirection(float heading, int& dx, int& dy)
-{
-    const float fx = static_cast<float>(std::sin(heading * M_PI / 180.0));
-    const float fy = static_cast<float>(-std::cos(heading * M_PI / 180.0));
-    dx = dy = 0;
-    if (std::fabs(fx) >= std::fabs(fy)) dx = fx > 0.0f ? 1 : -1;
-    else dy = fy > 0.0f ? 1 : -1;
-}
-
-// A route over the map's street grid from the rider at (x, y) along its
+// A route over the map's streets from the rider at (x, y) along its
 // heading: crossing to crossing down the middle of the streets, going on
-// straight or turning by a fixed pattern, never leaving the grid. Round the
-// block, every crossing is a left turn: the how-to run starts at a random
-// start point (each half a block short of a crossing, heading east, none on
-// the grid's top row), and only that route stays on the grid from all of
-// them when the run replays its wheel.
-static std::vector<qxd_RoutePoint> GridRoute(int map, float x, float y, float heading, int crossings, bool roundTheBlock)
+// straight or turning by a fixed pattern. Round the block, every crossing
+// is a left turn where one is there: the how-to run starts at a random
+// start point, and the left turns keep its replayed wheel on the streets
+// from all of them.
+static std::vector<qxd_RoutePoint> StreetRoute(int map, float x, float y, float heading, int crossings, bool roundTheBlock)
 {
-    const qxd_CityGrid& g = qxd_CityMap(map);
-    int dx, dy;
-    StreetDirection(heading, dx, dy);
-    const float fi = (x - g.x0) / g.pitch, fj = (y - g.y0) / g.pitch;
-    int i, j;
-    if (dx != 0) {
-        j = static_cast<int>(std::lrint(fj));
-        i = dx > 0 ? static_cast<int>(std::floor(fi)) + 1 : static_cast<int>(std::ceil(fi)) - 1;
-    } else {
-        i = static_cast<int>(std::lrint(fi));
-        j = dy > 0 ? static_cast<int>(std::floor(fj)) + 1 : static_cast<int>(std::ceil(fj)) - 1;
-    }
-    auto inside = [&](int a, int b) { return a >= 0 && a < g.nx && b >= 0 && b < g.ny; };
+    const qxd_City& c = qxd_CityOf(map);
+    const float hx = static_cast<float>(std::sin(heading * M_PI / 180.0));
+    const float hy = static_cast<float>(-std::cos(heading * M_PI / 180.0));
     std::vector<qxd_RoutePoint> route;
     route.push_back({x, y});
-    if (!inside(i, j)) return route;
+    // The street the rider is on, and the crossing ahead of it.
+    int ahead = -1, behind = -1;
+    float best = 1e30f;
+    for (const qxd_Street& st : c.streets) {
+        const qxd_Crossing& a = c.crossings[st.a];
+        float dx, dy;
+        const float len = qxd_StreetLength(c, st, &dx, &dy);
+        const float t = std::fmax(0.0f, std::fmin(len, (x - a.x) * dx + (y - a.y) * dy));
+        const float d = std::hypot(x - a.x - dx * t, y - a.y - dy * t);
+        const float along = dx * hx + dy * hy;
+        if (std::fabs(along) < 0.7f || d >= best) continue;
+        best = d;
+        ahead = along > 0 ? st.b : st.a;
+        behind = along > 0 ? st.a : st.b;
+    }
+    if (ahead < 0) return route;
     // Straight on twice, then a turn, the turns going left and right in turn.
     static const int kPattern[] = {0, 0, 1, 0, -1, 0, 0, -1, 0, 1};
     for (int n = 0; n < crossings; n++) {
-        route.push_back({qxd_CrossingX(g, i), qxd_CrossingY(g, j)});
-        const int want = roundTheBlock ? 1 : kPattern[n % (sizeof kPattern / sizeof kPattern[0])];
-        // The ways on: the wanted one first, then straight, then either turn.
-        const int order[] = {want, 0, 1, -1};
-        bool moved = false;
-        for (int turn : order) {
-            // A left turn of (dx, dy) is (-dy, dx), a right one (dy, -dx).
-            const int ndx = turn == 0 ? dx : turn > 0 ? -dy : dy;
-            const int ndy = turn == 0 ? dy : turn > 0 ? dx : -dx;
-            if (!inside(i + ndx, j + ndy)) continue;
-            dx = ndx;
-            dy = ndy;
-            i += dx;
-            j += dy;
-            moved = true;
-            break;
+        const qxd_Crossing& at = c.crossings[ahead];
+        route.push_back({at.x, at.y});
+        const qxd_Crossing& from = c.crossings[behind];
+        const float ix = at.x - from.x, iy = at.y - from.y, il = std::hypot(ix, iy);
+        // The ways on, by their turn: straight the smallest, left the most
+        // to the left (counter-clockwise), right the most to the right.
+        int straight = -1, left = -1, right = -1;
+        float straightTurn = 1e9f, leftTurn = 30.0f, rightTurn = -30.0f;
+        for (const qxd_Street& st : c.streets) {
+            if (st.a != ahead && st.b != ahead) continue;
+            const int to = st.a == ahead ? st.b : st.a;
+            if (to == behind) continue;
+            const float ox = c.crossings[to].x - at.x, oy = c.crossings[to].y - at.y, ol = std::hypot(ox, oy);
+            const float turn = static_cast<float>(
+                std::atan2((ix * oy - iy * ox) / (il * ol), (ix * ox + iy * oy) / (il * ol)) * 180.0 / M_PI);
+            if (std::fabs(turn) < straightTurn && std::fabs(turn) < 30.0f) {
+                straightTurn = std::fabs(turn);
+                straight = to;
+            }
+            if (turn > leftTurn) {
+                leftTurn = turn;
+                left = to;
+            }
+            if (turn < rightTurn) {
+                rightTurn = turn;
+                right = to;
+            }
         }
-        if (!moved) break;
+        const int want = roundTheBlock ? 1 : kPattern[n % (sizeof kPattern / sizeof kPattern[0])];
+        const int choices[] = {want > 0 ? left : want < 0 ? right : straight, straight, left, right};
+        int next = -1;
+        for (int to : choices)
+            if (to >= 0) {
+                next = to;
+                break;
+            }
+        if (next < 0) break;
+        behind = ahead;
+        ahead = next;
     }
     return route;
 }
@@ -263,7 +278,7 @@ qxt_HisRecord qxd_AutopilotSample(qxd_Autopilot& a, int map, bool howTo, uint32_
     if (!a.started) {
         a.started = true;
         a.holdHeading = g_fHeading;
-        a.route = GridRoute(map, x, y, g_fHeading, 80, howTo);
+        a.route = StreetRoute(map, x, y, g_fHeading, 80, howTo);
         if (a.route.size() < 2) a.route.clear();
     }
     const int f = a.frame++;

@@ -32,20 +32,20 @@ struct PathRow {
 };
 
 const PathRow kPaths[TRAFFIC_ROAD_COUNT] = {
-    { 0, 12, 2, 0, {{9, 7}, {2, 7}, {2, 4}}},
-    { 1, 11, 2, 0, {{6, 3}, {8, 3}}},
-    { 2,  9, 2, 0, {{8, 3}, {9, 3}}},
-    { 3, 11, 2, 0, {{7, 1}, {8, 1}}},
-    { 4,  3, 2, 0, {{5, 1}, {7, 1}}},
-    { 5,  4, 2, 0, {{4, 1}, {5, 1}}},
-    { 6,  7, 2, 0, {{2, 4}, {2, 3}, {6, 3}}},
-    { 7, 12, 2, 0, {{7, 5}, {4, 5}, {4, 1}}},
-    { 8, 11, 2, 0, {{8, 3}, {8, 4}}},
-    { 9,  9, 2, 0, {{8, 1}, {8, 3}}},
-    {10, 11, 2, 0, {{9, 3}, {9, 4}}},
-    {11,  3, 2, 0, {{9, 4}, {9, 5}}},
-    {12,  4, 2, 0, {{9, 5}, {9, 7}}},
-    {13,  7, 2, 0, {{8, 4}, {8, 5}, {7, 5}}},
+    { 0, 12, 2, 0, {{1, 8}, {0, 7}, {0, 6}}},
+    { 1, 11, 2, 0, {{1, 1}, {2, 1}}},
+    { 2,  9, 2, 0, {{2, 1}, {3, 1}}},
+    { 3, 11, 2, 1, {{3, 5}, {3, 1}}},
+    { 4,  3, 2, 0, {{3, 7}, {3, 5}}},
+    { 5,  4, 2, 0, {{1, 8}, {3, 8}, {3, 7}}},
+    { 6,  7, 2, 0, {{0, 6}, {0, 1}, {1, 1}}},
+    { 7, 12, 2, 0, {{0, 6}, {0, 7}, {1, 8}}},
+    { 8, 11, 2, 0, {{2, 1}, {1, 1}}},
+    { 9,  9, 2, 0, {{3, 1}, {2, 1}}},
+    {10, 11, 2, 1, {{3, 1}, {3, 5}}},
+    {11,  3, 2, 1, {{3, 5}, {3, 7}}},
+    {12,  4, 2, 0, {{3, 7}, {3, 8}, {1, 8}}},
+    {13,  7, 2, 0, {{1, 1}, {0, 1}, {0, 6}}},
     {14, 18, 2, 0, {{5, 2}, {6, 2}}},
     {15, 26, 2, 0, {{6, 2}, {6, 4}}},
     {16, 17, 2, 0, {{6, 4}, {8, 4}}},
@@ -88,10 +88,10 @@ const PathRow kPaths[TRAFFIC_ROAD_COUNT] = {
     {53,  8, 2, 0, {{6, 6}, {7, 6}, {7, 4}}},
     {54,  7, 2, 0, {{7, 4}, {7, 3}, {5, 3}}},
     {55, 16, 2, 0, {{5, 6}, {5, 7}}},
-    {56, 17, 1, 0, {{15, 0}, {12, 0}}},
-    {57, 22, 1, 0, {{12, 0}, {9, 0}}},
-    {58,  6, 1, 0, {{9, 0}, {9, 2}}},
-    {59,  4, 1, 0, {{12, 0}, {12, 2}}},
+    {56, 17, 1, 0, {{100, 0}, {101, 0}}},
+    {57, 22, 1, 0, {{101, 0}, {102, 0}}},
+    {58,  6, 1, 0, {{102, 0}, {9, 2}}},
+    {59,  4, 1, 0, {{101, 0}, {12, 2}}},
     {60,  9, 1, 0, {{12, 2}, {9, 2}}},
     {61, 24, 1, 0, {{14, 2}, {14, 5}, {6, 5}}},
     {62, 12, 1, 0, {{9, 2}, {6, 2}}},
@@ -110,10 +110,10 @@ const PathRow kPaths[TRAFFIC_ROAD_COUNT] = {
     {75,  6, 1, 0, {{14, 2}, {12, 2}}},
     {76,  4, 1, 0, {{6, 4}, {6, 5}}},
     {77,  9, 1, 0, {{3, 4}, {3, 6}}},
-    {78, 17, 1, 0, {{12, 0}, {15, 0}}},
-    {79, 22, 1, 0, {{9, 0}, {12, 0}}},
-    {80,  6, 1, 0, {{9, 2}, {9, 0}}},
-    {81,  4, 1, 0, {{12, 2}, {12, 0}}},
+    {78, 17, 1, 0, {{101, 0}, {100, 0}}},
+    {79, 22, 1, 0, {{102, 0}, {101, 0}}},
+    {80,  6, 1, 0, {{9, 2}, {102, 0}}},
+    {81,  4, 1, 0, {{12, 2}, {101, 0}}},
     {82,  9, 1, 0, {{9, 2}, {12, 2}}},
     {83, 24, 1, 0, {{6, 5}, {14, 5}, {14, 2}}},
     {84, 12, 1, 0, {{6, 2}, {9, 2}}},
@@ -176,8 +176,13 @@ Vec Right(Vec d) { return {d.y, -d.x}; }
 
 Vec CrossingAt(int map, GridSpot s)
 {
-    const qxd_CityGrid& g = qxd_CityMap(map);
-    return {static_cast<double>(qxd_CrossingX(g, s.i)), static_cast<double>(qxd_CrossingY(g, s.j))};
+    const int k = qxd_CityCrossing(map, s.i, s.j);
+    if (k < 0) {
+        std::fprintf(stderr, "road layout: map %d has no crossing (%d, %d)\n", map, s.i, s.j);
+        return {0.0, 0.0};
+    }
+    const qxd_Crossing& c = qxd_CityOf(map).crossings[k];
+    return {static_cast<double>(c.x), static_cast<double>(c.y)};
 }
 
 // A road's polyline in x and y, with its first and last directions.
@@ -202,13 +207,18 @@ Drawn DrawRoad(const PathRow& row)
         }
         path.push_back(p);
     }
-    const double off = kLanes[row.lane];
+    double off = kLanes[row.lane], start = kStop;
+    for (const qxd_RoadStart& r : qxd_CityRoadStarts())
+        if (r.road == row.road) {
+            off = r.lane;
+            start = r.start;
+        }
     std::vector<Vec> dirs;
     for (size_t k = 1; k < path.size(); k++) dirs.push_back(Unit(Sub(path[k], path[k - 1])));
 
     // Start, corners (where the two lanes' lines meet) and end.
     std::vector<Vec> key;
-    key.push_back(Add(Add(path[0], Scale(dirs[0], kStop)), Scale(Right(dirs[0]), off)));
+    key.push_back(Add(Add(path[0], Scale(dirs[0], start)), Scale(Right(dirs[0]), off)));
     for (size_t k = 1; k + 1 < path.size(); k++) {
         const Vec r1 = Right(dirs[k - 1]), r2 = Right(dirs[k]);
         key.push_back(Add(path[k], Scale(Add(r1, r2), off / (1.0 + Dot(r1, r2)))));
@@ -261,8 +271,8 @@ std::vector<Vec> Bezier(const std::vector<Vec>& ctrl, int count)
     return out;
 }
 
-// The height of the ground under a road point.
-double GroundZ(int, Vec) { return QXD_GROUND_Z; }
+// The height of the street under a road point.
+double GroundZ(int map, Vec p) { return qxd_GroundZ(map, static_cast<float>(p.x), static_cast<float>(p.y)); }
 
 std::vector<qxd_RoadPoint> Lift(int map, const std::vector<Vec>& points)
 {

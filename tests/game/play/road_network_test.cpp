@@ -550,6 +550,9 @@ TEST(RoadNetwork, PolylinesAreDrivable)
 
 TEST(RoadNetwork, TellingRoads)
 {
+    // The rows the network's design gives: road 0 a diagonal avenue on the
+    // stage 2 map, road 56 rising slightly on the stage 1 map, road 67 on
+    // the stage 1 map's raised road.
     struct Row {
         int road;
         uint32_t points;
@@ -557,9 +560,9 @@ TEST(RoadNetwork, TellingRoads)
         float last[3];
     };
     const Row rows[] = {
-        {0, 12, {3132.00f, 2552.00f, 410.728f}, {928.00f, 1628.00f, 410.728f}},
-        {56, 17, {5102.00f, 3262.00f, 410.728f}, {4208.00f, 3262.00f, 410.728f}},
-        {67, 15, {2192.00f, 4948.00f, 410.728f}, {2192.00f, 5842.00f, 410.728f}},
+        {0, 12, {900.89f, 2627.23f, 410.728f}, {260.48f, 1874.57f, 410.728f}},
+        {56, 17, {5031.24f, 4219.03f, 410.728f}, {4823.21f, 5228.17f, 412.437f}},
+        {67, 15, {2797.25f, 4855.30f, 585.937f}, {2500.53f, 4121.13f, 585.937f}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE("road " + std::to_string(r.road));
@@ -574,14 +577,26 @@ TEST(RoadNetwork, TellingRoads)
     const TrafficBranch_t& link = g_aTrafficJunctions[0].branch[0];
     ASSERT_EQ(link.next, &g_aTrafficSegments[6]);
     ASSERT_EQ(CountTrafficPoints(link.points), 2u);
-    EXPECT_EQ(link.points[3], 928.00f);
-    EXPECT_EQ(link.points[4], 1532.00f);
+    EXPECT_EQ(link.points[3], 248.98f);
+    EXPECT_EQ(link.points[4], 1682.35f);
     EXPECT_EQ(link.points[5], 410.728f);
-    // Road 67 runs level and has three branches.
+    // Road 67 runs at the raised road's height all along and has three
+    // branches; no other road of stage 2 leaves the ground's height.
     const float* p = g_aTrafficSegments[67].points;
     for (uint32_t i = 0; i < 15; ++i)
-        EXPECT_EQ(p[3 * i + 2], 410.728f) << "point " << i;
+        EXPECT_EQ(p[3 * i + 2], 585.937f) << "point " << i;
     EXPECT_EQ(g_aTrafficJunctions[67].count, 3u);
+    for (int road = 0; road < TRAFFIC_STAGE1_FIRST_ROAD; ++road) {
+        const float* q = g_aTrafficSegments[road].points;
+        for (uint32_t i = 0; i < CountTrafficPoints(q); ++i)
+            EXPECT_EQ(q[3 * i + 2], 410.728f) << "road " << road << " point " << i;
+    }
+    // Road 0 turns off its diagonal: its first step runs neither along x
+    // nor along y.
+    const float* r0 = g_aTrafficSegments[0].points;
+    const float dx = r0[3] - r0[0], dy = r0[4] - r0[1];
+    EXPECT_GT(std::fabs(dx), 0.3f * std::hypot(dx, dy));
+    EXPECT_GT(std::fabs(dy), 0.3f * std::hypot(dx, dy));
 }
 
 // The angle in degrees between the directions a -> b and b -> c (x and y).

@@ -86,38 +86,86 @@ TEST(CityLayout, EveryRoadAndConnectorRunsOnTheRoadwayOfItsMap)
             });
         EXPECT_EQ(off, 0) << "road " << road << " leaves the roadway";
         EXPECT_EQ(inside, 0) << "road " << road << " touches a building";
-        // Its points stand on the street's ground.
+        // Its points stand on the street's ground (the raised road's too).
         const float* p = g_aTrafficSegments[road].points;
-        EXPECT_FLOAT_EQ(p[2], QXD_GROUND_Z) << "road " << road;
+        for (uint32_t k = 0; k < CountTrafficPoints(p); k++)
+            EXPECT_NEAR(p[3 * k + 2], qxd_GroundZ(map, p[3 * k], p[3 * k + 1]), 0.01f) << "road " << road << " point " << k;
     }
 }
 
-TEST(CityLayout, BuildingsStandInTheirBlocksClearOfStreetsAndSidewalks)
+TEST(CityLayout, BuildingsStandClearOfStreetsAndSidewalksAndFillTheBlocks)
 {
     for (int m = 0; m < QXD_CITY_MAPS; m++) {
-        const std::vector<qxd_Building> buildings = qxd_CityBuildings(m);
-        ASSERT_GT(buildings.size(), 20u) << "map " << m;
-        const qxd_CityGrid& g = qxd_CityMap(m);
+        SCOPED_TRACE("map " + std::to_string(m));
+        const qxd_City& c = qxd_CityOf(m);
+        const std::vector<qxd_Building>& buildings = qxd_CityBuildings(m);
+        ASSERT_GT(buildings.size(), 20u);
         for (const qxd_Building& b : buildings) {
-            EXPECT_LT(b.x0, b.x1);
-            EXPECT_LT(b.y0, b.y1);
             EXPECT_GT(b.height, 50.0f);
-            // No corner or edge middle on a roadway, and the sidewalk kept.
-            const float xs[3] = {b.x0, 0.5f * (b.x0 + b.x1), b.x1}, ys[3] = {b.y0, 0.5f * (b.y0 + b.y1), b.y1};
-            for (float x : xs)
-                for (float y : ys) {
-                    EXPECT_FALSE(qxd_OnRoadway(m, x, y)) << "map " << m << " at " << x << ", " << y;
-                    for (float d : {-QXD_SIDEWALK + 0.5f, QXD_SIDEWALK - 0.5f}) {
-                        EXPECT_FALSE(qxd_OnRoadway(m, x + d, y)) << "map " << m;
-                        EXPECT_FALSE(qxd_OnRoadway(m, x, y + d)) << "map " << m;
-                    }
+            // No corner or edge middle on a roadway or within a sidewalk of one.
+            for (int k = 0; k < 4; k++) {
+                const float* p = b.corner[k];
+                const float* q = b.corner[(k + 1) % 4];
+                // Counter-clockwise seen from above.
+                const float* r = b.corner[(k + 2) % 4];
+                EXPECT_GT((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]), 0.0f);
+                for (float f : {0.0f, 0.5f}) {
+                    const float x = p[0] + f * (q[0] - p[0]), y = p[1] + f * (q[1] - p[1]);
+                    EXPECT_FALSE(qxd_OnRoadway(m, x, y)) << x << ", " << y;
+                    for (float dx : {-QXD_SIDEWALK, QXD_SIDEWALK})
+                        for (float dy : {-QXD_SIDEWALK, QXD_SIDEWALK})
+                            EXPECT_FALSE(qxd_OnRoadway(m, x + dx, y + dy)) << x << ", " << y;
                 }
+            }
         }
-        // Every crossing's middle is a roadway, and a block's middle is not.
-        EXPECT_TRUE(qxd_OnRoadway(m, qxd_CrossingX(g, 1), qxd_CrossingY(g, 1)));
-        EXPECT_FALSE(qxd_OnRoadway(m, qxd_CrossingX(g, 1) + 0.5f * g.pitch, qxd_CrossingY(g, 1) + 0.5f * g.pitch));
-        EXPECT_TRUE(qxd_InBuilding(buildings, qxd_CrossingX(g, 1) + 0.5f * g.pitch,
-                                   qxd_CrossingY(g, 1) + 0.5f * g.pitch));
+        // Every crossing's middle is a roadway and no building; half-way
+        // between a street's middle line and the next street across, a
+        // block is built over.
+        int blocksBuilt = 0, blocks = 0;
+        for (const qxd_Crossing& k : c.crossings) {
+            EXPECT_TRUE(qxd_OnRoadway(m, k.x, k.y));
+            EXPECT_FALSE(qxd_InBuilding(buildings, k.x, k.y, QXD_STREET_HALF));
+        }
+        for (const qxd_Street& st : c.streets) {
+            float dx, dy;
+            const float len = qxd_StreetLength(c, st, &dx, &dy);
+            const qxd_Crossing& a = c.crossings[st.a];
+            const float mx = a.x + 0.5f * len * dx, my = a.y + 0.5f * len * dy;
+            EXPECT_TRUE(qxd_OnRoadway(m, mx, my));
+            for (int side = -1; side <= 1; side += 2) {
+                const float x = mx + side * dy * 120.0f, y = my - side * dx * 120.0f;
+                if (qxd_OnRoadway(m, x, y)) continue;
+                ++blocks;
+                blocksBuilt += qxd_InBuilding(buildings, x, y);
+            }
+        }
+        EXPECT_GT(blocksBuilt, blocks * 8 / 10) << blocksBuilt << " of " << blocks;
+    }
+}
+
+TEST(CityLayout, TheCityIsBuiltOverAllRoundItsEdge)
+{
+    // From the middle of the city outwards in every direction a building
+    // stands in the way before the city's edge.
+    for (int m = 0; m < QXD_CITY_MAPS; m++) {
+        const qxd_City& c = qxd_CityOf(m);
+        const std::vector<qxd_Building>& buildings = qxd_CityBuildings(m);
+        float cx = 0.0f, cy = 0.0f;
+        for (const qxd_Crossing& k : c.crossings) {
+            cx += k.x / c.crossings.size();
+            cy += k.y / c.crossings.size();
+        }
+        for (int a = 0; a < 72; a++) {
+            const float dx = std::cos(a * 5.0f * 3.14159265f / 180.0f), dy = std::sin(a * 5.0f * 3.14159265f / 180.0f);
+            bool blocked = false;
+            for (float r = 0.0f; r < 8000.0f && !blocked; r += 4.0f) {
+                const float x = cx + r * dx, y = cy + r * dy;
+                // Map 2's railway lies behind its fence.
+                blocked = qxd_InBuilding(buildings, x, y) || (c.railX > 0 && x >= c.railX);
+                if (x < c.edge[0] || x > c.edge[2] || y < c.edge[1] || y > c.edge[3]) break;
+            }
+            EXPECT_TRUE(blocked) << "map " << m << ": the way out at " << a * 5 << " degrees is open";
+        }
     }
 }
 
@@ -163,16 +211,15 @@ TEST_F(CityRide, ARampThrowsTheRiderIntoTheAir)
 {
     g_pPlayScene->StartStage1();
     g_pPlayScene->m_bIntroWalk = 0;
-    // The first ramp of the map on a street along x; the rider faces +x as
-    // at every start point and stands 100 before its foot on the middle line.
-    qxd_Ramp ramp{};
-    bool found = false;
-    const qxd_CityGrid& g = qxd_CityMap(1);
-    for (int j = 1; j < g.ny && !found; j++)
-        for (int i = 1; i + 1 < g.nx && !found; i++)
-            found = qxd_CityRamp(1, i, j, true, &ramp);
-    ASSERT_TRUE(found);
-    g_vPlayerPos = CQXVector(ramp.x - 100.0f, ramp.y, QXD_GROUND_Z);
+    // The first ramp of the map; the rider stands 100 before its foot on
+    // the street's middle line, facing up it.
+    const std::vector<qxd_Ramp> ramps = qxd_CityRamps(1);
+    ASSERT_FALSE(ramps.empty());
+    const qxd_Ramp ramp = ramps[0];
+    g_vPlayerPos = CQXVector(ramp.x - 100.0f * ramp.dx, ramp.y - 100.0f * ramp.dy, QXD_GROUND_Z);
+    g_fHeading = std::atan2(ramp.dx, -ramp.dy) * 180.0f / 3.14159265f;
+    const float arm = std::hypot(g_vPlayerDir.x, g_vPlayerDir.y);
+    g_vPlayerDir = CQXVector(-ramp.dx * arm, -ramp.dy * arm, g_vPlayerDir.z);
     g_pModelControl->Set(g_vPlayerDir, g_vPlayerPos);
     g_pModelControl->SetTarget_Clear(g_vPlayerPos);
     // The map follows the rider from its drawing: one draw at the new place
@@ -184,7 +231,7 @@ TEST_F(CityRide, ARampThrowsTheRiderIntoTheAir)
     uint32_t now = 100000;
     int onPlatform = 0, inAir = 0;
     float highest = 0.0f;
-    for (int f = 0; f < 400 && g_vPlayerPos.x < ramp.x + 300.0f; f++) {
+    for (int f = 0; f < 400 && (g_vPlayerPos.x - ramp.x) * ramp.dx + (g_vPlayerPos.y - ramp.y) * ramp.dy < 300.0f; f++) {
         qxp_SarrikRunScript({Ride(f, centre)});
         g_pIO->update();
         g_pPlayScene->UpdatePlay(now);
@@ -242,9 +289,9 @@ TEST_F(CityRide, AParcelIsPickedUpFromASenderAndDeliveredToItsReceiver)
     };
     ASSERT_TRUE(frames(600, [] { return GetCurrentOrder() != nullptr; })) << "the sender gave no parcel";
     ASSERT_TRUE(frames(1200, [] { return g_pPlayScene->m_bDeliveryCountdown != 0; })) << "the delivery never started";
-    // The order names a receiver placed on the map, three blocks or more away.
+    // The order names a receiver placed on the map, some blocks away.
     const CQXVector to = GetCurrentOrder()->destination;
-    EXPECT_GT(std::fabs(to.x - sender->home.x) + std::fabs(to.y - sender->home.y), 2.5f * qxd_CityMap(1).pitch);
+    EXPECT_GT(std::fabs(to.x - sender->home.x) + std::fabs(to.y - sender->home.y), 600.0f);
     EXPECT_FALSE(qxd_InBuilding(qxd_CityBuildings(1), to.x, to.y));
 
     // At the receiver: it takes the parcel and the delivery counts.
