@@ -543,34 +543,6 @@ void WriteStarts(CityMap& c, int map, CamWriter& cam)
     }
 }
 
-// The head-up display's map of a stage: 512 x 512 texels over the world
-// rectangle the display shows (x 0 to 5500, y from yOffset up 3400), the
-// roadways light, the sidewalks grey, the buildings dark.
-bool WriteMiniMap(int map, const char* path, float yOffset)
-{
-    const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
-    const qxd_CityGrid& g = qxd_CityMap(map);
-    const unsigned n = 512;
-    Image im(n, n);
-    for (unsigned py = 0; py < n; py++)
-        for (unsigned px = 0; px < n; px++) {
-            const float x = (px + 0.5f) / n * 5500.0f, y = yOffset + (py + 0.5f) / n * 3400.0f;
-            if (qxd_OnRoadway(map, x, y)) im.Set(px, py, 215, 215, 205);
-            else if (qxd_InBuilding(buildings, x, y)) im.Set(px, py, 120, 84, 70);
-            else if (g.railway && x > qxd_CrossingX(g, g.nx - 1) + QXD_STREET_HALF + QXD_SIDEWALK)
-                im.Set(px, py, 110, 92, 74);
-            else if (x > qxd_CrossingX(g, -1) && x < qxd_CrossingX(g, g.nx) && y > qxd_CrossingY(g, -1) &&
-                     y < qxd_CrossingY(g, g.ny))
-                im.Set(px, py, 160, 160, 160);
-            else im.Set(px, py, 40, 70, 40);
-        }
-    if (!qxt_WriteFile(path, qxt_MakeTGA(n, n, 24, im.px))) {
-        std::fprintf(stderr, "%s: cannot write the file\n", path);
-        return false;
-    }
-    return true;
-}
-
 bool WriteMap(int map)
 {
     const qxd_CityGrid& g = qxd_CityMap(map);
@@ -597,9 +569,6 @@ bool WriteMap(int map)
 bool qxd_WriteCity()
 {
     if (!WriteTextures() || !WriteSkyAndTrain()) return false;
-    // The display shows stage 1's map from y 3200 up, stage 2's from 0.
-    if (!WriteMiniMap(1, "gl/minimap/minimap_01.tga", 3200.0f) || !WriteMiniMap(2, "gl/minimap/minimap_02.tga", 0.0f))
-        return false;
     for (int map = 0; map < QXD_CITY_MAPS; map++)
         if (!WriteMap(map)) return false;
     return true;
