@@ -96,9 +96,18 @@ bool WriteParade(int character, const std::string& path)
     DemoPicture pic(path, kParadeLast);
     const int card = pic.Quad(qxd_CharacterCard(character, 0, 130, 160, false, true), 130, 160, 0, -50);
     pic[card].moves = {{0, 400, 0, -50}, {arrive, 0, 0, -50}, {leave, 0, 0, -50}, {kParadeLast, -400, 0, -50}};
-    const int named = pic.AddSkin();
-    pic.SkinImage(named, card, qxd_CharacterCard(character, 0, 130, 160));
-    for (int f = 2; f <= kParadeLast; f++) pic.SkinLike(pic.AddSkin(), card, f >= arrive && f <= leave ? named : 0);
+    int named = 0;   // the first skin with the name, written once
+    for (int f = 1; f <= kParadeLast; f++) {
+        const int skin = pic.AddSkin();
+        if (f < arrive || f > leave) {
+            pic.SkinLike(skin, card, 0);
+        } else if (named == 0) {
+            pic.SkinImage(skin, card, qxd_CharacterCard(character, 0, 130, 160));
+            named = skin;
+        } else {
+            pic.SkinLike(skin, card, named);
+        }
+    }
     return pic.Save();
 }
 
