@@ -9,14 +9,14 @@
 // a point before looking at its x stays inside the array.
 //
 // Roads 0 to 55 lie on the stage 2 city map, roads 56 to 99 on the stage 1
-// map. Both cities are grids of two-way streets, and every road keeps to
-// the right-hand lane of the streets it follows (12 or 28 units right of the
-// street's middle), from just past the crossing it starts at to the stop
-// line of the crossing it ends at, turning only at crossings. A straight
-// link carries a car across one crossing in its lane; a curve turns it
-// there. The streets lie level at the height of the city's ground, 410.728.
-// tools/demo/road-points.py writes this file from the roads' paths over the
-// street grids (tools/demo/CityLayout.cpp).
+// map. Every road keeps to the right-hand lane of the streets it follows,
+// from just past the crossing it starts at to the stop line of the crossing
+// it ends at, turning only at crossings. A straight link carries a car
+// across one crossing; a curve turns it there. The heights are those of the
+// streets under the points.
+//
+// Written by qx_road_points from the roads' paths over the demonstration
+// cities' street layouts (tools/demo/RoadLayout.cpp); do not edit by hand.
 #include "RoadPoints.h"
 
 // ---- road polylines ------------------------------------------------------------

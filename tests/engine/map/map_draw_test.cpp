@@ -598,6 +598,91 @@ TEST_F(MapDrawTest, MeshesInARowKeepTheirOwnMaterialsAndThoseOutOfViewDrawNothin
     EXPECT_TRUE(qxt_IsEnabled(GL_TEXTURE_2D));
 }
 
+// A mesh all of whose corners lie outside the view, each beyond another
+// edge, may still cover part of the window: here its corners lie right of
+// it, below it and beyond both, and the triangle covers the window's
+// lower-right corner. Only a mesh whose corners all lie beyond one and the
+// same edge is left out.
+TEST_F(MapDrawTest, AMeshWithItsCornersBeyondDifferentEdgesIsStillDrawn)
+{
+    struct Case {
+        const char* what;
+        std::vector<float> corners;
+        bool drawn;
+    };
+    const Case cases[] = {
+        { "right, below, and right and below: covers the lower-right corner",
+          { 2100, -1800, 0, 1800, -2100, 0, 2100, -2100, 0 }, true },
+        { "the same corners in the other order",
+          { 2100, -2100, 0, 1800, -2100, 0, 2100, -1800, 0 }, true },
+        { "all three right of the window", { 2100, -1800, 0, 2300, -2100, 0, 2100, -2100, 0 }, false },
+        { "all three below the window", { 1800, -2100, 0, 1900, -2300, 0, 2100, -2100, 0 }, false },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        City c;
+        Material(c, "red", 1, 0, 0, 0);
+        c.way(1, -50, -50, 50, 50);
+        c.names.push_back("corner");
+        c.map.mesh("corner", k.corners, { 0, 1, 2 }, 0, "Scene Root");
+        c.at(0, 300);   // the node stands inside the near rectangle
+        DrawMap m;
+        LoadCity(m, c, {}, { Record(c["WAY_0001"], { c["corner"] }) });
+        Update(m);
+        Drawn(m, [&] { m.Draw(); });
+        // What comes back lies in the window's lower-right corner.
+        size_t inCorner = 0;
+        for (const qxt_FeedbackItem& it : m_items) {
+            bool corner = it.token == GL_POLYGON_TOKEN && !it.vertices.empty();
+            for (const qxt_FeedbackVertex& v : it.vertices)
+                corner = corner && v.x > 620.0f && v.y < 20.0f;
+            inCorner += corner ? 1 : 0;
+        }
+        EXPECT_EQ(inCorner, m_items.size());
+        EXPECT_EQ(!m_items.empty(), k.drawn);
+    }
+}
+
+// A mesh left out because it lies wholly outside the view still leaves GL's
+// current normal as drawing its triangles would: the smooth normal of its
+// last corner, not that of the mesh drawn before it.
+TEST_F(MapDrawTest, AMeshOutsideTheViewLeavesItsLastCornersNormal)
+{
+    City c;
+    Material(c, "red", 1, 0, 0, 0);
+    c.way(1, -50, -50, 50, 50).tri("flat", 0, 300, 0);
+    // Right of the window and tilted: its normal leans toward -x.
+    c.names.push_back("gone");
+    c.map.mesh("gone", { 2500, 300, 0, 2600, 300, 100, 2500, 400, 0 }, { 0, 1, 2 }, 0, "Scene Root");
+    c.at(100, 300);
+    DrawMap m;
+    LoadCity(m, c, {}, { Record(c["WAY_0001"], { c["flat"], c["gone"] }) });
+    Update(m);
+    float* n = nullptr;
+    ASSERT_EQ(m.Mesh(c["gone"])->GetSmoothNormal(&n), 1);
+    const std::vector<float> last(n + 6, n + 9);   // the normal of vertex 2, the last corner
+    ASSERT_LT(last[0], -0.5f);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    // Nothing comes back from the mesh outside the view.
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "flat" }));
+    const std::vector<float> current = qxt_GetFloats(GL_CURRENT_NORMAL, 3);
+    for (int i = 0; i < 3; i++)
+        EXPECT_FLOAT_EQ(current[i], last[i]) << i;
+
+    // The other way round the normal is the flat mesh's (0, 0, 1).
+    DrawMap m2;
+    City c2;
+    Material(c2, "red", 1, 0, 0, 0);
+    c2.way(1, -50, -50, 50, 50);
+    c2.names.push_back("gone");
+    c2.map.mesh("gone", { 2500, 300, 0, 2600, 300, 100, 2500, 400, 0 }, { 0, 1, 2 }, 0, "Scene Root");
+    c2.at(100, 300).tri("flat", 0, 300, 0);
+    LoadCity(m2, c2, {}, { Record(c2["WAY_0001"], { c2["gone"], c2["flat"] }) });
+    Update(m2);
+    EXPECT_EQ(Drawn(m2, [&] { m2.Draw(); }), Names({ "flat" }));
+    EXPECT_EQ(qxt_GetFloats(GL_CURRENT_NORMAL, 3), std::vector<float>({ 0, 0, 1 }));
+}
+
 TEST_F(MapDrawTest, TwoSidedTexturedMeshesDrawWithCullingOff)
 {
     WriteFile("Image/stone.tga", qxt_MakeTGA(2, 2, 24, qxt_Pattern(12)));
