@@ -21,15 +21,18 @@
 //   culling off for a textured two-sided material, else culling as the
 //   walk has it (a two-sided mesh leaves it on); the default material's
 //   specular once a mesh without material was walked. Meshes of different
-//   materials share a batch when only their colour differs: each corner
+//   materials share a batch when only their colour differs (meshes without
+//   material batch among themselves): each corner
 //   carries the colour that the walk would have made current for its mesh,
 //   which with lighting off is what is drawn and with lighting on is the
 //   ambient and diffuse colour (the engine's colour material). When
 //   lighting is on without that colour material, nothing is batched.
 // - Within a batch the meshes keep the walk's order. In a grouped session
-//   (the opaque passes) a mesh joins the batch of its state wherever it
-//   stands in the walk and the batches draw in the order their states first
-//   appear; otherwise (the alpha pass, whose blending depends on the order)
+//   (the opaque passes) a mesh joins the latest batch of its state, which
+//   draws before the batches opened after it, unless its box touches the
+//   box of a mesh in one of those: where two meshes meet, the one drawn
+//   later wins the pixels of equal depth, so meshes that meet keep their
+//   order. Otherwise (the alpha pass, whose blending depends on the order)
 //   only meshes that follow one another share a batch.
 // - A mesh whose box lies wholly outside one plane of the view volume
 //   would be clipped away whole, so it is left out.
@@ -60,6 +63,10 @@ static const float BATCH_DEFAULT_SPECULAR[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
 
 // The colour a textured material's list sets (material attribute 0).
 static const float BATCH_WHITE[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+
+// Map units within which the boxes of two meshes count as touching: more
+// than a depth-buffer step at the far end of the game's view.
+static const float BATCH_TOUCH_MARGIN = 1.0f;
 
 // Floats of a prepared corner (position, normal, u v) and of a drawn one
 // (the same and its colour).
@@ -110,6 +117,17 @@ static bool BoxOutsideView(const float* m, const float* box)
         outside &= out;
     }
     return outside != 0;
+}
+
+// True when boxes a and b (min x y z, max x y z) come within
+// BATCH_TOUCH_MARGIN of each other: surfaces that close may meet at equal
+// depth in the window.
+static bool BoxesTouch(const float* a, const float* b)
+{
+    for (int k = 0; k < 3; k++)
+        if (a[k] > b[k + 3] + BATCH_TOUCH_MARGIN || b[k] > a[k + 3] + BATCH_TOUCH_MARGIN)
+            return false;
+    return true;
 }
 
 static void SetEnabled(GLenum cap, bool on)
@@ -370,9 +388,22 @@ bool CQXRenderMap::BatchMeshNode(CNodeObject* node, const MtlDspList_t* rec)
     };
     Batch_t* batch = nullptr;
     if (m_batch.grouped) {
-        for (size_t b = 0; b < m_batch.used && batch == nullptr; b++)
-            if (SameKey(m_batches[b].key, key))
-                batch = &m_batches[b];
+        // The latest batch of the state, unless the mesh touches a mesh of
+        // a batch after it, which drawing it with that batch would move
+        // behind it: where two meshes meet, the one drawn later wins the
+        // pixels of equal depth.
+        size_t b = m_batch.used;
+        while (b > 0 && !SameKey(m_batches[b - 1].key, key))
+            b--;
+        bool touches = false;
+        for (size_t later = b; later < m_batch.used && b > 0 && !touches; later++)
+            for (uint32_t mi : m_batches[later].meshes)
+                if (BoxesTouch(bm.box, m_batchMeshes[mi].box)) {
+                    touches = true;
+                    break;
+                }
+        if (b > 0 && !touches)
+            batch = &m_batches[b - 1];
     } else if (m_batch.used > 0 && SameKey(m_batches[m_batch.used - 1].key, key)) {
         batch = &m_batches[m_batch.used - 1];
     }

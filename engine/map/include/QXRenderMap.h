@@ -222,8 +222,8 @@ protected:
     // With batched drawing on (qx_GetBatchedDrawing) and the meshes
     // prepared (GenMeshBatches), BeginMeshRun also opens a batch session
     // (below): grouped, the meshes of the session draw grouped by their GL
-    // state in the order each state first appears (the opaque passes);
-    // not grouped, only meshes that follow one another share a draw.
+    // state, meshes that meet keeping their order (the opaque passes); not
+    // grouped, only meshes that follow one another share a draw.
     void DrawMeshNode(CNodeObject* node);
     void BeginMeshRun(bool grouped = false);
     void EndMeshRun();
