@@ -39,12 +39,13 @@ public:
     {
         const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const qxd_Building& b : buildings) {
-            x0 = std::min(x0, b.x0);
-            y0 = std::min(y0, b.y0);
-            x1 = std::max(x1, b.x1);
-            y1 = std::max(y1, b.y1);
-        }
+        for (const qxd_Building& b : buildings)
+            for (const auto& q : b.corner) {
+                x0 = std::min(x0, q[0]);
+                y0 = std::min(y0, q[1]);
+                x1 = std::max(x1, q[0]);
+                y1 = std::max(y1, q[1]);
+            }
         m_fX0 = x0;
         m_fY0 = y0;
         m_nW = static_cast<int>((x1 - x0) / cell) + 1;
@@ -56,15 +57,21 @@ public:
         // Buildings grown by a few units: the rider's box and a kerb's margin.
         const float margin = 4.0f;
         for (const qxd_Building& b : buildings) {
-            const int i0 = std::max(0, static_cast<int>((b.x0 - margin - x0) / cell));
-            const int i1 = std::min(m_nW - 1, static_cast<int>((b.x1 + margin - x0) / cell) + 1);
-            const int j0 = std::max(0, static_cast<int>((b.y0 - margin - y0) / cell));
-            const int j1 = std::min(m_nH - 1, static_cast<int>((b.y1 + margin - y0) / cell) + 1);
+            float bx0 = 1e9f, by0 = 1e9f, bx1 = -1e9f, by1 = -1e9f;
+            for (const auto& q : b.corner) {
+                bx0 = std::min(bx0, q[0]);
+                by0 = std::min(by0, q[1]);
+                bx1 = std::max(bx1, q[0]);
+                by1 = std::max(by1, q[1]);
+            }
+            const std::vector<qxd_Building> one = {b};
+            const int i0 = std::max(0, static_cast<int>((bx0 - margin - x0) / cell));
+            const int i1 = std::min(m_nW - 1, static_cast<int>((bx1 + margin - x0) / cell) + 1);
+            const int j0 = std::max(0, static_cast<int>((by0 - margin - y0) / cell));
+            const int j1 = std::min(m_nH - 1, static_cast<int>((by1 + margin - y0) / cell) + 1);
             for (int j = j0; j <= j1; j++)
                 for (int i = i0; i <= i1; i++)
-                    if (CellX(i) > b.x0 - margin && CellX(i) < b.x1 + margin && CellY(j) > b.y0 - margin &&
-                        CellY(j) < b.y1 + margin)
-                        built[Index(i, j)] = 1;
+                    if (qxd_InBuilding(one, CellX(i), CellY(j), margin)) built[Index(i, j)] = 1;
         }
         // Steps from the nearest cell off the roadway (on the roadway) and
         // from the nearest roadway cell (off it).
