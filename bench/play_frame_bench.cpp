@@ -1,17 +1,22 @@
 // play_frame_bench: what a stage frame on the demonstration city costs,
 // against drawing the same frame's visible geometry with plain GL arrays.
 //
-// The demonstration tree is written once into a temporary directory and
-// linked into a scratch working directory; the play scene is made there on
-// a hidden 640 x 480 GL context with the globals the game flow makes (maths
-// tables, settings, sound, music, the I/O board, the fade, the movement
-// control). Each repetition starts stage 1 at the demonstration ride's
-// start point, skips the intro walk, and rides kFrames frames on the
-// recorded demonstration ride ("history\demogame.his"): each frame one
-// sample goes into the board's input bytes, then the frame the game runs
-// (the clear, CPlayScene::UpdatePlay) and a glFinish, so the GL work is
-// counted. Trigger cars, traffic, people, props and the head-up display all
-// run as in a stage.
+// The demonstration tree is written once into a temporary directory; each
+// run links it into a scratch working directory of its own and makes the
+// play scene there on a hidden 640 x 480 GL context with the engine set-up
+// the game runs (InitEngine: the maths tables, the texture cache, the fonts,
+// the fade, the 2.5D overlay) and the globals the game flow makes
+// (settings, sound, music, the I/O board, the movement control).
+//
+// The ride: stage 1 as a game plays it (trigger cars, traffic, people,
+// props and the head-up display all run), from a fixed start point, the
+// intro walk skipped. At the start of a run it is ridden once with the
+// demonstration generator's autopilot (tools/demo/RideAutopilot.h), which
+// steers along the streets of whatever city the generator wrote, and its
+// input samples are recorded; every repetition then replays them: the
+// frames until the rider is under way untimed, then kFrames frames, each
+// with its sample in the board's input bytes, the frame the game runs (the
+// clear, CPlayScene::UpdatePlay) and a glFinish, so the GL work is counted.
 //
 // A frame's time is split into its drawing (the time spent inside the GL
 // calls that draw or wait for drawing: glCallList(s), glDrawArrays,
@@ -30,13 +35,18 @@
 // visible geometry costs. The floor frames sit among the play frames, so
 // the machine's load falls on both alike.
 //
-// Reports, per repetition: median and 99th percentile of the frame, its
-// work and its drawing, and of the floor; the median time in glFinish and
-// of drawing calls per frame; the floor's triangles; the ratio of the
-// medians. The
-// last line printed is the ratio over all repetitions (the median of
-// theirs). QX_BENCH_TREE names a tree already written (the tree is
-// then not written, e.g. for a profile). Run with SDL_VIDEODRIVER=offscreen
+// The rasteriser's thread count changes the ratio, so the program runs
+// itself once per count (1 and 4) with LP_NUM_THREADS set (Mesa's
+// llvmpipe reads it when the context is made); with LP_NUM_THREADS already
+// set it runs that count alone. Each run prints its thread count and GL
+// renderer first; per repetition, the median and 99th percentile of the
+// frame, its work and its drawing, and of the floor, the median time in
+// glFinish and of drawing calls per frame, the floor's triangles and the
+// ratio of the medians; then the mean number of cars (traffic and trigger
+// cars), people and props drawn per frame and the frames in which the rider
+// did not move; its last line is the ratio over all repetitions (the median
+// of theirs). QX_BENCH_TREE names a tree already written (the tree is then
+// not written, e.g. for a profile). Run with SDL_VIDEODRIVER=offscreen
 // SDL_AUDIODRIVER=dummy where there is no display.
 #include <benchmark/benchmark.h>
 
@@ -45,6 +55,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,6 +70,7 @@
 
 #include "BenchTree.h"
 #include "DemoAssets.h"
+#include "RideAutopilot.h"
 
 #include "Boot.h"
 #include "Dashen.h"
@@ -68,20 +80,27 @@
 #include "Lumeth.h"
 #include "MainWindow.h"
 #include "PlatformGL.h"
+#include "People.h"
+#include "PlayGlobals.h"
 #include "PlayObjects.h"
 #include "PlayScene.h"
-#include "QXEffFade.h"
+#include "Props.h"
+#include "QXCameraWalk.h"
 #include "QXGL.h"
 #include "QXMath.h"
 #include "Sarrik.h"
 #include "SarrikScript.h"
+#include "Traffic.h"
+#include "TriggerCars.h"
 #include "World.h"
 
 namespace {
 
-const int kFrames = 1200;          // frames ridden per repetition (19.2 s of play)
+const int kFrames = 1200;          // frames timed per repetition (19.2 s of play)
+const int kLeadInMax = 600;        // frames at most before the rider is under way
+const float kUnderWay = 0.05f;     // the speed from which the ride is timed
 const int kCaptureEvery = 10;      // one floor frame after every 9 play frames
-const int kDemoStartPoint = 4;     // where the recorded demonstration ride starts
+const int kProbeFrames = 600;      // frames of the short rides that choose the start point
 const uint32_t kStepMs = 16;       // one frame tick
 
 using Clock = std::chrono::steady_clock;
@@ -197,8 +216,7 @@ std::string Setup()
     HDC dc = qxp_GLOpen(640, 480, QXP_GL_HIDDEN);
     if (dc == nullptr) return error = std::string("no GL context: ") + qxp_GLError();
     glViewport(0, 0, 640, 480);
-    init_math();
-    qx_Game_init();
+    InitEngine();
     if (qx_glDrawArraysEXT != nullptr) {
         s_realDrawArraysEXT = qx_glDrawArraysEXT;
         qx_glDrawArraysEXT = TimedDrawArraysEXT;
@@ -209,7 +227,6 @@ std::string Setup()
     g_pIO = new Sarrik;
     g_pIO->openInterface();
     qxp_SarrikRunScript({});
-    g_pFade = new CQXEffFade;
     g_pGameFlow = new CGameFlow;
     g_bFreeze = 0;
     g_pPlayScene = new CPlayScene;
@@ -217,30 +234,159 @@ std::string Setup()
     return error = "";
 }
 
-// The recorded ride's samples, kFrames of them (the rest at rest).
-std::vector<std::array<uint8_t, 6>> Ride()
-{
-    CInputHistory history;
-    history.Load("history\\demogame.his");
-    history.Rewind();
-    std::vector<std::array<uint8_t, 6>> samples;
-    std::array<uint8_t, 6> s = {0, 0, 0, 0, 0x80, 0};
-    for (int i = 0; i < kFrames; i++) {
-        history.GetNext(s.data());
-        samples.push_back(s);
-    }
-    return samples;
-}
+// One input sample: the board's input bytes.
+struct Sample {
+    uint8_t lDif, lStep, rDif, rStep, handle, brake;
+};
 
 // The sample into the board's input bytes, as the demonstrations do.
-void Feed(const std::array<uint8_t, 6>& s)
+void Feed(const Sample& s)
 {
-    g_bLAccelDif = s[0];
-    g_bLAccel = s[1];
-    g_bRAccelDif = s[2];
-    g_bRAccel = s[3];
-    g_bHandle = s[4];
-    g_bBrake = s[5];
+    g_bLAccelDif = s.lDif;
+    g_bLAccel = s.lStep;
+    g_bRAccelDif = s.rDif;
+    g_bRAccel = s.rStep;
+    g_bHandle = s.handle;
+    g_bBrake = s.brake;
+}
+
+// ---- what a frame shows ------------------------------------------------------------
+
+// The play objects drawn in the frame just run, counted as their drawing
+// picks them: visible records with a model.
+struct Shown {
+    int cars = 0, people = 0, props = 0;
+};
+
+template <typename T>
+int Visible(const ObjectList_t<T>* list)
+{
+    int n = 0;
+    for (uint32_t i = 0; list != nullptr && i < list->count; i++)
+        n += list->records[i].visible != 0 && list->records[i].model != nullptr;
+    return n;
+}
+
+// A row's visible records in the layers from top down to 0.
+template <typename T>
+int VisibleInLayers(const OptObjectRow_t<T>& row, int top)
+{
+    int n = 0;
+    for (int L = std::min(top, PLACEMENT_LAYER_MAX - 1); L >= 0; L--) n += Visible(row.lists[L]);
+    return n;
+}
+
+Shown CountShown()
+{
+    Shown s;
+    const int top = g_pPlayScene != nullptr ? (int)g_pPlayScene->m_nOptionLayer : 0;
+    for (uint32_t r = 0; r < TRAFFIC_ROW_COUNT; r++)
+        if (g_aTrafficRows[r].model != nullptr) {
+            const ObjectList_t<TrafficCar_t>* list = g_aTrafficRows[r].list;
+            for (uint32_t i = 0; list != nullptr && i < list->count; i++) s.cars += list->records[i].visible != 0;
+        }
+    for (uint32_t r = 0; r < TRIGGER_CAR_ROW_COUNT; r++) {
+        const OptObjectRow_t<TriggerCar_t>& row = g_aTriggerCarRows[r];
+        for (int L = std::min(top, PLACEMENT_LAYER_MAX - 1); row.model != nullptr && L >= 0; L--) {
+            const ObjectList_t<TriggerCar_t>* list = row.lists[L];
+            for (uint32_t i = 0; list != nullptr && i < list->count; i++) s.cars += list->records[i].visible != 0;
+        }
+    }
+    for (uint32_t r = 0; r < PEOPLE_PASSER_ROWS; r++) s.people += Visible(g_aPasserRows[r].list);
+    for (uint32_t r = 0; r < PEOPLE_SENDER_ROWS; r++) s.people += Visible(g_aSenderRows[r].list);
+    for (uint32_t r = 0; r < PEOPLE_RECEIVER_ROWS; r++) s.people += Visible(g_aReceiverRows[r].list);
+    for (uint32_t r = 0; r < PROPS_ITEM_ROWS; r++) s.props += VisibleInLayers(g_aItemRows[r], top);
+    for (uint32_t r = 0; r < PROPS_STREET_ROWS; r++) s.props += VisibleInLayers(g_aStreetRows[r], top);
+    for (uint32_t r = 0; r < PROPS_LANDMARK_ROWS; r++) s.props += VisibleInLayers(g_aLandmarkRows[r], top);
+    // Of the trees in view, the first PROPS_NEAR_TREE_MAX are drawn.
+    int trees = 0;
+    for (uint32_t r = 0; r < PROPS_TREE_ROWS; r++) trees += Visible(g_aTreeRows[r].lists[0]);
+    s.props += std::min(trees, (int)PROPS_NEAR_TREE_MAX);
+    return s;
+}
+
+// Stage 1 from start point start, the intro walk skipped, the clock
+// counting down.
+void StartRide(int start)
+{
+    CPlayScene* s = g_pPlayScene;
+    s->StartStage1();
+    if (g_pWorld != nullptr) g_pWorld->SetupStartAt(start);
+    s->m_bIntroWalk = 0;
+    s->m_bTimeCountdown = 1;
+    PlayerUnlockInput();
+}
+
+// The recorded ride: its start point, its samples and the frame from which
+// it is timed.
+struct Ride {
+    int start = 0;
+    std::vector<Sample> samples;
+    int timedFrom = 0;
+};
+
+// Rides stage 1 from start with the autopilot for at most frames frames
+// after the lead-in (the frames until the rider is under way), recording
+// the samples; shown gets the sum of what the frames after the lead-in
+// showed.
+Ride RideWithAutopilot(int start, int frames, Shown& shown)
+{
+    Ride ride;
+    ride.start = start;
+    StartRide(start);
+    const int map = g_pWorld != nullptr ? (int)g_pWorld->m_nCurrentMap : 1;
+    qxd_Autopilot pilot;
+    uint32_t now = 100000;
+    for (int i = 0; i < kLeadInMax + frames; i++, now += kStepMs) {
+        const qxt_HisRecord r = qxd_AutopilotSample(pilot, map, false, (uint32_t)i);
+        const Sample s = {r.lDif, r.lStep, r.rDif, r.rStep, r.handle, r.brake};
+        ride.samples.push_back(s);
+        Feed(s);
+        qxu_LoopStart();
+        g_pPlayScene->UpdatePlay(now);
+        if (ride.timedFrom == 0 && g_fSpeed >= kUnderWay) {
+            ride.timedFrom = i + 1;
+        } else if (ride.timedFrom > 0) {
+            const Shown f = CountShown();
+            shown.cars += f.cars;
+            shown.people += f.people;
+            shown.props += f.props;
+            if (i + 1 == ride.timedFrom + frames) break;
+        }
+    }
+    if (ride.timedFrom == 0) ride.timedFrom = kLeadInMax;
+    glFinish();
+    return ride;
+}
+
+// The ride of the benchmark, made once: every start point of the map is
+// tried on a short ride (nothing of its frames is drawn to the window, so
+// the rasteriser only runs the geometry), and the one that shows the most
+// cars and people is ridden again for kFrames frames and recorded.
+const Ride& RecordedRide()
+{
+    static Ride ride;
+    if (!ride.samples.empty()) return ride;
+    StartRide(0);
+    const WorldMap_t& wm = g_aWorldMaps[g_pWorld != nullptr ? g_pWorld->m_nCurrentMap : 1];
+    const int starts = wm.walk != nullptr ? wm.walk->GetCameraLength() : 1;
+    int best = 0, bestScore = -1;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (int start = 0; start < starts; start++) {
+        Shown shown;
+        RideWithAutopilot(start, kProbeFrames, shown);
+        const int score = shown.cars + shown.people;
+        if (score > bestScore) {
+            best = start;
+            bestScore = score;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    Shown shown;
+    ride = RideWithAutopilot(best, kFrames, shown);
+    std::printf("the ride: stage 1 from start point %d of %d, timed from frame %d\n", best, starts, ride.timedFrom);
+    return ride;
 }
 
 // ---- the floor ---------------------------------------------------------------------
@@ -374,8 +520,11 @@ double Percentile(std::vector<double> v, double p)
 
 std::vector<double> s_ratios;        // play / floor medians, one per repetition
 size_t s_floorTriangles = 0;         // triangles of the last floor frame
+double s_shown[3] = {0, 0, 0};       // cars, people, props summed over the timed frames
+long s_shownFrames = 0;              // frames counted in s_shown
+long s_standing = 0;                 // timed frames in which the rider did not move
 
-// One repetition: stage 1 ridden on the recorded ride, kFrames frames.
+// One repetition: stage 1 on the recorded ride, kFrames frames timed.
 void BM_PlayFrame(benchmark::State& state)
 {
     const std::string error = Setup();
@@ -383,20 +532,23 @@ void BM_PlayFrame(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::vector<std::array<uint8_t, 6>> ride = Ride();
+    const Ride& ride = RecordedRide();
     std::vector<double> frame, work, draw, finish, floor, calls;
     std::vector<FeedbackVertex> tris;
     for (auto _ : state) {
         CPlayScene* s = g_pPlayScene;
-        s->StartStage1();
-        if (g_pWorld != nullptr) g_pWorld->SetupStartAt(kDemoStartPoint);
-        s->m_bIntroWalk = 0;
-        s->m_bTimeCountdown = 1;
-        PlayerUnlockInput();
+        StartRide(ride.start);
         uint32_t now = 100000;
-        for (int i = 0; i < kFrames; i++, now += kStepMs) {
-            Feed(ride[(size_t)i]);
-            if (i % kCaptureEvery == kCaptureEvery - 1) {
+        for (int i = 0; i < ride.timedFrom; i++, now += kStepMs) {
+            Feed(ride.samples[(size_t)i]);
+            qxu_LoopStart();
+            s->UpdatePlay(now);
+        }
+        glFinish();
+        for (int i = ride.timedFrom; i < (int)ride.samples.size(); i++, now += kStepMs) {
+            Feed(ride.samples[(size_t)i]);
+            const CQXVector before = g_vPlayerPos;
+            if ((i - ride.timedFrom) % kCaptureEvery == kCaptureEvery - 1) {
                 glFeedbackBuffer((GLsizei)s_feedback.size(), GL_3D_COLOR_TEXTURE, s_feedback.data());
                 glRenderMode(GL_FEEDBACK);
                 qxu_LoopStart();
@@ -410,25 +562,31 @@ void BM_PlayFrame(benchmark::State& state)
                 s_floorTriangles = tris.size() / 3;
                 DrawFloor(tris);
                 floor.push_back(s_drawSeconds);
-                continue;
+            } else {
+                s_drawSeconds = 0.0;
+                s_finishSeconds = 0.0;
+                s_drawCalls = 0;
+                const Clock::time_point start = Clock::now();
+                qxu_LoopStart();
+                s->UpdatePlay(now);
+                glFinish();
+                const double total = std::chrono::duration<double>(Clock::now() - start).count();
+                frame.push_back(total);
+                draw.push_back(s_drawSeconds);
+                finish.push_back(s_finishSeconds);
+                calls.push_back((double)s_drawCalls);
+                work.push_back(total - s_drawSeconds);
             }
-            s_drawSeconds = 0.0;
-            s_finishSeconds = 0.0;
-            s_drawCalls = 0;
-            const Clock::time_point start = Clock::now();
-            qxu_LoopStart();
-            s->UpdatePlay(now);
-            glFinish();
-            const double total = std::chrono::duration<double>(Clock::now() - start).count();
-            frame.push_back(total);
-            draw.push_back(s_drawSeconds);
-            finish.push_back(s_finishSeconds);
-            calls.push_back((double)s_drawCalls);
-            work.push_back(total - s_drawSeconds);
+            const Shown shown = CountShown();
+            s_shown[0] += shown.cars;
+            s_shown[1] += shown.people;
+            s_shown[2] += shown.props;
+            s_shownFrames++;
+            if (g_vPlayerPos.x == before.x && g_vPlayerPos.y == before.y) s_standing++;
         }
         double sum = 0.0;
         for (double f : frame) sum += f;
-        state.SetIterationTime(sum / (double)frame.size());
+        state.SetIterationTime(frame.empty() ? 0.0 : sum / (double)frame.size());
     }
     const double ms = 1000.0;
     state.counters["frame_med_ms"] = Percentile(frame, 0.5) * ms;
@@ -449,14 +607,54 @@ void BM_PlayFrame(benchmark::State& state)
 
 BENCHMARK(BM_PlayFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One run at the thread count LP_NUM_THREADS gives.
+int RunOnce(int argc, char** argv)
+{
+    std::printf("LP_NUM_THREADS=%s (the rasteriser's threads)\n", std::getenv("LP_NUM_THREADS"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const std::string error = Setup();
+    if (error.empty()) std::printf("GL renderer: %s\n", (const char*)glGetString(GL_RENDERER));
+    std::fflush(stdout);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (s_shownFrames > 0)
+        std::printf("drawn per frame: %.1f cars, %.1f people, %.1f props; the rider stood still in %ld of %ld frames\n",
+                    s_shown[0] / (double)s_shownFrames, s_shown[1] / (double)s_shownFrames,
+                    s_shown[2] / (double)s_shownFrames, s_standing, s_shownFrames);
+    if (!s_ratios.empty()) std::printf("ratio play/floor = %.2f\n", Percentile(s_ratios, 0.5));
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!s_ratios.empty()) std::printf("ratio play/floor = %.2f\n", Percentile(s_ratios, 0.5));
-    return 0;
+    if (std::getenv("LP_NUM_THREADS") != nullptr) return RunOnce(argc, argv);
+
+    // The tree once for both runs, unless one is given.
+    std::string tree;
+    if (std::getenv("QX_BENCH_TREE") == nullptr) {
+        const std::string error = qxb_WriteBenchTree("play_frame_bench", tree);
+        if (!error.empty()) {
+            std::fprintf(stderr, "play_frame_bench: %s\n", error.c_str());
+            return 1;
+        }
+        setenv("QX_BENCH_TREE", tree.c_str(), 1);
+    }
+    int status = 0;
+    for (const char* threads : {"1", "4"}) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) return 1;
+        if (child == 0) {
+            setenv("LP_NUM_THREADS", threads, 1);
+            execv("/proc/self/exe", argv);
+            _exit(127);
+        }
+        int st = 0;
+        if (waitpid(child, &st, 0) != child || !WIFEXITED(st) || WEXITSTATUS(st) != 0) status = 1;
+    }
+    return status;
 }

@@ -14,6 +14,28 @@
 // aborts when the file cannot be written (the run could prove nothing).
 const char* qxf_InputFile(const uint8_t* data, size_t size);
 
+// Inputs shorter than this are padded up to it by the targets that pad
+// (the byte reader maps files of 64 KiB and more instead of reading them).
+const size_t QXF_MAPPED_SIZE = 64 * 1024;
+
+// As qxf_InputFile, and an input shorter than minSize is followed by bytes
+// up to that size, so the readers' branch for large files (they map files
+// of 64 KiB and more instead of reading them) runs on small inputs too.
+// For chunk files (chunk set) the padding is one chunk of an id no reader
+// knows, which every walk skips whole; otherwise it is zero bytes.
+const char* qxf_InputFilePadded(const uint8_t* data, size_t size, size_t minSize, bool chunk);
+
+// Makes name in the working directory a link to the input file (once), for
+// readers that judge a file by its name's ending or look for files beside
+// it; answers name. Call after qxf_InputFile or qxf_InputFilePadded.
+const char* qxf_InputLink(const char* name);
+
+// Reads every byte of a decoded image's pixels (channels x width x height,
+// one byte a pixel for alpha-only images), so the sanitizers see whether
+// the reader made them all; aborts when an image of pixels has no buffer.
+struct RGBImage_t;
+unsigned qxf_ReadPixels(const RGBImage_t* image);
+
 // Writes the input to a file of this name in the working directory, for
 // readers that find their file beside another one (a map's visibility
 // file, a model's skin file, the settings file); aborts when it cannot.

@@ -1,5 +1,5 @@
 // image2d_fuzz.cpp: the reader of the engine's packed 2D image file on any
-// bytes.
+// bytes, with the decoded pixels read.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* path = qxf_InputFile(data, size);
     CQXImage2D image;
-    image.Load(path);
+    // A decoded image is read whole: every pixel it answers must be there.
+    if (image.Load(path) == QX_IMAGE_OK) {
+        volatile unsigned sum = qxf_ReadPixels(image.GetImage());
+        (void)sum;
+    }
     return 0;
 }

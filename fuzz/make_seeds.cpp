@@ -110,6 +110,92 @@ std::string City()
     return map.bytes();
 }
 
+// A grid of n x n squares (two faces each) in the x-y plane, one unit a
+// square, lifted by the wave height at each vertex; xyz and faces get it.
+void Grid(int n, float wave, std::vector<float>& xyz, std::vector<uint32_t>& faces)
+{
+    for (int y = 0; y <= n; y++)
+        for (int x = 0; x <= n; x++)
+            xyz.insert(xyz.end(), { (float)x, (float)y, wave * (float)((x * 7 + y * 3) % 5) });
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            const uint32_t a = (uint32_t)(y * (n + 1) + x), b = a + 1, c = a + (uint32_t)(n + 1), d = c + 1;
+            faces.insert(faces.end(), { a, b, d, a, d, c });
+        }
+}
+
+// A model of more than 64 KiB (the byte reader maps it): a textured grid
+// of 2048 faces under a group node, a level-of-detail copy, a collision
+// box and a skinned mesh with its bone, keyed and sampled animation.
+std::string LargeModel()
+{
+    std::vector<float> xyz, uvw;
+    std::vector<uint32_t> faces;
+    Grid(32, 0.25f, xyz, faces);
+    for (size_t i = 0; i < xyz.size(); i += 3)
+        uvw.insert(uvw.end(), { xyz[i] / 32.0f, xyz[i + 1] / 32.0f, 0 });
+    std::vector<float> tm = { 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0 };
+    std::vector<float> pivot = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    ChunkWriter w;
+    w.scene("Large", { 0, 40, 1, 0, 0, 0, 0, 0, 0, 0, 0 });
+    w.helper("GRP_root", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot);
+    w.mesh("ground", "GRP_root", 0, 0).nodeTM(tm).localTM(tm).pivotOffset(pivot)
+        .geometry(xyz, faces).faceNormals().smoothNormals().tvertices(uvw).tfaces(faces)
+        .mtlList({ 0 })
+        .animation("Wave")
+        .keys(0xA010, std::vector<POS_s>{ { 0, 0, 0, 0 }, { 40, 0, 0, 5 } })
+        .keys(0xA020, std::vector<QUAT_s>{ { 0, 0, 0, 0, 1 }, { 20, 0.7f, 0, 0, 0.7f } });
+    w.mesh("LOD_ground", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot)
+        .geometry({ 0, 0, 0, 32, 0, 0, 32, 32, 0, 0, 32, 0 }, { 0, 1, 2, 0, 2, 3 })
+        .faceNormals().smoothNormals().mtlListOne(1);
+    w.mesh("CPH_box", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot)
+        .geometry({ 0, 0, 0, 4, 0, 0, 4, 4, 0, 0, 4, 0, 0, 0, 4, 4, 0, 4, 4, 4, 4, 0, 4, 4 },
+                  { 0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7 })
+        .faceNormals().smoothNormals();
+    w.helper("Bip01", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot)
+        .sampled("Walk")
+        .keys(0xA210, std::vector<POS_s>{ { 0, 0, 0, 0 }, { 1, 0, 0, 1 }, { 2, 0, 1, 1 } })
+        .keys(0xA220, std::vector<QUAT_s>{ { 0, 0, 0, 0, 1 } })
+        .keys(0xA230, std::vector<SCL_s>{ { 0, 1, 1, 1 } });
+    w.mesh("skin", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot)
+        .info(3, 1, 1).vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }).faces({ 0, 1, 2 })
+        .faceNormals().smoothNormals()
+        .offsets({ { "Bip01", 0, 0, 0 }, { "Bip01", 1, 0, 0 }, { "nobody", 0, 1, 0 } });
+    w.material("grass").texture("maps\\grass.tga", { 0, 0, 0, 2, 2, 0 });
+    w.material("rock");
+    return w.bytes();
+}
+
+// A city of more than 64 KiB (the byte reader maps it): the small city's
+// ways and walls, then a hilly park of 512 faces.
+std::string LargeCity()
+{
+    std::vector<float> xyz;
+    std::vector<uint32_t> faces;
+    Grid(16, 0.5f, xyz, faces);
+    for (size_t i = 0; i < xyz.size(); i += 3) {
+        xyz[i] = xyz[i] * 10.0f - 40.0f;
+        xyz[i + 1] = xyz[i + 1] * 10.0f - 40.0f;
+    }
+    MapWriter map("Large");
+    map.material("road", "maps\\road.tga", 4, 4)
+        .material("grass", "grass.tga", 2, 2)
+        .way(1, 0, 0, 100, 100, 0)
+        .way(2, 100, 0, 200, 100, 0)
+        .wall("CPV_wall", 0, 50, 100, 50, 0, 10)
+        .way(3, 200, 0, 300, 100, 0)
+        .way(4, 300, 0, 400, 100, 5)
+        .wall("CPV_back", 200, 90, 300, 90, 0, 10)
+        .mesh("GRP_park", xyz, faces, 1)
+        .wall("CPA_UP_ramp", 10, 10, 30, 10, 0, 3)
+        .wall("CPV_JP1_jump", 150, 20, 170, 20, 0, 2)
+        .wall("CPH_2_fence", 0, 0, 0, 100, 0, 4)
+        .wall("ALP_LV2_glass", 50, 0, 60, 0, 0, 5, 1)
+        .camera("CAM_start", { 5, 10, 2 }, { 50, 10, 2 })
+        .helper("PAR_sign", { 30, 30, 0 });
+    return map.bytes();
+}
+
 // A map mesh whose face and smooth normals are stored in the file.
 std::string StoredNormalsMap()
 {
@@ -154,6 +240,31 @@ std::string Image2D(unsigned channels, unsigned char compress)
     }
     std::remove(tmp.c_str());
     return bytes;
+}
+
+// Placements of many types and links, some to types or ids that are not
+// there, and types past the last one a group can have.
+std::string ManyPlacements()
+{
+    OptWriter opt("Option", "HEADER0123456789");
+    for (uint32_t i = 0; i < 40; i++)
+        opt.place((uint16_t)(i % 7 * 1000 + 3), { (float)i, 5, 0 }, i, { 0, 1, 0 }, 100 + i,
+                  i > 0 ? 99 + i : 0xFFFFFFFFu, i % 3 == 0 ? 0xFFFFFFFFu : (i - 1) % 7 * 1000 + 3, i);
+    opt.place(9999, { 1, 1, 1 }, 0, { 0, 0, 1 }, 7, 100, 3, 0)
+        .place(10000, { 2, 2, 2 }, 0, { 0, 0, 1 }, 8, 7, 9999, 0)
+        .place(65535, { 3, 3, 3 }, 0, { 0, 0, 1 }, 9, 8, 10000, 0)
+        .place(5, { 4, 4, 4 }, 0, { 0, 0, 1 }, 10, 12345, 5, 0);
+    return opt.bytes();
+}
+
+// The bytes, and copies of them lengthened by unknown trailing bytes so
+// that their sizes meet each remainder of 5 once.
+std::vector<std::string> SizedForEachEnding(const std::string& bytes)
+{
+    std::vector<std::string> all;
+    for (size_t extra = 0; extra < 5; extra++)
+        all.push_back(bytes + std::string(extra, '\0'));
+    return all;
 }
 
 // Two camera scripts: one of three keys, one of a single key.
@@ -308,11 +419,21 @@ int main(int argc, char** argv)
 
     Seed("qx3_fuzz", "computed-normals.qx3", Model(false));
     Seed("qx3_fuzz", "stored-normals.qx3", Model(true));
+    Seed("qx3_fuzz", "large.qx3", LargeModel());
+    Seed("model_fuzz", "computed-normals.qx3", Model(false));
+    Seed("model_fuzz", "stored-normals.qx3", Model(true));
+    Seed("model_fuzz", "large.qx3", LargeModel());
 
     Seed("map_fuzz", "city.map", City());
     Seed("map_fuzz", "stored-normals.map", StoredNormalsMap());
+    Seed("map_fuzz", "large.map", LargeCity());
+    Seed("scenemap_fuzz", "city.map", City());
+    Seed("scenemap_fuzz", "stored-normals.map", StoredNormalsMap());
+    Seed("scenemap_fuzz", "large.map", LargeCity());
 
     Seed("opt_fuzz", "city.opt", Placements());
+    Seed("option_fuzz", "city.opt", Placements());
+    Seed("option_fuzz", "many.opt", ManyPlacements());
 
     Seed("tga_fuzz", "rgba.tga", qxt_MakeTGA(4, 4, 32, qxt_Pattern(64)));
     Seed("tga_fuzz", "rgb.tga", qxt_MakeTGA(4, 2, 24, qxt_Pattern(24), 3));
@@ -328,6 +449,25 @@ int main(int argc, char** argv)
 
     Seed("jpeg_fuzz", "rgb.jpg", qxt_MakeJPEG(8, 8, 3, qxt_Pattern(192)));
     Seed("jpeg_fuzz", "grey.jpg", qxt_MakeJPEG(16, 8, 1, qxt_Pattern(128), 50));
+    Seed("jpeg_fuzz", "progressive.jpg", qxt_MakeJPEG(24, 16, 3, qxt_Pattern(24 * 16 * 3), 80, true));
+
+    // The texture target picks the ending by the input's size (size % 5:
+    // TGA, BMP, SGI, JPEG, unknown), so every seed goes in under each.
+    const std::vector<std::string> textures = {
+        qxt_MakeTGA(4, 4, 32, qxt_Pattern(64)),
+        qxt_MakeTGA(128, 128, 32, qxt_Pattern(128 * 128 * 4)),   // mapped: over 64 KiB
+        qxt_MakeTGA(2, 2, 8, qxt_Pattern(4)),
+        qxt_MakeBMP(3, 2, 24, qxt_Pattern(18)),
+        qxt_MakeBMP(5, 2, 8, std::string("\0\1\2\3\0\1\2\3\0\1", 10), qxt_Pattern(16), 4),
+        qxt_MakeSGI(4, 2, 3, qxt_Pattern(24), true),
+        qxt_MakeSGI(2, 2, 4, qxt_Pattern(16), false),
+        qxt_MakeJPEG(8, 8, 3, qxt_Pattern(192)),
+        qxt_MakeJPEG(16, 8, 1, qxt_Pattern(128), 50),
+        qxt_MakeJPEG(24, 16, 3, qxt_Pattern(24 * 16 * 3), 80, true),
+    };
+    for (size_t i = 0; i < textures.size(); i++)
+        for (const std::string& bytes : SizedForEachEnding(textures[i]))
+            Seed("texture_fuzz", "image" + std::to_string(i) + "-" + std::to_string(bytes.size() % 5), bytes);
 
     Seed("image2d_fuzz", "rgb-raw.2d", Image2D(3, 0));
     Seed("image2d_fuzz", "rgba-rle.2d", Image2D(4, 1));
@@ -356,6 +496,8 @@ int main(int argc, char** argv)
 
     Seed("mp3_fuzz", "stereo.mp3", Mp3(2, 22050));
     Seed("mp3_fuzz", "mono44.mp3", Mp3(1, 44100));
+    Seed("mp3_fuzz", "tagged.mp3",
+         qxt_Id3v2Tag({ { "TIT2", "Stage 1" }, { "TPE1", "Dorvane" } }, 32) + Mp3(2, 22050));
 
     const std::string raw = qxt_MakeAniRaw(2, 4, 3, qxt_Pattern(2 * 4 * 3 * 4));
     Seed("ani_fuzz", "kit.ani", AniFile());

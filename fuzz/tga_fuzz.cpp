@@ -1,4 +1,4 @@
-// tga_fuzz.cpp: the TGA image reader on any bytes.
+// tga_fuzz.cpp: the TGA image reader on any bytes, with the decoded pixels read.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,6 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* path = qxf_InputFile(data, size);
     CQXImageTGA image;
-    image.Load(path);
+    // A decoded image is read whole: every pixel it answers must be there.
+    if (image.Load(path) == QX_IMAGE_OK) {
+        volatile unsigned sum = qxf_ReadPixels(image.GetImage());
+        (void)sum;
+    }
     return 0;
 }

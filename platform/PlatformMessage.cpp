@@ -50,6 +50,11 @@ void qxp_MessageBoxAbout(const char* text, const char* caption, const char* path
     qxh_ShowMessage(text, caption, detail);
 }
 
+void qxp_MessageBoxDetail(const char* text, const char* caption, const char* detail)
+{
+    qxh_ShowMessage(text, caption, detail ? detail : "");
+}
+
 void qxp_SetMessageHook(qxp_MessageHook hook, void* user)
 {
     s_hook = hook;

@@ -97,12 +97,46 @@ bool CQX3D::LoadFile(const char* path)
         return false;
     }
     qxChunkReader(r, 0, r.GetSize());
-    if (r.HasFault()) {
-        std::string text = std::string(path) + " : Damaged File!!! (" + r.GetFault() + ")";
+    const std::string cut = CutCountsToArrays();
+    if (r.HasFault() || !cut.empty()) {
+        std::string text = std::string(path) + " : Damaged File!!! (" +
+                           (r.HasFault() ? r.GetFault() : cut) + ")";
         qxp_MessageBox(text.c_str(), nullptr);
         return false;
     }
     return true;
+}
+
+// Cuts every mesh's vertex and face counts to the arrays the file held: the
+// model and map set-ups size their scratch arrays by these counts and the
+// drawing paths loop over them, so a count whose array is missing (never
+// read, or not stored because it did not fit its chunk) must not outlive
+// the load. Faces of a mesh without vertices name nothing and are cut too.
+// Answers what was cut, for the damage message; empty when nothing was.
+std::string CQX3D::CutCountsToArrays()
+{
+    std::string what;
+    for (size_t i = 0; i < m_pNodeList->size(); i++) {
+        if (m_vNodeKind[i] != QX_NODE_MESH)
+            continue;
+        CMesh* m = static_cast<CMesh*>((*m_pNodeList)[i]);
+        char text[160];
+        text[0] = '\0';
+        if (m->m_uiVertexNum > 0 && m->m_pVertex == nullptr) {
+            std::snprintf(text, sizeof(text), "mesh node %u declares %u vertices without their array",
+                          (unsigned)i, m->m_uiVertexNum);
+            m->m_uiVertexNum = 0;
+        }
+        if (m->m_uiFaceNum > 0 && (m->m_pFace == nullptr || m->m_uiVertexNum == 0)) {
+            if (text[0] == '\0')
+                std::snprintf(text, sizeof(text), "mesh node %u declares %u faces without their array",
+                              (unsigned)i, m->m_uiFaceNum);
+            m->m_uiFaceNum = 0;
+        }
+        if (what.empty())
+            what = text;
+    }
+    return what;
 }
 
 // Appends a node made by a node chunk and makes it current. The animations

@@ -38,6 +38,9 @@ static int s_pickId = 0;
 // Running total of qxu_Mem_Add / qxu_Mem_Del.
 static unsigned s_memCount = 0;
 
+// Batched drawing on (qx_SetBatchedDrawing).
+static int s_batchedDrawing = 1;
+
 // Spare matrices of qxh_Matrix_init.
 static CQXMatrix* s_spareMatrix[3] = {nullptr, nullptr, nullptr};
 
@@ -296,6 +299,16 @@ void qxu_AntiAliaseEnable()
 void qxu_AntiAliaseDisable()
 {
     glDisable(GL_LINE_SMOOTH);
+}
+
+void qx_SetBatchedDrawing(int on)
+{
+    s_batchedDrawing = on != 0 ? 1 : 0;
+}
+
+int qx_GetBatchedDrawing()
+{
+    return s_batchedDrawing;
 }
 
 void qx_Clear()

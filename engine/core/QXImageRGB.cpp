@@ -9,6 +9,7 @@
 
 #include "QXByteReader.h"   // bounded reading of the file
 
+#include <cstdio>    // snprintf for the reasons of a failure
 #include <cstring>
 #include <new>
 #include <vector>
@@ -68,18 +69,42 @@ static bool qxh_SGI_ReadU16(CQXByteReader& in, uint16_t& v)
     return true;
 }
 
+// The magic number at the start of every SGI image file.
+static const uint16_t QX_SGI_MAGIC = 474;
+
 // Reads every channel row into planes, then expands the planes to RGBA.
+// The magic number is not needed to load; a file without it that fails is
+// said to be no SGI image.
 int CQXImageRGB::Load(const char* path)
+{
+    m_sProblem.clear();
+    int magic = -1;
+    const int code = LoadRows(path, magic);
+    if (code != QX_IMAGE_OK && code != QX_IMAGE_NOTFOUND && magic >= 0 && magic != QX_SGI_MAGIC) {
+        char why[96];
+        std::snprintf(why, sizeof why, "not an SGI image (magic %d, not %u)", magic, QX_SGI_MAGIC);
+        return Fail(code, why);
+    }
+    return code;
+}
+
+// The load itself; magic gets the file's magic number once the header is read.
+int CQXImageRGB::LoadRows(const char* path, int& magic)
 {
     CQXByteReader in;
     if (!path || !in.Open(path)) return QX_IMAGE_NOTFOUND;
 
-    uint16_t magic = 0, storage = 0, dimension = 0, xsize = 0, ysize = 0, zsize = 0;
-    if (!qxh_SGI_ReadU16(in, magic) || !qxh_SGI_ReadU16(in, storage) ||
+    uint16_t fileMagic = 0, storage = 0, dimension = 0, xsize = 0, ysize = 0, zsize = 0;
+    if (!qxh_SGI_ReadU16(in, fileMagic) || !qxh_SGI_ReadU16(in, storage) ||
         !qxh_SGI_ReadU16(in, dimension) || !qxh_SGI_ReadU16(in, xsize) ||
         !qxh_SGI_ReadU16(in, ysize) || !qxh_SGI_ReadU16(in, zsize))
-        return QX_IMAGE_FAILED;
-    if (xsize == 0 || ysize == 0 || zsize == 0) return QX_IMAGE_FAILED;
+        return FailShort(in.GetSize(), "the header", 512);
+    magic = fileMagic;
+    char why[128];
+    if (xsize == 0 || ysize == 0 || zsize == 0) {
+        std::snprintf(why, sizeof why, "%u x %u pixels of %u channels: no pixels", xsize, ysize, zsize);
+        return Fail(QX_IMAGE_FAILED, why);
+    }
 
     const bool rle = (storage >> 8) == 1;
     const uint32_t rows = static_cast<uint32_t>(ysize) * zsize;
@@ -89,7 +114,8 @@ int CQXImageRGB::Load(const char* path)
     // The file must hold what the header promises before anything is sized
     // from it: both row tables, or the verbatim rows of the channels used.
     if (!in.Seek(512) || (rle ? !in.Fits(rows, 8) : !in.Fits(static_cast<uint64_t>(used) * count, 1)))
-        return QX_IMAGE_FAILED;
+        return rle ? FailShort(in.GetSize(), "the row tables", 512 + static_cast<uint64_t>(rows) * 8)
+                   : FailShort(in.GetSize(), "the rows", 512 + static_cast<uint64_t>(used) * count);
 
     std::vector<uint8_t> planes;
     std::vector<uint32_t> starts, lengths;
@@ -100,10 +126,10 @@ int CQXImageRGB::Load(const char* path)
             lengths.resize(rows);
         }
     } catch (const std::bad_alloc&) {
-        return QX_IMAGE_FAILED;
+        return Fail(QX_IMAGE_FAILED, "out of memory");
     }
     uint8_t* pixels = new (std::nothrow) uint8_t[static_cast<size_t>(count) * 4];
-    if (!pixels) return QX_IMAGE_FAILED;
+    if (!pixels) return Fail(QX_IMAGE_FAILED, "out of memory");
     m_pPixels = pixels;
 
     bool ok = true;
@@ -117,11 +143,19 @@ int CQXImageRGB::Load(const char* path)
                 const uint32_t start = qxh_SGI_Swap32(starts[r]);
                 const uint32_t length = qxh_SGI_Swap32(lengths[r]);
                 ok = in.Seek(start) && in.Fits(length, 1);
-                if (!ok) break;
+                if (!ok) {
+                    std::snprintf(why, sizeof why, "row %u of channel %u", y, z);
+                    FailShort(in.GetSize(), why, static_cast<uint64_t>(start) + length);
+                    break;
+                }
                 coded.resize(length);
                 in.Read(coded.data(), length);
                 ok = qxh_SGI_DecodeRow(coded.data(), length,
                                        &planes[static_cast<size_t>(z) * count + y * xsize], xsize);
+                if (!ok) {
+                    std::snprintf(why, sizeof why, "run-length row %u of channel %u ends before the row is full", y, z);
+                    Fail(QX_IMAGE_FAILED, why);
+                }
             }
         }
     } else {

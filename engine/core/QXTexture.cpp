@@ -5,8 +5,7 @@
 #include "QXImageJPG.h"
 #include "QXImageRGB.h"
 #include "QXImageTGA.h"
-#include "QXGL.h"           // qxu_ERRORMSG
-#include "PlatformMessage.h"   // qxp_MessageBoxAbout
+#include "PlatformMessage.h"   // qxp_MessageBoxAbout, qxp_MessageBoxDetail
 
 #include <GL/gl.h>
 #include <GL/glu.h>         // gluBuild2DMipmaps
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // helpers
@@ -63,11 +63,24 @@ static CQXImage* qxh_Tex_LoadImage(const char* path, int& code)
     const char* message = qxh_Tex_Message(code);
     const std::string text = std::string(path ? path : "") + (message ? message : "");
     // A file that is there but cannot be read is "NOT FOUND" as well: the
-    // stderr line says what really failed.
-    if (code == QX_IMAGE_NOTFOUND)
+    // stderr line says what really failed. Every other failure's stderr
+    // line says why the reader gave up; the box keeps its text.
+    if (code == QX_IMAGE_NOTFOUND) {
         qxp_MessageBoxAbout(text.c_str(), "Error", path);
-    else if (message)
-        qxu_ERRORMSG(text.c_str());
+    } else if (message) {
+        std::string why;
+        if (image)
+            why = image->GetProblem();
+        else if (len >= 3 && qxh_Tex_GetFileType(path + len - 3) >= 0)
+            why = "out of memory";
+        else if (len >= 3)
+            why = std::string("the ending \"") + (path + len - 3) +
+                  "\" names no image type (TGA, BMP, RGB or JPG, in capitals, in small letters or with a capital first)";
+        else
+            why = "the name has no three-letter ending";
+        const std::string detail = why.empty() ? std::string() : std::string(path ? path : "") + ": " + why;
+        qxp_MessageBoxDetail(text.c_str(), "Error", detail.c_str());
+    }
     return image;
 }
 
@@ -99,10 +112,18 @@ static void qxh_Tex_Upload(const RGBImage_t& image, bool mipmaps)
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (mipmaps && format != GL_ALPHA)
+    if (mipmaps && format != GL_ALPHA) {
+        // GLU first scales an image whose sides are not powers of two, and
+        // its scaler reads up to a row past the image's last one (the file
+        // decides how near that row is to unmapped memory); it is given a
+        // copy followed by a spare row of zeros.
+        const size_t row = static_cast<size_t>(image.width) * image.channels;
+        std::vector<unsigned char> padded(row * (static_cast<size_t>(image.height) + 1) + image.channels, 0);
+        if (image.pixels != nullptr)
+            std::memcpy(padded.data(), image.pixels, row * image.height);
         gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), image.width, image.height,
-                          format, GL_UNSIGNED_BYTE, image.pixels);
-    else
+                          format, GL_UNSIGNED_BYTE, padded.data());
+    } else
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0,
                      format, GL_UNSIGNED_BYTE, image.pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);

@@ -30,16 +30,30 @@ CQXVertexData::~CQXVertexData()
 }
 
 // The per-face buffers are replaced, not copied: callers fill them afresh.
+// The new buffers are all taken before the old ones are given back, so a
+// failed allocation (std::bad_alloc, passed on) leaves the arrays as they
+// were instead of pointing at freed memory.
 int CQXVertexData::SetFaceNum(int n)
 {
     if (n <= m_iFaceNum) return 0;
     const size_t floats = 27 * static_cast<size_t>(n);
+    float* normal = new float[floats];
+    float* vertex = nullptr;
+    float* tvertex = nullptr;
+    try {
+        vertex = new float[floats];
+        tvertex = new float[floats];
+    } catch (...) {
+        delete[] normal;
+        delete[] vertex;
+        throw;
+    }
     delete[] m_pNormal;
     delete[] m_pVertex;
     delete[] m_pTVertex;
-    m_pNormal = new float[floats];
-    m_pVertex = new float[floats];
-    m_pTVertex = new float[floats];
+    m_pNormal = normal;
+    m_pVertex = vertex;
+    m_pTVertex = tvertex;
     m_iFaceNum = n;
     return 1;
 }
@@ -48,8 +62,9 @@ int CQXVertexData::SetFaceNum(int n)
 int CQXVertexData::SetVertNum(int n)
 {
     if (n <= m_iVertNum) return 0;
+    float* bipad = new float[3 * static_cast<size_t>(n)];
     delete[] m_pBipad;
-    m_pBipad = new float[3 * static_cast<size_t>(n)];
+    m_pBipad = bipad;
     m_iVertNum = n;
     return 1;
 }

@@ -243,6 +243,8 @@ int CQXAniFramesFile::Convert(char* path)
         pixels = (uint64_t)header.width * header.height;
         if (pixels > (uint64_t)INT_MAX)
             fault = "frame size too large";
+        else if (pixels == 0 && header.frames > 0)
+            fault = "frames of no pixels";   // each would still be written as a chunk of empty planes
         else if (!raw.Fits((uint64_t)header.frames * pixels, 4))
             fault = "fewer frames than the header counts";
     }

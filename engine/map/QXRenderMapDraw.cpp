@@ -10,7 +10,9 @@
 // Meshes are drawn in immediate mode under their world matrix, in their
 // material's display list; within a pass, meshes that follow one another
 // with the same material and world matrix share one glBegin, and a mesh
-// wholly outside the view volume is not handed to GL.
+// wholly outside the view volume is not handed to GL. With batched drawing
+// (QXRenderMapBatch.cpp) the meshes prepared for it draw in batches
+// instead, and only the others this way.
 //
 // Also here: the display-list walks NodeEnum / NodeEnumTree, which compose
 // the node matrices on the map's own matrix stack, NodeEnumDummy, and the
@@ -318,6 +320,15 @@ void CQXRenderMap::DrawMeshNode(CNodeObject* node)
     if (mesh == nullptr)
         return;
     const bool textured = rec != nullptr && rec->textured;
+    if (m_batch.open) {
+        if (BatchMeshNode(node, rec))
+            return;
+        // Drawn on its own, after the batches so far, under the state the
+        // walk has left.
+        FlushBatches();
+        TrackMaterial(rec);
+        TrackLastCorner(mesh, textured);
+    }
     if (m_meshRun.open && rec == m_meshRun.rec &&
         std::memcmp(node->m_fWorldMatrix, m_meshRun.world, sizeof(m_meshRun.world)) == 0) {
         EmitMeshCorners(mesh, textured, m_meshRun.view);
@@ -357,17 +368,6 @@ void CQXRenderMap::CloseMeshRun()
     else if (rec->twoSide == 1)
         glEnable(GL_CULL_FACE);
     qx_PopMatrix();
-}
-
-void CQXRenderMap::BeginMeshRun()
-{
-    m_meshRun.active = true;
-}
-
-void CQXRenderMap::EndMeshRun()
-{
-    CloseMeshRun();
-    m_meshRun.active = false;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,6 +79,7 @@ void CQXSceneMap::Init(int withVisibility)
     SearchParentIndex();
     GenMatrixPreCalcProcess();
     GenLodLevel();
+    GenMeshBatches();
 
     if (withVisibility == 0)
         return;

@@ -76,7 +76,7 @@ void CQXSceneMap::Draw()
         const int r = m_pWay2Msp[m_sCurWayIndex];
         if ((size_t)r < m_pWayTypeList->size())
             m_iWayType = (*m_pWayTypeList)[r];
-        BeginMeshRun();
+        BeginMeshRun(true);
         m_iVisibleMode = VISIBLE_NEAR;
         DrawMspData(rec->wayNear);
         DrawMspDataTree(rec->solidNear);

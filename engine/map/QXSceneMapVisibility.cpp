@@ -19,10 +19,12 @@
 //     *QX_SUB_END <t>
 #include "QXSceneMap.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "PlatformPath.h"   // qxp_FileProblem: why a file cannot be read
 #include "QXByteReader.h"
 #include "QXTextTokens.h"
 #include "QXGL.h"   // qxu_ERRORMSG
@@ -91,7 +93,8 @@ static std::string SiblingName(const char* mapPath, const char* ext)
 // Binary visibility file
 // ---------------------------------------------------------------------------
 
-// Reads the binary visibility file. A count the file does not hold (it
+// Reads the binary visibility file; one that cannot be opened is named on
+// stderr with the reason. A count the file does not hold (it
 // ends before it) reads as 0. A file cut short keeps what it holds whole:
 // the way types there and every complete record; the record the file ends
 // in, and those announced after it, are left out, so nothing is made from
@@ -101,8 +104,20 @@ int CQXSceneMap::LoadBinFile()
 {
     const std::string name = SiblingName(GetFileName(), "bin");
     CQXByteReader r;
-    if (name.empty() || !r.Open(name.c_str()))
+    if (name.empty())
         return 0;
+    if (!r.Open(name.c_str())) {
+        // Every draw pass takes its nodes from the record of the way under
+        // the player, and the records come from this file alone: without
+        // it nothing of the map is drawn. Said once, with the reason.
+        std::string problem = qxp_FileProblem(name.c_str());
+        if (problem.empty())
+            problem = "it cannot be read whole";
+        std::fprintf(stderr, "%s: visibility file not loaded (%s); the map has no visibility records and "
+                             "nothing of it is drawn\n",
+                     name.c_str(), problem.c_str());
+        return 0;
+    }
 
     std::vector<int> types;
     std::vector<MspNodeList_t*> records;

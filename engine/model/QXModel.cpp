@@ -3,8 +3,12 @@
 #include "QXModel.h"
 
 #include <cstring>
+#include <new>      // std::bad_alloc
+#include <string>
 
 #include <GL/gl.h>
+
+#include "PlatformMessage.h"   // qxp_MessageBox
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -101,10 +105,19 @@ void CQXModel::Init()
 }
 
 // Sizes the global scratch arrays for the largest mesh and takes their
-// addresses.
+// addresses. A model too large for the memory there is is reported with
+// its path and left without its nodes (it sets up and draws as an empty
+// model) instead of ending the program; the arrays keep their old size.
 void CQXModel::GetMaxFaceFerNodeMem()
 {
-    GetMeshTempListMem(GetMaxFaceFerNode(), GetMaxVertFerNode());
+    try {
+        GetMeshTempListMem(GetMaxFaceFerNode(), GetMaxVertFerNode());
+    } catch (const std::bad_alloc&) {
+        const char* path = GetFileName() != nullptr ? GetFileName() : "";
+        std::string text = std::string(path) + " : Not enough memory for its meshes!!!";
+        qxp_MessageBox(text.c_str(), nullptr);
+        DeleteRecords();
+    }
     RefreshGlobalVertexData();
 }
 

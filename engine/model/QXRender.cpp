@@ -288,23 +288,35 @@ void CQXRender::GenLodLevel()
 // Scratch arrays
 // ---------------------------------------------------------------------------
 
-// The largest face count of the mesh nodes (0 without meshes).
+// The largest face count of the mesh nodes a draw fills the scratch for:
+// those holding both their vertices and their faces (0 without any). The
+// counts are compared whole: a mesh of more faces than a signed 16-bit
+// count holds is drawn like any other and needs its room.
 int CQXRender::GetMaxFaceFerNode()
 {
     uint32_t most = 0;
-    for (CNodeObject* node : *m_pNodeList)
-        if (node->m_sNodeType == QX_NODE_MESH)
-            most = std::max(most, static_cast<CMesh*>(node)->GetFaceNumber());
+    for (CNodeObject* node : *m_pNodeList) {
+        if (node->m_sNodeType != QX_NODE_MESH)
+            continue;
+        const CMesh* mesh = static_cast<CMesh*>(node);
+        if (mesh->m_pVertex != nullptr && mesh->m_pFace != nullptr)
+            most = std::max(most, mesh->GetFaceNumber());
+    }
     return most > 0x7FFFFFFFu ? 0x7FFFFFFF : (int)most;
 }
 
-// The largest vertex count of the mesh nodes (0 without meshes).
+// The largest vertex count of the mesh nodes that hold their vertices (0
+// without any), compared whole.
 int CQXRender::GetMaxVertFerNode()
 {
     uint32_t most = 0;
-    for (CNodeObject* node : *m_pNodeList)
-        if (node->m_sNodeType == QX_NODE_MESH)
-            most = std::max(most, static_cast<CMesh*>(node)->GetVertexNumber());
+    for (CNodeObject* node : *m_pNodeList) {
+        if (node->m_sNodeType != QX_NODE_MESH)
+            continue;
+        const CMesh* mesh = static_cast<CMesh*>(node);
+        if (mesh->m_pVertex != nullptr)
+            most = std::max(most, mesh->GetVertexNumber());
+    }
     return most > 0x7FFFFFFFu ? 0x7FFFFFFF : (int)most;
 }
 

@@ -14,7 +14,7 @@
 
 #include "DeliveryOrder.h"
 #include "DeliveryQueue.h"
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pPlayScene
+#include "GameFlow.h"        // g_pModelControl, g_pObjControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"

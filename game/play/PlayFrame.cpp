@@ -14,7 +14,7 @@
 
 #include "Boot.h"            // g_pFade
 #include "DeliveryOrder.h"
-#include "GameFlow.h"        // g_pGameFlow, g_pModelControl, PlayAnswer_e
+#include "GameFlow.h"        // g_pModelControl, PlayAnswer_e
 #include "MainWindow.h"      // g_pSound, g_pMusic, g_pIO
 #include "PlayObjects.h"
 #include "World.h"
@@ -430,7 +430,7 @@ void CPlayScene::FailDelivery()
 
 int CPlayScene::TryContinue(uint32_t t)
 {
-    if (g_pGameFlow == nullptr || g_pGameFlow->TryContinue(t) != 1) return 0;
+    if (FlowPayContinue(t) != 1) return 0;
     PlaySound(kContinueSound, 0);
     return 1;
 }
@@ -473,10 +473,10 @@ int CPlayScene::StepPlayState(uint32_t t)
         break;
     }
     case PLAYSTATE_CONTINUE:
-        if (g_pGameFlow != nullptr) g_pGameFlow->BlinkSelectLamp(t, 1);
+        FlowBlinkSelectLamp(t, 1);
         if (!HudDrawContinue(t)) {
             if (TryContinue(t) == 1) {
-                if (g_pGameFlow != nullptr) g_pGameFlow->BlinkSelectLamp(t, 0);
+                FlowBlinkSelectLamp(t, 0);
                 RestartTime();
                 m_nPlayState = PLAYSTATE_PLAY;
             }
@@ -489,7 +489,7 @@ int CPlayScene::StepPlayState(uint32_t t)
                 PlayerGameOver();
                 m_nPlayState = PLAYSTATE_GAME_OVER;
             }
-            if (g_pGameFlow != nullptr) g_pGameFlow->BlinkSelectLamp(t, 0);
+            FlowBlinkSelectLamp(t, 0);
         }
         return PLAY_CONTINUE;
     case PLAYSTATE_CLEARED:

@@ -40,6 +40,11 @@ extern CPlayer* g_pPlayer;
 extern CRanking* g_pRanking;
 extern CHud* g_pHud;
 
+// The play scene and the rider's effects: made by the game flow when it
+// loads its scenes and deleted when it unloads them.
+extern CPlayScene* g_pPlayScene;
+extern CPlayerEffect* g_pPlayerEffect;
+
 // ---- shared rider and camera state ---------------------------------------------
 
 extern CQXVector g_vPlayerPos;       // rider position
@@ -61,8 +66,17 @@ extern float g_fCameraFollow;        // share of the way the offset moves to the
 // ORs bits into a flag word; answers the bits.
 uint32_t SetFlagBits(uint32_t* flags, uint32_t bits);
 
+// ---- the game flow, as the play scene reaches it -----------------------------------
+// The few calls the play scene makes to the game flow; the game shell
+// provides them (each answers as if nothing happened while there is no
+// game flow).
+
 // The game flow's coin-seen flag: 1 when a coin or SERVICE came in this frame.
 uint32_t GetCoinSeen();
+// Pays a continue; 1 when it was paid.
+int FlowPayContinue(uint32_t now);
+// Blinks the SELECT lamp (on 1) or puts it out (on 0).
+void FlowBlinkSelectLamp(uint32_t now, int on);
 
 // The select screen's three choices: character 0..3, skin 0 or 1, starting
 // foot (0 left, 1 right); 0 while there is no select screen.

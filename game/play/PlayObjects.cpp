@@ -18,7 +18,7 @@
 #include "Traffic.h"
 #include "TriggerCars.h"
 
-#include "GameFlow.h"       // g_pPlayerEffect, g_pPlayScene
+#include "GameFlow.h"       // g_pSelect
 #include "PlayScene.h"
 #include "Player.h"
 #include "PlayerEffect.h"

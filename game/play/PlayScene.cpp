@@ -12,7 +12,7 @@
 #include "Boot.h"            // g_pFade
 #include "DeliveryOrder.h"
 #include "GameConfig.h"      // g_pConfig: the difficulty
-#include "GameFlow.h"        // g_pGameFlow, g_pModelControl, g_pObjControl
+#include "GameFlow.h"        // g_pModelControl, g_pObjControl
 #include "MainWindow.h"      // g_pFrameTimer, g_pSound
 #include "PlayObjects.h"
 #include "World.h"
@@ -36,6 +36,9 @@ CProps* g_pProps = nullptr;
 CPlayer* g_pPlayer = nullptr;
 CRanking* g_pRanking = nullptr;
 CHud* g_pHud = nullptr;
+
+CPlayScene* g_pPlayScene = nullptr;
+CPlayerEffect* g_pPlayerEffect = nullptr;
 
 CQXVector g_vPlayerPos;
 CQXVector g_vPlayerDir;
@@ -267,11 +270,6 @@ uint32_t SetFlagBits(uint32_t* flags, uint32_t bits)
 {
     if (flags != nullptr) *flags |= bits;
     return bits;
-}
-
-uint32_t GetCoinSeen()
-{
-    return g_pGameFlow != nullptr ? g_pGameFlow->m_bCoinSeen : 0;
 }
 
 float GetDestinationHeading()

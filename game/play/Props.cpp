@@ -10,7 +10,7 @@
 // effects and text in DrawNear, which also plays the requested sounds.
 #include "Props.h"
 
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl, g_pPlayScene
+#include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"

@@ -9,7 +9,7 @@
 // junctions and signals are in TrafficRoads.cpp.
 #include "Traffic.h"
 
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl, g_pPlayScene
+#include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"

@@ -30,7 +30,7 @@ struct TrainPath_t {
     }
 };
 
-const float kTrackHeight = 393.622f;   // height of the elevated track
+constexpr float kTrackHeight = 393.622f;   // height of the elevated track
 
 constexpr TrainPath_t<WORLD_TRAIN1_POINTS> kTrain1(4296.28f, 1545.75f, 3729.10f, 738.45f, kTrackHeight);
 constexpr TrainPath_t<WORLD_TRAIN2_POINTS> kTrain2(3751.90f, 726.90f, 4317.68f, 1532.75f, kTrackHeight);

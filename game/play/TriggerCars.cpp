@@ -10,7 +10,7 @@
 // goes back to where it was placed.
 #include "TriggerCars.h"
 
-#include "GameFlow.h"        // g_pModelControl, g_pOptControl, g_pPlayScene
+#include "GameFlow.h"        // g_pModelControl, g_pOptControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"

@@ -11,7 +11,7 @@
 
 #include "Boot.h"            // g_pTextureData
 #include "GameConfig.h"      // g_pConfig, CameraSetup_t
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pPlayScene
+#include "GameFlow.h"        // g_pModelControl, g_pObjControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"

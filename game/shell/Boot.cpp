@@ -92,6 +92,28 @@ static bool s_bWarningStarted = false;     // the warning's first frame has run
 static CQXEffDraw2D* s_pWarning = nullptr; // the warning picture while it shows
 static uint32_t s_nWarningStart = 0;       // its first frame (ms)
 
+// ---- the sequence's start and end -----------------------------------------
+
+void BootBegin()
+{
+    g_nBootState = BOOT_LOADING;
+    s_bCheckStarted = false;
+    s_nCheckStep = 0;
+    s_nCheckStart = 0;
+    s_nCheckLength = kCheckFirstStepMs;
+    s_bWarningStarted = false;
+    s_nWarningStart = 0;
+}
+
+void BootEnd()
+{
+    if (s_pWarning) {
+        s_pWarning->DeleteTex();
+        delete s_pWarning;
+        s_pWarning = nullptr;
+    }
+}
+
 // ---- engine start-up -----------------------------------------------------
 
 void InitEngine()

@@ -54,6 +54,14 @@ void InitEngine();
 // result (0 when nothing could be drawn).
 int DrawGridText(int x, int y, const char* text, int format, int size);
 
+// Puts the boot sequence at its start: the loading screen next, the
+// system check and the warning not begun (the program's start-up).
+void BootBegin();
+
+// Frees the warning picture when the program ends while it shows (the
+// program's shutdown, before the GL context goes).
+void BootEnd();
+
 // One frame of the boot sequence at time now (ms).
 void BootFrame(uint32_t now);
 

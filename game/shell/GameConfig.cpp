@@ -6,16 +6,22 @@
 // disk, renamed over the old one).
 #include "GameConfig.h"
 
-#include "PlatformPath.h"   // qxp_fopen, qxp_ResolveWritePath: x.cfg in any letter case
+#include "PlatformPath.h"   // qxp_ResolveWritePath: x.cfg in any letter case
 
-#include <fcntl.h>          // open for syncing the directory and testing write access
-#include <sys/stat.h>       // lstat, fchmod: the link and the mode of the file replaced
-#include <unistd.h>         // fsync, close, readlink, fchown
+#include <dirent.h>         // readdir: the leftovers of killed saves
+#include <fcntl.h>          // open without waiting, for syncing the directory and testing write access
+#include <sys/file.h>       // flock: a save's new file is its own until renamed
+#include <sys/stat.h>       // lstat, fchmod: the link, the kind and the mode of the file replaced
+#include <unistd.h>         // fsync, close, readlink, fchown, mkostemp
 
+#include <algorithm>        // std::min, std::max
 #include <cerrno>
 #include <cmath>            // std::isfinite
+#include <cstdarg>          // the message lines
+#include <cstdlib>          // mkostemp
 #include <cstring>
 #include <string>
+#include <vector>
 
 // ---- globals -------------------------------------------------------------------
 
@@ -275,11 +281,51 @@ static std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Reports a save that did not reach the disk.
-static void ReportSaveFailure(const char* step, const std::string& file, int err)
+// The last component of a path.
+static std::string BaseOf(const std::string& path)
 {
-    std::fprintf(stderr, "x.cfg: settings not saved: %s \"%s\" failed: %s\n", step, file.c_str(),
-                 std::strerror(err));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What a file that is not a regular file is, for messages.
+static const char* KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "no regular file";
+}
+
+// How messages name the settings file: "x.cfg", and when that is a
+// symbolic link the file it leads to as well.
+static std::string ConfigLabel(const std::string& target)
+{
+    std::string name;
+    struct stat st;
+    if (!qxp_ResolveWritePath("x.cfg", name) || lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return "x.cfg";
+    return "x.cfg (a link to \"" + target + "\")";
+}
+
+// One line about the settings file on stderr: its label, then the text.
+static void Say(const std::string& label, const char* format, ...) __attribute__((format(printf, 2, 3)));
+static void Say(const std::string& label, const char* format, ...)
+{
+    std::fprintf(stderr, "%s: ", label.c_str());
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}
+
+// Reports a save that did not reach the disk.
+static void ReportSaveFailure(const std::string& label, const char* step, const std::string& file, int err)
+{
+    Say(label, "settings not saved: %s \"%s\" failed: %s", step, file.c_str(), std::strerror(err));
 }
 
 // The file a save replaces: x.cfg in any letter case and, when that is a
@@ -303,22 +349,89 @@ static bool SaveTarget(std::string& target)
         const ssize_t n = readlink(target.c_str(), link, sizeof link - 1);
         if (n < 0) return false;
         link[n] = '\0';
-        target = link[0] == '/' ? std::string(link) : DirectoryOf(target) + "/" + link;
+        const std::string dir = DirectoryOf(target);
+        target = link[0] == '/' || dir == "." ? std::string(link) : dir + "/" + link;
     }
+}
+
+// True for the names of the new files saves of target write: its name
+// with ".tmp" (the name older saves used) or ".tmp." and six characters.
+static bool IsTempName(const std::string& name, const std::string& base)
+{
+    const std::string stem = base + ".tmp";
+    if (name.compare(0, stem.size(), stem) != 0) return false;
+    return name.size() == stem.size() || (name.size() == stem.size() + 7 && name[stem.size()] == '.');
+}
+
+// Removes the new files that killed saves left beside target. A save
+// holds its new file locked from making it until it is renamed, so a file
+// another program holds locked is being written and stays; nothing but a
+// regular file is removed, and only the very file that was locked.
+static void RemoveStaleTemps(const std::string& target)
+{
+    const std::string dir = DirectoryOf(target);
+    const std::string base = BaseOf(target);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> names;
+    while (struct dirent* e = readdir(d))
+        if (IsTempName(e->d_name, base)) names.push_back(e->d_name);
+    closedir(d);
+    for (const std::string& name : names) {
+        const std::string path = dir + "/" + name;
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, now;
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+            unlink(path.c_str());
+        close(fd);
+    }
+}
+
+// Makes this save's own new file beside path: a name no other file has
+// (made with O_EXCL), locked against the start-up cleanup of any program
+// before anything is written to it. Answers its descriptor, or -1 (errno
+// set); the name goes into temp.
+static int MakeTempFile(const std::string& path, std::string& temp)
+{
+    for (int attempt = 0; attempt < 8; attempt++) {
+        std::string name = path + ".tmp.XXXXXX";
+        const int fd = mkostemp(&name[0], O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st;
+        if (flock(fd, LOCK_EX) != 0 || fstat(fd, &st) != 0) {
+            const int err = errno;
+            unlink(name.c_str());
+            close(fd);
+            errno = err;
+            return -1;
+        }
+        // A cleanup that locked the file in the moment before this save
+        // did has removed it: another name.
+        if (st.st_nlink == 0) {
+            close(fd);
+            continue;
+        }
+        temp = name;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Takes the value of one float in range; anything else is reported and
 // gives way to the default.
-static void CheckFloat(float& v, float def, const FloatRange_t& range, const char* name, int row)
+static void CheckFloat(const std::string& label, float& v, float def, const FloatRange_t& range, const char* name,
+                       int row)
 {
     const bool above = range.loOpen ? v > range.lo : v >= range.lo;
     if (std::isfinite(v) && above && v <= range.hi) return;
     if (row >= 0)
-        std::fprintf(stderr, "x.cfg: %s of row %d is %g, which it cannot be; using %g\n", name, row,
-                     static_cast<double>(v), static_cast<double>(def));
+        Say(label, "%s of row %d is %g, which it cannot be; using %g", name, row, static_cast<double>(v),
+            static_cast<double>(def));
     else
-        std::fprintf(stderr, "x.cfg: %s is %g, which it cannot be; using %g\n", name, static_cast<double>(v),
-                     static_cast<double>(def));
+        Say(label, "%s is %g, which it cannot be; using %g", name, static_cast<double>(v), static_cast<double>(def));
     v = def;
 }
 
@@ -332,6 +445,9 @@ CGameConfig::~CGameConfig()
     Save();
 }
 
+// How many bytes past the layout a message shows.
+static const size_t kExtraShown = 16;
+
 void CGameConfig::Load()
 {
     m_settings = g_DefaultSettings;
@@ -341,25 +457,63 @@ void CGameConfig::Load()
     for (int i = 0; i < 8; i++) m_motion[i] = g_DefaultMotionTuning[i];
     m_bKeepFile = false;
 
-    // A save killed before its rename leaves its new file beside x.cfg;
-    // x.cfg itself is whole, and the leftover goes.
     std::string target;
-    if (SaveTarget(target)) std::remove((target + ".tmp").c_str());
-
-    errno = 0;
-    m_pFile = qxp_fopen("x.cfg", "rb");
-    if (!m_pFile) {
-        // Only a missing file means there is none yet: the first Save makes
-        // it. A file that is there but cannot be read is never saved over.
-        if (errno != ENOENT) {
-            m_bKeepFile = true;
-            std::fprintf(stderr, "x.cfg: cannot be read: %s; running on the defaults, the file is left as it is\n",
-                         std::strerror(errno));
-        }
+    const bool found = SaveTarget(target);
+    const std::string label = found ? ConfigLabel(target) : "x.cfg";
+    // Only a missing file means there is none yet: the first Save makes
+    // it. A file that is there but cannot be read is never saved over.
+    auto unreadable = [&](const std::string& why) {
+        m_bKeepFile = true;
+        Say(label, "cannot be read: %s; running on the defaults, the file is left as it is", why.c_str());
+    };
+    if (!found) {
+        if (errno != ENOENT) unreadable(std::strerror(errno));
         return;
     }
-    uint8_t image[CONFIG_FILE_SIZE];
+    // A save killed before its rename leaves its new file beside x.cfg;
+    // x.cfg itself is whole, and the leftover goes.
+    RemoveStaleTemps(target);
+
+    // Only a regular file is opened: a named pipe or a device would block
+    // the start in its open or hand over something that is no settings. The
+    // open itself does not wait either, and what it opened is looked at
+    // again before anything is read.
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT) unreadable(std::strerror(errno));
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        unreadable(std::string("it is ") + KindOf(st.st_mode) + ", not a regular file");
+        return;
+    }
+    const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        unreadable(std::strerror(errno));
+        return;
+    }
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
+        close(fd);
+        unreadable(std::strerror(err));
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        unreadable(std::string("it is ") + KindOf(st.st_mode) + ", not a regular file");
+        return;
+    }
+    m_pFile = fdopen(fd, "rb");
+    if (!m_pFile) {
+        const int err = errno;
+        close(fd);
+        unreadable(std::strerror(err));
+        return;
+    }
+    // The layout, and a few bytes past it to say what they are.
+    uint8_t image[CONFIG_FILE_SIZE + kExtraShown];
     size_t got = 0;
+    errno = 0;
     while (got < sizeof image) {
         size_t n = std::fread(image + got, 1, sizeof image - got, m_pFile);
         if (n == 0) break;
@@ -369,31 +523,46 @@ void CGameConfig::Load()
     std::fclose(m_pFile);
     m_pFile = nullptr;
     if (readError != 0) {
-        // A directory, or a disk that fails: nothing of it is taken.
-        m_bKeepFile = true;
-        std::fprintf(stderr, "x.cfg: cannot be read: %s; running on the defaults, the file is left as it is\n",
-                     std::strerror(readError));
+        // A disk that fails: nothing of it is taken.
+        unreadable(std::strerror(readError));
         return;
     }
 
-    ConfigReader_t reader = {image, got, 0};
+    const size_t taken = std::min<size_t>(got, CONFIG_FILE_SIZE);
+    ConfigReader_t reader = {image, taken, 0};
     TransferBlocks(reader, *this);
-    if (got == 0)
-        std::fprintf(stderr, "x.cfg: the file is empty; using the defaults\n");
-    else if (got < CONFIG_FILE_SIZE)
-        std::fprintf(stderr, "x.cfg: only %zu of %d bytes; the rest keeps its defaults\n", got,
-                     static_cast<int>(CONFIG_FILE_SIZE));
+    if (got == 0) {
+        Say(label, "the file is empty; using the defaults");
+    } else if (got < CONFIG_FILE_SIZE) {
+        Say(label, "only %zu of %d bytes; the rest keeps its defaults", got, static_cast<int>(CONFIG_FILE_SIZE));
+    } else if (got > CONFIG_FILE_SIZE) {
+        // The settings are the first 1153 bytes; what follows is no part of
+        // them, and a save writes the settings alone.
+        const uint64_t size = std::max<uint64_t>(static_cast<uint64_t>(st.st_size), got);
+        std::string shown;
+        char hex[4];
+        for (size_t i = CONFIG_FILE_SIZE; i < got; i++) {
+            std::snprintf(hex, sizeof hex, "%s%02x", shown.empty() ? "" : " ", image[i]);
+            shown += hex;
+        }
+        if (size > got) shown += " ...";
+        const uint64_t extra = size - CONFIG_FILE_SIZE;
+        Say(label, "%llu %s past the %d of the settings (from byte %d: %s) %s; not read, and the next save leaves %s out",
+            static_cast<unsigned long long>(extra), extra == 1 ? "byte" : "bytes", static_cast<int>(CONFIG_FILE_SIZE),
+            static_cast<int>(CONFIG_FILE_SIZE), shown.c_str(), extra == 1 ? "is no setting" : "are no settings",
+            extra == 1 ? "it" : "them");
+    }
 
     for (const SettingWord_t& w : s_settingWords) {
         uint32_t& v = m_settings.*w.word;
         if (v > w.max) {
             uint32_t def = g_DefaultSettings.*w.word;
-            std::fprintf(stderr, "x.cfg: %s %u is out of range (0 to %u); using %u\n", w.name, v, w.max, def);
+            Say(label, "%s %u is out of range (0 to %u); using %u", w.name, v, w.max, def);
             v = def;
         }
     }
 
-    CheckFloat(m_camera.fov, g_DefaultCameraSetup.fov, kFieldOfView, "field of view", -1);
+    CheckFloat(label, m_camera.fov, g_DefaultCameraSetup.fov, kFieldOfView, "field of view", -1);
     const struct {
         const char* name;
         uint32_t CameraSetup_t::*word;
@@ -404,65 +573,102 @@ void CGameConfig::Load()
         uint32_t& v = m_camera.*w.word;
         if (v > kLargestCameraLength) {
             const uint32_t def = g_DefaultCameraSetup.*w.word;
-            std::fprintf(stderr, "x.cfg: %s %u is out of range (0 to %u); using %u\n", w.name, v,
-                         kLargestCameraLength, def);
+            Say(label, "%s %u is out of range (0 to %u); using %u", w.name, v, kLargestCameraLength, def);
             v = def;
         }
     }
     for (int row = 0; row < 4; row++)
         for (const auto& f : s_tuningFields)
-            CheckFloat(m_tuning[row].*f.field, g_DefaultCharacterTuning[row].*f.field, f.range, f.name, row);
+            CheckFloat(label, m_tuning[row].*f.field, g_DefaultCharacterTuning[row].*f.field, f.range, f.name, row);
     for (int row = 0; row < 8; row++)
         for (int g = 0; g < 5; g++)
             for (int i = 0; i < 6; i++)
-                CheckFloat(m_motion[row].group[g][i], g_DefaultMotionTuning[row].group[g][i],
+                CheckFloat(label, m_motion[row].group[g][i], g_DefaultMotionTuning[row].group[g][i],
                            s_motionFields[i].range, s_motionFields[i].name, row);
+}
+
+// The mode a new file gets from this process: 0666 less the umask.
+static mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
 }
 
 void CGameConfig::Save()
 {
+    std::string path;
+    const bool found = SaveTarget(path);
+    const std::string label = found ? ConfigLabel(path) : "x.cfg";
     if (m_bKeepFile) {
-        std::fprintf(stderr, "x.cfg: settings not saved: the file could not be read at start and is left as it is\n");
+        Say(label, "settings not saved: the file could not be read at start and is left as it is");
         return;
     }
     uint8_t image[CONFIG_FILE_SIZE];
     ConfigWriter_t writer = {image, sizeof image, 0};
     TransferBlocks(writer, *this);
 
-    std::string path;
-    if (!SaveTarget(path)) {
-        ReportSaveFailure("finding", "x.cfg", errno);
+    if (!found) {
+        ReportSaveFailure(label, "finding", "x.cfg", errno);
         return;
     }
-    // A file this user may not write stays as it is: replacing it through
-    // its directory would throw away its read-only mode.
+    // Only a regular file is replaced: a rename over a device node, a
+    // named pipe or a directory would put a file in its place.
     struct stat old;
-    const bool exists = stat(path.c_str(), &old) == 0;
-    if (exists && S_ISREG(old.st_mode)) {
-        const int fd = open(path.c_str(), O_WRONLY);
+    const bool exists = lstat(path.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) {
+        ReportSaveFailure(label, "finding", path, errno);
+        return;
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        Say(label, "settings not saved: \"%s\" is %s, not a regular file", path.c_str(), KindOf(old.st_mode));
+        return;
+    }
+    if (exists) {
+        // A file this user may not write stays as it is: replacing it
+        // through its directory would throw away its read-only mode.
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
-            ReportSaveFailure("writing", path, errno);
+            ReportSaveFailure(label, "writing", path, errno);
             return;
         }
         close(fd);
+        // Root may write any file; a file without a write bit stays
+        // read-only for root too.
+        if ((old.st_mode & 0222) == 0) {
+            Say(label, "settings not saved: \"%s\" is read-only (mode %04o)", path.c_str(),
+                static_cast<unsigned>(old.st_mode & 07777));
+            return;
+        }
     }
-    // The new contents go to a file beside x.cfg and replace it only once
-    // they are on the disk whole: a power cut at any moment leaves the old
-    // file or the new one.
-    std::string temp = path + ".tmp";
-    m_pFile = std::fopen(temp.c_str(), "wb");
-    if (!m_pFile) {
-        ReportSaveFailure("creating", temp, errno);
+    // The new contents go to a file of this save's own beside x.cfg and
+    // replace it only once they are on the disk whole: a power cut at any
+    // moment leaves the old file or the new one, and two programs saving
+    // the same file never write into one new file.
+    std::string temp;
+    const int fd = MakeTempFile(path, temp);
+    if (fd < 0) {
+        ReportSaveFailure(label, "creating", path + ".tmp.XXXXXX", errno);
         return;
     }
-    // The new file keeps the mode and owner of the one it replaces.
+    // The new file keeps the mode and owner of the one it replaces, or
+    // gets the mode any new file of this process would get.
     // (Only root may give the file to its old owner; another user's save
     // leaves it the user's own, as the user's own file it replaced was.)
-    if (exists && S_ISREG(old.st_mode)) {
-        if (geteuid() == 0 && fchown(fileno(m_pFile), old.st_uid, old.st_gid) != 0)
-            std::fprintf(stderr, "x.cfg: the new file keeps its new owner: %s\n", std::strerror(errno));
-        if (fchmod(fileno(m_pFile), old.st_mode & 07777) != 0)
-            std::fprintf(stderr, "x.cfg: the new file keeps its new mode: %s\n", std::strerror(errno));
+    if (exists) {
+        if (geteuid() == 0 && fchown(fd, old.st_uid, old.st_gid) != 0)
+            Say(label, "the new file keeps its new owner: %s", std::strerror(errno));
+        if (fchmod(fd, old.st_mode & 07777) != 0) Say(label, "the new file keeps its new mode: %s", std::strerror(errno));
+    } else if (fchmod(fd, NewFileMode()) != 0) {
+        Say(label, "the new file keeps its new mode: %s", std::strerror(errno));
+    }
+    m_pFile = fdopen(fd, "wb");
+    if (!m_pFile) {
+        const int err = errno;
+        unlink(temp.c_str());
+        close(fd);
+        ReportSaveFailure(label, "creating", temp, err);
+        return;
     }
     const char* step = nullptr;
     int err = 0;
@@ -470,28 +676,29 @@ void CGameConfig::Save()
         step = "writing";
     else if (fsync(fileno(m_pFile)) != 0)
         step = "flushing";
-    if (step) err = errno;
+    // Renamed while it is still locked, so no cleanup takes it for a
+    // leftover in between.
+    else if (std::rename(temp.c_str(), path.c_str()) != 0)
+        step = "renaming";
+    if (step) {
+        err = errno;
+        unlink(temp.c_str());
+    }
     if (std::fclose(m_pFile) != 0 && !step) {
         step = "closing";
         err = errno;
     }
     m_pFile = nullptr;
-    if (!step && std::rename(temp.c_str(), path.c_str()) != 0) {
-        step = "renaming";
-        err = errno;
-    }
     if (step) {
-        ReportSaveFailure(step, temp, err);
-        std::remove(temp.c_str());
+        ReportSaveFailure(label, step, temp, err);
         return;
     }
     // The rename itself reaches the disk with the directory.
     std::string dir = DirectoryOf(path);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || fsync(fd) != 0)
-        std::fprintf(stderr, "x.cfg: saved, but syncing the directory \"%s\" failed: %s\n", dir.c_str(),
-                     std::strerror(errno));
-    if (fd >= 0) close(fd);
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || fsync(dfd) != 0)
+        Say(label, "saved, but syncing the directory \"%s\" failed: %s", dir.c_str(), std::strerror(errno));
+    if (dfd >= 0) close(dfd);
 }
 
 GameSettings_t* CGameConfig::GetSettings()

@@ -107,16 +107,22 @@ public:
 
     // Defaults, then whatever "x.cfg" holds over them; a value outside its
     // range (a float that is no finite number among them) is reported and
-    // keeps its default, as is an empty file. A missing file is no fault;
-    // one that is there but cannot be read is reported, and then never
-    // saved over. A new file a killed save left beside it is removed.
+    // keeps its default, as is an empty file, and bytes past the layout are
+    // reported and left out. A missing file is no fault; one that is there
+    // but cannot be read, or is no regular file (a named pipe, a device, a
+    // directory: never opened in a way that could wait), is reported, and
+    // then never saved over. New files killed saves left beside it are
+    // removed; one another program is still writing stays.
     void Load();
     // Writes all five blocks to "x.cfg". The file is replaced whole (a new
-    // file is written beside it, flushed to disk and renamed over it), so a
-    // power cut leaves the old file or the new one; it keeps its mode, and
-    // through a symbolic link the file the link names is replaced. A file
-    // this user may not write, or one Load could not read, is left as it
-    // is. A failure is reported on stderr; the values stay in memory.
+    // file of this save's own is written beside it, flushed to disk and
+    // renamed over it), so a power cut leaves the old file or the new one;
+    // it keeps its mode, and through a symbolic link the file the link
+    // names is replaced. Only a regular file is replaced: one this user
+    // may not write, one without any write bit (for root too), one Load
+    // could not read, and anything that is no regular file are left as
+    // they are. A failure is reported on stderr; the values stay in memory.
+    // Messages name the file a link leads to as well.
     void Save();
 
     // Block A.

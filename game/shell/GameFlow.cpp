@@ -39,11 +39,9 @@ CQXEffDraw3D* g_pDraw3D = nullptr;
 CQXObjControl* g_pObjControl = nullptr;
 CQXOptControl* g_pOptControl = nullptr;
 
-CPlayerEffect* g_pPlayerEffect = nullptr;
 CTitleScene* g_pTitle = nullptr;
 CVisualScene* g_pVisual = nullptr;
 CSelectScene* g_pSelect = nullptr;
-CPlayScene* g_pPlayScene = nullptr;
 CResultScene* g_pResult = nullptr;
 
 int32_t g_nCredits = 0;
@@ -558,4 +556,21 @@ void CGameFlow::BlinkStartLamp(uint32_t now, int on)
 void CGameFlow::BlinkSelectLamp(uint32_t now, int on)
 {
     BlinkLamp(now, on, m_nSelectLampPhase, g_nSelectLampTime, 1);
+}
+
+// ---- the calls of the play scene ---------------------------------------------------
+
+uint32_t GetCoinSeen()
+{
+    return g_pGameFlow != nullptr ? g_pGameFlow->m_bCoinSeen : 0;
+}
+
+int FlowPayContinue(uint32_t now)
+{
+    return g_pGameFlow != nullptr ? g_pGameFlow->TryContinue(now) : 0;
+}
+
+void FlowBlinkSelectLamp(uint32_t now, int on)
+{
+    if (g_pGameFlow != nullptr) g_pGameFlow->BlinkSelectLamp(now, on);
 }

@@ -18,11 +18,9 @@ class CQXModelControl;
 class CQXEffDraw3D;
 class CQXObjControl;
 class CQXOptControl;
-class CPlayerEffect;
 class CTitleScene;
 class CVisualScene;
 class CSelectScene;
-class CPlayScene;
 class CResultScene;
 
 // ---- types ---------------------------------------------------------------
@@ -165,12 +163,12 @@ extern CQXEffDraw3D* g_pDraw3D;            // the screen-picture camera of every
 extern CQXObjControl* g_pObjControl;       // headings towards a point for cars, people and props
 extern CQXOptControl* g_pOptControl;       // the rider against one placed object
 
-// The scenes, made by CGameFlow::LoadScenes and deleted by UnloadScenes.
-extern CPlayerEffect* g_pPlayerEffect;
+// The scenes, made by CGameFlow::LoadScenes and deleted by UnloadScenes
+// (the play scene and the rider's effects are the play module's objects:
+// g_pPlayScene and g_pPlayerEffect, PlayGlobals.h).
 extern CTitleScene* g_pTitle;
 extern CVisualScene* g_pVisual;
 extern CSelectScene* g_pSelect;
-extern CPlayScene* g_pPlayScene;
 extern CResultScene* g_pResult;
 
 // Credits (at most 99) and the coins counted towards the next credit in the

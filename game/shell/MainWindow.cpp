@@ -22,6 +22,7 @@
 #include "TestMode.h"        // CTestMode, g_pTestMode
 #include "PlatformCounter.h"
 #include "PlatformKeys.h"    // QXP_KEY_ESCAPE for the test close
+#include "PlatformLock.h"    // qxp_LockDirectory: one program per directory
 #include "PlatformMessage.h" // qxp_MessageBox
 #include "QXGL.h"            // qx_Game_close, matrix modes, viewport, perspective
 #include "QXEffDraw25D.h"
@@ -35,7 +36,12 @@
 #include "Mirolt.h"
 #include "Sarrik.h"
 
+#include <unistd.h>          // getcwd, to name the directory
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 // ---- process-wide state ------------------------------------------------------
@@ -117,6 +123,9 @@ static uint32_t AutoCloseFrames()
 
 int StartGame()
 {
+    // The boot sequence and the frame gate as the process starts with them.
+    BootBegin();
+    g_nLastFrameMs = 0;
     g_bDisplayOk = SetDisplayMode();
     if (!CreateMainWindow()) {
         std::string text = "The game window cannot be opened: ";
@@ -175,6 +184,7 @@ void OnGetMinMaxInfo(qxp_MinMaxInfo* info)
 
 void ShutdownEngine()
 {
+    BootEnd();
     delete g_pFont;
     g_pFont = nullptr;
     delete g_pFontDigit;
@@ -318,10 +328,39 @@ int RunMessageLoop()
     return static_cast<int>(msg.wParam);
 }
 
+// The working directory's full path, for messages.
+static std::string WorkingDirectory()
+{
+    char buf[4096];
+    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+// One program per directory: two would share "x.cfg", each saving over
+// what the other counted. Answers false when another program already runs
+// here; a directory that cannot be locked at all is reported and the game
+// runs without the lock.
+static bool TakeDirectoryLock()
+{
+    const int lock = qxp_LockDirectory(".");
+    if (lock == QXP_LOCK_TAKEN) return true;
+    if (lock == QXP_LOCK_BUSY) {
+        std::fprintf(stderr, "Dorvane: another Dorvane already runs in \"%s\"; this one ends and leaves x.cfg to it\n",
+                     WorkingDirectory().c_str());
+        return false;
+    }
+    std::fprintf(stderr, "Dorvane: \"%s\" cannot be locked against a second program: %s; running without the lock\n",
+                 WorkingDirectory().c_str(), std::strerror(errno));
+    return true;
+}
+
 int WinMain()
 {
+    // A second program in this directory ends before it reads or writes
+    // anything; the lock goes with this program however it ends.
+    if (!TakeDirectoryLock()) return 1;
     // A program that could not open its window has failed, and says so in
     // its exit status as well as on stderr.
-    if (!StartGame()) return 1;
-    return RunMessageLoop();
+    const int code = StartGame() ? RunMessageLoop() : 1;
+    qxp_UnlockDirectory();
+    return code;
 }

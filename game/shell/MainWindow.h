@@ -42,7 +42,9 @@ extern Sarrik* g_pIO;             // the I/O board
 // ---- functions ---------------------------------------------------------------
 
 // The whole program: start-up, the message loop and the final clean-up.
-// Answers the quit message's code, or 1 when the window could not be made.
+// Answers the quit message's code, or 1 when the window could not be made
+// or another program already runs in the working directory (it holds the
+// directory's lock; this one then touches nothing and says so on stderr).
 int WinMain();
 
 // Start-up up to the message loop. Answers 0, with the display mode put

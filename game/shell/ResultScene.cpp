@@ -11,7 +11,7 @@
 
 #include "Boot.h"            // g_pFade, g_pFontText
 #include "DeliveryQueue.h"   // g_pDeliveryQueue's delivered orders
-#include "GameFlow.h"        // g_pDraw3D, g_pPlayScene, g_pSelect
+#include "GameFlow.h"        // g_pDraw3D, g_pSelect
 #include "MainWindow.h"      // g_pSound, g_pMusic, g_pFrameTimer
 #include "PlayScene.h"       // stage index, start time, distance, deliveries, score
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture

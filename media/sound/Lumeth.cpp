@@ -13,12 +13,13 @@
 // globals
 
 static CSoundDevice* s_pSoundDevice = NULL;   // the output, between openManager and closeManager
-static std::set<std::string> s_reported;      // files whose load failure has been reported
+static std::set<std::string> s_reported;      // files whose load failure this open has reported
 
 // ---------------------------------------------------------------------------
 // helpers
 
-// Tells the person running the game, once per file, why a sound is missing.
+// Tells the person running the game, once per file until the output is
+// closed, why a sound is missing.
 static void lumeth_ReportOnce(const SoundSlot_t& slot, const std::string& why)
 {
     if (!s_reported.insert(slot.pszPath).second) return;
@@ -71,12 +72,13 @@ long Lumeth::openManager(void* hWnd)
     return hr;
 }
 
-// Frees the sounds, then the device.
+// Frees the sounds, then the device; the next open reports its failures afresh.
 void Lumeth::closeManager()
 {
     closeSounds();
     delete s_pSoundDevice;
     s_pSoundDevice = NULL;
+    s_reported.clear();
 }
 
 // Stores the mute flag.

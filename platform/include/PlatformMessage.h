@@ -19,6 +19,11 @@ void qxp_MessageBox(const char* text, const char* caption);
 // anything) after the text.
 void qxp_MessageBoxAbout(const char* text, const char* caption, const char* path);
 
+// Shows a message with a detail: the text and caption as qxp_MessageBox
+// shows them (the box and the hook get the text alone), and on stderr the
+// detail, when not empty, in brackets after the text.
+void qxp_MessageBoxDetail(const char* text, const char* caption, const char* detail);
+
 // Installs the capture hook (NULL removes it).
 void qxp_SetMessageHook(qxp_MessageHook hook, void* user);
 

@@ -516,6 +516,23 @@ void qxp_SarrikEndScript()
     s_board.script.clear();
     s_board.next = 0;
     s_board.log.clear();
+    // The board's bytes and its count of updates at rest, as the library
+    // starts with them.
+    s_board.prevImm = 0;
+    s_board.updates = 0;
+    s_board.lastStep[0] = s_board.lastStep[1] = 0;
+    s_board.lastPedal = -1;
+    g_bKeyExc = 0;
+    g_bKeyImm = 0;
+    g_bHandle = 0x80;
+    g_bBrake = 0;
+    g_bLAccel = 0;
+    g_bRAccel = 0;
+    g_bLAccelDif = 0;
+    g_bRAccelDif = 0;
+    g_bAccelerator = 0;
+    g_bLAccelEnd = 0;
+    g_bRAccelEnd = 0;
 }
 
 const std::vector<SarrikOutput_t>& qxp_SarrikOutputLog()

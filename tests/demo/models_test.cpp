@@ -20,6 +20,9 @@
 #include "TriggerCars.h"
 #include "PlacementSets.h"
 
+#include "GameConfig.h"
+
+#include "QXGL.h"
 #include "QXMath.h"
 #include "QXModel.h"
 #include "QXModelPlane.h"
@@ -28,6 +31,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -347,6 +351,173 @@ TEST_F(DemoModelsTest, TheRidersEffectsFlyOutAndTheDustTrailsHaveASkinForEveryPu
         EXPECT_GT(last.top - last.bottom, first.top - first.bottom) << file;
     }
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+}
+
+// The brake dust reads as dust: each puff is a soft cloud cut out of its
+// square (its corners and edge let the road through), not a tile.
+TEST_F(DemoModelsTest, TheDustPuffsAreCloudsCutOutOfTheirSquares)
+{
+    qx_Game_init();
+    for (const char* file : { "gl\\effect\\dust_01.qx3", "gl\\effect\\dust_02.qx3" }) {
+        CQXModel model;
+        model.InitTexInclude(0);
+        model.SetIsMtlAttr(0);
+        model.LoadFile(file);
+        model.Init();
+        // From behind the rider, as the chase camera sees the trail: the
+        // upright picture across the heading.
+        for (uint32_t puff : { 0u, 5u }) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(-4, 4, -3, 3, -20, 20);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glRotatef(-90, 1, 0, 0);
+            model.m_uiCurFrame = puff;
+            model.SetTexture((unsigned short)puff);
+            model.Draw();
+            std::vector<unsigned char> px(640 * 480 * 4);
+            glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            int lit = 0, soft = 0, x0 = 640, x1 = -1, y0 = 480, y1 = -1;
+            for (int y = 0; y < 480; y++)
+                for (int x = 0; x < 640; x++) {
+                    const unsigned char* p = &px[(static_cast<size_t>(y) * 640 + x) * 4];
+                    const int v = std::max(p[0], std::max(p[1], p[2]));
+                    if (v < 8) continue;
+                    lit++;
+                    soft += v < 100;
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            ASSERT_GT(lit, 0) << file << " puff " << puff;
+            const float box = static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
+            EXPECT_LT(lit / box, 0.8f) << file << " puff " << puff;   // a square would fill its box
+            EXPECT_GT(soft, lit / 20) << file << " puff " << puff;     // the edge fades out
+        }
+    }
+}
+
+// The cars, people and props are drawn unlit: their faces carry a light of
+// their own, so a car's roof is brighter than its side in the same paint.
+TEST_F(DemoModelsTest, TheCarsCarryTheirOwnShadingInTheirPaint)
+{
+    qx_Game_init();
+    glDisable(GL_LIGHTING);
+    LoadTable(g_aCarModels, CAR_MODEL_COUNT, "gl\\car\\");
+    CQXModel* car = g_aCarModels[0].model;
+    // The middle of the roof from above and of the left side from the
+    // side: the body's paint, seen on two faces.
+    auto middle = [&](bool fromAbove, float height) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SideView(car, 0, 0, 40.0f, fromAbove);
+        glColor4f(1, 1, 1, 1);
+        car->Draw();
+        // 8 pixels a unit about the window's middle.
+        return qxt_ReadPixel(320, fromAbove ? 240 : 240 + static_cast<int>(height * 8.0f));
+    };
+    const qxt_Pixel roof = middle(true, 0.0f);
+    const qxt_Pixel side = middle(false, 0.9f);
+    ASSERT_GT(roof.r, 60) << "the roof is the body's red";
+    EXPECT_LT(side.r, roof.r * 0.85f) << int(side.r) << " against " << int(roof.r);
+    EXPECT_GT(side.r, roof.r * 0.3f);
+    EXPECT_LT(std::abs(int(side.g) * int(roof.r) - int(roof.g) * int(side.r)), 40 * 255)
+        << "the same paint, darker";
+    FreeModelTable(g_aCarModels, CAR_MODEL_COUNT);
+}
+
+// The direction arrow, loaded as the display loads it: a solid arrow with
+// its head at +y (the display turns +y to the destination), lying wholly
+// below the chase camera's eye at the height the display lifts it to, and
+// drawn in the display's colour: its top in that colour whole, its other
+// faces darker in the same colour.
+TEST_F(DemoModelsTest, TheDirectionArrowIsASolidTwoTonedArrowBelowTheEye)
+{
+    qx_Game_init();
+    MessageCapture messages;
+    CQXModel arrow;
+    arrow.LoadFile((char*)"gl\\etc\\arrow\\arrow_ani.qx3");
+    arrow.InitTexInclude(0);
+    arrow.SetIsMtlAttr(1);
+    arrow.Init();
+    EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+    ASSERT_GE(arrow.GetLength(), 75);   // the arrow's bobbing, then the target mark
+
+    // From above: a point at its +y end, a flat tail at its -y end, and a
+    // head far wider than the tail.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-40, 40, -30, 30, -160, 160);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    arrow.m_uiCurFrame = 0;
+    arrow.SetTexture(0);
+    qxt_BeginFeedback(1 << 20);
+    arrow.Draw();
+    std::vector<std::pair<float, float>> corners;   // (x, y) in model units
+    for (const qxt_FeedbackItem& it : qxt_EndFeedback())
+        for (const qxt_FeedbackVertex& v : it.vertices) corners.push_back({(v.x - 320.0f) / 8.0f, (v.y - 240.0f) / 8.0f});
+    ASSERT_FALSE(corners.empty());
+    float minY = 1e9f, maxY = -1e9f, widest = 0.0f;
+    for (const auto& c : corners) {
+        minY = std::min(minY, c.second);
+        maxY = std::max(maxY, c.second);
+        widest = std::max(widest, std::fabs(c.first));
+    }
+    float tipWidth = 0.0f, tailWidth = 0.0f;
+    for (const auto& c : corners) {
+        if (c.second > maxY - 0.05f) tipWidth = std::max(tipWidth, std::fabs(c.first));
+        if (c.second < minY + 0.05f) tailWidth = std::max(tailWidth, std::fabs(c.first));
+    }
+    EXPECT_GT(maxY, 1.5f);
+    EXPECT_LT(tipWidth, 0.1f) << "no point at +y";
+    EXPECT_GT(tailWidth, 0.2f) << "no tail at -y";
+    EXPECT_GT(widest, tailWidth * 2.0f) << "no head";
+
+    // From the side, at every frame of its bobbing: thick enough to be
+    // seen, and under the eye (the default camera puts the eye the target
+    // and eye heights over the rider; the display lifts the arrow 9.3).
+    const float eye = static_cast<float>(g_DefaultCameraSetup.targetHeight + g_DefaultCameraSetup.eyeHeight) - 9.3f;
+    for (uint32_t f = 0; f <= 21; f++) {
+        const Extent e = SideView(&arrow, f);
+        EXPECT_GT((e.top - e.bottom) / 8.0f, 0.4f) << "frame " << f;
+        EXPECT_LT((e.top - 240.0f) / 8.0f, eye) << "frame " << f;
+    }
+
+    // Seen from above and behind, in the display's yellow, lighting off.
+    glDisable(GL_LIGHTING);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-5, 5, -3.75f, 3.75f, -20, 20);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(-55, 1, 0, 0);
+    glRotatef(30, 0, 0, 1);
+    glTranslatef(0, 0, 3.8f);
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    arrow.m_uiCurFrame = 0;
+    arrow.SetTexture(0);
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);   // as the display: its colour, then the skin, then the draw
+    arrow.Draw();
+    std::vector<unsigned char> px(640 * 480 * 4);
+    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    int whole = 0, darker = 0, other = 0;
+    for (size_t k = 0; k < px.size(); k += 4) {
+        const int r = px[k], g = px[k + 1], b = px[k + 2];
+        if (r < 8 && g < 8 && b < 8) continue;
+        if (b > 40 || std::abs(r - g) > 12) other++;
+        else if (r > 240) whole++;
+        else if (r > 30 && r < 200) darker++;
+    }
+    EXPECT_GT(whole, 500) << "no face in the display's colour";
+    EXPECT_GT(darker, 500) << "no darker face";
+    EXPECT_LT(other, (whole + darker) / 50) << "colours the display did not give";
 }
 
 TEST_F(DemoModelsTest, TheRidersRowsMoveTheFigureAsTheySay)

@@ -6,6 +6,7 @@
 #include "GLContext.h"
 #include "MessageCapture.h"
 
+#include "CityLayout.h"
 #include "DemoAssets.h"
 
 #include "Boot.h"
@@ -109,7 +110,6 @@ const Picture kPictures[] = {
     {"gl\\etc\\speedbar\\speedbar_ani.qx3", -1, -1, 1, 0},
     {"gl\\minimap\\minimap_arrow.qx3", -1, -1, 0, 0},
     {"gl\\minimap\\minimap_alarm.qx3", -1, -1, 1, 0},
-    {"gl\\etc\\arrow\\arrow_ani.qx3", 0, 1, 75, 0},
     {"gl\\mission\\gift\\gift_l_ani.qx3", 0, 0, 115, 18},
     {"gl\\mission\\gift\\gift_r_ani.qx3", 0, 0, 115, 18},
     {"gl\\visual\\howtogame\\accelerator.qx3", -1, -1, 1, 0},
@@ -186,7 +186,8 @@ TEST_F(DemoScreensTest, EveryPictureLoadsWithItsFramesAndSkins)
         int lastFrame;
         int skins;
     };
-    const Table tables[] = {{g_TitleSubCharacters, "GL\\TITLE\\SUB\\", 1, 1},
+    // The parade picks a card's skin by its frame: one for each.
+    const Table tables[] = {{g_TitleSubCharacters, "GL\\TITLE\\SUB\\", 36, 37},
                             {g_SelectBackgrounds, "GL\\SELECT\\", 264, 4}};
     for (const Table& t : tables) {
         MessageCapture messages;
@@ -211,6 +212,97 @@ TEST_F(DemoScreensTest, TheParadeCardsAreOneMaterialEach)
     LoadModelTable(g_TitleSubCharacters, 4, "GL\\TITLE\\SUB\\");
     for (int i = 0; i < 4; i++) EXPECT_EQ(g_TitleSubCharacters[i].model->GetMatList()->size(), 1u) << i;
     FreeModelTable(g_TitleSubCharacters, 4);
+}
+
+// The parade draws five copies of a card a few frames apart: a card shows
+// its name only in the frames it rests in the middle, so the copies of a
+// moving card never lay one name over another. Each card is drawn at each
+// of its frames with that frame's skin (as the parade does), face on,
+// and the white of the name looked for in the card's bottom band.
+TEST_F(DemoScreensTest, TheParadeCardsShowTheirNamesOnlyWhileTheyRest)
+{
+    qx_Game_init();
+    glDisable(GL_LIGHTING);
+    LoadModelTable(g_TitleSubCharacters, 4, "GL\\TITLE\\SUB\\");
+    for (int c = 0; c < 4; c++) {
+        CQXModel* card = g_TitleSubCharacters[c].model;
+        int rests = 0;
+        for (uint32_t f = 0; f <= static_cast<uint32_t>(card->GetLength()); f++) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glOrtho(-320, 320, -240, 240, -500, 500);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glRotatef(-90, 1, 0, 0);
+            card->m_uiCurFrame = f;
+            card->SetTexture(static_cast<unsigned short>(f));
+            glColor4f(1, 1, 1, 1);
+            card->Draw();
+            std::vector<unsigned char> px(640 * 480 * 4);
+            glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            int x0 = 640, x1 = -1, y0 = 480;
+            for (int y = 0; y < 480; y++)
+                for (int x = 0; x < 640; x++)
+                    if (px[(static_cast<size_t>(y) * 640 + x) * 4 + 3] > 0 &&
+                        (px[(static_cast<size_t>(y) * 640 + x) * 4] > 10 || px[(static_cast<size_t>(y) * 640 + x) * 4 + 2] > 10)) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        y0 = std::min(y0, y);
+                    }
+            int white = 0;
+            for (int y = y0; y < y0 + 22 && y < 480; y++)
+                for (int x = std::max(0, x0); x <= x1; x++) {
+                    const unsigned char* p = &px[(static_cast<size_t>(y) * 640 + x) * 4];
+                    white += p[0] > 200 && p[1] > 200 && p[2] > 200;
+                }
+            const bool whole = x0 <= x1 && x0 > 0 && x1 < 639;         // the card wholly on the screen
+            const bool rest = whole && std::abs((x0 + x1) / 2 - 320) <= 2;   // at the middle
+            rests += rest;
+            if (rest) {
+                EXPECT_GT(white, 20) << "card " << c << " frame " << f << ": no name at rest";
+            } else if (x0 <= x1) {
+                EXPECT_LT(white, 5) << "card " << c << " frame " << f << ": a name while moving";
+            }
+        }
+        EXPECT_GT(rests, 10) << "card " << c;
+    }
+    FreeModelTable(g_TitleSubCharacters, 4);
+}
+
+// The mini-map shows a stage's map at half opacity over the city: its
+// roadways must be far brighter than its blocks to stand out.
+TEST_F(DemoScreensTest, TheStageMapsShowBrightStreetsOnDarkBlocks)
+{
+    const struct {
+        const char* file;
+        int map;
+        float yOffset;   // the display shows the map from this y up
+    } maps[] = {{"gl/minimap/minimap_01.tga", 1, 3200.0f}, {"gl/minimap/minimap_02.tga", 2, 0.0f}};
+    for (const auto& m : maps) {
+        const std::string tga = ReadFile(m.file);
+        ASSERT_EQ(tga.size(), 18u + 512u * 512u * 3u) << m.file;
+        const std::vector<qxd_Building> buildings = qxd_CityBuildings(m.map);
+        double road = 0, block = 0;
+        int roads = 0, blocks = 0;
+        for (unsigned y = 0; y < 512; y += 3)
+            for (unsigned x = 0; x < 512; x += 3) {
+                const float wx = (x + 0.5f) / 512 * 5500.0f, wy = m.yOffset + (y + 0.5f) / 512 * 3400.0f;
+                const unsigned char* p = reinterpret_cast<const unsigned char*>(&tga[18 + (y * 512 + x) * 3]);
+                const int v = (p[0] + p[1] + p[2]) / 3;
+                if (qxd_OnRoadway(m.map, wx, wy)) {
+                    road += v;
+                    roads++;
+                } else if (qxd_InBuilding(buildings, wx, wy, 20.0f)) {
+                    block += v;
+                    blocks++;
+                }
+            }
+        ASSERT_GT(roads, 100) << m.file;
+        ASSERT_GT(blocks, 100) << m.file;
+        EXPECT_GT(road / roads - block / blocks, 180.0) << m.file;
+    }
 }
 
 // The second result screen: after stage 1 it stops 25 frames before its

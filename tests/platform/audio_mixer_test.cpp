@@ -41,6 +41,11 @@ protected:
         m_file = m_dir + "/out.raw";
         qxt_UseDiskAudio(m_file);
     }
+    void TearDown() override
+    {
+        qxt_RestoreLineGains();
+        TempDirTest::TearDown();
+    }
     // Opens the output on the disk driver.
     void Open() { ASSERT_TRUE(qxp_AudioOpen()); }
     // Closes the output and answers what it wrote.

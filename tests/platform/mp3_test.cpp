@@ -1,5 +1,6 @@
 // The MP3 decoder: exact lengths, conversion to the output format, rewind,
 // and failure answers for missing and damaged files.
+#include "FileWrite.h"
 #include "Mp3Fixture.h"
 #include "PlatformAudio.h"
 #include "PlatformMp3.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 class Mp3Test : public TempDirTest {};
@@ -77,6 +79,28 @@ TEST_F(Mp3Test, RewindStartsTheSameFramesAgain)
     EXPECT_EQ(qxp_Mp3Position(mp3), 0u);
     EXPECT_EQ(DecodeAll(mp3, 777), first);
     qxp_Mp3Destroy(mp3);
+}
+
+// A clip behind an ID3v2 tag (as tagging tools write them) gives the same
+// frames as without it.
+TEST_F(Mp3Test, ATaggedClipDecodesAsTheUntaggedOne)
+{
+    ASSERT_TRUE(qxt_WriteMp3("plain.mp3", qxt_ToneSamples(6000, 2, 400.0, 22050, 9000), 2, 22050));
+    std::string plain;
+    ASSERT_TRUE(qxt_ReadFile("plain.mp3", plain));
+    ASSERT_TRUE(qxt_WriteFile("tagged.mp3",
+                              qxt_Id3v2Tag({ { "TIT2", "Stage 1" }, { "TPE1", "Dorvane" } }, 300) + plain));
+    std::vector<int16_t> frames[2];
+    const char* const names[2] = { "plain.mp3", "tagged.mp3" };
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(names[i]);
+        qxp_Mp3* mp3 = qxp_Mp3Create();
+        ASSERT_EQ(qxp_Mp3Open(mp3, names[i]), QXP_MP3_OK);
+        frames[i] = DecodeAll(mp3, 512);
+        qxp_Mp3Destroy(mp3);
+    }
+    EXPECT_EQ(frames[0].size(), 6000u * 2);
+    EXPECT_EQ(frames[1], frames[0]);
 }
 
 TEST_F(Mp3Test, MissingAndDamagedFilesFailWithTheirReason)

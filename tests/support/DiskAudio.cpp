@@ -1,6 +1,7 @@
 // DiskAudio.cpp: SDL's disk audio driver as a capture of the mixed output.
 #include "DiskAudio.h"
 
+#include "PlatformAudio.h"   // qxp_AudioSetLineGain
 #include "TempDir.h"   // qxt_ReadFile
 
 #include <cstdlib>     // setenv
@@ -19,6 +20,12 @@ void qxt_UseDiskAudio(const std::string& file)
 void qxt_UseNoAudioDriver()
 {
     setenv("SDL_AUDIODRIVER", "none", 1);
+}
+
+void qxt_RestoreLineGains()
+{
+    for (int line = 0; line < QXP_LINE_COUNT; line++)
+        qxp_AudioSetLineGain(line, 1.0f);
 }
 
 std::vector<int16_t> qxt_ReadDiskAudio(const std::string& file)

@@ -17,6 +17,10 @@ void qxt_UseDiskAudio(const std::string& file);
 // Makes the next audio open find no driver, so the output has no device.
 void qxt_UseNoAudioDriver();
 
+// Puts every mixer line back at full gain, as a process finds them (the
+// lines are the process's; a test that changes them puts them back).
+void qxt_RestoreLineGains();
+
 // The interleaved stereo samples written to a disk audio file.
 std::vector<int16_t> qxt_ReadDiskAudio(const std::string& file);
 

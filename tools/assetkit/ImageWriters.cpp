@@ -180,7 +180,7 @@ std::string qxt_MakeSGI(unsigned xsize, unsigned ysize, unsigned zsize, const st
 }
 
 std::string qxt_MakeJPEG(unsigned width, unsigned height, unsigned components,
-                         const std::string& pixels, int quality)
+                         const std::string& pixels, int quality, bool progressive)
 {
     if (components < 1 || components > 4 ||
         pixels.size() < static_cast<size_t>(width) * height * components)
@@ -202,6 +202,7 @@ std::string qxt_MakeJPEG(unsigned width, unsigned height, unsigned components,
                                            : JCS_UNKNOWN;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(width) * components);
     while (cinfo.next_scanline < height) {

@@ -42,10 +42,11 @@ std::string qxt_MakeBMP(int32_t width, int32_t height, uint16_t bits, const std:
 std::string qxt_MakeSGI(unsigned xsize, unsigned ysize, unsigned zsize, const std::string& planes,
                         bool rle);
 
-// A baseline JPEG through libjpeg: components 1 (grey), 2 (unknown colour
-// space), 3 (RGB) or 4 (CMYK); pixels holds the rows top row first, as
-// libjpeg takes them. Empty on failure.
+// A JPEG through libjpeg: components 1 (grey), 2 (unknown colour space), 3
+// (RGB) or 4 (CMYK); pixels holds the rows top row first, as libjpeg takes
+// them. Baseline, or progressive (libjpeg's standard scan script) when
+// progressive is set. Empty on failure.
 std::string qxt_MakeJPEG(unsigned width, unsigned height, unsigned components,
-                         const std::string& pixels, int quality = 95);
+                         const std::string& pixels, int quality = 95, bool progressive = false);
 
 #endif

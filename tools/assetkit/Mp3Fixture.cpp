@@ -52,3 +52,28 @@ bool qxt_WriteMp3(const std::string& path, const std::vector<int16_t>& samples, 
     std::remove(rawPath.c_str());
     return rc == 0;
 }
+
+std::string qxt_Id3v2Tag(const std::vector<std::pair<std::string, std::string>>& frames, size_t padding)
+{
+    // Frame: id, a plain 32-bit big-endian size (v2.3), two flag bytes, then
+    // the text with its encoding byte (0: ISO-8859-1).
+    std::string body;
+    for (const auto& f : frames) {
+        const uint32_t size = static_cast<uint32_t>(f.second.size() + 1);
+        body += f.first.substr(0, 4);
+        for (int shift = 24; shift >= 0; shift -= 8) body += static_cast<char>((size >> shift) & 0xFF);
+        body += std::string(2, '\0');
+        body += '\0';
+        body += f.second;
+    }
+    body += std::string(padding, '\0');
+    // Header: "ID3", version 3.0, no flags, the body's size in four 7-bit
+    // groups.
+    const uint32_t size = static_cast<uint32_t>(body.size());
+    std::string tag = "ID3";
+    tag += '\x03';
+    tag += '\0';
+    tag += '\0';
+    for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((size >> shift) & 0x7F);
+    return tag + body;
+}

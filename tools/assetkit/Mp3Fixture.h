@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Interleaved samples of a sine tone: frames x channels values.
@@ -17,5 +18,11 @@ std::vector<int16_t> qxt_ToneSamples(size_t frames, int channels, double hz, int
 // path, making the directories on the way. Answers false when lame is
 // missing or fails.
 bool qxt_WriteMp3(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate);
+
+// An ID3v2.3 tag (to be put in front of an MP3's first frame) holding one
+// text frame of each given {id, text} pair (ids of four letters, "TIT2",
+// "TPE1", ...), then padding bytes of 0. Its size field is a syncsafe
+// integer, as decoders expect.
+std::string qxt_Id3v2Tag(const std::vector<std::pair<std::string, std::string>>& frames, size_t padding);
 
 #endif

@@ -655,60 +655,6 @@ void WriteStarts(CityMap& c, int map, CamWriter& cam)
     }
 }
 
-// The head-up display's map of a stage: 512 x 512 texels over the world
-// rectangle the display shows (x 0 to 5500, y from yOffset up 3400), the
-// roadways light, the sidewalks and open ground grey, the buildings dark.
-bool WriteMiniMap(int map, const char* path, float yOffset)
-{
-    const qxd_City& city = qxd_CityOf(map);
-    const unsigned n = 512;
-    const float sx = 5500.0f / n, sy = 3400.0f / n;
-    Image im(n, n);
-    im.Fill(0, 0, n, n, 40, 70, 40);
-    // Paints the texels whose middles pass a test, within a world box.
-    auto paint = [&](float x0, float y0, float x1, float y1, int r, int g, int b, auto inside) {
-        const int px0 = std::max(0, static_cast<int>(x0 / sx)), px1 = std::min<int>(n - 1, static_cast<int>(x1 / sx));
-        const int py0 = std::max(0, static_cast<int>((y0 - yOffset) / sy));
-        const int py1 = std::min<int>(n - 1, static_cast<int>((y1 - yOffset) / sy));
-        for (int py = py0; py <= py1; py++)
-            for (int px = px0; px <= px1; px++) {
-                const float x = (px + 0.5f) * sx, y = yOffset + (py + 0.5f) * sy;
-                if (inside(x, y)) im.Set(static_cast<unsigned>(px), static_cast<unsigned>(py), r, g, b);
-            }
-    };
-    paint(city.edge[0], city.edge[1], city.railX > 0 ? city.railX : city.edge[2], city.edge[3], 160, 160, 160,
-          [](float, float) { return true; });
-    if (city.railX > 0)
-        paint(city.railX, city.edge[1], city.railX + 1400.0f, city.edge[3], 110, 92, 74, [](float, float) { return true; });
-    for (const qxd_Building& b : qxd_CityBuildings(map)) {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const auto& q : b.corner) {
-            x0 = std::fmin(x0, q[0]);
-            y0 = std::fmin(y0, q[1]);
-            x1 = std::fmax(x1, q[0]);
-            y1 = std::fmax(y1, q[1]);
-        }
-        const std::vector<qxd_Building> one = {b};
-        paint(x0, y0, x1, y1, 120, 84, 70, [&](float x, float y) { return qxd_InBuilding(one, x, y); });
-    }
-    const float h = QXD_STREET_HALF;
-    for (const qxd_Street& st : city.streets) {
-        const qxd_Crossing &a = city.crossings[st.a], &b = city.crossings[st.b];
-        const float len = qxd_StreetLength(city, st);
-        paint(std::fmin(a.x, b.x) - h, std::fmin(a.y, b.y) - h, std::fmax(a.x, b.x) + h, std::fmax(a.y, b.y) + h, 215,
-              215, 205, [&](float x, float y) {
-                  const float t = std::fmax(0.0f, std::fmin(1.0f, ((x - a.x) * (b.x - a.x) + (y - a.y) * (b.y - a.y)) /
-                                                                     (len * len)));
-                  return std::hypot(x - a.x - t * (b.x - a.x), y - a.y - t * (b.y - a.y)) <= h;
-              });
-    }
-    if (!qxt_WriteFile(path, qxt_MakeTGA(n, n, 24, im.px))) {
-        std::fprintf(stderr, "%s: cannot write the file\n", path);
-        return false;
-    }
-    return true;
-}
-
 bool WriteMap(int map)
 {
     const qxd_City& city = qxd_CityOf(map);
@@ -734,9 +680,6 @@ bool WriteMap(int map)
 bool qxd_WriteCity()
 {
     if (!WriteTextures() || !WriteSkyAndTrain()) return false;
-    // The display shows stage 1's map from y 3200 up, stage 2's from 0.
-    if (!WriteMiniMap(1, "gl/minimap/minimap_01.tga", 3200.0f) || !WriteMiniMap(2, "gl/minimap/minimap_02.tga", 0.0f))
-        return false;
     for (int map = 0; map < QXD_CITY_MAPS; map++)
         if (!WriteMap(map)) return false;
     return true;

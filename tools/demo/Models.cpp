@@ -5,5 +5,5 @@
 bool qxd_WriteModels()
 {
     return qxd_WriteRiders() && qxd_WriteSelectCharacters() && qxd_WriteCars() && qxd_WritePeople() &&
-           qxd_WritePeopleMarkers() && qxd_WriteProps() && qxd_WriteEffects();
+           qxd_WritePeopleMarkers() && qxd_WriteProps() && qxd_WriteEffects() && qxd_WriteDirectionArrow();
 }

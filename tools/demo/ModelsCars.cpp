@@ -74,6 +74,7 @@ static bool WriteCar(int kind, const std::string& path)
     const float L = KindLength(kind), hl = L / 2, hw = 0.19f * L, r = 0.085f * L;
     const float z0 = r * 0.6f, z1 = z0 + shape.bodyHeight * L, z2 = z1 + shape.cabinHeight * L;
     qxd_Mesh body;
+    body.shaded = true;   // the cars are drawn unlit
     body.BoxFront(qxd_V(-hw, -hl, z0), qxd_V(hw, hl, z1), PAL_BODY, PIC_LIGHTS);
     // Bumpers and the rear lamps.
     body.Box(qxd_V(-hw - 0.1f, -hl - 0.25f, z0 - 0.1f), qxd_V(hw + 0.1f, -hl, z0 + 0.6f), PAL_DARK);
@@ -113,6 +114,7 @@ static bool WriteCar(int kind, const std::string& path)
     }
 
     qxd_Mesh wheel;
+    wheel.shaded = true;
     wheel.Cylinder(qxd_V(0, 0, 0), 0, r, 0.45f, 12, PAL_TYRE, -PIC_WHEEL - 1);
 
     // The collision box: the body's outline from the road to the roof.

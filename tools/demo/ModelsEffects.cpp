@@ -6,12 +6,13 @@
 // and blades fly out backwards and up, fall and shrink away over the
 // frames. A dust trail draws puff i of its model at frame i with skin i,
 // one behind the other: puff i is frame i's shape (larger and higher puff
-// by puff) and skin i its colour (paler puff by puff). Sizes are in world
-// units.
+// by puff) and skin i its colour (paler puff by puff), a soft cloud picture
+// whose edge fades out. Sizes are in world units.
 #include "ModelsFamily.h"
 #include "ModelsKit.h"
 
 #include "ChunkWriter.h"
+#include "ImageWriters.h"
 
 #include <cmath>
 
@@ -62,15 +63,44 @@ static bool WriteBurst(const std::string& path, int pieces, int lastFrame, bool 
     return qxd_SaveModel(w, path, stem, { palette });
 }
 
+// A puff's picture: a soft cloud of three overlapping blobs in colour c,
+// its edge fading out (alpha), the rest of the square cut away, so a puff
+// reads as dust and never as a tile.
+static std::string PuffTexture(qxd_Rgb c)
+{
+    const int n = 64;
+    const float blobs[3][3] = { { 0.5f, 0.42f, 0.34f }, { 0.33f, 0.56f, 0.22f }, { 0.66f, 0.58f, 0.24f } };
+    std::string px;
+    px.reserve((size_t)n * n * 4);
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+            float a = 0.0f;
+            for (const auto& b : blobs) {
+                const float d = std::sqrt((u - b[0]) * (u - b[0]) + (v - b[1]) * (v - b[1])) / b[2];
+                a = std::fmax(a, std::fmin(1.0f, (1.0f - d) * 2.5f));
+            }
+            // A little darker underneath, as the ground's shade.
+            const float shade = 0.8f + 0.2f * v;
+            px.push_back((char)(uint8_t)(c.b * shade));
+            px.push_back((char)(uint8_t)(c.g * shade));
+            px.push_back((char)(uint8_t)(c.r * shade));
+            px.push_back((char)(uint8_t)(a > 0.0f ? 200.0f * a : 0.0f));
+        }
+    return qxt_MakeTGA((unsigned)n, (unsigned)n, 32, px);
+}
+
 // A dust trail: frame i is puff i, growing and rising; skin i its colour.
+// A puff is three crossed pictures (two upright across each other, one
+// lying), so it shows as a cloud from behind, from the side and from above.
 static bool WriteDust(const std::string& path, int puffs, qxd_Rgb colour)
 {
     const int lastFrame = puffs;
     qxd_Mesh puff;
-    // A rough ball of three crossed boxes.
-    puff.Box(qxd_V(-0.5f, -0.5f, -0.3f), qxd_V(0.5f, 0.5f, 0.3f), PAL_BODY);
-    puff.Box(qxd_V(-0.35f, -0.35f, -0.45f), qxd_V(0.35f, 0.35f, 0.45f), PAL_BODY);
-    puff.Box(qxd_V(-0.6f, -0.25f, -0.2f), qxd_V(0.6f, 0.25f, 0.2f), PAL_BODY);
+    const float r = 0.7f, h = 0.55f;   // half width and half height of a picture
+    puff.QuadWhole(qxd_V(-r, 0, -h), qxd_V(r, 0, -h), qxd_V(r, 0, h), qxd_V(-r, 0, h), true);
+    puff.QuadWhole(qxd_V(0, -r, -h), qxd_V(0, r, -h), qxd_V(0, r, h), qxd_V(0, -r, h), true);
+    puff.QuadWhole(qxd_V(-r, -r, 0), qxd_V(r, -r, 0), qxd_V(r, r, 0), qxd_V(-r, r, 0), true);
     ChunkWriter w;
     const std::string stem = qxd_TextureStem(path);
     qxd_BeginModel(w, lastFrame, stem + "_0.tga");
@@ -81,13 +111,14 @@ static bool WriteDust(const std::string& path, int puffs, qxd_Rgb colour)
         const qxd_Frame s{ { size, 0, 0, 0, size, 0, 0, 0, size }, qxd_Vec3() };
         return qxd_Translate(0, 0, 0.3f + 0.8f * t) * qxd_RotZ(80.0f * t) * s;
     });
-    std::vector<qxd_Palette> palettes((size_t)puffs + 1);
-    for (size_t k = 0; k < palettes.size(); k++) {
+    std::vector<std::string> textures;
+    for (int k = 0; k <= puffs; k++) {
         const float pale = (float)k / (float)puffs;
-        palettes[k].Set(PAL_BODY, qxd_RGB(colour.r + (int)((240 - colour.r) * pale), colour.g + (int)((235 - colour.g) * pale),
-                                          colour.b + (int)((225 - colour.b) * pale)));
+        textures.push_back(PuffTexture(qxd_RGB(colour.r + (int)((240 - colour.r) * pale),
+                                               colour.g + (int)((235 - colour.g) * pale),
+                                               colour.b + (int)((225 - colour.b) * pale))));
     }
-    return qxd_SaveModel(w, path, stem, palettes);
+    return qxd_SaveModelTextures(w, path, stem, textures);
 }
 
 bool qxd_WriteEffects()

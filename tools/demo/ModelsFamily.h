@@ -13,5 +13,6 @@ bool qxd_WritePeople();       // the eighteen people with their state ranges and
 bool qxd_WritePeopleMarkers();   // the people's shadow, the zone markers and the gift
 bool qxd_WriteProps();        // trees, items, street objects and landmarks
 bool qxd_WriteEffects();      // the rider's sparks, grass and dust trails
+bool qxd_WriteDirectionArrow();   // the head-up display's direction arrow over the rider
 
 #endif

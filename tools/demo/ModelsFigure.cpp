@@ -91,6 +91,7 @@ void qxd_Figure::BuildMesh()
 {
     const float s = m_build.scale, g = m_build.girth;
     qxd_Mesh& m = m_mesh;
+    m.shaded = m_build.shaded;
     auto box = [&](int bone, float x0, float y0, float z0, float x1, float y1, float z1, int cell) {
         m.bone = bone;
         m.Box(qxd_V(x0 * s, y0 * s, z0 * s), qxd_V(x1 * s, y1 * s, z1 * s), cell);

@@ -21,6 +21,7 @@ struct qxd_Build {
     int hair = 0;             // 0 short, 1 long, 2 cap, 3 bald
     bool skirt = false;       // a skirt over the thighs
     int vehicle = 0;          // 0 none, 1 kick scooter
+    bool shaded = false;      // light baked into the colours (figures the game draws unlit)
 };
 
 // Where a figure is and what its limbs do at one frame. Positions are in

@@ -160,8 +160,12 @@ qxd_Palette::qxd_Palette()
 
 void qxd_Palette::Set(int cell, qxd_Rgb c)
 {
-    if (cell >= 0 && cell < PALETTE_CELLS) m_cells[cell] = c;
+    if (cell >= 0 && cell < PALETTE_COLOUR_CELLS) m_cells[cell] = c;
 }
+
+// How much of a colour cell's brightness each shade level keeps: lit, half
+// turned away, turned away, underneath.
+static const float kShadeFactors[PALETTE_SHADES] = { 1.0f, 0.8f, 0.62f, 0.45f };
 
 // The colour of picture pixel (x, y) (0..15, y up).
 static qxd_Rgb PicturePixel(const qxd_Palette& p, int picture, int x, int y)
@@ -210,9 +214,12 @@ std::string qxd_Palette::Tga() const
     for (int y = 0; y < PALETTE_SIZE; y++) {
         for (int x = 0; x < PALETTE_SIZE; x++) {
             qxd_Rgb c;
-            if (y < PALETTE_PICTURE_Y)
-                c = m_cells[(y / PALETTE_CELL) * PALETTE_COLUMNS + x / PALETTE_CELL];
-            else
+            if (y < PALETTE_PICTURE_Y) {
+                const int cell = (y / PALETTE_CELL) * PALETTE_COLUMNS + x / PALETTE_CELL;
+                const qxd_Rgb base = m_cells[cell % PALETTE_COLOUR_CELLS];
+                const float f = kShadeFactors[cell / PALETTE_COLOUR_CELLS];
+                c = qxd_RGB((int)(base.r * f), (int)(base.g * f), (int)(base.b * f));
+            } else
                 c = PicturePixel(*this, x / 16, x % 16, y - PALETTE_PICTURE_Y);
             pixels.push_back((char)c.b);
             pixels.push_back((char)c.g);
@@ -272,10 +279,29 @@ static void PictureUV(int picture, float& u0, float& v0, float& u1, float& v1)
     v1 = (PALETTE_PICTURE_Y + 15.5f) * px;
 }
 
+// The light the shaded faces are coloured by, in model space: above, a
+// little to the front (-y) and to the right (-x).
+static const qxd_Vec3 kShadeLight = { -0.35f, -0.5f, 0.8f };
+
+int qxd_Mesh::ShadedCell(int cell, const qxd_Vec3& a, const qxd_Vec3& b, const qxd_Vec3& c) const
+{
+    if (!shaded || cell < 0 || cell >= PALETTE_COLOUR_CELLS) return cell;
+    const qxd_Vec3 e = place.Rotate(b - a), f = place.Rotate(c - a);
+    qxd_Vec3 n = qxd_V(e.y * f.z - e.z * f.y, e.z * f.x - e.x * f.z, e.x * f.y - e.y * f.x);
+    const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (len < 1e-9f) return cell;
+    n = n * (1.0f / len);
+    const float l = std::sqrt(kShadeLight.x * kShadeLight.x + kShadeLight.y * kShadeLight.y +
+                              kShadeLight.z * kShadeLight.z);
+    const float lit = (n.x * kShadeLight.x + n.y * kShadeLight.y + n.z * kShadeLight.z) / l;
+    const int level = n.z < -0.5f ? 3 : lit >= 0.7f ? 0 : lit >= 0.3f ? 1 : 2;
+    return cell + level * PALETTE_COLOUR_CELLS;
+}
+
 void qxd_Mesh::QuadCell(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, int cell)
 {
     float u, v;
-    CellUV(cell, u, v);
+    CellUV(ShadedCell(cell, a, b, c), u, v);
     QuadUV(a, b, c, d, u, v, u, v);
 }
 
@@ -290,6 +316,32 @@ void qxd_Mesh::QuadPicture(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, int p
     float u0, v0, u1, v1;
     PictureUV(picture, u0, v0, u1, v1);
     QuadUV(a, b, c, d, u0, v0, u1, v1);
+}
+
+void qxd_Mesh::QuadWhole(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, bool twoSided)
+{
+    QuadUV(a, b, c, d, 0.0f, 0.0f, 1.0f, 1.0f);
+    if (twoSided) QuadUV(b, a, d, c, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void qxd_Mesh::Triangle(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, int cell)
+{
+    float u, v;
+    CellUV(ShadedCell(cell, a, b, c), u, v);
+    const uint32_t base = (uint32_t)VertexCount();
+    Corner(a, u, v);
+    Corner(b, u, v);
+    Corner(c, u, v);
+    Tri(base, base + 1, base + 2);
+}
+
+void qxd_Mesh::TriangleTexel(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, float u, float v)
+{
+    const uint32_t base = (uint32_t)VertexCount();
+    Corner(a, u, v);
+    Corner(b, u, v);
+    Corner(c, u, v);
+    Tri(base, base + 1, base + 2);
 }
 
 void qxd_Mesh::Box(qxd_Vec3 lo, qxd_Vec3 hi, int cell) { BoxFront(lo, hi, cell, -1); }
@@ -329,9 +381,7 @@ static qxd_Vec3 AxisPoint(int axis, float a, float b, float c)
 void qxd_Mesh::Cylinder(qxd_Vec3 c, int axis, float r, float h, int sides, int cell, int endCell)
 {
     float u, v;
-    CellUV(cell, u, v);
     float eu, ev;
-    CellUV(endCell < 0 ? PAL_WHITE : endCell, eu, ev);
     float pu0 = 0, pv0 = 0, pu1 = 0, pv1 = 0;
     const bool picture = endCell < 0;
     if (picture) PictureUV(-endCell - 1, pu0, pv0, pu1, pv1);
@@ -342,9 +392,11 @@ void qxd_Mesh::Cylinder(qxd_Vec3 c, int axis, float r, float h, int sides, int c
         const qxd_Vec3 p10 = c + AxisPoint(axis, r * c1, r * s1, -h);
         const qxd_Vec3 p11 = c + AxisPoint(axis, r * c1, r * s1, h);
         const qxd_Vec3 p01 = c + AxisPoint(axis, r * c0, r * s0, h);
+        CellUV(ShadedCell(cell, p00, p10, p11), u, v);
         QuadUV(p00, p10, p11, p01, u, v, u, v);
         // The two end caps as fans.
         const qxd_Vec3 top = c + AxisPoint(axis, 0, 0, h), bottom = c + AxisPoint(axis, 0, 0, -h);
+        CellUV(endCell < 0 ? PAL_WHITE : ShadedCell(endCell, top, p01, p11), eu, ev);
         const float mu = (pu0 + pu1) * 0.5f, mv = (pv0 + pv1) * 0.5f, hu = (pu1 - pu0) * 0.5f,
                     hv = (pv1 - pv0) * 0.5f;
         uint32_t base = (uint32_t)VertexCount();
@@ -364,6 +416,7 @@ void qxd_Mesh::Cylinder(qxd_Vec3 c, int axis, float r, float h, int sides, int c
             Corner(p10, mu - hu * c1, mv + hv * s1);
             Corner(p00, mu - hu * c0, mv + hv * s0);
         } else {
+            CellUV(ShadedCell(endCell, bottom, p10, p00), eu, ev);
             Corner(bottom, eu, ev);
             Corner(p10, eu, ev);
             Corner(p00, eu, ev);
@@ -375,19 +428,23 @@ void qxd_Mesh::Cylinder(qxd_Vec3 c, int axis, float r, float h, int sides, int c
 void qxd_Mesh::Cone(qxd_Vec3 c, float r0, float r1, float height, int sides, int cell)
 {
     float u, v;
-    CellUV(cell, u, v);
     for (int i = 0; i < sides; i++) {
         const float a0 = 2.0f * kPi * i / sides, a1 = 2.0f * kPi * (i + 1) / sides;
         const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
         const qxd_Vec3 p00 = c + qxd_V(r0 * c0, r0 * s0, 0), p10 = c + qxd_V(r0 * c1, r0 * s1, 0);
         const qxd_Vec3 p11 = c + qxd_V(r1 * c1, r1 * s1, height), p01 = c + qxd_V(r1 * c0, r1 * s0, height);
+        // A side that narrows to a point has no p01-p11 edge: its normal
+        // comes from the top.
+        CellUV(ShadedCell(cell, p00, p10, r1 > 0.0f ? p11 : c + qxd_V(0, 0, height)), u, v);
         QuadUV(p00, p10, p11, p01, u, v, u, v);
         uint32_t base = (uint32_t)VertexCount();
+        CellUV(ShadedCell(cell, c + qxd_V(0, 0, height), p01, p11), u, v);
         Corner(c + qxd_V(0, 0, height), u, v);
         Corner(p01, u, v);
         Corner(p11, u, v);
         Tri(base, base + 1, base + 2);
         base = (uint32_t)VertexCount();
+        CellUV(ShadedCell(cell, c, p10, p00), u, v);
         Corner(c, u, v);
         Corner(p10, u, v);
         Corner(p00, u, v);
@@ -405,7 +462,7 @@ void qxd_Mesh::Write(ChunkWriter& w, const std::string& name, const std::string&
         .info((uint32_t)VertexCount(), (uint32_t)(m_faces.size() / 3), skinned ? 1 : 0, 0)
         .vertices(m_verts)
         .faces(m_faces)
-        .mtlListOne(0)
+        .mtlListOne(material)
         .tvertices(m_uvw)
         .tfaces(m_faces);
     if (skinned) {
@@ -486,6 +543,14 @@ void qxd_Helper(ChunkWriter& w, const std::string& name, const std::string& pare
 bool qxd_SaveModel(ChunkWriter& w, const std::string& path, const std::string& textureStem,
                    const std::vector<qxd_Palette>& palettes)
 {
+    std::vector<std::string> textures;
+    for (const qxd_Palette& p : palettes) textures.push_back(p.Tga());
+    return qxd_SaveModelTextures(w, path, textureStem, textures);
+}
+
+bool qxd_SaveModelTextures(ChunkWriter& w, const std::string& path, const std::string& textureStem,
+                           const std::vector<std::string>& textures)
+{
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     if (!w.save(path)) {
@@ -493,16 +558,16 @@ bool qxd_SaveModel(ChunkWriter& w, const std::string& path, const std::string& t
         return false;
     }
     std::string skinText;
-    for (size_t k = 0; k < palettes.size(); k++) {
+    for (size_t k = 0; k < textures.size(); k++) {
         const std::string base = textureStem + "_" + std::to_string(k) + ".tga";
         const std::string texturePath = folder + "image/" + base;
-        if (!qxt_WriteFile(texturePath, palettes[k].Tga())) {
+        if (!qxt_WriteFile(texturePath, textures[k])) {
             fprintf(stderr, "%s: cannot write the texture\n", texturePath.c_str());
             return false;
         }
         if (k > 0) skinText += "*QX_FILE {\n*QX_COUNT 1\n*QX_MATERIAL palette *QX_TEXTURE image\\" + base + "\n}\n";
     }
-    if (palettes.size() <= 1) return true;
+    if (textures.size() <= 1) return true;
     const size_t dot = path.find_last_of('.');
     const std::string skinPath = path.substr(0, dot) + ".skin";
     if (!qxt_WriteFile(skinPath, skinText)) {

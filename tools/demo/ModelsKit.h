@@ -59,6 +59,11 @@ const int PALETTE_CELL = 4;
 const int PALETTE_COLUMNS = PALETTE_SIZE / PALETTE_CELL;
 const int PALETTE_PICTURE_Y = 48;
 const int PALETTE_CELLS = PALETTE_COLUMNS * (PALETTE_PICTURE_Y / PALETTE_CELL);
+// The colour cells a model sets are the first PALETTE_COLOUR_CELLS; the
+// palette fills the rest with darker copies of them, one band per shade
+// level (see qxd_Mesh::shaded).
+const int PALETTE_COLOUR_CELLS = PALETTE_CELLS / 4;
+const int PALETTE_SHADES = PALETTE_CELLS / PALETTE_COLOUR_CELLS;
 
 struct qxd_Rgb {
     uint8_t r, g, b;
@@ -84,6 +89,7 @@ enum qxd_Cell {
 class qxd_Palette {
 public:
     qxd_Palette();                             // the fixed colours of qxd_Cell
+    // A colour cell (below PALETTE_COLOUR_CELLS; its shaded copies follow it).
     void Set(int cell, qxd_Rgb c);
     qxd_Rgb Get(int cell) const { return m_cells[cell]; }
     // The 24-bit TGA file (rows bottom up, as texture coordinates count).
@@ -103,6 +109,14 @@ public:
     int bone = 0;
     // Where Write puts the node in its parent (its static position).
     qxd_Vec3 nodeAt;
+    // The model's material the faces use (models of one material: 0).
+    uint16_t material = 0;
+    // Light baked into the colours, for models the game draws unlit (cars,
+    // people, props): each face takes a darker copy of its colour cell the
+    // more it turns away from a light above and to the front right of the
+    // model, so the sides of a box never merge into one flat shape. Faces
+    // showing a picture keep it as it is. Set before adding shapes.
+    bool shaded = false;
 
     // A box from lo to hi (before place), all six sides in one colour cell,
     // or with its -y side (the front) showing a picture.
@@ -119,6 +133,13 @@ public:
     void Quad(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, int cell, bool twoSided = false);
     // The same quad showing a picture.
     void QuadPicture(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, int picture);
+    // The same quad showing the whole texture (for models whose textures
+    // are pictures of their own, not palettes).
+    void QuadWhole(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, bool twoSided = false);
+    // A flat triangle of one colour cell (counter-clockwise from its front).
+    void Triangle(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, int cell);
+    // A flat triangle showing one texel (u, v) of the texture.
+    void TriangleTexel(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, float u, float v);
 
     bool Empty() const { return m_verts.empty(); }
     size_t VertexCount() const { return m_verts.size() / 3; }
@@ -137,6 +158,9 @@ private:
     void Tri(uint32_t a, uint32_t b, uint32_t c);
     void QuadUV(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, float u0, float v0, float u1, float v1);
     void QuadCell(qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, int cell);
+    // The cell a face a-b-c (counter-clockwise from its front, before place)
+    // takes for its colour cell: the cell itself, or its shaded copy.
+    int ShadedCell(int cell, const qxd_Vec3& a, const qxd_Vec3& b, const qxd_Vec3& c) const;
 
     std::vector<float> m_verts;
     std::vector<float> m_uvw;
@@ -170,6 +194,10 @@ void qxd_Helper(ChunkWriter& w, const std::string& name, const std::string& pare
 // when a file could not be written.
 bool qxd_SaveModel(ChunkWriter& w, const std::string& path, const std::string& textureStem,
                    const std::vector<qxd_Palette>& palettes);
+// The same with textures of the caller's (whole TGA files) in place of the
+// palettes: texture k is stem_k.tga, skin k - 1 binds texture k.
+bool qxd_SaveModelTextures(ChunkWriter& w, const std::string& path, const std::string& textureStem,
+                           const std::vector<std::string>& textures);
 
 // A model file path of the game ("gl\\car\\", "CAR_01.QX3") made into the
 // tree's relative path: lower case, '/' separated ("gl/car/car_01.qx3"; the

@@ -229,6 +229,7 @@ bool qxd_WritePeople()
         build.girth = look.girth;
         build.hair = look.hair;
         build.skirt = look.skirt;
+        build.shaded = true;   // the people are drawn unlit
         qxd_Figure fig(build);
         fig.BuildMesh();
         const std::string path = qxd_GamePath(kPeopleDirectory, g_aPeopleModels[m].file);

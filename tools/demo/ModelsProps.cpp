@@ -38,6 +38,7 @@ struct Part {
     std::string name;
     qxd_Mesh mesh;
     std::function<qxd_Frame(float t)> motion;   // t = frame / last frame
+    Part() { mesh.shaded = true; }              // props are drawn unlit
 };
 
 struct Prop {
@@ -47,6 +48,7 @@ struct Prop {
     qxd_Vec3 boxLo, boxHi;  // the collision box
     int lastFrame = 0;
     qxd_Palette palette;
+    Prop() { body.shaded = far.shaded = true; }   // props are drawn unlit
 };
 
 // The whole body moved by one motion: put it in a part instead of the

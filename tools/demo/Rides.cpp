@@ -23,6 +23,7 @@
 
 #include "FileWrite.h"       // qxt_WriteFile, qxt_MakeDirs
 #include "HistoryWriter.h"   // qxt_HisBytes
+#include "RideAutopilot.h"   // qxd_Autopilot, qxd_AutopilotSample
 
 #include "Boot.h"            // g_nBootState, BOOT_GAME
 #include "GameFlow.h"        // g_pGameFlow, the attract states
@@ -56,20 +57,6 @@
 // types
 
 namespace {
-
-// A point of a route on the ground.
-struct RoutePoint {
-    float x, y;
-};
-
-// The autopilot of one run: it follows its route and keeps its speed.
-struct Autopilot {
-    std::vector<RoutePoint> route;   // empty: hold the first heading
-    size_t along = 0;                // the route segment the rider is on
-    bool started = false;
-    float holdHeading = 0.0f;        // the heading held without a route
-    int frame = 0;
-};
 
 // The two runs: file, attract state, map.
 struct Run {
@@ -166,12 +153,12 @@ static std::vector<qxt_HisRecord> PlainRide()
 // is a left turn where one is there: the how-to run starts at a random
 // start point, and the left turns keep its replayed wheel on the streets
 // from all of them.
-static std::vector<RoutePoint> StreetRoute(int map, float x, float y, float heading, int crossings, bool roundTheBlock)
+static std::vector<qxd_RoutePoint> StreetRoute(int map, float x, float y, float heading, int crossings, bool roundTheBlock)
 {
     const qxd_City& c = qxd_CityOf(map);
     const float hx = static_cast<float>(std::sin(heading * M_PI / 180.0));
     const float hy = static_cast<float>(-std::cos(heading * M_PI / 180.0));
-    std::vector<RoutePoint> route;
+    std::vector<qxd_RoutePoint> route;
     route.push_back({x, y});
     // The street the rider is on, and the crossing ahead of it.
     int ahead = -1, behind = -1;
@@ -237,11 +224,11 @@ static std::vector<RoutePoint> StreetRoute(int map, float x, float y, float head
 
 // The rider's place on the route: the segment it is on (advanced as it
 // passes segment ends) and how far along it, 0 to 1.
-static float Project(const std::vector<RoutePoint>& r, size_t& segment, float x, float y)
+static float Project(const std::vector<qxd_RoutePoint>& r, size_t& segment, float x, float y)
 {
     for (;;) {
-        const RoutePoint& a = r[segment];
-        const RoutePoint& b = r[segment + 1];
+        const qxd_RoutePoint& a = r[segment];
+        const qxd_RoutePoint& b = r[segment + 1];
         const float lx = b.x - a.x, ly = b.y - a.y;
         const float len2 = lx * lx + ly * ly;
         const float t = len2 > 0.0f ? ((x - a.x) * lx + (y - a.y) * ly) / len2 : 1.0f;
@@ -254,9 +241,9 @@ static float Project(const std::vector<RoutePoint>& r, size_t& segment, float x,
 }
 
 // The point distance along the route from the place (segment, t).
-static RoutePoint Ahead(const std::vector<RoutePoint>& r, size_t segment, float t, float distance)
+static qxd_RoutePoint Ahead(const std::vector<qxd_RoutePoint>& r, size_t segment, float t, float distance)
 {
-    RoutePoint p = {r[segment].x + t * (r[segment + 1].x - r[segment].x),
+    qxd_RoutePoint p = {r[segment].x + t * (r[segment + 1].x - r[segment].x),
                     r[segment].y + t * (r[segment + 1].y - r[segment].y)};
     for (size_t k = segment + 1; k < r.size(); k++) {
         const float d = std::hypot(r[k].x - p.x, r[k].y - p.y);
@@ -272,7 +259,7 @@ static RoutePoint Ahead(const std::vector<RoutePoint>& r, size_t segment, float 
 
 // Map units from the place (segment, t) to the next corner of the route
 // that turns by more than kSharpTurn; a large number when none is near.
-static float DistanceToTurn(const std::vector<RoutePoint>& r, size_t segment, float t)
+static float DistanceToTurn(const std::vector<qxd_RoutePoint>& r, size_t segment, float t)
 {
     float covered = (1.0f - t) * std::hypot(r[segment + 1].x - r[segment].x, r[segment + 1].y - r[segment].y);
     for (size_t k = segment + 1; k + 1 < r.size() && covered < 10000.0f; k++) {
@@ -284,9 +271,8 @@ static float DistanceToTurn(const std::vector<RoutePoint>& r, size_t segment, fl
     return 1e30f;
 }
 
-// The autopilot's next sample (number sample of the run) for the rider as
-// it stands on map map.
-static qxt_HisRecord Steer(Autopilot& a, int map, bool howTo, uint32_t sample)
+// The autopilot's next sample for the rider as it stands (RideAutopilot.h).
+qxt_HisRecord qxd_AutopilotSample(qxd_Autopilot& a, int map, bool howTo, uint32_t sample)
 {
     const float x = g_vPlayerPos.x, y = g_vPlayerPos.y;
     if (!a.started) {
@@ -304,7 +290,7 @@ static qxt_HisRecord Steer(Autopilot& a, int map, bool howTo, uint32_t sample)
     float speedWanted = kCruise;
     if (!a.route.empty()) {
         const float t = Project(a.route, a.along, x, y);
-        const RoutePoint target = Ahead(a.route, a.along, t, kLookAhead);
+        const qxd_RoutePoint target = Ahead(a.route, a.along, t, kLookAhead);
         want = HeadingTowards(x, y, target.x, target.y);
         if (DistanceToTurn(a.route, a.along, t) < kTurnRange) speedWanted = kTurnSpeed;
     }
@@ -407,12 +393,12 @@ static bool RecordRides(std::vector<qxt_HisRecord> rides[2])
             break;
         }
         rides[k] = PlainRide();
-        Autopilot pilot;
+        qxd_Autopilot pilot;
         const int map = g_pWorld != nullptr ? static_cast<int>(g_pWorld->m_nCurrentMap) : 0;
         for (int i = 0; i < 4000 && g_pGameFlow->m_nAttractState == run.attractState; i++) {
             const uint32_t at = player->m_uiIndex;
             if (at < HISTORY_MAX_FRAMES && player->m_uiFrame < HISTORY_MAX_FRAMES) {
-                const qxt_HisRecord r = Steer(pilot, map, run.howTo, at);
+                const qxt_HisRecord r = qxd_AutopilotSample(pilot, map, run.howTo, at);
                 HistoryRecord_t& slot = player->m_pRecords[at];
                 slot = {r.lDif, r.lStep, r.rDif, r.rStep, r.handle, r.brake, 0};
                 rides[k][at] = r;

@@ -9,9 +9,10 @@
 // speed bar from (75, 25) whose frame is the speed, the delivery pictures
 // about the screen's centre, the continue screen around its countdown at
 // (280, 150). The mini-map's window frame is an image (the maps of the
-// stages are drawn with the city, from its layout); its marks and the
-// direction arrow are flat shapes in the map's (or the world's) plane,
-// turned by the heading.
+// stages are painted from the city's layout, ScreensMiniMap.cpp); its
+// marks are flat shapes in the map's plane, outlined so they stand out on
+// the map, the rider's turned by the heading. The direction arrow
+// over the rider is a solid model of the models family (ModelsArrow.cpp).
 #include "ScreensKit.h"
 
 #include <cmath>
@@ -117,35 +118,19 @@ bool WriteMiniMapFrame()
 }
 
 // A flat mark for the 2.5D overlay: drawn turned 90 degrees about x, so
-// its shape lies in the model's x-y plane (the turn stands it up).
-bool WriteMapMark(const char* path, const std::vector<float>& shape, qxd_Color c, int last, bool pulse)
+// its shape lies in the model's x-y plane (the turn stands it up). An
+// outline in the second colour lies under it.
+bool WriteMapMark(const char* path, const std::vector<float>& shape, const std::vector<float>& outline, qxd_Color c,
+                  qxd_Color edge, int last, bool pulse)
 {
     DemoPicture pic(path, last);
-    const int q = pic.PolygonQuad(c, shape, 0, 0);
-    pic[q].turnAxis[0] = 1.0f;
-    pic[q].turnAxis[2] = 0.0f;
-    pic[q].turnAngle = -90.0f;   // the x-z shape into the x-y plane, pointing +y
-    if (pulse) pic[q].scales = {{0, 1.0f}, {last / 2, 1.5f}, {last, 1.0f}};
-    return pic.Save();
-}
-
-// The direction arrow over the rider, in world units, lying flat and
-// pointing along +y before the heading turns it; coloured by the display.
-bool WriteArrow()
-{
-    DemoPicture pic("gl/etc/arrow/arrow_ani.qx3", 75);
-    // About half a rider's height long: the display lifts it over the
-    // rider's head, where a larger one reaches over the score and the time.
-    std::vector<float> shape = {-1.2f, -3, 1.2f, -3, 1.2f, 0.5f, 2.8f, 0.5f, 0, 3.5f, -2.8f, 0.5f, -1.2f, 0.5f};
-    for (float& v : shape) v *= 0.5f;
-    const int q = pic.PolygonQuad(kWhite, shape, 0, 0);
-    pic[q].turnAxis[0] = 1.0f;
-    pic[q].turnAxis[2] = 0.0f;
-    pic[q].turnAngle = -90.0f;
-    // Bobbing in 0-21 (the arrow), growing and shrinking in 21-75 (the
-    // target mark at the rider, then at the destination).
-    pic[q].moves = {{0, 0, 0, 0}, {10, 0, 0, 0.5f}, {21, 0, 0, 0}, {75, 0, 0, 0}};
-    pic[q].scales = {{0, 1.0f}, {21, 1.0f}, {30, 1.8f}, {40, 1.0f}, {51, 1.0f}, {63, 1.8f}, {75, 1.0f}};
+    for (int layer = 0; layer < 2; layer++) {
+        const int q = pic.PolygonQuad(layer == 0 ? edge : c, layer == 0 ? outline : shape, 0, 0);
+        pic[q].turnAxis[0] = 1.0f;
+        pic[q].turnAxis[2] = 0.0f;
+        pic[q].turnAngle = -90.0f;   // the x-z shape into the x-y plane, pointing +y
+        if (pulse) pic[q].scales = {{0, 1.0f}, {last / 2, 1.5f}, {last, 1.0f}};
+    }
     return pic.Save();
 }
 
@@ -157,7 +142,7 @@ bool WriteGift(const char* path, bool right)
     DemoPicture pic(path, 115);
     const float px = right ? 255 : 45;   // the sender's picture at one end of the panel
     qxd_Image stages[3] = {DemoPicture::Canvas(300, kGiftPanelHeight), DemoPicture::Canvas(300, kGiftPanelHeight), DemoPicture::Canvas(300, kGiftPanelHeight)};
-    const char* const words[3][2] = {{"A GIFT TO DELIVER", "RIDE TO THE SENDER"},
+    const char* const words[3][2] = {{"A GIFT TO DELIVER", "THE SENDER HANDS IT OVER"},
                                      {"BRING IT TO", "THE RECEIVER"},
                                      {"DELIVERED!", "WELL DONE"}};
     for (int i = 0; i < 3; i++) {
@@ -350,9 +335,13 @@ bool qxd_WriteHudPictures()
     ok = WriteScoreBurst() && ok;
     ok = WriteSpeedBar() && ok;
     ok = WriteMiniMapFrame() && ok;
-    ok = WriteMapMark("gl/minimap/minimap_arrow.qx3", {-14, -18, 0, -8, 14, -18, 0, 22}, kYellow, 10, false) && ok;
-    ok = WriteMapMark("gl/minimap/minimap_alarm.qx3", Star(40, 18, 5), kRed, 20, true) && ok;
-    ok = WriteArrow() && ok;
+    ok = qxd_WriteStageMaps() && ok;
+    // The rider's dart (drawn at half size: about 20 x 28 pixels) and the
+    // destination's star (at a fifth: about 14 pixels across, pulsing).
+    const std::vector<float> dart = {-20, -24, 0, -11, 20, -24, 0, 32};
+    ok = WriteMapMark("gl/minimap/minimap_arrow.qx3", dart, {-30, -32, 0, -19, 30, -32, 0, 44}, kYellow, kBlack, 10,
+                      false) && ok;
+    ok = WriteMapMark("gl/minimap/minimap_alarm.qx3", Star(70, 32, 5), Star(95, 48, 5), kRed, kWhite, 20, true) && ok;
     ok = WriteGift("gl/mission/gift/gift_l_ani.qx3", false) && ok;
     ok = WriteGift("gl/mission/gift/gift_r_ani.qx3", true) && ok;
     ok = WriteSign("gl/etc/text/wrong_way.qx3", "WRONG WAY!", kRed, 20, true) && ok;

@@ -161,6 +161,19 @@ void DemoPicture::SkinImage(int s, int i, const qxd_Image& image)
     if (!image.Save(m_folder + "image/" + skin[static_cast<size_t>(i)])) m_bOk = false;
 }
 
+void DemoPicture::SkinLike(int s, int i, int from)
+{
+    const size_t q = static_cast<size_t>(i);
+    std::string texture = m_picture.quads[q].texture;
+    if (from > 0) {
+        const std::vector<std::string>& other = m_picture.skins[static_cast<size_t>(from - 1)];
+        if (q < other.size() && !other[q].empty()) texture = other[q];
+    }
+    std::vector<std::string>& skin = m_picture.skins[static_cast<size_t>(s - 1)];
+    if (skin.size() <= q) skin.resize(q + 1);
+    skin[q] = texture;
+}
+
 bool DemoPicture::Save()
 {
     if (!qxt_WritePicture(m_path, m_picture)) {
@@ -203,14 +216,14 @@ int qxd_TitleWords(DemoPicture& pic, const std::string& text, float y, float siz
     return pic.TextQuad(QXD_SANS_BOLD, text, size, c, 0, y - 240.0f, depth, size / 12.0f);
 }
 
-qxd_Image qxd_CharacterCard(int character, int skin, float w, float h, bool withName)
+qxd_Image qxd_CharacterCard(int character, int skin, float w, float h, bool withName, bool nameRoom)
 {
     using namespace qxd_Colors;
     qxd_Image img = DemoPicture::Canvas(w, h);
     const qxd_Color c = qxd_CharacterColour(character, skin);
     qxd_Panel(img, 0, 0, w, h, {20, 24, 40, 220}, c, 4);
     // A plain figure: head, body, arms and legs, in the costume's colour.
-    const float cx = w / 2, top = h * 0.10f, figure = withName ? h * 0.66f : h * 0.8f;
+    const float cx = w / 2, top = h * 0.10f, figure = withName || nameRoom ? h * 0.66f : h * 0.8f;
     const float head = figure * 0.13f;
     img.Disc(cx, top + head, head, {240, 205, 170, 255});
     img.Polygon({cx - figure * 0.16f, top + head * 2.2f, cx + figure * 0.16f, top + head * 2.2f,

@@ -63,6 +63,9 @@ public:
     int AddSkin();
     // In skin s, quad i shows image instead of its own.
     void SkinImage(int s, int i, const qxd_Image& image);
+    // In skin s, quad i shows what it shows in skin from (0: its own image),
+    // the texture written once and shared.
+    void SkinLike(int s, int i, int from);
 
     // Writes the textures painted so far, the model and its skin file;
     // false after a stderr line.
@@ -100,7 +103,9 @@ int qxd_TitleWords(DemoPicture& pic, const std::string& text, float y, float siz
                    qxd_Color c = qxd_Colors::kYellow, float depth = 0.0f);
 
 // A plain card: a character's figure and name on a panel of w x h.
-qxd_Image qxd_CharacterCard(int character, int skin, float w, float h, bool withName = true);
+// Without the name, nameRoom keeps the figure the size it has on a named
+// card and leaves the name's place empty.
+qxd_Image qxd_CharacterCard(int character, int skin, float w, float h, bool withName = true, bool nameRoom = false);
 
 // The writers of each screen's pictures (each answers false after a stderr
 // line when a file could not be written).
@@ -110,6 +115,7 @@ bool qxd_WriteSelectPictures();
 bool qxd_WriteResultPictures();
 bool qxd_WriteRankingPictures();
 bool qxd_WriteHudPictures();
+bool qxd_WriteStageMaps();   // the head-up display's maps of the two stages (ScreensMiniMap.cpp)
 bool qxd_WriteServicePictures();
 
 // A path of the game's ("GL\TITLE\" and "sub_obrend.QX3") as the tree

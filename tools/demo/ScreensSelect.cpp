@@ -75,10 +75,12 @@ bool WriteBackground(int c, const std::string& path)
     pic.Show(t0, 0, 184);
     const int t1 = qxd_TitleWords(pic, "SELECT YOUR COSTUME", 430, 28);
     pic.Show(t1, 185, 230);
+    // The foot step holds the background in 231-253 (at 253 once it has
+    // climbed there); leaving it climbs on from 253.
     const int t2 = qxd_TitleWords(pic, "SELECT YOUR STARTING FOOT", 430, 25);
-    pic.Show(t2, 231, 252);
+    pic.Show(t2, 231, 253);
     const int go = qxd_TitleWords(pic, "GO!", 390, 90, kGreen);
-    pic.Show(go, 253, kBackLast);
+    pic.Show(go, 254, kBackLast);
     // The name plate on the left, sliding in when the character changes;
     // its costume colour follows the skin (base 0 or 2, plus the costume).
     const int plate = pic.Quad(NamePlate(c, 0, false), kPlateWidth, 170, kPlateX, 10);
@@ -91,11 +93,17 @@ bool WriteBackground(int c, const std::string& path)
     const char* const hints[3] = {"LEFT / RIGHT SELECT: CHARACTER    START: OK",
                                   "LEFT / RIGHT SELECT: COSTUME    START: OK",
                                   "LEFT / RIGHT SELECT: FOOT    START: OK"};
-    const int firsts[3] = {0, 185, 231}, lasts[3] = {184, 230, 252};
+    const int firsts[3] = {0, 185, 231};
+    const int lasts[3] = {184, 230, 253};
     for (int i = 0; i < 3; i++) {
         const int h = pic.TextQuad(QXD_SANS_BOLD, hints[i], 15, kWhite, 0, 158, 0, 2);
         pic.Show(h, firsts[i], lasts[i]);
     }
+    // The foot chosen is the pedal to start on: from a standstill a first
+    // step on the other pedal changes feet instead of moving off.
+    const int first = pic.TextQuad(QXD_SANS_BOLD, "START RIDING WITH THIS PEDAL: KEY Z LEFT, KEY X RIGHT", 15,
+                                   kYellow, 0, 136, 0, 2);
+    pic.Show(first, 231, 253);
     // Laid out in pixels about the screen's centre; the view shows 0.865
     // pixels a unit about (324.5, 232.5) at the background's distance.
     pic.MoveAndScale(4.5f, -7.5f, 1.0f / 0.865f);
@@ -133,7 +141,7 @@ bool WriteBottomArrow()
         const char* right;
         int first, last;
     };
-    const Row rows[2] = {{"COSTUME 1", "COSTUME 2", 1, 52}, {"LEFT FOOT", "RIGHT FOOT", 53, kBottomArrowLast}};
+    const Row rows[2] = {{"COSTUME 1", "COSTUME 2", 1, 52}, {"LEFT FOOT (Z)", "RIGHT FOOT (X)", 53, kBottomArrowLast}};
     for (const Row& r : rows) {
         qxd_Image img = DemoPicture::Canvas(560, 50);
         img.Arrow(25, 25, 40, 40, -1, kYellow);
@@ -163,8 +171,11 @@ bool WritePedals()
         pic.Show(lit, first, last);
         pic[lit].moves = {{first, x, 0, z}, {last, x, 0, z - 12}};
         // Outlined, so the word reads on the lit yellow as on the grey.
-        const int word = pic.TextQuad(QXD_SANS_BOLD, side > 0 ? "RIGHT" : "LEFT", 20, kWhite, x, z, -2, 2);
+        // The keyboard's key for the pedal under its name.
+        const int word = pic.TextQuad(QXD_SANS_BOLD, side > 0 ? "RIGHT" : "LEFT", 18, kWhite, x, z + 6, -2, 2);
         pic.Show(word, 1, kPedalLast);
+        const int key = pic.TextQuad(QXD_SANS_BOLD, side > 0 ? "KEY X" : "KEY Z", 13, kWhite, x, z - 9, -2, 2);
+        pic.Show(key, 1, kPedalLast);
     }
     return pic.Save();
 }

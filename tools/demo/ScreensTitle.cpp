@@ -5,10 +5,15 @@
 // the screen's centre in screen mode and step every 32 ms: the background
 // plays once (its frame 30 sounds the title call), the title word follows
 // its frames, the coin and start prompts loop. Each parade picture is one
-// card crossing the screen: the title draws five copies of it, frames
-// apart and fainter, so the card must be a single quad of one texture (its
-// skin binds that texture once for the whole draw and the copies' colours
-// then show).
+// card crossing the screen: the title draws five copies of it, 3 to 18
+// frames behind each other and fainter, each with its own frame as skin,
+// so the card must be a single quad of one texture (its skin binds that
+// texture once for the whole draw and the copies' colours then show). The
+// card slides in, rests in the middle and slides out; only the frames at
+// rest show the character's name, so the trailing copies of a moving card
+// never lay one name across another, and at rest they all lie on the one
+// card. The credit line is drawn along the bottom edge, so the skyline
+// stands on a dark street there.
 #include "ScreensKit.h"
 
 #include "ModelTable.h"   // ModelEntry_t
@@ -49,14 +54,16 @@ bool WriteTitleBack()
     // The city's skyline rises from below the screen.
     qxd_Image sky = DemoPicture::Canvas(640, 200);
     const float heights[] = {90, 140, 70, 170, 120, 60, 150, 100, 180, 80, 130, 110, 160, 75};
+    const float street = 30;   // the dark street along the bottom, under the credit line
     float x = 0;
     for (int i = 0; i < 14; i++) {
         const float w = 46;
-        sky.Fill(x, 200 - heights[i], w - 4, heights[i], {20, 25, 50, 255});
-        for (float wy = 200 - heights[i] + 10; wy < 190; wy += 18)
+        sky.Fill(x, 200 - heights[i] - street, w - 4, heights[i] + street, {20, 25, 50, 255});
+        for (float wy = 200 - street - heights[i] + 10; wy < 200 - street - 12; wy += 18)
             for (float wx = x + 6; wx < x + w - 12; wx += 12) sky.Fill(wx, wy, 5, 8, {250, 220, 120, 255});
         x += w;
     }
+    sky.Fill(0, 200 - street, 640, street, {12, 12, 18, 255});
     const int s = pic.Quad(sky, 640, 200, 0, -140, 20);
     pic.SlideIn(s, 0, -400, 0, 28);
     return pic.Save();
@@ -80,12 +87,27 @@ bool WritePrompt(const char* path, const char* words, qxd_Color c)
     return pic.Save();
 }
 
-// The parade card crosses from the right edge to the left edge.
+// The parade card slides in from the right edge, rests in the middle and
+// slides out to the left edge; skin f is the card at frame f: named while
+// it rests, without the name while it moves.
 bool WriteParade(int character, const std::string& path)
 {
+    const int arrive = 8, leave = 26;
     DemoPicture pic(path, kParadeLast);
-    const int card = pic.Quad(qxd_CharacterCard(character, 0, 130, 160), 130, 160, 0, -50);
-    pic[card].moves = {{0, 400, 0, -50}, {kParadeLast, -400, 0, -50}};
+    const int card = pic.Quad(qxd_CharacterCard(character, 0, 130, 160, false, true), 130, 160, 0, -50);
+    pic[card].moves = {{0, 400, 0, -50}, {arrive, 0, 0, -50}, {leave, 0, 0, -50}, {kParadeLast, -400, 0, -50}};
+    int named = 0;   // the first skin with the name, written once
+    for (int f = 1; f <= kParadeLast; f++) {
+        const int skin = pic.AddSkin();
+        if (f < arrive || f > leave) {
+            pic.SkinLike(skin, card, 0);
+        } else if (named == 0) {
+            pic.SkinImage(skin, card, qxd_CharacterCard(character, 0, 130, 160));
+            named = skin;
+        } else {
+            pic.SkinLike(skin, card, named);
+        }
+    }
     return pic.Save();
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "Animation.h"
@@ -63,6 +64,9 @@ protected:
     const char* GetFileName() const { return m_pFileName; }
     // The last material read.
     CMaterial* GetFileMaterial() const { return m_pCurMaterial; }
+    // Deletes every node and material of a load (an earlier one, or one the
+    // model set-up cannot hold).
+    void DeleteRecords();
 
     // Reader state: carries context from one chunk to the next during a load.
     CCamera* m_pCurCamera;
@@ -137,8 +141,8 @@ private:
 
     // Appends a new node record made by a node chunk and makes it current.
     void AddNode(CNodeObject* node, int16_t kind);
-    // Deletes every node and material of an earlier load.
-    void DeleteRecords();
+    // Cuts mesh counts to the arrays read; answers what was cut.
+    std::string CutCountsToArrays();
 
     std::vector<int16_t> m_vNodeKind;   // the kind each node was created as
     uint32_t m_uiMeshSeen;              // chunks read for the current mesh (bits)

@@ -126,6 +126,11 @@ void qx_LineStippleDisable();
 // Line smoothing on (hint GL_NICEST) / off.
 void qxu_AntiAliaseEnable();
 void qxu_AntiAliaseDisable();
+// Batched drawing: on (1) by default, the map passes group their meshes
+// into few draws. 0 draws them mesh by mesh, the way the batched frames
+// are checked against.
+void qx_SetBatchedDrawing(int on);
+int qx_GetBatchedDrawing();
 // Clears the colour and depth buffers.
 void qx_Clear();
 // Stores the clear colour and sets it in GL.

@@ -8,6 +8,7 @@
 #define QX_IMAGE_H
 
 #include <cstdint>
+#include <string>
 
 // The decoded image.
 struct RGBImage_t {
@@ -47,7 +48,23 @@ public:
     void SetImage(unsigned short channels, unsigned short width, unsigned short height,
                   uint8_t* pixels);
 
+    // Why the last Load failed, in a few words for the loader's stderr
+    // line ("the file is empty", "cut short at byte 7 (...)", "not a TGA
+    // image (...)", "unsupported TGA type 10 (...)"); empty after a load
+    // that worked and when a reader gives no reason.
+    const std::string& GetProblem() const { return m_sProblem; }
+
     RGBImage_t* m_pImage;   // allocated by the constructor
+
+protected:
+    // Keeps why the load fails and answers its code.
+    int Fail(int code, const std::string& why);
+    // Code 5 for a file of size bytes that ends before what it holds ends
+    // (at byte end): "the file is empty", or "cut short at byte <size> of
+    // <end> (<what>)".
+    int FailShort(uint64_t size, const char* what, uint64_t end);
+
+    std::string m_sProblem;   // why the last Load failed
 
 private:
     CQXImage(const CQXImage&);             // owns a buffer: not copied

@@ -16,6 +16,11 @@ public:
     // Decodes an SGI image file: a load code (a missing file is code 1,
     // like every other texture).
     virtual int Load(const char* path);
+
+private:
+    // Load without the magic number's verdict; magic gets the file's magic
+    // number once its header is read (it stays -1 before).
+    int LoadRows(const char* path, int& magic);
 };
 
 #endif

@@ -219,12 +219,40 @@ protected:
     // calls between the two that would change nothing (pop, push and
     // multiply by the same matrix, the same material again): the same
     // triangles in the same order under the same state, in fewer draws.
+    // With batched drawing on (qx_GetBatchedDrawing) and the meshes
+    // prepared (GenMeshBatches), BeginMeshRun also opens a batch session
+    // (below): grouped, the meshes of the session draw grouped by their GL
+    // state, meshes that meet keeping their order (the opaque passes); not
+    // grouped, only meshes that follow one another share a draw.
     void DrawMeshNode(CNodeObject* node);
-    void BeginMeshRun();
+    void BeginMeshRun(bool grouped = false);
     void EndMeshRun();
     // Ends the open glBegin of a run with what its material's set-up
     // undoes, and pops its world matrix.
     void CloseMeshRun();
+    // ---- batched drawing (QXRenderMapBatch.cpp) ----
+    // Set-up, after the world matrices and the tiling: the corners of every
+    // mesh a pass can draw in a batch (a single material or none, an
+    // identity world matrix, smooth normals, whole faces, and for a
+    // textured material its texture vertices and faces), expanded as the
+    // immediate-mode drawing hands them to GL, with their bounding box.
+    void GenMeshBatches();
+    // Takes a walked mesh into the open batch session; false when the mesh
+    // cannot be batched (it is then drawn on its own).
+    bool BatchMeshNode(CNodeObject* node, const MtlDspList_t* rec);
+    // Draws the session's batches and puts GL's state where drawing the
+    // walked meshes one by one would have left it.
+    void FlushBatches();
+    // The state drawing the walked meshes one by one leaves: the material
+    // lists' texture binding, material and colour, culling, texturing, the
+    // last corner's normal and texture coordinate.
+    void ApplyWalkState();
+    // What a walked mesh's material set-up changes in the walk state.
+    void TrackMaterial(const MtlDspList_t* rec);
+    // The last corner's normal and texture coordinate of a mesh drawn on
+    // its own.
+    void TrackLastCorner(CMesh* mesh, bool textured);
+
     // The display-list walks, composed on the map's own matrix stack.
     void NodeEnum();
     void NodeEnumTree();
@@ -276,6 +304,71 @@ protected:
         float view[16] = {};              // projection times modelview under it
     };
     MeshRun_t m_meshRun;
+
+    // A mesh prepared for batched drawing.
+    struct BatchMesh_t {
+        uint32_t first = 0;           // first corner in m_batchCorners
+        uint32_t count = 0;           // its corners (whole faces)
+        float box[6] = {};            // bounding box of its corners: min x y z, max x y z
+        float lastNormal[3] = {};     // the last corner's smooth normal
+        float lastUV[2] = {};         // the last corner's texture coordinate (textured)
+    };
+    // What a material's display list does, for the walk state.
+    struct BatchMaterial_t {
+        bool binds = false;           // binds a texture (and sets the texture mode)
+        bool setsColour = false;      // sets the current colour (the material attribute 0)
+        float colour[4] = {};         // the colour it sets
+        uint32_t texture = 0;         // the texture it binds
+    };
+    // The GL state a batch draws under.
+    struct BatchKey_t {
+        bool textured = false;        // texturing on (the material's texture bound)
+        bool defaultMaterial = false; // a mesh without material (its own batches)
+        uint32_t texture = 0;
+        bool twoSide = false;         // textured two-sided: culling off
+        bool cull = false;            // culling on (one-sided)
+        bool specular = false;        // the default material's specular set
+        const MtlDspList_t* rec = nullptr;   // a material of the batch (textured: whose list binds)
+    };
+    // One batch of a session: its state and its meshes with their colours.
+    struct Batch_t {
+        BatchKey_t key;
+        std::vector<uint32_t> meshes;   // indices of m_batchMeshes
+        std::vector<float> colours;     // four floats per mesh
+    };
+    // The open batch session and the walk state it tracks.
+    struct BatchSession_t {
+        bool open = false;
+        bool grouped = false;
+        float clip[16] = {};          // projection times modelview at the start
+        size_t used = 0;              // batches in use
+        bool lighting = false;        // GL_LIGHTING at the start
+        bool specularDiffers = false; // the start's specular is not the default material's
+        float startSpecular[2][4] = {};   // front and back specular at the start
+        bool startCull = false;       // GL_CULL_FACE at the start
+        // the walk state (as drawing mesh by mesh would leave GL)
+        bool walked = false;          // a material set-up ran
+        const MtlDspList_t* lastRec = nullptr;     // the last mesh's material (null: default)
+        const MtlDspList_t* lastBinding = nullptr; // the last list that bound a texture
+        bool specularSet = false;     // a default-material mesh was walked
+        bool untexturedWalked = false;    // a mesh drawn with texturing off was walked
+        bool cullOn = false;          // culling
+        float colour[4] = {};         // the current colour
+        bool normalSet = false;
+        float normal[3] = {};
+        bool uvSet = false;
+        float uv[2] = {};
+        // what the drawn batches changed
+        bool drew = false;            // a batch was drawn (culling was set)
+        bool drewUntextured = false;  // texturing was switched off
+    };
+    std::vector<int32_t> m_batchIndex;          // per node: its m_batchMeshes index, -1 none
+    std::vector<BatchMesh_t> m_batchMeshes;
+    std::vector<float> m_batchCorners;          // 8 floats per corner: position, normal, u v
+    std::vector<BatchMaterial_t> m_batchMaterials;   // per material record
+    std::vector<Batch_t> m_batches;             // the session's batches (kept for their storage)
+    std::vector<float> m_batchScratch;          // a flush's corners: 12 floats, with colour
+    BatchSession_t m_batch;
 
 private:
     // Owns buffers, display lists and records: never copied.

@@ -73,7 +73,9 @@ struct SarrikOutput_t {
 // and the simulated wheel start afresh (wheel centred, motor off).
 void qxp_SarrikRunScript(const std::vector<SarrikInput_t>& inputs);
 
-// Ends the script; keyboard and controllers count again, nothing is logged.
+// Ends the script; keyboard and controllers count again, nothing is logged,
+// and the board's bytes and its update count are at rest as when the
+// library was loaded.
 void qxp_SarrikEndScript();
 
 // Every output command since the script started.

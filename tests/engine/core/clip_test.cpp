@@ -239,6 +239,7 @@ TEST(Clip, CopiesKeepTheirOwnBuffers)
     a.SutherlandHodgmanPolyClip(inside, 3);
     EXPECT_EQ(b.m_nVertexNum, 4u);
     EXPECT_EQ(c.m_pPoly[3].position.z, -1.0f);
-    b = b;
+    CQXClip& self = b;   // assigned to itself through another name
+    b = self;
     EXPECT_EQ(b.m_nVertexNum, 4u);
 }

@@ -16,7 +16,32 @@
 
 namespace {
 
-class GLState : public GLTest {
+// The extension entry points qx_Game_init fetches belong to the context
+// they were fetched on: each case clears them with its context, so the
+// next case starts as a fresh process does (qx_Game_close leaves them).
+class GLEntryPointsTest : public GLTest {
+protected:
+    void TearDown() override
+    {
+        qx_glMultiTexCoord2fARB = nullptr;
+        qx_glActiveTextureARB = nullptr;
+        qx_glClientActiveTextureARB = nullptr;
+        qx_glPointParameterfEXT = nullptr;
+        qx_glPointParameterfvEXT = nullptr;
+        qx_glArrayElementEXT = nullptr;
+        qx_glColorPointerEXT = nullptr;
+        qx_glDrawArraysEXT = nullptr;
+        qx_glEdgeFlagPointerEXT = nullptr;
+        qx_glGetPointervEXT = nullptr;
+        qx_glIndexPointerEXT = nullptr;
+        qx_glNormalPointerEXT = nullptr;
+        qx_glTexCoordPointerEXT = nullptr;
+        qx_glVertexPointerEXT = nullptr;
+        GLTest::TearDown();
+    }
+};
+
+class GLState : public GLEntryPointsTest {
 protected:
     void SetUp() override
     {
@@ -28,7 +53,7 @@ protected:
 };
 
 // A fresh context without qx_Game_init.
-class GLStateRaw : public GLTest {};
+class GLStateRaw : public GLEntryPointsTest {};
 
 void ExpectFloats(const std::vector<float>& got, std::vector<float> want, const char* what)
 {

@@ -41,21 +41,29 @@ static void ExpectNear(const RGBImage_t* im, int x, int y, int r, int g, int b)
     EXPECT_LE(std::abs(p[2] - b), 6) << x << "," << y;
 }
 
+// Baseline and progressive files alike (a progressive file holds the
+// picture in several scans, which the decoder gathers before the first
+// scanline comes out).
 TEST_F(ImageJPG, ColourFilesGiveRGBWithTheTopRowLast)
 {
-    const std::string jpg = qxt_MakeJPEG(32, 32, 3, Quadrants(), 100);
-    ASSERT_FALSE(jpg.empty());
-    WriteFile("quad.jpg", jpg);
-    CQXImageJPG img;
-    ASSERT_EQ(img.Load("quad.jpg"), 0);
-    RGBImage_t* im = img.GetImage();
-    EXPECT_EQ(im->channels, 3);
-    EXPECT_EQ(im->width, 32);
-    EXPECT_EQ(im->height, 32);
-    ExpectNear(im, 8, 8, 0, 0, 255);       // bottom left: blue
-    ExpectNear(im, 24, 8, 255, 255, 255);  // bottom right: white
-    ExpectNear(im, 8, 24, 255, 0, 0);      // top left: red
-    ExpectNear(im, 24, 24, 0, 255, 0);     // top right: green
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const std::string jpg = qxt_MakeJPEG(32, 32, 3, Quadrants(), 100, progressive);
+        ASSERT_FALSE(jpg.empty());
+        // The frame marker says which: SOF2 (0xFFC2) progressive, SOF0 baseline.
+        EXPECT_EQ(jpg.find("\xFF\xC2") != std::string::npos, progressive);
+        WriteFile("quad.jpg", jpg);
+        CQXImageJPG img;
+        ASSERT_EQ(img.Load("quad.jpg"), 0);
+        RGBImage_t* im = img.GetImage();
+        EXPECT_EQ(im->channels, 3);
+        EXPECT_EQ(im->width, 32);
+        EXPECT_EQ(im->height, 32);
+        ExpectNear(im, 8, 8, 0, 0, 255);       // bottom left: blue
+        ExpectNear(im, 24, 8, 255, 255, 255);  // bottom right: white
+        ExpectNear(im, 8, 24, 255, 0, 0);      // top left: red
+        ExpectNear(im, 24, 24, 0, 255, 0);     // top right: green
+    }
 }
 
 TEST_F(ImageJPG, GreyFilesAreWidenedToRGB)

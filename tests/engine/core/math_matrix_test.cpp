@@ -169,7 +169,8 @@ TEST_F(Matrix, ConstructionAndCopies)
     EXPECT_EQ(d.m_pStack->size(), 1u);
     d.PopMatrix();
     EXPECT_EQ(std::memcmp(d.GetMatrix(), ident, sizeof(ident)), 0);
-    d = d;
+    CQXMatrix& self = d;   // assigned to itself through another name
+    d = self;
     EXPECT_EQ(std::memcmp(d.GetMatrix(), ident, sizeof(ident)), 0);
 
     m.Zero();

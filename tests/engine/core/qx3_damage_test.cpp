@@ -355,6 +355,61 @@ TEST_F(QX3DamageTest, FileCutAnywhereKeepsWhatCameBefore)
     }
 }
 
+// Counts whose arrays the file does not hold are cut to what was read, and
+// the load says so: the model set-up sizes its scratch arrays by them (an
+// 87-byte file declaring 0x7FFFFFFF faces once asked for 3 x 232 GB).
+TEST_F(QX3DamageTest, CountsWithoutTheirArraysAreCut)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ChunkWriter&)> write;
+        const char* fault;
+        uint32_t vertices, faces;   // the counts kept
+        bool faceArray;             // the face array is still held
+    };
+    const Case cases[] = {
+        { "0x7FFFFFFF faces and no face array (87 bytes)",
+          [](ChunkWriter& w) { w.scene("Box").mesh("M", "Scene Root").info(0, 0x7FFFFFFFu); },
+          "mesh node 0 declares 2147483647 faces without their array", 0, 0, false },
+        { "20 M faces and no face array",
+          [](ChunkWriter& w) { w.scene("S").mesh("M").info(3, 20000000u).vertices(kTri); },
+          "mesh node 0 declares 20000000 faces without their array", 3, 0, false },
+        { "vertices declared and never given, faces naming them",
+          [](ChunkWriter& w) {
+              w.scene("S").mesh("A").geometry(kTri, { 0, 1, 2 });
+              w.mesh("B").info(0x7FFFFFFFu, 1).faces({ 0, 1, 2 });
+          },
+          "mesh node 1 declares 2147483647 vertices without their array", 0, 0, true },
+        { "a face array too short for its count",
+          [](ChunkWriter& w) { w.scene("S").mesh("M").info(3, 1000).vertices(kTri).faces({ 0, 1, 2 }); },
+          "face array does not fit", 3, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChunkWriter w;
+        c.write(w);
+        CQX3D model;
+        LoadDamaged(model, w.bytes(), c.fault);
+        CMesh* mesh = MeshAt(model, model.m_pNodeList->size() - 1);
+        ASSERT_NE(nullptr, mesh);
+        EXPECT_EQ(c.vertices, mesh->GetVertexNumber());
+        EXPECT_EQ(c.faces, mesh->GetFaceNumber());
+        uint32_t* f = nullptr;
+        EXPECT_EQ(c.faceArray ? 1 : 0xE000, mesh->GetFaceList(&f));
+    }
+    // The first case is the file found by fuzzing, byte for byte.
+    ChunkWriter w;
+    cases[0].write(w);
+    EXPECT_EQ(87u, w.bytes().size());
+    // A mesh before the damaged one keeps its counts.
+    ChunkWriter two;
+    cases[2].write(two);
+    CQX3D model;
+    LoadDamaged(model, two.bytes(), cases[2].fault);
+    EXPECT_EQ(1u, MeshAt(model, 0)->GetFaceNumber());
+    EXPECT_EQ(3u, MeshAt(model, 0)->GetVertexNumber());
+}
+
 TEST_F(QX3DamageTest, EmptyFileIsDamagedAndHoldsNothing)
 {
     ASSERT_TRUE(qxt_WriteFile("empty.qx3", ""));
@@ -366,3 +421,75 @@ TEST_F(QX3DamageTest, EmptyFileIsDamagedAndHoldsNothing)
 }
 
 }  // namespace
+
+// Long face and texture-face lists are checked at every place: the check
+// runs four indices at a time and then the rest, so an index equal to the
+// count (the first one past the end) and an index at the last place of a
+// group of four are refused like one in the rest of the list.
+TEST_F(QX3DamageTest, EveryPlaceOfALongFaceListIsChecked)
+{
+    // Three faces: places 0 to 3 and 4 to 7 are checked as groups of four,
+    // place 8 on its own.
+    const std::vector<uint32_t> good = { 0, 1, 2, 2, 1, 0, 1, 2, 0 };
+    auto with = [&](size_t place, uint32_t index) {
+        std::vector<uint32_t> f = good;
+        f[place] = index;
+        return f;
+    };
+    struct Case {
+        const char* what;
+        size_t place;
+        uint32_t index;   // 3 is the vertex count (and the texture-vertex count)
+    };
+    const Case cases[] = {
+        { "the count at the first place", 0, 3 },
+        { "the count inside the second group", 5, 3 },
+        { "the count at the fourth place", 3, 3 },
+        { "far past the end at the fourth place", 3, 1000 },
+        { "far past the end at the eighth place", 7, 1000 },
+        { "the count in the rest after the groups", 8, 3 },
+    };
+    const std::vector<float> uvw = { 0, 0, 0, 1, 0, 0, 0, 1, 0 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> bad = with(c.place, c.index);
+        {
+            SCOPED_TRACE("faces");
+            ChunkWriter w;
+            w.scene("S").mesh("M").geometry(kTri, bad);
+            CQX3D model;
+            LoadDamaged(model, w.bytes(), "face index past the vertices");
+            uint32_t* f = nullptr;
+            EXPECT_EQ(0xE000, MeshAt(model, 0)->GetFaceList(&f));
+        }
+        {
+            SCOPED_TRACE("texture faces after the texture vertices");
+            ChunkWriter w;
+            w.scene("S").mesh("M").geometry(kTri, good).tvertices(uvw).tfaces(bad);
+            CQX3D model;
+            LoadDamaged(model, w.bytes(), "texture face index past the texture vertices");
+            uint32_t* f = nullptr;
+            EXPECT_EQ(0xE000, MeshAt(model, 0)->GetTFaceList(&f));
+        }
+        {
+            SCOPED_TRACE("texture faces before the texture vertices");
+            ChunkWriter w;
+            w.scene("S").mesh("M").geometry(kTri, good).tfaces(bad).tvertices(uvw);
+            CQX3D model;
+            LoadDamaged(model, w.bytes(), "texture face index past the texture vertices");
+            float* tv = nullptr;
+            EXPECT_EQ(0xE000, MeshAt(model, 0)->GetTVertexList(&tv));
+        }
+    }
+    // The same lists with every index in range load whole.
+    ChunkWriter w;
+    w.scene("S").mesh("M").geometry(kTri, good).tvertices(uvw).tfaces(good);
+    ASSERT_TRUE(qxt_WriteFile("good.qx3", w.bytes()));
+    MessageCapture messages;
+    CQX3D model;
+    EXPECT_TRUE(model.LoadFile("good.qx3"));
+    EXPECT_TRUE(messages.Messages().empty());
+    uint32_t* f = nullptr;
+    EXPECT_EQ(1, MeshAt(model, 0)->GetFaceList(&f));
+    EXPECT_EQ(1, MeshAt(model, 0)->GetTFaceList(&f));
+}

@@ -219,14 +219,14 @@ TEST_F(QX3LoadTest, UnknownChunksBetweenKnownOnesArePassedOver)
     ChunkWriter w;
     w.scene("Scene")
         .mesh("A")
-        .info(3, 1)
+        .info(3, 0)
         .leaf(0x1234, std::string(40, '\x7f'))            // unknown, with a payload
         .vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 })
         .closeTo(0x3D3D)
         .begin(0x9999).leaf(0xB010, std::string(36, 'x')).end()   // unknown container
         .leaf(0xB020, std::string(124, '\0'))             // map-only: skipped in QX3
         .mesh("B")
-        .info(3, 1)
+        .info(3, 0)
         .vertices({ 5, 5, 5, 6, 6, 6, 7, 7, 7 });
     ASSERT_TRUE(w.save("two.qx3"));
 
@@ -467,6 +467,49 @@ TEST_F(QX3LoadTest, StoredFaceNormalsAreReadWhenWord7Is1)
     EXPECT_EQ(0.75f / len, got[8]);
 }
 
+// With stored face normals a face may have two corners at one position
+// (its computed normal would be zero): it adds its normal to that
+// position's sum once, whichever two corners share it.
+TEST_F(QX3LoadTest, AFaceAddsItsStoredNormalOnceToAPositionTwoOfItsCornersShare)
+{
+    // Vertices 0 and 1 stand at the origin; 2 and 3 on the x and y axes.
+    const std::vector<float> v = { 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0 };
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> first;   // the face with two corners at the origin
+    };
+    const Case cases[] = {
+        { "first and second corner", { 0, 1, 2 } },
+        { "first and third corner", { 0, 2, 1 } },
+        { "second and third corner", { 2, 0, 1 } },
+    };
+    const float r = 1.0f / std::sqrt(2.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> f = c.first;
+        f.insert(f.end(), { 0, 2, 3 });
+        ChunkWriter w;
+        w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 1 })     // word 7 is 1: face normals stored
+            .mesh("M").geometry(v, f)
+            .faceNormals({ 0, 0, 1, 1, 0, 0 })
+            .smoothNormals();
+        ASSERT_TRUE(w.save("n.qx3"));
+        CQX3D model;
+        ASSERT_TRUE(model.LoadFile("n.qx3"));
+        float* got = nullptr;
+        ASSERT_EQ(1, Node<CMesh>(model, 0)->GetSmoothNormal(&got));
+        // (0, 0, 1) once and (1, 0, 0) once at the origin and at vertex 2;
+        // vertex 3 is in the second face only.
+        const float expected[4][3] = { { r, 0, r }, { r, 0, r }, { r, 0, r }, { 1, 0, 0 } };
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(i);
+            EXPECT_FLOAT_EQ(expected[i][0], got[i * 3]);
+            EXPECT_FLOAT_EQ(expected[i][1], got[i * 3 + 1]);
+            EXPECT_FLOAT_EQ(expected[i][2], got[i * 3 + 2]);
+        }
+    }
+}
+
 TEST_F(QX3LoadTest, LongNamesAreCutToTheirBuffers)
 {
     const std::string longName(300, 'n');
@@ -517,7 +560,7 @@ TEST_F(QX3LoadTest, MissingFileIsReportedByItsPath)
 TEST_F(QX3LoadTest, SecondLoadReplacesTheFirst)
 {
     ChunkWriter first;
-    first.scene("S").mesh("One").info(1, 0).helper("Two").material("Mat");
+    first.scene("S").mesh("One").info(1, 0).vertices({ 0, 0, 0 }).helper("Two").material("Mat");
     ASSERT_TRUE(first.save("a.qx3"));
     // The second file's first chunks need a mesh, helper and material but
     // come before any: they must not reach the first file's deleted records.

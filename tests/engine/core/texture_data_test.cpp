@@ -104,7 +104,8 @@ TEST(VertexData, AssignmentCopiesIntoBuffersOfItsOwn)
     EXPECT_EQ(b.GetBipadVertexPointer()[3 * 500 - 1], 2.0f * (3 * 500 - 1));
     a.GetNormalPointer()[0] = 99;
     EXPECT_EQ(b.GetNormalPointer()[0], 0.0f);
-    b = b;
+    CQXVertexData& self = b;   // assigned to itself through another name
+    b = self;
     EXPECT_EQ(b.GetVertexPointer()[5], -5.0f);
 }
 

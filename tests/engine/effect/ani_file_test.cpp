@@ -210,6 +210,10 @@ TEST_F(AniFile, ConvertWithoutAGoodRawFile)
         {"fewer frames than counted", true, qxt_MakeAniRaw(3, 2, 2, Frames(2, 2, 2) + "xyz"),
          "fewer frames than the header counts"},
         {"a frame too large for the coder", true, qxt_MakeAniRaw(1, 65535, 65535, ""), "frame size too large"},
+        // 65535 frames of nothing would pass the size check and write
+        // 1.44 MB of empty planes.
+        {"frames of no width", true, qxt_MakeAniRaw(65535, 0, 7, ""), "frames of no pixels"},
+        {"frames of no height", true, qxt_MakeAniRaw(3, 7, 0, ""), "frames of no pixels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,9 +3,11 @@
 // bound to it and started as the start-camera set-up does, and the play
 // frame's two moves.
 //
-// The control's jump, ground and camera memory is process-wide; every test
-// case runs in its own process, so each starts from that memory's initial
-// state.
+// The control's jump, ground and camera memory is process-wide and no
+// reset clears it. The fixture lets the shared camera pull out again
+// before each case (as a fresh process has it: nothing pulled in); a case
+// that needs the ground memory in a known state makes it with a probe of
+// its own.
 #ifndef QX_TEST_MODEL_CONTROL_TEST_KIT_H
 #define QX_TEST_MODEL_CONTROL_TEST_KIT_H
 
@@ -32,6 +34,35 @@ inline CQXVector qxt_Forward(float heading)
 
 class ModelControlTest : public SceneMapTest {
 protected:
+    void SetUp() override
+    {
+        SceneMapTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ReleaseSharedPull();
+    }
+
+    // Turns a control on an open way until the pull fraction that every
+    // control shares is back at 0 (it lets out 0.021 of the arm a frame).
+    void ReleaseSharedPull()
+    {
+        TestSceneMap m;
+        MapWriter w;
+        w.way(1, -100, -100, 100, 100, 0);
+        LoadCity(m, w, { qxt_WayRecord(0) });
+        // Bound and placed without a ground probe: the turns below touch
+        // the camera memory alone.
+        CQXModelControl c;
+        c.Initialize(&m);
+        c.SetTargetLength(30);
+        CQXVector eye(0, 30, 0), target(0, 0, 0);
+        c.Set(eye, target);
+        float heading = 0.0f;
+        for (int frame = 0; frame < 60; frame++)
+            c.Move(1, 0.0f, &heading, 1);
+        EXPECT_VEC_NEAR(c.GetCameraCollisionInfo(), 0, 0, 0, 0);
+    }
+
     // Saves the city and its visibility file, loads both and sets the rear
     // box around the origin (where the writer's nodes stand).
     void LoadCity(TestSceneMap& m, MapWriter& w, const std::vector<qxt_BinRecord>& records)

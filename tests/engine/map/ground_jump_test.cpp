@@ -245,6 +245,12 @@ TEST_F(GroundTest, PitchDropOfTenTruncatedDegreesStartsACrestJump)
     LoadFlat(m);
     CQXModelControl c;
     c.Initialize(&m);
+    // The probe memory is the process's: one probe on the flat ground at
+    // the first look-up of the table makes it that look-up.
+    c.m_fLookUp = 12.7f;
+    CQXVector ground(0, 0, 1);
+    ASSERT_EQ(c.GetHeight(ground, 0), 1);
+    c.SetFlagJump(0);
     // Look-up before each probe and whether that probe starts a jump:
     // truncated 12 to 3 is a drop of 9, 12 to 2 a drop of 10.
     struct Case {

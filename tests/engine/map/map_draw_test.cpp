@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ImageWriters.h"
+#include "QXGL.h"   // qx_SetBatchedDrawing
 #include "SceneMapTestKit.h"
 
 namespace {
@@ -598,6 +601,91 @@ TEST_F(MapDrawTest, MeshesInARowKeepTheirOwnMaterialsAndThoseOutOfViewDrawNothin
     EXPECT_TRUE(qxt_IsEnabled(GL_TEXTURE_2D));
 }
 
+// A mesh all of whose corners lie outside the view, each beyond another
+// edge, may still cover part of the window: here its corners lie right of
+// it, below it and beyond both, and the triangle covers the window's
+// lower-right corner. Only a mesh whose corners all lie beyond one and the
+// same edge is left out.
+TEST_F(MapDrawTest, AMeshWithItsCornersBeyondDifferentEdgesIsStillDrawn)
+{
+    struct Case {
+        const char* what;
+        std::vector<float> corners;
+        bool drawn;
+    };
+    const Case cases[] = {
+        { "right, below, and right and below: covers the lower-right corner",
+          { 2100, -1800, 0, 1800, -2100, 0, 2100, -2100, 0 }, true },
+        { "the same corners in the other order",
+          { 2100, -2100, 0, 1800, -2100, 0, 2100, -1800, 0 }, true },
+        { "all three right of the window", { 2100, -1800, 0, 2300, -2100, 0, 2100, -2100, 0 }, false },
+        { "all three below the window", { 1800, -2100, 0, 1900, -2300, 0, 2100, -2100, 0 }, false },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        City c;
+        Material(c, "red", 1, 0, 0, 0);
+        c.way(1, -50, -50, 50, 50);
+        c.names.push_back("corner");
+        c.map.mesh("corner", k.corners, { 0, 1, 2 }, 0, "Scene Root");
+        c.at(0, 300);   // the node stands inside the near rectangle
+        DrawMap m;
+        LoadCity(m, c, {}, { Record(c["WAY_0001"], { c["corner"] }) });
+        Update(m);
+        Drawn(m, [&] { m.Draw(); });
+        // What comes back lies in the window's lower-right corner.
+        size_t inCorner = 0;
+        for (const qxt_FeedbackItem& it : m_items) {
+            bool corner = it.token == GL_POLYGON_TOKEN && !it.vertices.empty();
+            for (const qxt_FeedbackVertex& v : it.vertices)
+                corner = corner && v.x > 620.0f && v.y < 20.0f;
+            inCorner += corner ? 1 : 0;
+        }
+        EXPECT_EQ(inCorner, m_items.size());
+        EXPECT_EQ(!m_items.empty(), k.drawn);
+    }
+}
+
+// A mesh left out because it lies wholly outside the view still leaves GL's
+// current normal as drawing its triangles would: the smooth normal of its
+// last corner, not that of the mesh drawn before it.
+TEST_F(MapDrawTest, AMeshOutsideTheViewLeavesItsLastCornersNormal)
+{
+    City c;
+    Material(c, "red", 1, 0, 0, 0);
+    c.way(1, -50, -50, 50, 50).tri("flat", 0, 300, 0);
+    // Right of the window and tilted: its normal leans toward -x.
+    c.names.push_back("gone");
+    c.map.mesh("gone", { 2500, 300, 0, 2600, 300, 100, 2500, 400, 0 }, { 0, 1, 2 }, 0, "Scene Root");
+    c.at(100, 300);
+    DrawMap m;
+    LoadCity(m, c, {}, { Record(c["WAY_0001"], { c["flat"], c["gone"] }) });
+    Update(m);
+    float* n = nullptr;
+    ASSERT_EQ(m.Mesh(c["gone"])->GetSmoothNormal(&n), 1);
+    const std::vector<float> last(n + 6, n + 9);   // the normal of vertex 2, the last corner
+    ASSERT_LT(last[0], -0.5f);
+    glNormal3f(0.0f, 1.0f, 0.0f);
+    // Nothing comes back from the mesh outside the view.
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "flat" }));
+    const std::vector<float> current = qxt_GetFloats(GL_CURRENT_NORMAL, 3);
+    for (int i = 0; i < 3; i++)
+        EXPECT_FLOAT_EQ(current[i], last[i]) << i;
+
+    // The other way round the normal is the flat mesh's (0, 0, 1).
+    DrawMap m2;
+    City c2;
+    Material(c2, "red", 1, 0, 0, 0);
+    c2.way(1, -50, -50, 50, 50);
+    c2.names.push_back("gone");
+    c2.map.mesh("gone", { 2500, 300, 0, 2600, 300, 100, 2500, 400, 0 }, { 0, 1, 2 }, 0, "Scene Root");
+    c2.at(100, 300).tri("flat", 0, 300, 0);
+    LoadCity(m2, c2, {}, { Record(c2["WAY_0001"], { c2["gone"], c2["flat"] }) });
+    Update(m2);
+    EXPECT_EQ(Drawn(m2, [&] { m2.Draw(); }), Names({ "flat" }));
+    EXPECT_EQ(qxt_GetFloats(GL_CURRENT_NORMAL, 3), std::vector<float>({ 0, 0, 1 }));
+}
+
 TEST_F(MapDrawTest, TwoSidedTexturedMeshesDrawWithCullingOff)
 {
     WriteFile("Image/stone.tga", qxt_MakeTGA(2, 2, 24, qxt_Pattern(12)));
@@ -619,6 +707,245 @@ TEST_F(MapDrawTest, TwoSidedTexturedMeshesDrawWithCullingOff)
     glCullFace(GL_BACK);
     EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "tex2", "tex2again" }));
     EXPECT_TRUE(qxt_IsEnabled(GL_CULL_FACE));
+}
+
+// ---- batched drawing --------------------------------------------------------
+
+namespace {
+
+// What a frame of the passes shows and leaves in GL.
+struct PassResult {
+    std::vector<unsigned char> pixels;
+    float colour[4], normal[3], uv[4], specular[2][4], diffuse[4];
+    GLint texture, envMode, depth;
+    GLenum error;
+    bool cull, texturing, colourArray;
+};
+
+PassResult DrawPasses(DrawMap& m, const std::function<void()>& state)
+{
+    // What the passes may leave as they found it starts the same.
+    glNormal3f(0, 0, 1);
+    glTexCoord2f(0, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    state();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m.Draw();
+    m.DrawAlpha();
+    PassResult r;
+    r.pixels.resize(640 * 480 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, r.pixels.data());
+    glGetFloatv(GL_CURRENT_COLOR, r.colour);
+    glGetFloatv(GL_CURRENT_NORMAL, r.normal);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, r.uv);
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, r.specular[0]);
+    glGetMaterialfv(GL_BACK, GL_SPECULAR, r.specular[1]);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, r.diffuse);
+    r.texture = qxt_GetInt(GL_TEXTURE_BINDING_2D);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &r.envMode);
+    r.depth = qxt_GetInt(GL_MODELVIEW_STACK_DEPTH);
+    r.error = glGetError();
+    r.cull = qxt_IsEnabled(GL_CULL_FACE);
+    r.texturing = qxt_IsEnabled(GL_TEXTURE_2D);
+    r.colourArray = qxt_IsEnabled(GL_COLOR_ARRAY);
+    return r;
+}
+
+std::vector<float> V(const float* f, int n) { return std::vector<float>(f, f + n); }
+
+// A quad from (x0, y0) to (x1, y1) at height z, facing up (down when asked).
+void Quad(City& c, const std::string& name, float x0, float y0, float x1, float y1, float z, uint16_t mtl,
+          bool down = false)
+{
+    c.names.push_back(name);
+    c.map.mesh(name, { x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z },
+               down ? std::vector<uint32_t>{ 0, 2, 1, 0, 3, 2 } : std::vector<uint32_t>{ 0, 1, 2, 0, 2, 3 },
+               { 0, 0, 1, 0, 1, 1, 0, 1 }, mtl);
+    c.at(0.5f * (x0 + x1), 0.5f * (y0 + y1));
+}
+
+// A quad whose node carries its own transform (moved by dx), so its world
+// matrix is not the identity.
+void MovedQuad(City& c, const std::string& name, float x, float y, float dx, uint16_t mtl)
+{
+    c.names.push_back(name);
+    ChunkWriter& w = c.map.chunks();
+    w.mesh(name, "Scene Root");
+    w.nodeTM(qxt_NodeTM({ x + dx, y, 0 })).localTM(qxt_NodeTM({ dx, 0, 0 })).pivotOffset(qxt_PivotTranslate());
+    w.mapInfo(4, 2).vertices({ x - 50, y - 50, 0, x + 50, y - 50, 0, x + 50, y + 50, 0, x - 50, y + 50, 0 });
+    w.faces({ 0, 1, 2, 0, 2, 3 }).faceNormals().smoothNormals();
+    w.tvertices({ 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0 }).tfaces({ 0, 1, 2, 0, 2, 3 }).mtlListOne(mtl);
+}
+
+// One case: the map, its lists and the GL state the passes start from.
+struct BatchCase {
+    const char* what;
+    std::function<void(City&)> build;               // materials and nodes after the way
+    std::vector<std::string> opaque, alpha;         // the way-near list and the alpha list
+    std::function<void()> state;                    // GL state before the passes
+    int mtlAttr;
+};
+
+} // namespace
+
+TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
+{
+    WriteFile("Image/stone.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 3)));
+    WriteFile("Image/brick.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 7)));
+    auto materials = [](City& c) {
+        Material(c, "red", 1, 0, 0, 0);                   // 0
+        Material(c, "blue", 0, 0, 1, 0);                  // 1
+        Material(c, "stone", 1, 1, 1, 0, "stone.tga");    // 2
+        Material(c, "brick", 1, 1, 1, 0, "brick.tga");    // 3
+        Material(c, "stone2", 1, 1, 1, 1, "stone.tga");   // 4: two-sided
+        Material(c, "green", 0, 1, 0, 0);                 // 5
+    };
+    auto unlit = [] { glDisable(GL_LIGHTING); glDisable(GL_CULL_FACE); glColor4f(0.3f, 0.6f, 0.9f, 1.0f); };
+    auto lit = [] {
+        const float specular[4] = { 0.2f, 0.3f, 0.4f, 1.0f };
+        const float light[4] = { 0.3f, -0.5f, 1.0f, 0.0f };
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glLightfv(GL_LIGHT0, GL_POSITION, light);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
+        glDisable(GL_CULL_FACE);
+        glColor4f(0.3f, 0.6f, 0.9f, 1.0f);
+    };
+    const std::vector<BatchCase> cases = {
+        { "colours of untextured materials with textures between them",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "r0", -450, 100, -330, 300, 0, 0);
+              Quad(c, "b0", -300, 100, -180, 300, 0, 1);
+              Quad(c, "s0", -150, 100, -30, 300, 0, 2);
+              Quad(c, "r1", 0, 100, 120, 300, 0, 0);
+              Quad(c, "k0", 150, 100, 270, 300, 0, 3);
+              Quad(c, "g0", 300, 100, 420, 300, 0, 5);
+          },
+          { "r0", "b0", "s0", "r1", "k0", "g0" }, {}, unlit, 0 },
+        { "lit meshes without material among textured ones",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "s0", -450, 100, -330, 300, 0, 2);
+              MultiMaterialTri(c, "none0", -240, 200, {});
+              Quad(c, "s1", -150, 100, -30, 300, 0, 2);
+              Quad(c, "r0", 0, 100, 120, 300, 0, 0);
+              MultiMaterialTri(c, "none1", 210, 200, {});
+          },
+          { "s0", "none0", "s1", "r0", "none1" }, {}, lit, 0 },
+        { "a two-sided mesh turns culling on for the meshes after it",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "down0", -450, 100, -330, 300, 0, 2, true);
+              Quad(c, "two", -300, 100, -180, 300, 0, 4, true);
+              Quad(c, "down1", -150, 100, -30, 300, 0, 2, true);
+              Quad(c, "up", 0, 100, 120, 300, 0, 3);
+          },
+          { "down0", "two", "down1", "up" }, {}, unlit, 0 },
+        { "meshes of two textures overlapping at equal depth keep their order",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "s0", -300, 0, 0, 300, 0, 2);
+              Quad(c, "k0", -150, 100, 150, 400, 0, 3);
+              Quad(c, "s1", -50, 200, 250, 500, 0, 2);
+          },
+          { "s0", "k0", "s1" }, {}, unlit, 0 },
+        { "the last mesh lies outside the view",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "s0", -300, 100, -180, 300, 0, 2);
+              Quad(c, "r0", 0, 100, 120, 300, 0, 0);
+              c.names.push_back("beyond");
+              c.map.mesh("beyond", { 200, 300, 200000, 220, 300, 200030, 210, 320, 200000 }, { 0, 1, 2 },
+                         { 0.25f, 0.5f, 0.75f, 0.5f, 0.5f, 0.75f }, 2);
+              c.at(0, 300);
+          },
+          { "s0", "r0", "beyond" }, {}, unlit, 0 },
+        { "the texture the walk bound last stays bound after an untextured mesh",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "k0", -450, 100, -330, 300, 0, 3);
+              Quad(c, "s0", -300, 100, -180, 300, 0, 2);
+              Quad(c, "k1", -150, 100, -30, 300, 0, 3);
+              Quad(c, "r0", 0, 100, 120, 300, 0, 0);
+          },
+          { "k0", "s0", "k1", "r0" }, {}, unlit, 0 },
+        { "material lists that leave the colour alone",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "r0", -300, 100, -180, 300, 0, 0);
+              Quad(c, "s0", -150, 100, -30, 300, 0, 2);
+              Quad(c, "b0", 0, 100, 120, 300, 0, 1);
+          },
+          { "r0", "s0", "b0" }, {}, unlit, 1 },
+        { "the alpha pass draws its overlapping meshes in list order",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "solid", -450, 100, -330, 300, 0, 0);
+              Quad(c, "ALP_r0", -300, 0, 0, 300, 0, 0);
+              Quad(c, "ALP_b0", -150, 100, 150, 400, 0, 1);
+              Quad(c, "ALP_r1", -50, 200, 250, 500, 0, 0);
+          },
+          { "solid" }, { "ALP_r0", "ALP_b0", "ALP_r1" }, unlit, 0 },
+        { "a mesh with a transform of its own draws on its own between batched ones",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "s0", -450, 100, -330, 300, 0, 2);
+              MovedQuad(c, "moved", -300, 200, 60, 3);
+              Quad(c, "k0", -150, 100, -30, 300, 0, 3);
+              Quad(c, "s1", 150, 100, 270, 300, 0, 2);
+          },
+          { "s0", "moved", "k0", "s1" }, {}, lit, 0 },
+    };
+    for (const BatchCase& bc : cases) {
+        SCOPED_TRACE(bc.what);
+        City c;
+        c.way(1, -50, -50, 50, 50);
+        bc.build(c);
+        DrawMap m;
+        m.SetIsMtlAttr((unsigned char)bc.mtlAttr);
+        std::vector<int32_t> opaque, alpha;
+        for (const std::string& n : bc.opaque)
+            opaque.push_back(c[n]);
+        for (const std::string& n : bc.alpha)
+            alpha.push_back(c[n]);
+        LoadCity(m, c, {}, { Record(c["WAY_0001"], opaque, {}, {}, {}, alpha) });
+        Update(m);
+        qx_SetBatchedDrawing(0);
+        const PassResult one = DrawPasses(m, bc.state);
+        qx_SetBatchedDrawing(1);
+        const PassResult batched = DrawPasses(m, bc.state);
+        size_t differ = 0;
+        for (size_t k = 0; k < one.pixels.size(); k += 4)
+            differ += std::memcmp(&one.pixels[k], &batched.pixels[k], 4) != 0;
+        EXPECT_EQ(differ, 0u);
+        size_t lit = 0;
+        for (size_t k = 0; k < one.pixels.size(); k += 4)
+            lit += one.pixels[k] + one.pixels[k + 1] + one.pixels[k + 2] > 0;
+        EXPECT_GT(lit, 0u) << "the passes drew nothing";
+        EXPECT_EQ(V(batched.colour, 4), V(one.colour, 4));
+        EXPECT_EQ(V(batched.normal, 3), V(one.normal, 3));
+        EXPECT_EQ(V(batched.uv, 4), V(one.uv, 4));
+        EXPECT_EQ(V(batched.specular[0], 4), V(one.specular[0], 4));
+        EXPECT_EQ(V(batched.specular[1], 4), V(one.specular[1], 4));
+        EXPECT_EQ(V(batched.diffuse, 4), V(one.diffuse, 4));
+        EXPECT_EQ(batched.texture, one.texture);
+        EXPECT_EQ(batched.envMode, one.envMode);
+        EXPECT_EQ(batched.depth, one.depth);
+        EXPECT_EQ(batched.error, (GLenum)GL_NO_ERROR);
+        EXPECT_EQ(one.error, (GLenum)GL_NO_ERROR);
+        EXPECT_EQ(batched.cull, one.cull);
+        EXPECT_EQ(batched.texturing, one.texturing);
+        EXPECT_EQ(batched.colourArray, one.colourArray);
+    }
+    qx_SetBatchedDrawing(1);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
 }
 
 // ---- variants without a caller -----------------------------------------------

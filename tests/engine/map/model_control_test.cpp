@@ -509,6 +509,44 @@ TEST_F(MoveTest, WallFacingAwayFromTheEyeStartsNoSlide)
     EXPECT_EQ(c.m_iSlideDriven, 0);
 }
 
+// Whether a wall hit starts a slide is read from the eye-push product
+// truncated toward zero: a product strictly between -1 and 0 (a short arm
+// meeting the wall at a slant) counts as 0 and starts one; -1 and below
+// start none.
+TEST_F(MoveTest, TheEyePushProductIsTruncatedBeforeItsSignIsRead)
+{
+    struct Case {
+        const char* what;
+        unsigned int arm;
+        float heading;
+        float product;   // eye offset . push, the push being (0, -1, 0)
+        int slide;
+    };
+    const Case cases[] = {
+        { "an arm of 1 at a slant", 1, 11.4783f, -0.98f, 1 },
+        { "an arm of 1 head-on", 1, 0.0f, -1.0f, 0 },
+        { "an arm of 30 at the same slant", 30, 11.4783f, -29.4f, 0 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TestSceneMap m;
+        CQXModelControl c;
+        // The arm points +y; a negative speed drives the model toward the
+        // eye, into the front of the wall at y = 20.
+        MapWriter w;
+        WallCity(w);
+        LoadCity(m, w, { qxt_WayRecord(0, { 1 }) });
+        Start(c, m, CQXVector(0, 18.5f, 0), k.heading, k.arm);
+        Step(c, -0.1f, k.heading);
+        ASSERT_EQ(c.GetFlagColModel(), 1);
+        EXPECT_VEC_NEAR(c.m_pSlide->normal, 0, -1, 0, 1e-5);
+        EXPECT_NEAR(c.m_vEye.DotProduct(c.m_vEye, c.m_pSlide->normal), k.product, 2e-3);
+        EXPECT_EQ(c.m_pSlide->type, k.slide);
+        // The model is pushed off the wall either way.
+        EXPECT_LT(c.m_vTarget.y, 20.0f);
+    }
+}
+
 // ---- floor-like faces and the way in use ---------------------------------------------
 
 // Way 1 south of y = 10 (node 0), way 2 north of it (node 2), and on way 1's

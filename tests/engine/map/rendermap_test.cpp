@@ -187,8 +187,10 @@ TEST_F(RenderMapTest, ParDummiesNumberOnAcrossMapsAndPlaceTheirChildren)
     TestSceneMap m1;
     Load(m1, first, 0, "first");
     ASSERT_EQ(m1.m_pParDummyList->size(), 2u);
-    EXPECT_EQ((*m1.m_pParDummyList)[0]->index, 0);
-    EXPECT_EQ((*m1.m_pParDummyList)[1]->index, 1);
+    // The counter is the process's: it starts where the maps loaded before
+    // in this process left it (0 in a fresh one) and numbers on from there.
+    const int base = (*m1.m_pParDummyList)[0]->index;
+    EXPECT_EQ((*m1.m_pParDummyList)[1]->index, base + 1);
 
     MapWriter second;
     second.helper("PAR_c", { 0, 0, 0 })
@@ -198,14 +200,14 @@ TEST_F(RenderMapTest, ParDummiesNumberOnAcrossMapsAndPlaceTheirChildren)
     TestSceneMap m2;
     Load(m2, second, 0, "second");
     ASSERT_EQ(m2.m_pParDummyList->size(), 1u);
-    EXPECT_EQ((*m2.m_pParDummyList)[0]->index, 2);
-    EXPECT_EQ(m2.GetPAR_IndexName(2), "PAR_c");
-    EXPECT_EQ(m2.GetPAR_IndexName(0), "");
-    EXPECT_EQ(m1.GetPAR_IndexName(0), "PAR_a");
+    EXPECT_EQ((*m2.m_pParDummyList)[0]->index, base + 2);
+    EXPECT_EQ(m2.GetPAR_IndexName(base + 2), "PAR_c");
+    EXPECT_EQ(m2.GetPAR_IndexName(base), "");
+    EXPECT_EQ(m1.GetPAR_IndexName(base), "PAR_a");
 
     CNodeObject* child = m2.Node(1);
     EXPECT_EQ(child->m_sParentIndex, -1);
-    EXPECT_EQ(child->GetParentDummy(), 2);
+    EXPECT_EQ(child->GetParentDummy(), base + 2);
     for (int i = 0; i < 17; i++)
         EXPECT_EQ(child->m_fLocalTM[i], child->m_fNodeTM[i]) << i;
     // Placed by its own transform at (5, 6, 7).

@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "AsNobody.h"
 #include "MessageCapture.h"
 #include "SceneMapTestKit.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -99,6 +104,53 @@ TEST_F(VisibilityFileTest, MissingFileLeavesTheMapWithoutRecordsAndSilent)
     EXPECT_TRUE(m.m_pMspList->empty());
     EXPECT_EQ(m.m_pWay2Msp, nullptr);
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A visibility file that is missing, a directory, or one this user may not
+// read is named on stderr with the reason and what it means for the map
+// (no box: the file's box texts are those of a damaged file); the map is
+// left without records, and so draws nothing.
+TEST_F(VisibilityFileTest, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    const struct {
+        const char* what;
+        const char* reason;
+    } cases[] = { { "missing", "No such file or directory" }, { "a directory", "Is a directory" } };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (std::string(k.what) == "a directory") {
+            ASSERT_TRUE(qxt_MakeDirs("gl/map/city.bin/inside"));
+        }
+        MapWriter map = City();
+        TestSceneMap m;
+        MessageCapture messages;
+        testing::internal::CaptureStderr();
+        Load(m, map, 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, std::string("gl/map/city.bin: visibility file not loaded (") + k.reason +
+                           "); the map has no visibility records and nothing of it is drawn\n");
+        EXPECT_TRUE(messages.Texts().empty());
+        EXPECT_EQ(m.GetIsMspFile(), 0);
+        EXPECT_TRUE(m.m_pMspList->empty());
+    }
+
+    // Mode 000 stops a user who is not root: the file is read again by a
+    // child process running as "nobody".
+    qxt_OpenToNobody(m_dir);
+    std::filesystem::remove_all("gl/map/city.bin");
+    ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", qxt_BinFile({}, {})));
+    chmod("gl/map/city.bin", 0000);
+    MapWriter map = City();
+    TestSceneMap m;
+    Load(m, map, 0);
+    const int code = qxt_RunAsNobody([&m] { return m.LoadBinFile() == 0 && m.m_pMspList->empty() ? 0 : 1; },
+                                     "err.txt");
+    chmod("gl/map/city.bin", 0644);
+    EXPECT_EQ(code, 0);
+    std::string err;
+    qxt_ReadFile("err.txt", err);
+    EXPECT_EQ(err, "gl/map/city.bin: visibility file not loaded (Permission denied); the map has no visibility "
+                   "records and nothing of it is drawn\n");
 }
 
 // A file cut short keeps its way types and complete records (a count it

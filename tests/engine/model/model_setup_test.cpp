@@ -344,6 +344,44 @@ TEST_F(ModelSetup, ScratchArraysFitTheLargestMesh)
     model.m_pVertexBuffer[27 * faces - 1] = 1.0f;   // the sanitizer checks the end
 }
 
+// A damaged file's declared counts never reach the scratch arrays: the
+// game sets up and draws whatever LoadFile answered.
+TEST_F(ModelSetup, CountsADamagedFileDoesNotHoldSizeNothing)
+{
+    struct Case {
+        const char* what;
+        uint32_t vertices, faces;
+        bool vertexArray;
+    };
+    const Case cases[] = {
+        { "0x7FFFFFFF faces, no arrays", 0, 0x7FFFFFFFu, false },
+        { "20 M faces, no face array", 3, 20000000u, true },
+        { "0x7FFFFFFF vertices, no vertex array", 0x7FFFFFFFu, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChunkWriter w;
+        w.scene("S").mesh("good", "Scene Root").geometry(qxt_Triangle(), { 0, 1, 2 });
+        w.mesh("bad", "Scene Root").info(c.vertices, c.faces);
+        if (c.vertexArray)
+            w.vertices(qxt_Triangle());
+        ASSERT_TRUE(w.save("bad.QX3"));
+        CQXVertexData* vd = qxh_GlobalVertexData();
+        const int faceRoom = vd->m_iFaceNum, vertexRoom = vd->m_iVertNum;
+        TestModel model;
+        EXPECT_FALSE(model.LoadFile("bad.QX3"));
+        model.Init();
+        EXPECT_EQ(model.GetMaxFaceFerNode(), 1);
+        EXPECT_EQ(vd->m_iFaceNum, std::max(faceRoom, 1));
+        EXPECT_EQ(vd->m_iVertNum, std::max(vertexRoom, 3));
+        for (E_MODEL_RENDER_TYPE type : { QX_RENDER_VARRAY_EXT, QX_RENDER_VERTFACE }) {
+            model.SetRenderType(type);
+            model.Draw();
+        }
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    }
+}
+
 TEST_F(ModelSetup, AModelWithoutNodesSetsUpEmpty)
 {
     ChunkWriter w;

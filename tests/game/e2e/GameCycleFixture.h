@@ -80,6 +80,12 @@ inline uint32_t SettingsWord(const std::string& cfg, int word)
 
 class GameCycleTest : public TempDirTest {
 protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        std::memcpy(m_ranking, g_RankTable, sizeof(m_ranking));
+    }
+
     void TearDown() override
     {
         if (g_hWnd) qxp_DestroyWindow(g_hWnd);
@@ -88,6 +94,8 @@ protected:
         }
         qxp_SarrikEndScript();
         qxp_UseRealCounter();
+        // The ranking lives as long as the process; a name entry changed it.
+        std::memcpy(g_RankTable, m_ranking, sizeof(m_ranking));
         TempDirTest::TearDown();
     }
 
@@ -389,6 +397,7 @@ protected:
         EXPECT_EQ(SettingsWord(cfg, 10), 1u);   // the one coin counted
     }
 
+    RankEntry_t m_ranking[RANKING_SLOTS];   // the ranking as the case found it
     bool m_bQuit = false;               // the quit message came
     std::string m_sGLFault;             // the first frame that left GL in a bad state
     float m_fDemoRidden = 0.0f;         // squared distance ridden in the demonstration game

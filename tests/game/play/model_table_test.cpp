@@ -101,6 +101,31 @@ TEST_F(ModelTableTest, MissingFileReportsAndLeavesAnEmptyModel)
     EXPECT_EQ(none[0].model, nullptr);
 }
 
+// A file that declares far more faces than it holds loads as damaged; the
+// table sets its model up anyway, as the game does, and goes on to the
+// next row.
+TEST_F(ModelTableTest, DamagedFileReportsAndTheNextRowStillLoads)
+{
+    for (uint32_t faces : {0x7FFFFFFFu, 20000000u}) {
+        SCOPED_TRACE(faces);
+        ChunkWriter w;
+        w.scene("Box").mesh("M", "Scene Root").info(0, faces);
+        ASSERT_TRUE(w.save("gl/car/car_01.qx3"));
+        WriteModel("gl/car/car_02.qx3");
+        MessageCapture capture;
+        ModelEntry_t table[2] = {{0, "CAR_01.QX3", 0.0f, nullptr}, {1, "CAR_02.QX3", 0.0f, nullptr}};
+        LoadModelTable(table, 2, "gl\\car\\");
+        ASSERT_EQ(capture.Texts().size(), 1u);
+        EXPECT_EQ(capture.Texts()[0].find("gl\\car\\CAR_01.QX3 : Damaged File!!! ("), 0u) << capture.Texts()[0];
+        ASSERT_NE(table[0].model, nullptr);
+        table[0].model->Draw();
+        ASSERT_NE(table[1].model, nullptr);
+        EXPECT_EQ(table[1].model->m_pNodeList->size(), 1u);
+        table[1].model->Draw();
+        FreeModelTable(table, 2);
+    }
+}
+
 // ---- layered sets -------------------------------------------------------------------
 
 TEST_F(ModelTableTest, TriggerCarsAreBuiltPerLayerWithTheirLinkedTargets)

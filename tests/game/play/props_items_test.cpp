@@ -16,7 +16,7 @@ namespace {
 // Rows of the street-object table by option type.
 const uint32_t kRowWaste01 = 0, kRowWaste02 = 1, kRowBench01 = 2, kRowBench02 = 3, kRowBox90 = 4,
                kRowBox91 = 5, kRowBox92 = 6, kRowBox93 = 7, kRowBox94 = 8, kRowBox95 = 9,
-               kRowPostbox = 10, kRowFountain1 = 11, kRowFountain2 = 12, kRowBird = 13, kRowCone = 14,
+               kRowPostbox = 10, kRowCone = 14,
                kRowSign3 = 15, kRowBooth = 19, kRowVending = 20;
 
 // Slots of the prop sounds.

@@ -20,8 +20,23 @@ protected:
     }
     void TearDown() override
     {
+        FinishScreen();
         std::memcpy(g_RankTable, m_saved, sizeof(m_saved));
         PlayObjectsTest::TearDown();
+    }
+
+    // The screens keep their state in module statics (offsets, paths,
+    // timer), which a case may leave half way: the marked slot's entry is
+    // ended and its screen run to its end, which sets it back at its start.
+    void FinishScreen()
+    {
+        if (g_pRanking == nullptr) return;
+        g_pRanking->m_bFinished = 1;
+        for (int i = 0; i < 2000; i++) {
+            m_now += 33;
+            if (g_pRanking->Update(m_now) == 1) return;
+        }
+        ADD_FAILURE() << "the ranking screen did not end";
     }
 
     // The board's next updates hold these buttons, one record each (the

@@ -813,3 +813,77 @@ TEST_F(TrafficTest, ACarStartIsRefusedWhileTheBackCarComesInThroughAConnector)
         Tick();
     }
 }
+
+// ---- the exact times and the order of the lanes -----------------------------------------
+
+TEST_F(TrafficTest, AGroupChangesPhaseAtTheUpdateExactlyFiveSecondsAfterItsPhaseBegan)
+{
+    StartStage(1, CQXVector(0, 0, 0));
+    OnlyRoutes({});
+    NoSpawns();
+    // Group 11 lets junction 56 go in phase 0 and junction 81 in phase 1;
+    // group 0 (a stage 2 group) switches all the same.
+    for (int group : { 11, 0 }) {
+        SCOPED_TRACE(group);
+        TrafficSignalGroup_t& g = g_aSignalGroups[group];
+        g.phase = 0;
+        g.phaseStart = m_now;
+        const uint32_t began = m_now;
+        Wait(4999);
+        g_pTraffic->Frame(m_now);
+        EXPECT_EQ(g.phase, 0u);
+        EXPECT_EQ(g.phaseStart, began);
+        Wait(1);
+        g_pTraffic->Frame(m_now);
+        EXPECT_EQ(g.phase, 1u);
+        EXPECT_EQ(g.phaseStart, m_now);
+        Wait(16);
+    }
+}
+
+TEST_F(TrafficTest, ARouteServesItsLanesInTheSlotOrderThreeFourOneTwo)
+{
+    // Route 29 (stage 2): slot 1 road 14, slot 2 road 38, slot 3 road 26,
+    // slot 4 road 47. With every lane able to start a car and only so many
+    // free cars, the cars go to the lanes in the order 3, 4, 1, 2.
+    struct Case {
+        uint32_t freeCars;
+        std::vector<int> started;   // the roads that get a car
+    };
+    const Case cases[] = {
+        { 1, { 26 } },
+        { 2, { 26, 47 } },
+        { 3, { 26, 47, 14 } },
+        { 4, { 26, 47, 14, 38 } },
+    };
+    const int roads[] = { 14, 38, 26, 47 };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.freeCars);
+        // The rider far from every road's first point.
+        StartStage(2, CQXVector(-50000, -50000, 0));
+        OnlyRoutes({29});
+        NoSpawns();
+        for (int road : roads) {
+            ASSERT_GE(Flat(Point(road, 0), g_vPlayerPos), 300.0f) << road;
+            AllowSpawn(road);
+        }
+        // Every car but the first freeCars of row 0 parked off the network.
+        for (uint32_t r = 0; r < TRAFFIC_ROW_COUNT; r++) {
+            ObjectList_t<TrafficCar_t>* list = g_aTrafficRows[r].list;
+            for (uint32_t i = 0; i < list->count; i++) {
+                if (r == 0 && i < k.freeCars) continue;
+                TrafficCar_t& car = list->records[i];
+                car.state = 2;
+                car.speed = 0.0f;
+                car.position = car.waypoint = CQXVector(50000, 50000, 0);
+            }
+        }
+        Frame();
+        std::vector<int> started;
+        for (int road : { 26, 47, 14, 38 }) {
+            ASSERT_LE(Queue(road)->count, 1u) << road;
+            if (Queue(road)->count == 1) started.push_back(road);
+        }
+        EXPECT_EQ(started, k.started);
+    }
+}

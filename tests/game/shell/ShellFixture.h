@@ -11,7 +11,12 @@
 
 #include "TempDir.h"
 
+#include "Boot.h"         // g_nBootState
 #include "MainWindow.h"
+#include "Dashen.h"
+#include "Lumeth.h"
+#include "Mirolt.h"
+#include "Sarrik.h"
 #include "PlatformCounter.h"
 #include "PlatformWindow.h"
 #include "SarrikScript.h"
@@ -24,6 +29,14 @@ protected:
     // frequency); the board's updates read brake 1, 2, 3 ... in turn.
     bool Start(uint64_t reading = 5000, uint64_t frequency = 1000)
     {
+        // What a new process starts from, whatever an earlier test of this
+        // program left behind.
+        g_nLastFrameMs = 0;
+        g_bAppActive = 0;
+        g_nBootState = BOOT_LOADING;
+        g_bKeyExc = g_bKeyImm = g_bBrake = 0;
+        g_bHandle = 0x80;
+        g_bLAccel = g_bRAccel = g_bLAccelDif = g_bRAccelDif = g_bAccelerator = g_bLAccelEnd = g_bRAccelEnd = 0;
         qxp_SetTestCounter(reading, frequency);
         std::vector<SarrikInput_t> script(200);
         for (size_t i = 0; i < script.size(); i++) script[i].brake = static_cast<uint8_t>(i + 1);
@@ -47,6 +60,19 @@ protected:
         qxp_Msg msg;
         while (qxp_PeekMessage(msg, true)) {
         }
+        // The program keeps its four devices (closed by the shutdown) and
+        // its frame clock until it ends; a test frees them, so the next
+        // test's start-up makes its own.
+        delete g_pIO;
+        g_pIO = nullptr;
+        delete g_pMusic;
+        g_pMusic = nullptr;
+        delete g_pSound;
+        g_pSound = nullptr;
+        delete g_pMixer;
+        g_pMixer = nullptr;
+        delete g_pFrameTimer;
+        g_pFrameTimer = nullptr;
         qxp_SarrikEndScript();
         qxp_UseRealCounter();
         TempDirTest::TearDown();

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -216,4 +217,100 @@ TEST_F(DorvaneRun, WithoutADisplayItSaysSoAndFails)
         << run.errors;
     EXPECT_NE(run.errors.find("not available"), std::string::npos) << run.errors;   // SDL's reason
     EXPECT_TRUE(ReadFile("x.cfg").empty());
+}
+
+// Starts the program in the working directory with the given extra
+// environment, stderr into errFile, and answers its process id without
+// waiting for it (0 when it could not be started).
+static pid_t StartDorvane(const std::vector<std::string>& extra, const char* errFile)
+{
+    std::vector<std::string> env = EnvironmentWith(extra);
+    std::vector<char*> envp;
+    for (std::string& s : env) envp.push_back(&s[0]);
+    envp.push_back(nullptr);
+    std::string exe = DORVANE_EXE;
+    char* argv[] = {&exe[0], nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : 0;
+}
+
+// Waits up to 30 s for the file to hold text; false when it never did.
+static bool WaitForText(const char* file, const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string now;
+    while (std::chrono::steady_clock::now() < deadline) {
+        now.clear();
+        qxt_ReadFile(file, now);
+        if (now.find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// One program per directory. While one runs (it has loaded x.cfg: its
+// out-of-range volume is reported), a second one started there says so,
+// naming the directory, and ends with status 1 before it touches x.cfg:
+// it says nothing about the file, and a leftover of a killed save beside
+// it, which any start's load removes, stays. The lock goes with the first
+// program when it is killed: the next start runs and loads x.cfg.
+TEST_F(DorvaneRun, ASecondProgramInTheSameDirectoryEndsBeforeTouchingTheSettings)
+{
+    RunResult made = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1"}));
+    ASSERT_TRUE(made.exited && made.code == 0) << made.errors;
+    std::string cfg = ReadFile("x.cfg");
+    ASSERT_EQ(cfg.size(), 1153u);
+    const uint32_t badVolume = 101;
+    std::memcpy(&cfg[4], &badVolume, 4);
+    WriteFile("x.cfg", cfg);
+    const std::string said = "x.cfg: volume 101 is out of range";
+
+    const pid_t first = StartDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1000000"}), "first.txt");
+    ASSERT_GT(first, 0);
+    const bool loaded = WaitForText("first.txt", said);
+    if (!loaded) kill(first, SIGKILL);
+    ASSERT_TRUE(loaded) << ReadFile("first.txt");
+    WriteFile("x.cfg.tmp.stale1", "left by a killed save");
+
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const RunResult second = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=5"}));
+    EXPECT_TRUE(second.exited);
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(second.errors, "Dorvane: another Dorvane already runs in \"" + std::string(cwd) +
+                                 "\"; this one ends and leaves x.cfg to it\n");
+    EXPECT_EQ(ReadFile("x.cfg"), cfg);
+    EXPECT_EQ(ReadFile("x.cfg.tmp.stale1"), "left by a killed save");
+
+    kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    const RunResult next = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=5"}));
+    ASSERT_TRUE(next.exited) << next.errors;
+    EXPECT_EQ(next.code, 0) << next.errors;
+    EXPECT_NE(next.errors.find(said), std::string::npos) << next.errors;
+    EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp.stale1"));
+    EXPECT_EQ(ReadFile("x.cfg").size(), 1153u);
+}
+
+// x.cfg a named pipe: the start does not wait in its open; the game says
+// what x.cfg is, runs on the defaults and closes leaving the pipe a pipe.
+TEST_F(DorvaneRun, SettingsThatAreANamedPipeNeitherBlockTheStartNorAreSavedOver)
+{
+    ASSERT_EQ(mkfifo("x.cfg", 0644), 0);
+    const RunResult run = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=5"}));
+    ASSERT_TRUE(run.exited) << run.errors;
+    EXPECT_EQ(run.code, 0) << run.errors;
+    EXPECT_NE(run.errors.find("x.cfg: cannot be read: it is a named pipe, not a regular file"), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("x.cfg: settings not saved"), std::string::npos) << run.errors;
+    struct stat st;
+    ASSERT_EQ(lstat("x.cfg", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -8,17 +8,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <limits>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +132,74 @@ std::string MakeImage(F value)
         offset += sizes[i];
     }
     return bytes;
+}
+
+// Runs fn in a child process of the same user, its stderr into errFile,
+// for at most 10 s: answers fn's answer, or -1 when the child hung (it is
+// then killed) or ended by a signal.
+int RunInChild(const std::function<int()>& fn, const std::string& errFile)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd >= 0) {
+            dup2(fd, 2);
+            close(fd);
+        }
+        const int code = fn();
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The names in the working directory that begin with prefix.
+std::vector<std::string> NamesStartingWith(const std::string& prefix)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().filename().string().compare(0, prefix.size(), prefix) == 0)
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+// The file type bits of path itself (a link is not followed); 0 when it is
+// not there.
+mode_t KindOf(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Makes a thing that is no regular file at path: a named pipe, a socket
+// or (root only) a character device like the null device. False when it
+// cannot be made here.
+bool MakeNode(const std::string& path, mode_t kind)
+{
+    if (kind == S_IFIFO) return mkfifo(path.c_str(), 0666) == 0;
+    if (kind == S_IFCHR) return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == S_IFSOCK) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        if (fd >= 0) close(fd);
+        return ok;
+    }
+    return false;
 }
 
 class GameConfigTest : public TempDirTest {};
@@ -688,4 +764,319 @@ TEST_F(GameConfigTest, KilledSaveNeverLeavesADamagedFile)
     }
     // The children did get saves through.
     EXPECT_GT(advanced, 0);
+}
+
+// What is no regular file (a named pipe, a device, a socket; itself or at
+// the end of a link) is never opened in a way that waits, never read and
+// never saved over: the store says what it is, runs on the defaults and
+// leaves it as it is. Each case runs in a child that may take 10 s; a
+// start blocked in its open is killed and fails the case. The thing is
+// there at start, or appears between the start and the save.
+TEST_F(GameConfigTest, WhatIsNoRegularFileIsReportedAndNeverSavedOver)
+{
+    const struct {
+        const char* what;
+        mode_t kind;
+    } kinds[] = {{"a named pipe", S_IFIFO}, {"a character device", S_IFCHR}, {"a socket", S_IFSOCK}};
+    MakeDir("nodes");
+    for (const auto& k : kinds) {
+        for (bool link : {false, true}) {
+            for (bool atStart : {true, false}) {
+                SCOPED_TRACE(testing::Message() << k.what << (link ? " through a link" : "")
+                                                << (atStart ? ", there at start" : ", made after the start"));
+                std::filesystem::remove("x.cfg");
+                std::filesystem::remove("nodes/thing");
+                const std::string node = link ? "nodes/thing" : "x.cfg";
+                if (k.kind == S_IFCHR && !qxt_RunningAsRoot()) continue;   // only root makes devices
+                auto make = [&] { return MakeNode(node, k.kind) && (!link || symlink("nodes/thing", "x.cfg") == 0); };
+                if (atStart) {
+                    ASSERT_TRUE(make());
+                }
+                const int code = RunInChild(
+                    [&] {
+                        CGameConfig c;
+                        const bool defaults = c.GetSettings()->volume == 80;
+                        if (!atStart && !make()) return 2;
+                        c.GetSettings()->totalCoins = 9;
+                        c.Save();
+                        return defaults ? 0 : 1;
+                    },
+                    "err.txt");
+                EXPECT_EQ(code, 0) << "-1: the store hung or crashed";
+                EXPECT_EQ(KindOf(node), k.kind) << "saved over";
+                if (link) {
+                    EXPECT_EQ(KindOf("x.cfg"), static_cast<mode_t>(S_IFLNK));
+                }
+                const std::string err = ReadFile("err.txt");
+                const std::string label = link ? "x.cfg (a link to \"nodes/thing\")" : "x.cfg";
+                if (atStart) {
+                    EXPECT_NE(err.find(label + ": cannot be read: it is " + k.what + ", not a regular file; running on "
+                                               "the defaults, the file is left as it is\n"),
+                              std::string::npos)
+                        << err;
+                    EXPECT_NE(err.find(label + ": settings not saved: the file could not be read at start"),
+                              std::string::npos)
+                        << err;
+                } else {
+                    EXPECT_NE(err.find(label + ": settings not saved: \"" + node + "\" is " + k.what +
+                                       ", not a regular file\n"),
+                              std::string::npos)
+                        << err;
+                }
+                EXPECT_TRUE(NamesStartingWith("x.cfg.").empty());
+            }
+        }
+    }
+    std::filesystem::remove("x.cfg");
+}
+
+// Root may write any file, but a file without a write bit is read-only for
+// root too: it is read, each save says it is read-only, and its contents
+// and mode stay, alone or at the end of a link.
+TEST_F(GameConfigTest, FileWithoutAWriteBitIsNeverReplacedByRootEither)
+{
+    if (!qxt_RunningAsRoot()) GTEST_SKIP() << "for a user the mode stops, see GameConfigAsUserTest";
+    const struct {
+        int mode;
+        bool link;
+    } cases[] = {{0444, false}, {0400, false}, {0000, false}, {0555, false}, {0444, true}};
+    MakeDir("store");
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << k.mode << (k.link ? " through a link" : ""));
+        std::filesystem::remove("x.cfg");
+        const std::string file = k.link ? "store/ro.bin" : "x.cfg";
+        std::string bytes = MakeImage([](size_t i) { return DistinctValue(i); });
+        qxt_PutU32(bytes, 40, 4321);
+        WriteFile(file, bytes);
+        chmod(file.c_str(), static_cast<mode_t>(k.mode));
+        if (k.link) {
+            ASSERT_EQ(symlink("store/ro.bin", "x.cfg"), 0);
+        }
+        testing::internal::CaptureStderr();
+        {
+            CGameConfig c;
+            EXPECT_EQ(c.GetSettings()->totalCoins, 4321u);
+            c.GetSettings()->totalCoins = 4322;
+            c.Save();
+        }   // and the destructor's save
+        const std::string err = testing::internal::GetCapturedStderr();
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", k.mode);
+        const std::string line = std::string(k.link ? "x.cfg (a link to \"store/ro.bin\")" : "x.cfg") +
+                                 ": settings not saved: \"" + file + "\" is read-only (mode " + mode + ")\n";
+        EXPECT_EQ(err, line + line);
+        EXPECT_EQ(ModeOf(file), k.mode);
+        EXPECT_EQ(ReadFile(file), bytes);
+        EXPECT_TRUE(NamesStartingWith("x.cfg.").empty());
+        chmod(file.c_str(), 0644);
+    }
+    // One write bit is enough: the file is replaced and keeps its mode.
+    std::filesystem::remove("x.cfg");
+    WriteFile("x.cfg", MakeImage([](size_t i) { return DistinctValue(i); }));
+    chmod("x.cfg", 0464);
+    {
+        CGameConfig c;
+        c.GetSettings()->totalCoins = 12;
+    }
+    EXPECT_EQ(qxt_GetU32(ReadFile("x.cfg"), 40), 12u);
+    EXPECT_EQ(ModeOf("x.cfg"), 0464);
+}
+
+// Bytes past the layout are said at load, with how many there are and
+// what the first of them are; the next save writes the settings alone.
+TEST_F(GameConfigTest, BytesPastTheLayoutAreReportedAndTheNextSaveDropsThem)
+{
+    std::string first16;
+    for (int i = 0; i < 16; i++) first16 += static_cast<char>(i);
+    const struct {
+        std::string extra;
+        const char* said;
+    } cases[] = {
+        {"\xAB", "1 byte past the 1153 of the settings (from byte 1153: ab) is no setting; not read, and the next "
+                 "save leaves it out"},
+        {first16, "16 bytes past the 1153 of the settings (from byte 1153: 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d "
+                  "0e 0f) are no settings; not read, and the next save leaves them out"},
+        {first16 + "Z", "17 bytes past the 1153 of the settings (from byte 1153: 00 01 02 03 04 05 06 07 08 09 0a 0b "
+                        "0c 0d 0e 0f ...) are no settings; not read, and the next save leaves them out"},
+        {std::string(5000, '\x7F'), "5000 bytes past the 1153 of the settings (from byte 1153: 7f 7f 7f 7f 7f 7f 7f 7f "
+                                    "7f 7f 7f 7f 7f 7f 7f 7f ...) are no settings; not read, and the next save leaves "
+                                    "them out"},
+    };
+    const std::string settings = MakeImage([](size_t i) { return DistinctValue(i); });
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.extra.size());
+        WriteFile("x.cfg", settings + k.extra);
+        testing::internal::CaptureStderr();
+        CGameConfig c;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("x.cfg: ") + k.said + "\n");
+        EXPECT_EQ(c.GetSettings()->totalCoins, 3000000000u);
+        c.Save();
+        EXPECT_EQ(ReadFile("x.cfg"), settings);
+    }
+}
+
+// Every message about x.cfg, when it is a symbolic link, names the file
+// the link leads to as well (through two links: the last one).
+TEST_F(GameConfigTest, MessagesNameTheFileALinkLeadsTo)
+{
+    const std::string settings = MakeImage([](size_t i) { return DistinctValue(i); });
+    std::string badVolume = settings;
+    qxt_PutU32(badVolume, 4, 101);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"empty", "", "the file is empty; using the defaults"},
+        {"short", settings.substr(0, 100), "only 100 of 1153 bytes; the rest keeps its defaults"},
+        {"long", settings + "\x01", "1 byte past the 1153 of the settings"},
+        {"out of range", badVolume, "volume 101 is out of range (0 to 100); using 80"},
+    };
+    MakeDir("store");
+    std::filesystem::create_symlink("s.bin", "store/hop");
+    std::filesystem::create_symlink("store/hop", "x.cfg");
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        WriteFile("store/s.bin", k.bytes);
+        testing::internal::CaptureStderr();
+        { CGameConfig c; }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find(std::string("x.cfg (a link to \"store/s.bin\"): ") + k.said), 0u) << err;
+        EXPECT_EQ(ReadFile("store/s.bin").size(), 1153u);
+        EXPECT_TRUE(std::filesystem::is_symlink("x.cfg"));
+    }
+}
+
+namespace {
+
+// Sets every block of the store from one number n: each file that has
+// been saved whole shows the same n throughout.
+void FillGeneration(CGameConfig& c, uint32_t n)
+{
+    c.m_settings.totalCoins = n;
+    c.m_calibration.steerCentre = static_cast<uint8_t>(n);
+    c.m_camera.targetLength = n;
+    for (CharacterTuning_t& t : c.m_tuning) t.topSpeed = static_cast<float>(n % 100000);
+    for (MotionTuning_t& m : c.m_motion)
+        for (auto& g : m.group)
+            for (float& v : g) v = static_cast<float>(n % 100000);
+}
+
+// True when the store holds one generation of FillGeneration whole.
+bool IsOneGeneration(const CGameConfig& c)
+{
+    const uint32_t n = c.m_settings.totalCoins;
+    return c.m_calibration.steerCentre == static_cast<uint8_t>(n) && c.m_camera.targetLength == n &&
+           c.m_tuning[0].topSpeed == static_cast<float>(n % 100000) &&
+           c.m_motion[7].group[4][5] == static_cast<float>(n % 100000);
+}
+
+}  // namespace
+
+// Two programs saving one x.cfg (through links from two directories, or
+// by hand in one) each write a new file of their own: the file on disk is
+// always one program's whole save, never empty or mixed, and every save
+// gets through. The start-up of a third program meanwhile (each load here)
+// removes none of their new files.
+TEST_F(GameConfigTest, TwoProgramsSavingOneFileNeverMixOrLoseASave)
+{
+    {
+        CGameConfig c;
+        FillGeneration(c, 1);
+    }
+    std::vector<pid_t> savers;
+    for (uint32_t base : {1000000u, 2000000u}) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const std::string errFile = "err" + std::to_string(base) + ".txt";
+            const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            dup2(fd, 2);
+            close(fd);
+            CGameConfig* c = new CGameConfig;
+            for (uint32_t n = base; n < base + 300; n++) {
+                FillGeneration(*c, n);
+                c->Save();
+            }
+            std::fflush(nullptr);
+            _exit(0);   // no destructor: exactly 300 saves
+        }
+        savers.push_back(pid);
+    }
+    int reads = 0;
+    int bad = 0;
+    for (bool running = true; running;) {
+        running = false;
+        for (pid_t pid : savers)
+            if (kill(pid, 0) == 0 && waitpid(pid, nullptr, WNOHANG) == 0) running = true;
+        testing::internal::CaptureStderr();
+        CGameConfig* c = new CGameConfig;
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (!err.empty() || !IsOneGeneration(*c)) {
+            if (bad++ < 5) ADD_FAILURE() << "read " << reads << ": " << err;
+        }
+        reads++;
+        c->m_bKeepFile = true;   // this reader saves nothing
+        testing::internal::CaptureStderr();
+        delete c;
+        testing::internal::GetCapturedStderr();
+    }
+    for (pid_t pid : savers) waitpid(pid, nullptr, 0);
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    EXPECT_EQ(ReadFile("err1000000.txt"), "");
+    EXPECT_EQ(ReadFile("err2000000.txt"), "");
+    CGameConfig last;
+    EXPECT_TRUE(IsOneGeneration(last));
+    EXPECT_TRUE(last.m_settings.totalCoins == 1000299u || last.m_settings.totalCoins == 2000299u)
+        << last.m_settings.totalCoins;
+    EXPECT_TRUE(NamesStartingWith("x.cfg.").empty());
+}
+
+// The start-up's cleanup removes the new files killed saves left, but a
+// new file another program holds locked (it is being written) stays, as
+// does anything else of a like name; a save writes into none of them.
+TEST_F(GameConfigTest, StartUpCleanupLeavesANewFileAnotherProgramIsWriting)
+{
+    const std::string settings = MakeImage([](size_t i) { return DistinctValue(i); });
+    WriteFile("x.cfg", settings);
+    const struct {
+        const char* name;
+        bool locked;   // another program holds it
+        bool stays;
+    } files[] = {
+        {"x.cfg.tmp", true, true},         {"x.cfg.tmp.live01", true, true}, {"x.cfg.tmp.dead01", false, false},
+        {"x.cfg.tmp.dead02", false, false}, {"x.cfg.tmp.longer1", false, true}, {"x.cfg.tmpA", false, true},
+        {"x.cfg.bak", false, true},
+    };
+    std::vector<int> held;
+    for (const auto& f : files) {
+        WriteFile(f.name, std::string("partial ") + f.name);
+        if (f.locked) {
+            // A lock of another open file is as another program's.
+            const int fd = open(f.name, O_RDONLY);
+            ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+            held.push_back(fd);
+        }
+    }
+    MakeDir("x.cfg.tmp.dir001");
+    {
+        CGameConfig c;
+        EXPECT_EQ(c.GetSettings()->totalCoins, 3000000000u);
+        for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(f.name), f.stays) << f.name;
+        EXPECT_TRUE(std::filesystem::is_directory("x.cfg.tmp.dir001"));
+        c.GetSettings()->totalCoins = 77;
+        c.Save();
+    }
+    EXPECT_EQ(qxt_GetU32(ReadFile("x.cfg"), 40), 77u);
+    for (const auto& f : files)
+        if (f.stays) {
+            EXPECT_EQ(ReadFile(f.name), std::string("partial ") + f.name);
+        }
+    for (int fd : held) close(fd);
+    // Let go, the first start after removes them.
+    { CGameConfig again; }
+    EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp.live01"));
+    std::filesystem::remove("x.cfg.tmp.dir001");
 }

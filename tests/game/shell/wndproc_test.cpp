@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 // True when a message of this number waits in the queue (all of them stay).
@@ -42,6 +43,39 @@ static std::thread Later(int ms, void (*fn)())
 }
 
 class WndProcTest : public GameShellTest {};
+
+// The case whose GL libraries cannot be loaded: the two driver names are
+// the process's environment, put back as they were after the case.
+class NoGLLibraryTest : public WndProcTest {
+protected:
+    void SetUp() override
+    {
+        WndProcTest::SetUp();
+        for (Saved& v : m_saved) {
+            const char* was = std::getenv(v.name);
+            v.had = was != nullptr;
+            v.value = was != nullptr ? was : "";
+        }
+    }
+    void TearDown() override
+    {
+        WndProcTest::TearDown();
+        for (const Saved& v : m_saved) {
+            if (v.had)
+                setenv(v.name, v.value.c_str(), 1);
+            else
+                unsetenv(v.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    Saved m_saved[2] = { { "SDL_VIDEO_EGL_DRIVER", false, "" }, { "SDL_VIDEO_GL_DRIVER", false, "" } };
+};
 
 // ---- start-up ----------------------------------------------------------------
 
@@ -78,7 +112,7 @@ TEST_F(WndProcTest, StartUpMakesTheWindowContextAndObjects)
     EXPECT_EQ(g_bAppActive, 1u);
 }
 
-TEST_F(WndProcTest, WindowThatCannotBeMadePutsTheDisplayModeBack)
+TEST_F(NoGLLibraryTest, WindowThatCannotBeMadePutsTheDisplayModeBack)
 {
     // No GL library can be loaded: the window cannot be made, after the
     // display has been switched.
@@ -87,6 +121,9 @@ TEST_F(WndProcTest, WindowThatCannotBeMadePutsTheDisplayModeBack)
     MessageCapture capture;
     qxp_SetTestCounter(0, 1000);
     EXPECT_EQ(WinMain(), 1);   // a failed start-up
+    // The later tests of this program open their windows again.
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+    unsetenv("SDL_VIDEO_GL_DRIVER");
     EXPECT_EQ(g_bDisplayOk, 1u);
     EXPECT_FALSE(qxp_DisplayModeSwitched());
     EXPECT_EQ(g_hWnd, nullptr);

@@ -24,6 +24,7 @@ static uint32_t VolumeOf(int line)
 class MixerTest : public testing::Test {
 protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override { qxt_RestoreLineGains(); }
 };
 
 TEST_F(MixerTest, CloseWritesBackTheVolumesOpenFound)

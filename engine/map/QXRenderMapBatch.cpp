@@ -1,0 +1,492 @@
+// QXRenderMapBatch.cpp: batched drawing of the render map's passes.
+//
+// Drawn one by one, every mesh of a pass costs GL a material switch, an
+// immediate-mode bracket and a batch flush, and the walk culls it vertex by
+// vertex. Batched, a mesh's corners are prepared once at set-up (expanded
+// face by face as the immediate-mode drawing hands them to GL, with their
+// bounding box); a pass then only decides per walked mesh under which GL
+// state it draws and whether its box lies wholly outside the view, and
+// draws each state's meshes in one glDrawArrays from one array of the
+// pass's corners.
+//
+// A mesh draws in a batch when it needs nothing of its own from GL beyond
+// what its batch sets: a single material or none, an identity world matrix
+// (its corners are already where they draw), smooth normals, whole faces,
+// and for a textured material texture vertices and faces. Others are drawn
+// on their own, after the batches so far.
+//
+// What the drawn frame shows stays what drawing mesh by mesh shows:
+// - A batch's state is what a material's display list and the walk set up
+//   for its meshes: texturing with the texture bound, or texturing off;
+//   culling off for a textured two-sided material, else culling as the
+//   walk has it (a two-sided mesh leaves it on); the default material's
+//   specular once a mesh without material was walked. Meshes of different
+//   materials share a batch when only their colour differs (meshes without
+//   material batch among themselves): each corner
+//   carries the colour that the walk would have made current for its mesh,
+//   which with lighting off is what is drawn and with lighting on is the
+//   ambient and diffuse colour (the engine's colour material). When
+//   lighting is on without that colour material, nothing is batched.
+// - Within a batch the meshes keep the walk's order. In a grouped session
+//   (the opaque passes) a mesh joins the latest batch of its state, which
+//   draws before the batches opened after it, unless its box touches the
+//   box of a mesh in one of those: where two meshes meet, the one drawn
+//   later wins the pixels of equal depth, so meshes that meet keep their
+//   order. Otherwise (the alpha pass, whose blending depends on the order)
+//   only meshes that follow one another share a batch.
+// - A mesh whose box lies wholly outside one plane of the view volume
+//   would be clipped away whole, so it is left out.
+// - After the pass, GL's state is what the one-by-one drawing leaves: the
+//   last material lists' texture binding, material and colour, the default
+//   material's specular, culling and texturing, and the normal and texture
+//   coordinate of the last walked mesh's last corner (also when that mesh
+//   lay outside the view). The client arrays are left as they were.
+#include "QXRenderMap.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <GL/gl.h>
+
+#include "Material.h"
+#include "Mesh.h"
+#include "QXGL.h"          // qx_GetBatchedDrawing
+
+// ---------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------
+
+// The default material of a mesh without one (as DrawObjList sets it).
+static const float BATCH_DEFAULT_AMBIENT[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
+static const float BATCH_DEFAULT_DIFFUSE[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
+static const float BATCH_DEFAULT_SPECULAR[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
+
+// The colour a textured material's list sets (material attribute 0).
+static const float BATCH_WHITE[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+
+// Map units within which the boxes of two meshes count as touching: more
+// than a depth-buffer step at the far end of the game's view.
+static const float BATCH_TOUCH_MARGIN = 1.0f;
+
+// Floats of a prepared corner (position, normal, u v) and of a drawn one
+// (the same and its colour).
+static const size_t PREPARED_FLOATS = 8;
+static const size_t DRAWN_FLOATS = 12;
+
+// ---------------------------------------------------------------------------
+// Local helpers
+// ---------------------------------------------------------------------------
+
+static void BatchDefaultMaterial()
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, BATCH_DEFAULT_AMBIENT);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, BATCH_DEFAULT_DIFFUSE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, BATCH_DEFAULT_SPECULAR);
+}
+
+// True when m is exactly the identity.
+static bool IsIdentity(const float* m)
+{
+    for (int i = 0; i < 16; i++)
+        if (m[i] != ((i % 5) == 0 ? 1.0f : 0.0f))
+            return false;
+    return true;
+}
+
+// True when the eight corners of box (min x y z, max x y z) all lie
+// outside one and the same plane of the view volume of m (projection times
+// modelview, column-major) by more than a rounding margin: every point of
+// the box, and so every triangle inside it, is then clipped away.
+static bool BoxOutsideView(const float* m, const float* box)
+{
+    unsigned outside = 0x3F;   // planes -x, +x, -y, +y, -z, +z every corner is outside of so far
+    for (int c = 0; c < 8 && outside != 0; c++) {
+        const float x = box[(c & 1) ? 3 : 0], y = box[(c & 2) ? 4 : 1], z = box[(c & 4) ? 5 : 2];
+        const float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+        const float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+        const float cz = m[2] * x + m[6] * y + m[10] * z + m[14];
+        const float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+        const float margin = 1e-4f * (std::fabs(cx) + std::fabs(cy) + std::fabs(cz) + std::fabs(cw)) + 1e-6f;
+        unsigned out = 0;
+        if (cx + cw < -margin) out |= 0x01;
+        if (cw - cx < -margin) out |= 0x02;
+        if (cy + cw < -margin) out |= 0x04;
+        if (cw - cy < -margin) out |= 0x08;
+        if (cz + cw < -margin) out |= 0x10;
+        if (cw - cz < -margin) out |= 0x20;
+        outside &= out;
+    }
+    return outside != 0;
+}
+
+// True when boxes a and b (min x y z, max x y z) come within
+// BATCH_TOUCH_MARGIN of each other: surfaces that close may meet at equal
+// depth in the window.
+static bool BoxesTouch(const float* a, const float* b)
+{
+    for (int k = 0; k < 3; k++)
+        if (a[k] > b[k + 3] + BATCH_TOUCH_MARGIN || b[k] > a[k + 3] + BATCH_TOUCH_MARGIN)
+            return false;
+    return true;
+}
+
+static void SetEnabled(GLenum cap, bool on)
+{
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------
+
+void CQXRenderMap::GenMeshBatches()
+{
+    m_batchIndex.assign(m_pNodeList->size(), -1);
+    m_batchMeshes.clear();
+    m_batchCorners.clear();
+    m_batchMaterials.assign(m_usMtlDspNum, BatchMaterial_t());
+    uint16_t k = 0;
+    for (CMaterial* mtl : *m_pMaterialList) {
+        if (k == m_usMtlDspNum)
+            break;
+        BatchMaterial_t& bm = m_batchMaterials[k++];
+        float ambient[4], diffuse[4], specular[4];
+        mtl->GetMatProperty(ambient, diffuse, specular);
+        bm.binds = mtl->m_uiTextureID != 0xFFFFFFFFu;
+        bm.texture = mtl->m_uiTextureID;
+        bm.setsColour = m_ucMtlAttr == 0;
+        std::memcpy(bm.colour, bm.binds ? BATCH_WHITE : diffuse, sizeof(bm.colour));
+    }
+
+    for (size_t i = 0; i < m_pNodeList->size(); i++) {
+        CNodeObject* node = (*m_pNodeList)[i];
+        if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane() ||
+            !IsIdentity(node->m_fWorldMatrix))
+            continue;
+        CMesh* mesh = static_cast<CMesh*>(node);
+        const int ids = mesh->m_pMtlIDList != nullptr ? mesh->m_usMtlIDNum : 0;
+        if (ids > 1)
+            continue;
+        bool textured = false;
+        if (ids == 1) {
+            const int id = mesh->m_pMtlIDList[0];
+            if (id >= 0 && id < (int)m_usMtlDspNum) {
+                // A list that binds must go with a textured record and the
+                // other way round, or the binding would not follow the walk.
+                textured = m_pMtlDspList[id].textured != 0;
+                if (textured != m_batchMaterials[id].binds)
+                    continue;
+            }
+        }
+        float* v = nullptr;
+        float* n = nullptr;
+        float* tv = nullptr;
+        uint32_t* f = nullptr;
+        uint32_t* tf = nullptr;
+        if (mesh->GetVertexList(&v) != 1 || mesh->GetFaceList(&f) != 1 || mesh->GetSmoothNormal(&n) != 1)
+            continue;
+        if (textured && (mesh->GetTVertexList(&tv) != 1 || mesh->GetTFaceList(&tf) != 1))
+            continue;
+        const uint32_t vertices = mesh->GetVertexNumber(), tvertices = mesh->GetTFaceNumber();
+        const uint64_t corners = (uint64_t)mesh->GetFaceNumber() * 3;
+        if (corners == 0 || m_batchCorners.size() / PREPARED_FLOATS + corners > 0xFFFFFFFFu)
+            continue;
+        bool whole = true;
+        for (uint64_t c = 0; c < corners && whole; c++)
+            whole = f[c] < vertices && !(textured && tf[c] >= tvertices);
+        if (!whole)
+            continue;
+
+        BatchMesh_t bm;
+        bm.first = (uint32_t)(m_batchCorners.size() / PREPARED_FLOATS);
+        bm.count = (uint32_t)corners;
+        for (int a = 0; a < 3; a++) {
+            bm.box[a] = v[f[0] * 3 + a];
+            bm.box[a + 3] = v[f[0] * 3 + a];
+        }
+        for (uint64_t c = 0; c < corners; c++) {
+            const uint32_t vi = f[c];
+            const float corner[PREPARED_FLOATS] = {
+                v[vi * 3], v[vi * 3 + 1], v[vi * 3 + 2], n[vi * 3], n[vi * 3 + 1], n[vi * 3 + 2],
+                textured ? tv[tf[c] * 3] : 0.0f, textured ? tv[tf[c] * 3 + 1] : 0.0f,
+            };
+            m_batchCorners.insert(m_batchCorners.end(), corner, corner + PREPARED_FLOATS);
+            for (int a = 0; a < 3; a++) {
+                bm.box[a] = std::fmin(bm.box[a], corner[a]);
+                bm.box[a + 3] = std::fmax(bm.box[a + 3], corner[a]);
+            }
+        }
+        const float* last = &m_batchCorners[m_batchCorners.size() - PREPARED_FLOATS];
+        std::memcpy(bm.lastNormal, last + 3, sizeof(bm.lastNormal));
+        std::memcpy(bm.lastUV, last + 6, sizeof(bm.lastUV));
+        m_batchIndex[i] = (int32_t)m_batchMeshes.size();
+        m_batchMeshes.push_back(bm);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Sessions
+// ---------------------------------------------------------------------------
+
+void CQXRenderMap::BeginMeshRun(bool grouped)
+{
+    m_meshRun.active = true;
+    m_batch.open = false;
+    if (qx_GetBatchedDrawing() == 0 || m_batchMeshes.empty())
+        return;
+    const bool lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+    if (lighting) {
+        GLint face = 0, parameter = 0;
+        glGetIntegerv(GL_COLOR_MATERIAL_FACE, &face);
+        glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &parameter);
+        if (glIsEnabled(GL_COLOR_MATERIAL) != GL_TRUE || face != GL_FRONT_AND_BACK ||
+            parameter != GL_AMBIENT_AND_DIFFUSE)
+            return;
+    }
+    m_batch = BatchSession_t();
+    m_batch.open = true;
+    m_batch.grouped = grouped;
+    CurrentViewMatrix(m_batch.clip);
+    m_batch.lighting = lighting;
+    if (lighting) {
+        glGetMaterialfv(GL_FRONT, GL_SPECULAR, m_batch.startSpecular[0]);
+        glGetMaterialfv(GL_BACK, GL_SPECULAR, m_batch.startSpecular[1]);
+        m_batch.specularDiffers = std::memcmp(m_batch.startSpecular[0], BATCH_DEFAULT_SPECULAR, sizeof(float[4])) != 0 ||
+                                  std::memcmp(m_batch.startSpecular[1], BATCH_DEFAULT_SPECULAR, sizeof(float[4])) != 0;
+    }
+    m_batch.startCull = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    m_batch.cullOn = m_batch.startCull;
+    glGetFloatv(GL_CURRENT_COLOR, m_batch.colour);
+}
+
+void CQXRenderMap::EndMeshRun()
+{
+    CloseMeshRun();
+    if (m_batch.open) {
+        FlushBatches();
+        m_batch.open = false;
+    }
+    m_meshRun.active = false;
+}
+
+// ---------------------------------------------------------------------------
+// The walk state
+// ---------------------------------------------------------------------------
+
+void CQXRenderMap::TrackMaterial(const MtlDspList_t* rec)
+{
+    m_batch.walked = true;
+    m_batch.lastRec = rec;
+    if (rec == nullptr) {
+        m_batch.specularSet = true;
+        m_batch.untexturedWalked = true;
+        return;
+    }
+    const BatchMaterial_t& bm = m_batchMaterials[(size_t)(rec - m_pMtlDspList)];
+    if (bm.binds)
+        m_batch.lastBinding = rec;
+    if (bm.setsColour)
+        std::memcpy(m_batch.colour, bm.colour, sizeof(m_batch.colour));
+    if (!rec->textured)
+        m_batch.untexturedWalked = true;
+    else if (rec->twoSide == 1)
+        m_batch.cullOn = true;
+}
+
+void CQXRenderMap::TrackLastCorner(CMesh* mesh, bool textured)
+{
+    float* v = nullptr;
+    float* n = nullptr;
+    float* tv = nullptr;
+    uint32_t* f = nullptr;
+    uint32_t* tf = nullptr;
+    if (mesh->GetVertexList(&v) != 1 || mesh->GetFaceList(&f) != 1)
+        return;
+    const bool normals = mesh->GetSmoothNormal(&n) == 1;
+    if (textured && (mesh->GetTVertexList(&tv) != 1 || mesh->GetTFaceList(&tf) != 1))
+        textured = false;
+    const uint32_t vertices = mesh->GetVertexNumber(), tvertices = mesh->GetTFaceNumber();
+    const uint64_t corners = (uint64_t)mesh->GetFaceNumber() * 3;
+    uint64_t k = 0;
+    while (k < corners && f[k] < vertices && !(textured && tf[k] >= tvertices))
+        k++;
+    if (k == 0)
+        return;
+    if (normals) {
+        std::memcpy(m_batch.normal, &n[f[k - 1] * 3], sizeof(m_batch.normal));
+        m_batch.normalSet = true;
+    }
+    if (textured) {
+        m_batch.uv[0] = tv[tf[k - 1] * 3];
+        m_batch.uv[1] = tv[tf[k - 1] * 3 + 1];
+        m_batch.uvSet = true;
+    }
+}
+
+void CQXRenderMap::ApplyWalkState()
+{
+    if (m_batch.walked) {
+        if (m_batch.lastBinding != nullptr && m_batch.lastBinding != m_batch.lastRec)
+            glCallList(m_batch.lastBinding->list);
+        if (m_batch.specularSet)
+            BatchDefaultMaterial();
+        if (m_batch.lastRec != nullptr)
+            glCallList(m_batch.lastRec->list);
+        glColor4fv(m_batch.colour);
+    }
+    if (m_batch.untexturedWalked || m_batch.drewUntextured)
+        glEnable(GL_TEXTURE_2D);
+    if (m_batch.drew || m_batch.cullOn != m_batch.startCull)
+        SetEnabled(GL_CULL_FACE, m_batch.cullOn);
+    if (m_batch.normalSet)
+        glNormal3fv(m_batch.normal);
+    if (m_batch.uvSet)
+        glTexCoord2fv(m_batch.uv);
+}
+
+// ---------------------------------------------------------------------------
+// Meshes and batches
+// ---------------------------------------------------------------------------
+
+bool CQXRenderMap::BatchMeshNode(CNodeObject* node, const MtlDspList_t* rec)
+{
+    const size_t at = m_usCurNodeIndex;
+    if (at >= m_batchIndex.size() || (*m_pNodeList)[at] != node || m_batchIndex[at] < 0)
+        return false;
+    const uint32_t index = (uint32_t)m_batchIndex[at];
+    const BatchMesh_t& bm = m_batchMeshes[index];
+    CloseMeshRun();
+
+    const bool textured = rec != nullptr && rec->textured;
+    BatchKey_t key;
+    key.textured = textured;
+    key.defaultMaterial = rec == nullptr;
+    key.twoSide = textured && rec->twoSide == 1;
+    key.cull = !key.twoSide && m_batch.cullOn;   // before the mesh's own set-up: one-sided lists leave culling
+    TrackMaterial(rec);
+    if (textured) {
+        key.texture = m_batchMaterials[(size_t)(rec - m_pMtlDspList)].texture;
+        key.rec = rec;
+    }
+    key.specular = m_batch.lighting && m_batch.specularDiffers && m_batch.specularSet;
+
+    std::memcpy(m_batch.normal, bm.lastNormal, sizeof(m_batch.normal));
+    m_batch.normalSet = true;
+    if (textured) {
+        std::memcpy(m_batch.uv, bm.lastUV, sizeof(m_batch.uv));
+        m_batch.uvSet = true;
+    }
+    if (BoxOutsideView(m_batch.clip, bm.box))
+        return true;
+
+    auto SameKey = [](const BatchKey_t& a, const BatchKey_t& b) {
+        return a.textured == b.textured && a.defaultMaterial == b.defaultMaterial && a.texture == b.texture && a.twoSide == b.twoSide && a.cull == b.cull &&
+               a.specular == b.specular;
+    };
+    Batch_t* batch = nullptr;
+    if (m_batch.grouped) {
+        // The latest batch of the state, unless the mesh touches a mesh of
+        // a batch after it, which drawing it with that batch would move
+        // behind it: where two meshes meet, the one drawn later wins the
+        // pixels of equal depth.
+        size_t b = m_batch.used;
+        while (b > 0 && !SameKey(m_batches[b - 1].key, key))
+            b--;
+        bool touches = false;
+        for (size_t later = b; later < m_batch.used && b > 0 && !touches; later++)
+            for (uint32_t mi : m_batches[later].meshes)
+                if (BoxesTouch(bm.box, m_batchMeshes[mi].box)) {
+                    touches = true;
+                    break;
+                }
+        if (b > 0 && !touches)
+            batch = &m_batches[b - 1];
+    } else if (m_batch.used > 0 && SameKey(m_batches[m_batch.used - 1].key, key)) {
+        batch = &m_batches[m_batch.used - 1];
+    }
+    if (batch == nullptr) {
+        if (m_batch.used == m_batches.size())
+            m_batches.emplace_back();
+        batch = &m_batches[m_batch.used++];
+        batch->key = key;
+        batch->meshes.clear();
+        batch->colours.clear();
+    }
+    batch->meshes.push_back(index);
+    batch->colours.insert(batch->colours.end(), m_batch.colour, m_batch.colour + 4);
+    return true;
+}
+
+void CQXRenderMap::FlushBatches()
+{
+    size_t corners = 0;
+    for (size_t b = 0; b < m_batch.used; b++)
+        for (uint32_t mi : m_batches[b].meshes)
+            corners += m_batchMeshes[mi].count;
+    if (corners > 0) {
+        if (m_batchScratch.size() < corners * DRAWN_FLOATS)
+            m_batchScratch.resize(corners * DRAWN_FLOATS);
+        float* out = m_batchScratch.data();
+        for (size_t b = 0; b < m_batch.used; b++) {
+            const Batch_t& batch = m_batches[b];
+            for (size_t k = 0; k < batch.meshes.size(); k++) {
+                const BatchMesh_t& bm = m_batchMeshes[batch.meshes[k]];
+                const float* in = &m_batchCorners[(size_t)bm.first * PREPARED_FLOATS];
+                const float* colour = &batch.colours[k * 4];
+                for (uint32_t c = 0; c < bm.count; c++, in += PREPARED_FLOATS, out += DRAWN_FLOATS) {
+                    std::memcpy(out, in, PREPARED_FLOATS * sizeof(float));
+                    std::memcpy(out + PREPARED_FLOATS, colour, 4 * sizeof(float));
+                }
+            }
+        }
+
+        const GLsizei stride = (GLsizei)(DRAWN_FLOATS * sizeof(float));
+        const float* base = m_batchScratch.data();
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, base);
+        glNormalPointer(GL_FLOAT, stride, base + 3);
+        glTexCoordPointer(2, GL_FLOAT, stride, base + 6);
+        glColorPointer(4, GL_FLOAT, stride, base + 8);
+        GLint first = 0;
+        int specular = -1;   // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
+        for (size_t b = 0; b < m_batch.used; b++) {
+            const Batch_t& batch = m_batches[b];
+            GLsizei count = 0;
+            for (uint32_t mi : batch.meshes)
+                count += (GLsizei)m_batchMeshes[mi].count;
+            if (count == 0)
+                continue;
+            const BatchKey_t& key = batch.key;
+            if (key.textured) {
+                glEnable(GL_TEXTURE_2D);
+                glCallList(key.rec->list);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+                m_batch.drewUntextured = true;
+            }
+            SetEnabled(GL_CULL_FACE, !key.twoSide && key.cull);
+            if (m_batch.lighting && m_batch.specularDiffers && specular != (key.specular ? 1 : 0)) {
+                specular = key.specular ? 1 : 0;
+                if (key.specular) {
+                    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, BATCH_DEFAULT_SPECULAR);
+                } else {
+                    glMaterialfv(GL_FRONT, GL_SPECULAR, m_batch.startSpecular[0]);
+                    glMaterialfv(GL_BACK, GL_SPECULAR, m_batch.startSpecular[1]);
+                }
+            }
+            glDrawArrays(GL_TRIANGLES, first, count);
+            first += count;
+            m_batch.drew = true;
+        }
+        glPopClientAttrib();
+    }
+    m_batch.used = 0;
+    ApplyWalkState();
+}

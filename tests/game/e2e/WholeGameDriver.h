@@ -1,0 +1,182 @@
+// WholeGameDriver.h: the steps of a game played as a person plays it, for
+// the whole-game test: paying and starting, the select screen answered
+// with the selectors, a stage ridden by the autopilot (Autopilot.h) from
+// sender to receiver until it is over, a name typed into the ranking.
+// Only the board's inputs play; what the steps read is what a player sees.
+#ifndef QX_TEST_E2E_WHOLEGAMEDRIVER_H
+#define QX_TEST_E2E_WHOLEGAMEDRIVER_H
+
+#include "GameCycleFixture.h"
+
+#include "Autopilot.h"
+#include "DeliveryOrder.h"
+#include "People.h"
+#include "World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+class WholeGameTest : public GameCycleTest {
+protected:
+    // One update on the autopilot's readings.
+    virtual void RideFrame(Autopilot& pilot)
+    {
+        qxp_SarrikRunScript({pilot.Input()});
+        Frame();
+    }
+
+    // The waiting sender (a gift over its head) whose home is nearest along
+    // the streets; false when none is left.
+    static bool NearestSender(const Autopilot& pilot, CQXVector& home)
+    {
+        std::vector<std::pair<float, CQXVector>> found;
+        for (const PeopleRow_t& row : g_aSenderRows) {
+            if (row.list == nullptr) continue;
+            for (uint32_t i = 0; i < row.list->count; i++) {
+                const Pedestrian_t& p = row.list->records[i];
+                if (p.kind != PERSON_SENDER || p.busy != 0) continue;
+                found.push_back({std::hypot(p.home.x - g_vPlayerPos.x, p.home.y - g_vPlayerPos.y), p.home});
+            }
+        }
+        if (found.empty()) return false;
+        std::sort(found.begin(), found.end(),
+                  [](const std::pair<float, CQXVector>& a, const std::pair<float, CQXVector>& b) {
+                      return a.first < b.first;
+                  });
+        float best = 1e9f;
+        for (size_t k = 0; k < found.size() && k < 4; k++) {
+            const float l = pilot.WayLength(found[k].second.x, found[k].second.y);
+            if (l < best) {
+                best = l;
+                home = found[k].second;
+            }
+        }
+        return best < 1e9f;
+    }
+
+    // Where the direction arrow points, as far as the display says.
+    static CQXVector ArrowTarget()
+    {
+        const float h = GetDestinationHeading() / 57.29578f;
+        const float d = GetDestinationDistance();
+        // The arrow at heading h points along (-sin h, cos h).
+        return CQXVector(g_vPlayerPos.x - std::sin(h) * d, g_vPlayerPos.y + std::cos(h) * d, 0.0f);
+    }
+
+    // Rides the current stage, making deliveries, until the stage is over
+    // (cleared, or its time run out) or enough() holds; at most limit
+    // frames. Answers whether it ended so.
+    bool RideStage(const std::function<bool()>& enough, int limit)
+    {
+        Autopilot pilot(static_cast<int>(g_pWorld->m_nCurrentMap));
+        CQXVector goal(1e9f, 1e9f, 0.0f);
+        bool waiting = false;   // standing at a sender or receiver for its hand-over
+        int waited = 0;
+        int32_t lastState = -1;
+        for (int frame = 0; frame < limit; frame++) {
+            if (g_pGameFlow->m_nGameState != GAME_STAGE || g_pPlayScene->m_nPlayState != PLAYSTATE_PLAY) return true;
+            if (enough()) return true;
+            const int32_t state = GetRiderState();
+            if (state != lastState) waiting = false;   // carrying, or delivered
+            lastState = state;
+            if (waiting && ++waited > 900) waiting = false;   // no hand-over came: look again
+            CQXVector next;
+            bool go = false;
+            if (!waiting) {
+                if (state == 1) {
+                    next = ArrowTarget();
+                    go = true;
+                } else if ((state == 0 || state == 2) && g_pPeople->m_uiAwaitedType == PEOPLE_NO_TYPE) {
+                    // The gifts over the senders show again once the last
+                    // receiver has gone in.
+                    go = NearestSender(pilot, next);
+                }
+            }
+            if (go) {
+                if (std::hypot(next.x - goal.x, next.y - goal.y) > 15.0f) {
+                    goal = next;
+                    pilot.Goal(goal.x, goal.y);
+                }
+                if (pilot.Arrived(16.0f)) {
+                    waiting = true;
+                    waited = 0;
+                }
+            }
+            if (!go || waiting) {
+                goal = CQXVector(1e9f, 1e9f, 0.0f);
+                pilot.Stand();
+            }
+            RideFrame(pilot);
+            m_nRideFrames++;
+        }
+        return false;
+    }
+
+    // The stage is ridden to its clearing; answers when the next screen (an
+    // intro or the ending) shows.
+    void ClearStageByDeliveries(uint32_t stage, uint32_t next)
+    {
+        ASSERT_EQ(g_pPlayScene->m_nStageIndex, stage);
+        ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000)) << Log();
+        const int before = g_pPlayScene->m_nDeliveries;
+        ASSERT_TRUE(RideStage([] { return false; }, 300 * 1000 / 16)) << Log();
+        EXPECT_EQ(g_pPlayScene->m_nPlayState, static_cast<uint32_t>(PLAYSTATE_CLEARED))
+            << "stage " << stage << ": " << g_pPlayScene->m_nDeliveries << " deliveries, score "
+            << g_pPlayScene->m_nScore << "\n" << Log();
+        EXPECT_GT(g_pPlayScene->m_nDeliveries, before);
+        EXPECT_GT(g_pPlayScene->m_nScore, g_pPlayScene->m_nTargetScore);
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_RESULT1; }, 600)) << Log();
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_RESULT2; }, 3000)) << Log();
+        ASSERT_TRUE(RunUntil([next] { return g_pGameFlow->m_nGameState == next; }, 3000)) << Log();
+    }
+
+    // Coin, START and the how-to-play skipped: the select screen.
+    void PayAndStart()
+    {
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_TITLE; }, 20000)) << Log();
+        Press(SARRIK_KEY_COIN);
+        EXPECT_EQ(g_nCredits, 1);
+        Press(SARRIK_KEY_START);
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600)) << Log();
+        ASSERT_EQ(g_pGameFlow->m_nGameState, static_cast<uint32_t>(GAME_HOWTOPLAY));
+        RunFrames(30);
+        Press(SARRIK_KEY_START);
+        ASSERT_EQ(g_pGameFlow->m_nGameState, static_cast<uint32_t>(GAME_SELECT)) << Log();
+    }
+
+    // The select screen: character and skin by RIGHT SELECT and START, the
+    // foot by one selector and START; then the intro into stage 1.
+    void Select(uint8_t footKey, int foot)
+    {
+        RunFrames(20);
+        Press(SARRIK_KEY_RSELECT);
+        Press(SARRIK_KEY_START);
+        ASSERT_TRUE(RunUntil([] { return g_pSelect->m_nStep == 1; }, 2000)) << Log();
+        RunFrames(20);
+        Press(SARRIK_KEY_START);
+        ASSERT_TRUE(RunUntil([] { return g_pSelect->m_nStep == 2; }, 2000)) << Log();
+        RunFrames(20);
+        Press(footKey);
+        EXPECT_EQ(GetSelectedFoot(), foot);
+        Press(SARRIK_KEY_START);
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_INTRO1; }, 2000)) << Log();
+        ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 3000)) << Log();
+    }
+
+    // A name typed letter by letter: RIGHT SELECT from 'A' to each letter,
+    // START to confirm it.
+    void TypeName(const char* name)
+    {
+        for (const char* c = name; *c != '\0'; c++) {
+            for (char shown = 'A'; shown != *c; shown++) Press(SARRIK_KEY_RSELECT);
+            Press(SARRIK_KEY_START);
+            RunFrames(3);
+        }
+    }
+
+    int m_nRideFrames = 0;      // frames the autopilot rode
+};
+
+#endif

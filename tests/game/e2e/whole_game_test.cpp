@@ -1,0 +1,70 @@
+// End-to-end test of the game played to its end on the demonstration tree
+// the build writes, through the board's inputs only: a coin, START, the
+// how-to-play skipped, the select screen answered with the selectors (the
+// left foot chosen), stage 1 cleared by deliveries, both result screens,
+// stage 2 cleared the same way, the ending and back to the attract; then a
+// second game in which one delivery is made and the time is let run out,
+// the continue countdown runs out, the ranking's name entry takes a typed
+// name, and the attract cycle comes back. The rider is steered by the
+// autopilot (Autopilot.h), which reads what a player sees and answers the
+// board's readings; nothing moves the rider but the pedals, the wheel and
+// the brake.
+#include "WholeGameDriver.h"
+
+#include "Ranking.h"
+
+#include <cstring>
+#include <iostream>
+
+TEST_F(WholeGameTest, APlayerDeliversThroughBothStagesToTheEndingThenEntersANameInTheRanking)
+{
+    ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
+    ASSERT_TRUE(Start());
+    // Nothing looks at the pixels: every frame is drawn whole, only the
+    // filling is spared.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 3000)) << Log();
+
+    // The first game: both stages cleared by deliveries, to the ending.
+    PayAndStart();
+    if (HasFatalFailure()) return;
+    Select(SARRIK_KEY_LSELECT, 0);
+    if (HasFatalFailure()) return;
+    ClearStageByDeliveries(PLAYSTAGE_1, GAME_INTRO2);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 3000)) << Log();
+    ClearStageByDeliveries(PLAYSTAGE_2, GAME_ENDING);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_ATTRACT; }, 5000)) << Log();
+
+    // The second game: a delivery, then the time runs out.
+    PayAndStart();
+    if (HasFatalFailure()) return;
+    Select(SARRIK_KEY_RSELECT, 1);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000)) << Log();
+    const uint32_t slot4 = g_RankTable[4].score;
+    ASSERT_TRUE(RideStage([] { return g_pPlayScene->m_nDeliveries >= 1 && g_pPlayScene->m_bTally == 0; },
+                          200 * 1000 / 16))
+        << Log();
+    ASSERT_EQ(g_pPlayScene->m_nDeliveries, 1) << Log();
+    const int32_t score = g_pPlayScene->m_nScore;
+    ASSERT_GT(static_cast<uint32_t>(score), slot4);
+    ASSERT_LT(score, g_pPlayScene->m_nTargetScore);
+    // Standing still until the time is up (its clock and any delivery's).
+    const int limit = (g_pPlayScene->m_nTimeLeft + 10) * 1000 / 16;
+    ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_CONTINUE; }, limit)) << Log();
+    ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_NAME_ENTRY; }, 20 * 1000 / 16))
+        << Log();
+    TypeName("DOR");
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nMode == FLOW_ATTRACT; }, 60 * 1000 / 16)) << Log();
+    // The score took the first row it beat, under the typed name.
+    bool entered = false;
+    for (const RankEntry_t& e : g_RankTable) entered = entered || (e.score == static_cast<uint32_t>(score) &&
+                                                                   std::strcmp(e.name, "DOR") == 0);
+    EXPECT_TRUE(entered) << "score " << score;
+    ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_TITLE; }, 3000)) << Log();
+    std::cout << "ridden by the autopilot: " << m_nRideFrames << " frames\n";
+    Close();
+}
