@@ -276,13 +276,17 @@ std::vector<qxd_StartPoint> qxd_CityStarts(int map, int count)
         return out;
     }
     // Streets with a street turning left off both their ends, the nearer
-    // half to the traffic's junctions, taken 11 apart.
+    // third to the traffic's signalled junctions, taken 11 apart.
     std::vector<std::pair<float, float>> junctions;
-    for (int road = 0; road < TRAFFIC_ROAD_COUNT; road++)
-        if ((road >= TRAFFIC_STAGE1_FIRST_ROAD ? 1 : 2) == map) {
+    for (int road = 0; road < TRAFFIC_ROAD_COUNT; road++) {
+        bool signalled = false;
+        for (const TrafficSignalGroup_t& g : g_aSignalGroups)
+            for (const TrafficJunction_t* j : g.junction) signalled = signalled || j == &g_aTrafficJunctions[road];
+        if ((road >= TRAFFIC_STAGE1_FIRST_ROAD ? 1 : 2) == map && signalled) {
             const std::vector<qxd_RoadPoint> line = qxd_RoadPolyline(road);
             junctions.push_back({static_cast<float>(line.back().x), static_cast<float>(line.back().y)});
         }
+    }
     auto turnsLeft = [&](int at, float dx, float dy) {
         for (const qxd_Street& st : c.streets) {
             if (st.a != at && st.b != at) continue;
@@ -304,7 +308,7 @@ std::vector<qxd_StartPoint> qxd_CityStarts(int map, int count)
         near.push_back({d, piece});
     }
     std::sort(near.begin(), near.end());
-    const int n = std::max(1, static_cast<int>(near.size() + 1) / 2);
+    const int n = std::max(1, static_cast<int>(near.size() + 2) / 3);
     std::vector<qxd_StartPoint> out;
     std::vector<char> taken(static_cast<size_t>(n), 0);
     for (int k = 0; k < count && k < n && !near.empty(); k++) {
