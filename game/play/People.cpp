@@ -475,10 +475,29 @@ void CPeople::CancelDelivery()
 void CPeople::Frame(uint32_t now)
 {
     if (!g_bFreeze) UpdateAll(now);
+    DrawRows();
+    UpdateVoiceVolumes();
+}
 
+// Whether a list has a person to draw.
+static bool AnyInView(const ObjectList_t<Pedestrian_t>* list)
+{
+    for (uint32_t i = 0; list != nullptr && i < list->count; i++)
+        if (list->records[i].visible && list->records[i].model != nullptr) return true;
+    return false;
+}
+
+// With batched drawing on, a row with nobody in view skips its skin: its
+// model draws nothing until the next row of the model sets its own. The
+// last row sets its skin all the same, so the frame leaves texturing and
+// the bound texture as drawing every row's skin does.
+void CPeople::DrawRows()
+{
+    const bool skip = qx_GetBatchedDrawing() != 0;
     for (uint32_t i = 0; i < PEOPLE_PASSER_ROWS; i++) {
         const PeopleRow_t& row = g_aPasserRows[i];
         CQXModel* model = g_aPeopleModels[row.modelIndex].model;
+        if (skip && !AnyInView(row.list) && !AnyInView(g_aSenderRows[i].list)) continue;
         if (model != nullptr) model->SetTexture(static_cast<unsigned short>(row.skin));
         DrawList(row.list);
         DrawList(g_aSenderRows[i].list);   // the same model and skin
@@ -486,10 +505,10 @@ void CPeople::Frame(uint32_t now)
     for (uint32_t i = 0; i < PEOPLE_RECEIVER_ROWS; i++) {
         const PeopleRow_t& row = g_aReceiverRows[i];
         CQXModel* model = g_aPeopleModels[row.modelIndex].model;
+        if (skip && i + 1 < PEOPLE_RECEIVER_ROWS && !AnyInView(row.list)) continue;
         if (model != nullptr) model->SetTexture(static_cast<unsigned short>(row.skin));
         DrawList(row.list);
     }
-    UpdateVoiceVolumes();
 }
 
 // Passers-by and senders row by row, then the receivers.

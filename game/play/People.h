@@ -83,6 +83,8 @@ public:
     // Updates everybody (unless the rider is frozen), draws them and sets
     // the voice volumes.
     void Frame(uint32_t now);
+    // Draws every row's visible people, each row in its skin.
+    void DrawRows();
     // Gifts and send zones while no receiver is awaited, the receive zone
     // of the awaited receiver.
     void DrawMarkers(uint32_t now);
