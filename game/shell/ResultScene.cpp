@@ -15,6 +15,7 @@
 #include "MainWindow.h"      // g_pSound, g_pMusic, g_pFrameTimer
 #include "PlayScene.h"       // stage index, start time, distance, deliveries, score
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
+#include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
 #include "SelectScene.h"     // the character and skin chosen
 
@@ -100,9 +101,9 @@ CResultScene::~CResultScene()
 
 void CResultScene::Load()
 {
-    m_pResult1 = LoadScreenPicture("GL\\VISUAL\\RESULT\\RESULT1\\RESULT1.QX3", 0, 0);
-    m_pMarker = LoadScreenPicture("GL\\VISUAL\\RESULT\\RESULT1\\RESULTX.QX3", -1, -1);
-    m_pResult2 = LoadScreenPicture("GL\\VISUAL\\RESULT\\RESULT2\\RESULT2.QX3", 0, 0);
+    m_pResult1 = LoadScreenPicture(g_szScenePictures[SCENE_PIC_RESULT1], 0, 0);
+    m_pMarker = LoadScreenPicture(g_szScenePictures[SCENE_PIC_RESULT_MARKER], -1, -1);
+    m_pResult2 = LoadScreenPicture(g_szScenePictures[SCENE_PIC_RESULT2], 0, 0);
 }
 
 // ---- resets --------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "MainWindow.h"      // g_pSound, g_pMusic
 #include "ModelTable.h"      // ModelEntry_t, LoadModelTable, FreeModelTable
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
+#include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
 
 #include "Dashen.h"
@@ -101,9 +102,9 @@ CSelectScene::CSelectScene()
       m_nBackFrame(0), m_nCharFrame(0), m_nStep(SELECT_CHARACTER), m_nDirection(1), m_bMusic(0),
       m_nPendingSounds(SELECT_SOUND_OPEN)
 {
-    m_pTopArrow = LoadScreenPicture("GL\\SELECT\\SELECT_TARROW.QX3", -1, -1);
-    m_pBottomArrow = LoadScreenPicture("GL\\SELECT\\SELECT_BARROW.QX3", -1, -1);
-    m_pPedal = LoadScreenPicture("GL\\SELECT\\SELECT_PEDALLR.QX3", -1, -1);
+    m_pTopArrow = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_TOP_ARROW], -1, -1);
+    m_pBottomArrow = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_BOTTOM_ARROW], -1, -1);
+    m_pPedal = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_PEDAL], -1, -1);
     LoadModelTable(g_SelectBackgrounds, SELECT_CHARACTERS, "GL\\SELECT\\");
     LoadModelTable(g_SelectCharacters, SELECT_CHARACTERS, "GL\\CHAR\\PLAYER\\");
     LoadModelTable(g_SelectFeet, SELECT_CHARACTERS, "GL\\SELECT\\");

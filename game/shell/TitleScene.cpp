@@ -16,6 +16,7 @@
 #include "MainWindow.h"      // g_pSound, g_pMusic
 #include "ModelTable.h"      // ModelEntry_t, LoadModelTable, FreeModelTable
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
+#include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
 
 #include "Dashen.h"
@@ -78,11 +79,11 @@ CTitleScene::~CTitleScene()
 
 void CTitleScene::Load()
 {
-    m_pLogo = LoadScreenPicture("GL\\TITLE\\LOGO.QX3", -1, -1);
-    m_pBack = LoadScreenPicture("GL\\TITLE\\TITLE_BACK.QX3", -1, -1);
-    m_pTitleWord = LoadScreenPicture("GL\\TITLE\\TITLE_VANTREL.QX3", -1, -1);
-    m_pInsertCoin = LoadScreenPicture("GL\\TITLE\\INSERT_COIN.QX3", -1, -1);
-    m_pPushStart = LoadScreenPicture("GL\\TITLE\\PUSH_START.QX3", -1, -1);
+    m_pLogo = LoadScreenPicture(g_szScenePictures[SCENE_PIC_LOGO], -1, -1);
+    m_pBack = LoadScreenPicture(g_szScenePictures[SCENE_PIC_TITLE_BACK], -1, -1);
+    m_pTitleWord = LoadScreenPicture(g_szScenePictures[SCENE_PIC_TITLE_WORD], -1, -1);
+    m_pInsertCoin = LoadScreenPicture(g_szScenePictures[SCENE_PIC_INSERT_COIN], -1, -1);
+    m_pPushStart = LoadScreenPicture(g_szScenePictures[SCENE_PIC_PUSH_START], -1, -1);
     LoadModelTable(g_TitleSubCharacters, TITLE_PARADE_CHARACTERS, kParadeFolder);
 }
 

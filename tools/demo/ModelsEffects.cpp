@@ -123,8 +123,8 @@ static bool WriteDust(const std::string& path, int puffs, qxd_Rgb colour)
 
 bool qxd_WriteEffects()
 {
-    return WriteBurst(qxd_GamePath(kEffectDirectory, "spark.qx3"), 10, 14, false) &&
-           WriteBurst(qxd_GamePath(kEffectDirectory, "grass.qx3"), 12, 20, true) &&
-           WriteDust(qxd_GamePath(kEffectDirectory, "dust_01.qx3"), 10, qxd_RGB(150, 130, 105)) &&
-           WriteDust(qxd_GamePath(kEffectDirectory, "dust_02.qx3"), 10, qxd_RGB(170, 160, 140));
+    return WriteBurst(qxd_TreePath(kEffectDirectory, "spark.qx3"), 10, 14, false) &&
+           WriteBurst(qxd_TreePath(kEffectDirectory, "grass.qx3"), 12, 20, true) &&
+           WriteDust(qxd_TreePath(kEffectDirectory, "dust_01.qx3"), 10, qxd_RGB(150, 130, 105)) &&
+           WriteDust(qxd_TreePath(kEffectDirectory, "dust_02.qx3"), 10, qxd_RGB(170, 160, 140));
 }

@@ -478,15 +478,6 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
     return b;
 }
 
-// The tree's path of a table path: forward slashes, the letter case kept.
-static std::string TreePath(const char* path)
-{
-    std::string p(path);
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return p;
-}
-
 // ---------------------------------------------------------------------------
 // functions
 
@@ -508,7 +499,7 @@ bool qxd_WriteSounds()
 {
     for (const SoundSlot_t& slot : g_SoundTable) {
         if (slot.pszPath == nullptr) continue;
-        const std::string path = TreePath(slot.pszPath);
+        const std::string path = qxd_TreePath(slot.pszPath);
         if (!qxt_WriteFile(path, qxt_Wav16(qxd_SoundSamples(slot.nSlot), 1, qxd_kRate))) {
             std::fprintf(stderr, "make-demo-assets: cannot write \"%s\"\n", path.c_str());
             return false;
