@@ -19,6 +19,7 @@
 #include "PlayScene.h"
 #include "PlayText.h"        // DrawPlayText
 #include "ScreenPicture.h"   // LoadScreenPicture, DrawScreenPicture
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Lumeth.h"
 #include "QXEffDraw25D.h"
@@ -32,11 +33,11 @@
 
 // ---- constants -------------------------------------------------------------
 
-static const uint32_t kSoundHurryUp = 13;       // the hurry-up sign
-static const uint32_t kSoundGameOver = 15;      // the game-over picture starts
-static const uint32_t kSoundContinueTick = 354; // one second off the continue countdown
-static const int kWrongWayVoiceFirst = 24;      // narration slots 24..26
-static const int kWrongWayVoiceEnd = 27;
+static const uint32_t kSoundHurryUp = SND_HURRY_UP;       // the hurry-up sign
+static const uint32_t kSoundGameOver = SND_GAME_OVER;      // the game-over picture starts
+static const uint32_t kSoundContinueTick = SND_CONTINUE_TICK; // one second off the continue countdown
+static const int kWrongWayVoiceFirst = SND_WRONG_WAY_FIRST;      // narration slots 24..26
+static const int kWrongWayVoiceEnd = SND_WRONG_WAY_END;
 
 // Depth of the signs that stand in front of the other pictures.
 static const float kSignDepth = 120.0f;

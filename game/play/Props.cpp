@@ -15,6 +15,7 @@
 #include "PlayGlobals.h"
 #include "PlayScene.h"
 #include "ScreenPicture.h"
+#include "SoundSlots.h"      // the named sound slots
 #include "World.h"
 
 #include "Lumeth.h"
@@ -143,7 +144,7 @@ static const int kBirdModel = 13;            // street-object model index of the
 static const int kFountainModel1 = 11;       // and of the two fountains
 static const int kFountainModel2 = 12;
 static const int kBoxSoundType = 95;
-static const unsigned kBoxSound = 430;
+static const unsigned kBoxSound = SND_BOX;
 static const unsigned kBirdSound = PROPS_BIRD_SOUND;
 static const unsigned kFountainSound = PROPS_FOUNTAIN_SOUND;
 static const long kBirdVolume = -1000;       // hundredths of a dB

@@ -18,6 +18,7 @@
 #include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
 #include "SelectScene.h"     // the character and skin chosen
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Dashen.h"
 #include "Lumeth.h"
@@ -46,8 +47,8 @@ const ResultMarker_t g_ResultMarkers[RESULT_MARKERS] = {
 // ---- constants -----------------------------------------------------------
 
 static const int kResultMusic = 6;
-static const unsigned kMarkerSound = 364;
-static const unsigned kCountSound = 448;
+static const unsigned kMarkerSound = SND_RESULT_MARKER;
+static const unsigned kCountSound = SND_BONUS_COUNT;
 static const uint32_t kMarkerStepMs = 128;    // a marker step needs more than this
 static const uint32_t kHoldStepMs = 1000;
 static const uint32_t kHoldSeconds = 3;       // the first screen fades once the hold passes this

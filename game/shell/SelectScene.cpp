@@ -16,6 +16,7 @@
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
 #include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Dashen.h"
 #include "Lumeth.h"
@@ -58,9 +59,9 @@ const SelectFrames_t g_SelectFrames[SELECT_CHARACTERS] = {
 // ---- constants -----------------------------------------------------------
 
 static const int kSelectMusic = 2;
-static const unsigned kOpenSound = 4;
-static const unsigned kConfirmSound = 353;
-static const unsigned kMoveSound = 352;
+static const unsigned kOpenSound = SND_SELECT_OPEN;
+static const unsigned kConfirmSound = SND_CONFIRM;
+static const unsigned kMoveSound = SND_SELECT_MOVE;
 static const uint32_t kPictureStepMs = 32;     // the pictures step at 32 ms or more
 static const uint32_t kCountDownStepMs = 1000;
 static const int32_t kCountDownStart = 10;

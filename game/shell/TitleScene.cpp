@@ -18,6 +18,7 @@
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
 #include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Dashen.h"
 #include "Lumeth.h"
@@ -40,7 +41,7 @@ ModelEntry_t g_TitleSubCharacters[TITLE_PARADE_CHARACTERS] = {
 // ---- constants -----------------------------------------------------------
 
 static const char kParadeFolder[] = "GL\\TITLE\\SUB\\";
-static const unsigned kLogoSound = 357;
+static const unsigned kLogoSound = SND_LOGO;
 static const unsigned kTitleCall = 0;           // the title call, at background frame 30
 static const uint32_t kTitleCallFrame = 30;
 static const int kTitleMusic = 0;
