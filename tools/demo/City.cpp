@@ -640,10 +640,11 @@ void WriteStarts(CityMap& c, int map, CamWriter& cam)
         c.map.camera(name, eye, target, 1.0f, 2000.0f);
         c.nodes.push_back({c.next++, s.x, s.y, ROLE_OTHER});
 
-        // The intro: from high above and ahead, sweeping down behind the rider.
+        // The intro: from high over the street, coming down behind the rider
+        // (within the street's length of it, so never through a building).
         const int keys = 120;
-        const float bx = s.x + 500.0f * s.dx - 300.0f * s.dy, by = s.y + 500.0f * s.dy + 300.0f * s.dx;
-        const float bz = QXD_GROUND_Z + 420.0f;
+        const float bx = s.x - 100.0f * s.dx, by = s.y - 100.0f * s.dy;
+        const float bz = QXD_GROUND_Z + 520.0f;
         std::vector<CamWriter::Key> k;
         k.push_back({0, {bx, by, bz}, {s.x, s.y, QXD_GROUND_Z}});
         for (int i = 1; i < keys; i++)

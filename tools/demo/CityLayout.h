@@ -22,6 +22,9 @@ const float QXD_SIDEWALK = 14.0f;      // sidewalk between the kerb and the buil
 const float QXD_GROUND_Z = 410.728f;   // height of the level streets and sidewalks
 const float QXD_RAISED_Z = 585.937f;   // height of stage 1's raised road
 const float QXD_RAIL_Z = 393.622f;     // height of the railway on map 2
+// The speed (units a second) a keyboard rider keeps up with the pedals
+// alternated 8 to 12 frames apart (a test rides it in the play scene).
+const float QXD_KEYBOARD_SPEED = 75.0f;
 
 const float QXD_RAMP_LENGTH = 70.0f;
 const float QXD_RAMP_HALF_WIDTH = 7.0f;

@@ -1,7 +1,9 @@
 // CityPlaces.cpp: start points and placement layers of the city maps.
 //
 // People stand on the sidewalks, senders each linked to a receiver some
-// blocks away and every receiver to the exit point it walks off to; trees,
+// crossings away (near enough along the streets for a keyboard rider to
+// bring the parcel well within its time) and every receiver to the exit
+// point it walks off to; trees,
 // street props and landmarks line the sidewalks; pick-up items lie in the
 // lanes, and trigger cars wait in them with the point they drive to. The
 // option types come from the play objects' own row tables, so every
@@ -33,6 +35,10 @@ static const uint16_t kCarTargetType = 9998;    // where a trigger car drives to
 static const float kLane = 12.0f;               // right-hand lane, from the street's middle
 static const float kWalk = QXD_STREET_HALF + 0.5f * QXD_SIDEWALK;   // sidewalk, from the middle
 static const int kLayerCounts[QXD_CITY_MAPS] = {1, 6, 5};
+// The least of a parcel's base time (seconds) a run gives after some
+// deliveries, and the share of its time a keyboard rider may need.
+static const float kLeastBase = 10.0f;
+static const float kTimeShare = 0.6f;
 
 // ---- helpers ---------------------------------------------------------------------
 
@@ -124,6 +130,14 @@ struct Layer {
     }
 };
 
+// A parcel's value: 2.5 a unit of the way as the crow flies along x and y,
+// in hundreds, 2500 to 7000 (the play scene gives a second per hundred).
+float Value(const Spot& from, const Spot& to)
+{
+    const float distance = std::fabs(to.x - from.x) + std::fabs(to.y - from.y);
+    return std::fmin(7000.0f, std::fmax(2500.0f, std::round(distance * 2.5f / 100.0f) * 100.0f));
+}
+
 // The street a start point stands on.
 int StreetOf(const qxd_City& c, const qxd_StartPoint& st)
 {
@@ -160,21 +174,27 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
         Spot from = Sidewalk(c, street, 0.85f, 1);
         for (int d = 0; d < 2 && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); d++, k++) {
             const std::vector<int> hops = Hops(c, street);
+            // Three to six crossings away, and near enough along the streets
+            // for a keyboard rider to get there well within the parcel's
+            // time (its value's seconds and the least base a stage gives).
             int to = pieces[0];
+            int rside = 1;
+            Spot at = from;
             for (int tries = 0; tries < 400; tries++) {
                 to = pieces[rng.Below(count)];
+                rside = rng.Below(2) ? 1 : -1;
+                at = Sidewalk(c, to, 0.4f, rside);
                 bool free = true;
                 for (int u : used) free = free && u != to;
-                if (hops[to] >= 3 && hops[to] <= 6 && free) break;
+                const float way = qxd_StreetDistance(map, from.x, from.y, at.x, at.y);
+                const float secs = Value(from, at) / 100.0f + kLeastBase;
+                if (hops[to] >= 3 && hops[to] <= 6 && free && way / QXD_KEYBOARD_SPEED < kTimeShare * secs) break;
             }
             used.push_back(to);
-            const int rside = rng.Below(2) ? 1 : -1;
-            const Spot at = Sidewalk(c, to, 0.4f, rside);
             // It walks off a little way along the sidewalk.
             const float room = qxd_StreetLength(c, c.streets[to]) - 2 * (QXD_STREET_HALF + QXD_SIDEWALK);
             const Spot exit = Sidewalk(c, to, std::fmin(0.9f, 0.4f + 120.0f / std::fmax(room, 1.0f)), rside);
-            const float distance = std::fabs(at.x - from.x) + std::fabs(at.y - from.y);
-            const float value = std::fmin(7000.0f, std::fmax(2500.0f, std::round(distance * 2.5f / 100.0f) * 100.0f));
+            const float value = Value(from, at);
             L.Place(kExitType, exit);
             const uint32_t exitID = L.id;
             const uint16_t receiver = g_aReceiverRows[k].type;

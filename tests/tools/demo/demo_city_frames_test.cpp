@@ -6,7 +6,6 @@
 // buildings near and far, the places the play objects stand in) the
 // frame's world (sky, near and far passes, alpha pass) is drawn again under
 // the frame's camera mesh by mesh, batched and mesh by mesh once more.
-#include "DemoTreeLines.h"
 #include "PlayFixture.h"
 
 #include "FileWrite.h"
@@ -28,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 

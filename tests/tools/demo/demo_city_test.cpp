@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -313,4 +314,125 @@ TEST_F(CityRide, Stage2RiderAndCarsStayOutOfTheBuildings)
     g_pPlayScene->StartStage2();
     g_pPlayScene->m_bIntroWalk = 0;
     RideStage(2, 1000);
+}
+
+// ---- deliveries a keyboard rider can make -------------------------------------------
+
+namespace {
+
+// The speed (units a second) a rider reaches on a long straight street with
+// the pedals alternated every `apart` frames, starting with the foot chosen
+// on the select screen, as the keyboard gives them (the stroke strength of
+// keys that far apart).
+float KeyboardSpeed(uint32_t& now, int apart)
+{
+    const int centre = g_pConfig->GetCalibration()->steerCentre;
+    const uint8_t strength = static_cast<uint8_t>(255 - (apart - 8) * 223 / 52);
+    const int first = GetSelectedFoot();
+    std::vector<float> steps;
+    CQXVector last = g_vPlayerPos;
+    for (int f = 0; f < 700; f++) {
+        SarrikInput_t in;
+        in.handle = static_cast<int16_t>(centre);
+        if (f % apart == 0) {
+            const bool left = ((f / apart) % 2 == 0) == (first == 0);
+            (left ? in.lStep : in.rStep) = 1;
+            (left ? in.lDif : in.rDif) = strength;
+        }
+        qxp_SarrikRunScript({in});
+        g_pIO->update();
+        g_pPlayScene->UpdatePlay(now);
+        now += 16;
+        if (f >= 400) steps.push_back(std::hypot(g_vPlayerPos.x - last.x, g_vPlayerPos.y - last.y));
+        last = g_vPlayerPos;
+    }
+    std::sort(steps.begin(), steps.end());
+    return steps[steps.size() / 2] * 1000.0f / 16.0f;
+}
+
+} // namespace
+
+TEST_F(CityRide, EveryDeliveryCanBeMadeAlongTheStreetsInItsTime)
+{
+    // The speed, on stage 2's long south street (the ring road's row),
+    // heading east.
+    g_pPlayScene->StartStage2();
+    g_pPlayScene->m_bIntroWalk = 0;
+    const qxd_City& c2 = qxd_CityOf(2);
+    const qxd_Crossing& from = c2.crossings[qxd_CityCrossing(2, 0, 1)];
+    uint32_t now = 100000;
+    float slowest = 1e9f;
+    for (int apart : {8, 12}) {
+        PutRider(CQXVector(from.x + 80.0f, from.y - 12.0f, QXD_GROUND_Z));
+        g_fHeading = 90.0f;
+        const float arm = std::hypot(g_vPlayerDir.x, g_vPlayerDir.y);
+        g_vPlayerDir = CQXVector(-arm, 0.0f, g_vPlayerDir.z);
+        g_pModelControl->Set(g_vPlayerDir, g_vPlayerPos);
+        const float speed = KeyboardSpeed(now, apart);
+        std::printf("pedals %d frames apart: %.1f units a second\n", apart, speed);
+        slowest = std::fmin(slowest, speed);
+    }
+    EXPECT_GE(slowest, QXD_KEYBOARD_SPEED);
+
+    // Every sender's parcel reaches its receiver along the streets at that
+    // speed within three quarters of its clock (the value's seconds and the
+    // base the stage gives, less what a run of deliveries takes off it).
+    for (int stage : {1, 2}) {
+        if (stage == 1) g_pPlayScene->StartStage1();
+        else g_pPlayScene->StartStage2();
+        const int32_t base = std::max(0, g_pPlayScene->m_nDeliveryTimeBase - 10);
+        int checked = 0;
+        for (uint32_t r = 0; r < PEOPLE_SENDER_ROWS; r++)
+            for (uint32_t i = 0; g_aSenderRows[r].list != nullptr && i < g_aSenderRows[r].list->count; i++) {
+                const Pedestrian_t& s = g_aSenderRows[r].list->records[i];
+                const ObjectList_t<Pedestrian_t>* receivers = g_aReceiverRows[s.linkType - 9001].list;
+                ASSERT_NE(receivers, nullptr);
+                const Pedestrian_t& to = receivers->records[s.linkIndex];
+                const float way = qxd_StreetDistance(stage, s.home.x, s.home.y, to.home.x, to.home.y);
+                const float clock = s.value / 100.0f + base;
+                EXPECT_LT(way / QXD_KEYBOARD_SPEED, 0.75f * clock)
+                    << "stage " << stage << ": " << way << " along the streets with " << clock << " s on the clock";
+                ++checked;
+            }
+        EXPECT_GE(checked, 8) << "stage " << stage;
+    }
+}
+
+TEST_F(CityRide, ARiderDrivenAtTheCityEdgeStaysInside)
+{
+    // From the outermost crossing towards each side of each stage map, the
+    // rider pedals straight for the edge: the buildings (and map 2's
+    // railway fence) hold it inside the city, out of every building.
+    const int centre = g_pConfig->GetCalibration()->steerCentre;
+    uint32_t now = 100000;
+    for (int stage : {1, 2}) {
+        if (stage == 1) g_pPlayScene->StartStage1();
+        else g_pPlayScene->StartStage2();
+        g_pPlayScene->m_bIntroWalk = 0;
+        const qxd_City& c = qxd_CityOf(stage);
+        const std::vector<qxd_Building>& buildings = qxd_CityBuildings(stage);
+        const float ways[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        for (const auto& w : ways) {
+            const qxd_Crossing* far = nullptr;
+            for (const qxd_Crossing& k : c.crossings)
+                if (far == nullptr || k.x * w[0] + k.y * w[1] > far->x * w[0] + far->y * w[1]) far = &k;
+            if (far->z > QXD_GROUND_Z + 1.0f) continue;
+            PutRider(CQXVector(far->x, far->y, QXD_GROUND_Z));
+            g_fHeading = std::atan2(w[0], -w[1]) * 180.0f / 3.14159265f;
+            const float arm = std::hypot(g_vPlayerDir.x, g_vPlayerDir.y);
+            g_vPlayerDir = CQXVector(-w[0] * arm, -w[1] * arm, g_vPlayerDir.z);
+            g_pModelControl->Set(g_vPlayerDir, g_vPlayerPos);
+            for (int f = 0; f < 500; f++) {
+                qxp_SarrikRunScript({Ride(f, centre)});
+                g_pIO->update();
+                g_pPlayScene->UpdatePlay(now);
+                now += 16;
+                const float x = g_vPlayerPos.x, y = g_vPlayerPos.y;
+                ASSERT_TRUE(x > c.edge[0] && x < (c.railX > 0 ? c.railX : c.edge[2]) && y > c.edge[1] && y < c.edge[3])
+                    << "stage " << stage << ": the rider left the city towards (" << w[0] << ", " << w[1] << ") at "
+                    << x << ", " << y;
+                ASSERT_FALSE(qxd_InBuilding(buildings, x, y)) << "stage " << stage << " at " << x << ", " << y;
+            }
+        }
+    }
 }
