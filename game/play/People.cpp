@@ -147,7 +147,7 @@ const PeopleAnimRange_t* const g_aPeopleAnimRanges[PEOPLE_MODEL_COUNT] = {
 
 // ---- constants -------------------------------------------------------------------
 
-static const char kModelDirectory[] = "gl\\char\\man\\";
+const char g_szPeopleDirectory[] = "gl\\char\\man\\";
 static const char kSendZoneFile[] = "gl\\etc\\zone\\sendzone.qx3";
 static const char kReceiveZoneFile[] = "gl\\etc\\zone\\receivezone.qx3";
 static const char kGiftFile[] = "gl\\mission\\gift\\gift.qx3";
@@ -413,7 +413,7 @@ void CPeople::Load()
     m_pReceiveZone = LoadScreenPicture(kReceiveZoneFile, -1, -1);
     m_pGift = LoadScreenPicture(kGiftFile, 0, 0);
     m_pShadow = LoadScreenPicture(kShadowFile, -1, -1);
-    LoadModelTable(g_aPeopleModels, PEOPLE_MODEL_COUNT, kModelDirectory);
+    LoadModelTable(g_aPeopleModels, PEOPLE_MODEL_COUNT, g_szPeopleDirectory);
 }
 
 // Lists first (their records point at the models), then the models.

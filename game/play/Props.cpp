@@ -32,7 +32,7 @@
 // ---- static tables -----------------------------------------------------------
 
 // Every table's files lie under this directory.
-static const char kPropDirectory[] = "gl\\etc\\";
+const char g_szPropDirectory[] = "gl\\etc\\";
 
 ModelEntry_t g_aTreeModels[PROPS_TREE_ROWS] = {
     {0, "TREE\\TREE01.QX3", 0.0f, nullptr}, {1, "TREE\\TREE02.QX3", 0.0f, nullptr},
@@ -253,14 +253,14 @@ CProps::CProps()
     : m_uiSoundFlags(0), m_uiBirdWait(0), m_uiBirdCounter(0), m_uiNearTreeCount(0),
       m_bItemText(0), m_uiItemTextSkin(0), m_pItemText(nullptr)
 {
-    LoadModelTable(g_aTreeModels, PROPS_TREE_ROWS, kPropDirectory);
-    LoadModelTable(g_aItemModels, PROPS_ITEM_ROWS, kPropDirectory);
-    LoadModelTable(g_aStreetModels, PROPS_STREET_ROWS, kPropDirectory);
-    LoadModelTable(g_aLandmarkModels, PROPS_LANDMARK_ROWS, kPropDirectory);
+    LoadModelTable(g_aTreeModels, PROPS_TREE_ROWS, g_szPropDirectory);
+    LoadModelTable(g_aItemModels, PROPS_ITEM_ROWS, g_szPropDirectory);
+    LoadModelTable(g_aStreetModels, PROPS_STREET_ROWS, g_szPropDirectory);
+    LoadModelTable(g_aLandmarkModels, PROPS_LANDMARK_ROWS, g_szPropDirectory);
     char path[260];
     for (uint32_t i = 0; i < PROPS_ITEM_EFFECTS; i++) {
         ItemEffect_t& effect = g_aItemEffects[i];
-        snprintf(path, sizeof(path), "%s%s", kPropDirectory, effect.file);
+        snprintf(path, sizeof(path), "%s%s", g_szPropDirectory, effect.file);
         delete effect.model;
         effect.model = LoadScreenPicture(path, -1, -1);
         effect.active = 0;

@@ -28,6 +28,9 @@
 
 // ---- globals -------------------------------------------------------------
 
+const char g_szSelectDirectory[] = "GL\\SELECT\\";
+const char g_szSelectCharacterDirectory[] = "GL\\CHAR\\PLAYER\\";
+
 ModelEntry_t g_SelectBackgrounds[SELECT_CHARACTERS] = {
     {0, "SELECT_MAN.QX3", 0.0f, nullptr},
     {1, "SELECT_GIRL.QX3", 0.0f, nullptr},
@@ -106,9 +109,9 @@ CSelectScene::CSelectScene()
     m_pTopArrow = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_TOP_ARROW], -1, -1);
     m_pBottomArrow = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_BOTTOM_ARROW], -1, -1);
     m_pPedal = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_PEDAL], -1, -1);
-    LoadModelTable(g_SelectBackgrounds, SELECT_CHARACTERS, "GL\\SELECT\\");
-    LoadModelTable(g_SelectCharacters, SELECT_CHARACTERS, "GL\\CHAR\\PLAYER\\");
-    LoadModelTable(g_SelectFeet, SELECT_CHARACTERS, "GL\\SELECT\\");
+    LoadModelTable(g_SelectBackgrounds, SELECT_CHARACTERS, g_szSelectDirectory);
+    LoadModelTable(g_SelectCharacters, SELECT_CHARACTERS, g_szSelectCharacterDirectory);
+    LoadModelTable(g_SelectFeet, SELECT_CHARACTERS, g_szSelectDirectory);
 }
 
 CSelectScene::~CSelectScene()

@@ -40,7 +40,7 @@ ModelEntry_t g_TitleSubCharacters[TITLE_PARADE_CHARACTERS] = {
 
 // ---- constants -----------------------------------------------------------
 
-static const char kParadeFolder[] = "GL\\TITLE\\SUB\\";
+const char g_szTitleParadeDirectory[] = "GL\\TITLE\\SUB\\";
 static const unsigned kLogoSound = SND_LOGO;
 static const unsigned kTitleCall = 0;           // the title call, at background frame 30
 static const uint32_t kTitleCallFrame = 30;
@@ -85,7 +85,7 @@ void CTitleScene::Load()
     m_pTitleWord = LoadScreenPicture(g_szScenePictures[SCENE_PIC_TITLE_WORD], -1, -1);
     m_pInsertCoin = LoadScreenPicture(g_szScenePictures[SCENE_PIC_INSERT_COIN], -1, -1);
     m_pPushStart = LoadScreenPicture(g_szScenePictures[SCENE_PIC_PUSH_START], -1, -1);
-    LoadModelTable(g_TitleSubCharacters, TITLE_PARADE_CHARACTERS, kParadeFolder);
+    LoadModelTable(g_TitleSubCharacters, TITLE_PARADE_CHARACTERS, g_szTitleParadeDirectory);
 }
 
 // ---- resets --------------------------------------------------------------------

@@ -21,9 +21,6 @@
 
 static const float kTwoPi = 6.2831853f;
 
-// The folder of the people's models and the markers' files.
-static const char kPeopleDirectory[] = "gl\\char\\man\\";
-
 // ---- looks -------------------------------------------------------------------------------
 
 struct PersonLook {
@@ -232,7 +229,7 @@ bool qxd_WritePeople()
         build.shaded = true;   // the people are drawn unlit
         qxd_Figure fig(build);
         fig.BuildMesh();
-        const std::string path = qxd_TreePath(kPeopleDirectory, g_aPeopleModels[m].file);
+        const std::string path = qxd_TreePath(g_szPeopleDirectory, g_aPeopleModels[m].file);
         if (!fig.Save(path, TimeLine(fig, g_aPeopleAnimRanges[m]), qxd_TextureStem(path), Palettes((int)m, look)))
             return false;
     }
@@ -347,7 +344,7 @@ static bool WriteGift(const std::string& path)
 
 bool qxd_WritePeopleMarkers()
 {
-    return WriteShadow(qxd_TreePath(kPeopleDirectory, "shadow.qx3")) &&
+    return WriteShadow(qxd_TreePath(g_szPeopleDirectory, "shadow.qx3")) &&
            WriteZone(qxd_TreePath("gl\\etc\\zone\\", "sendzone.qx3"), qxd_RGB(60, 200, 80), qxd_RGB(250, 230, 60)) &&
            WriteZone(qxd_TreePath("gl\\etc\\zone\\", "receivezone.qx3"), qxd_RGB(230, 60, 60), qxd_RGB(80, 160, 250)) &&
            WriteGift(qxd_TreePath("gl\\mission\\gift\\", "gift.qx3"));

@@ -16,6 +16,7 @@
 #include "ScreensKit.h"
 
 #include "HudPictures.h"     // g_szHudPictures
+#include "Props.h"           // g_aItemEffects, g_szPropDirectory
 
 #include <cmath>
 #include <cstdint>
@@ -236,7 +237,7 @@ bool WriteBalloon(const char* path, bool right)
 // The pick-up effects over the screen's middle: the speed items' streaks
 // (the display loops them from frame 52 while the speed bonus lasts), the
 // clocks flying to the time, the coin and the note flying to the score.
-bool WriteSpeedStreaks(const char* path, qxd_Color c)
+bool WriteSpeedStreaks(const std::string& path, qxd_Color c)
 {
     const int last = 70;
     DemoPicture pic(path, last);
@@ -255,7 +256,7 @@ bool WriteSpeedStreaks(const char* path, qxd_Color c)
     return pic.Save();
 }
 
-bool WriteFlyTo(const char* path, const qxd_Image& icon, float w, float h, float tx, float tz)
+bool WriteFlyTo(const std::string& path, const qxd_Image& icon, float w, float h, float tx, float tz)
 {
     const int last = 30;
     DemoPicture pic(path, last);
@@ -265,10 +266,16 @@ bool WriteFlyTo(const char* path, const qxd_Image& icon, float w, float h, float
     return pic.Save();
 }
 
+// The tree's path of the item effect of item kind k.
+std::string ItemEffectPath(int k)
+{
+    return qxd_TreePath(g_szPropDirectory, g_aItemEffects[k].file);
+}
+
 bool WriteItemEffects()
 {
-    bool ok = WriteSpeedStreaks("gl/etc/item/ef_can.qx3", kYellow);
-    ok = WriteSpeedStreaks("gl/etc/item/ef_shues.qx3", kGreen) && ok;
+    bool ok = WriteSpeedStreaks(ItemEffectPath(0), kYellow);
+    ok = WriteSpeedStreaks(ItemEffectPath(5), kGreen) && ok;
     // The time is drawn about (545, 422), the score about (135, 425).
     for (int k = 0; k < 2; k++) {
         qxd_Image clock = DemoPicture::Canvas(64, 64);
@@ -276,18 +283,18 @@ bool WriteItemEffects()
         clock.Ring(32, 32, 28, 4, k == 0 ? kBlue : kRed);
         clock.Fill(30, 12, 4, 22, kBlack);
         clock.Fill(30, 30, 16, 4, kBlack);
-        ok = WriteFlyTo(k == 0 ? "gl/etc/item/ef_clock01.qx3" : "gl/etc/item/ef_clock02.qx3", clock, 64, 64,
+        ok = WriteFlyTo(ItemEffectPath(1 + k), clock, 64, 64,
                         545 - 320, 422 - 240) && ok;
     }
     qxd_Image coin = DemoPicture::Canvas(56, 56);
     coin.Disc(28, 28, 26, kYellow);
     coin.Ring(28, 28, 26, 4, kOrange);
     coin.Text(QXD_SANS_BOLD, "$", 30, 28, 39, kOrange, QXD_CENTRE);
-    ok = WriteFlyTo("gl/etc/item/ef_coin.qx3", coin, 56, 56, 135 - 320, 425 - 240) && ok;
+    ok = WriteFlyTo(ItemEffectPath(3), coin, 56, 56, 135 - 320, 425 - 240) && ok;
     qxd_Image note = DemoPicture::Canvas(90, 48);
     qxd_Panel(note, 0, 0, 90, 48, {90, 170, 90, 255}, {30, 90, 30, 255}, 4);
     note.Text(QXD_SANS_BOLD, "$", 30, 45, 35, {20, 70, 20, 255}, QXD_CENTRE);
-    ok = WriteFlyTo("gl/etc/item/ef_dollar.qx3", note, 90, 48, 135 - 320, 425 - 240) && ok;
+    ok = WriteFlyTo(ItemEffectPath(4), note, 90, 48, 135 - 320, 425 - 240) && ok;
     // The item's words, a skin per item kind (can, clock, big clock, coin,
     // note, shoes).
     DemoPicture text("gl/etc/item/i_text_ani.qx3", 40);

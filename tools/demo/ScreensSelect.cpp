@@ -190,7 +190,7 @@ bool qxd_WriteSelectPictures()
     ok = WriteBottomArrow() && ok;
     ok = WritePedals() && ok;
     for (int c = 0; c < SELECT_CHARACTERS; c++) {
-        ok = WriteBackground(c, qxd_TreePath("GL\\SELECT\\", g_SelectBackgrounds[c].file)) && ok;
+        ok = WriteBackground(c, qxd_TreePath(g_szSelectDirectory, g_SelectBackgrounds[c].file)) && ok;
     }
     return ok;
 }

@@ -123,6 +123,6 @@ bool qxd_WriteTitlePictures()
     ok = WritePrompt(qxd_TreePath(g_szScenePictures[SCENE_PIC_INSERT_COIN]), "INSERT COIN", kYellow) && ok;
     ok = WritePrompt(qxd_TreePath(g_szScenePictures[SCENE_PIC_PUSH_START]), "PUSH START BUTTON", kGreen) && ok;
     for (int c = 0; c < TITLE_PARADE_CHARACTERS; c++)
-        ok = WriteParade(c, qxd_TreePath("GL\\TITLE\\SUB\\", g_TitleSubCharacters[c].file)) && ok;
+        ok = WriteParade(c, qxd_TreePath(g_szTitleParadeDirectory, g_TitleSubCharacters[c].file)) && ok;
     return ok;
 }
