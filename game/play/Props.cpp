@@ -13,6 +13,7 @@
 #include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
+#include "PlayModels.h"       // g_szPlayModels
 #include "PlayScene.h"
 #include "ScreenPicture.h"
 #include "SoundSlots.h"      // the named sound slots
@@ -127,7 +128,6 @@ ItemEffect_t g_aItemEffects[PROPS_ITEM_EFFECTS] = {
 
 // ---- constants -------------------------------------------------------------------
 
-static const char kItemTextFile[] = "gl\\etc\\item\\i_text_ani.qx3";
 
 static const float kViewRange = 300.0f;      // items, street objects, landmarks: visible
 static const float kTreeViewRange = 500.0f;  // trees: visible and stored as near
@@ -265,7 +265,7 @@ CProps::CProps()
         effect.model = LoadScreenPicture(path, -1, -1);
         effect.active = 0;
     }
-    m_pItemText = LoadScreenPicture(kItemTextFile, 0, 0);
+    m_pItemText = LoadScreenPicture(g_szPlayModels[PLAY_MODEL_ITEM_TEXT], 0, 0);
 }
 
 CProps::~CProps()

@@ -18,4 +18,8 @@ const char* const g_szScenePictures[SCENE_PICTURE_COUNT] = {
     "GL\\VISUAL\\RESULT\\RESULT1\\RESULT1.QX3",
     "GL\\VISUAL\\RESULT\\RESULT1\\RESULTX.QX3",
     "GL\\VISUAL\\RESULT\\RESULT2\\RESULT2.QX3",
+    "gl\\warning.tga",
+    "gl\\etc\\division\\division.QX3",
+    "gl\\screen.tga",
+    "gl\\rgb.tga",
 };

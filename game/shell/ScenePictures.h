@@ -3,7 +3,7 @@
 // Each screen loads its pictures by their row here, and the demonstration
 // tree's generator writes a file at every row, so a picture a screen opens
 // is a picture the tree holds. The paths are the asset tree's own spelling
-// (backslashes, upper case); the game looks them up without regard to case.
+// (backslashes, the letter case of each screen); the game looks them up without regard to case.
 #ifndef DORVANE_SCENE_PICTURES_H
 #define DORVANE_SCENE_PICTURES_H
 
@@ -29,6 +29,11 @@ enum ScenePicture_e {
     SCENE_PIC_RESULT1,
     SCENE_PIC_RESULT_MARKER,
     SCENE_PIC_RESULT2,
+    // boot warning and operator test mode (textures but the gauge)
+    SCENE_PIC_WARNING,
+    SCENE_PIC_TEST_GAUGE,
+    SCENE_PIC_TEST_SCREEN,
+    SCENE_PIC_TEST_COLOURS,
     SCENE_PICTURE_COUNT
 };
 

@@ -15,6 +15,7 @@
 #include "ModelTable.h"
 #include "People.h"
 #include "PlacementSets.h"
+#include "PlayModels.h"      // g_szPlayModels
 
 #include <algorithm>
 #include <cmath>
@@ -344,8 +345,8 @@ static bool WriteGift(const std::string& path)
 
 bool qxd_WritePeopleMarkers()
 {
-    return WriteShadow(qxd_TreePath(g_szPeopleDirectory, "shadow.qx3")) &&
-           WriteZone(qxd_TreePath("gl\\etc\\zone\\", "sendzone.qx3"), qxd_RGB(60, 200, 80), qxd_RGB(250, 230, 60)) &&
-           WriteZone(qxd_TreePath("gl\\etc\\zone\\", "receivezone.qx3"), qxd_RGB(230, 60, 60), qxd_RGB(80, 160, 250)) &&
-           WriteGift(qxd_TreePath("gl\\mission\\gift\\", "gift.qx3"));
+    return WriteShadow(qxd_TreePath(g_szPlayModels[PLAY_MODEL_SHADOW])) &&
+           WriteZone(qxd_TreePath(g_szPlayModels[PLAY_MODEL_SEND_ZONE]), qxd_RGB(60, 200, 80), qxd_RGB(250, 230, 60)) &&
+           WriteZone(qxd_TreePath(g_szPlayModels[PLAY_MODEL_RECEIVE_ZONE]), qxd_RGB(230, 60, 60), qxd_RGB(80, 160, 250)) &&
+           WriteGift(qxd_TreePath(g_szPlayModels[PLAY_MODEL_GIFT]));
 }

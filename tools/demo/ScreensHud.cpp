@@ -16,6 +16,7 @@
 #include "ScreensKit.h"
 
 #include "HudPictures.h"     // g_szHudPictures
+#include "PlayModels.h"      // g_szPlayModels
 #include "Props.h"           // g_aItemEffects, g_szPropDirectory
 
 #include <cmath>
@@ -215,7 +216,7 @@ bool WriteWordSkins(const std::string& path, const std::vector<std::string>& wor
 // The talk balloon over a sender's hand-over: where the gift goes (one
 // skin per receiver, 0 to 35); the left one is drawn about (539, 311), the
 // right one about (101, 311), and the frame stays 0.
-bool WriteBalloon(const char* path, bool right)
+bool WriteBalloon(const std::string& path, bool right)
 {
     DemoPicture pic(path, 0);
     qxd_Image img = DemoPicture::Canvas(180, 100);
@@ -297,7 +298,7 @@ bool WriteItemEffects()
     ok = WriteFlyTo(ItemEffectPath(4), note, 90, 48, 135 - 320, 425 - 240) && ok;
     // The item's words, a skin per item kind (can, clock, big clock, coin,
     // note, shoes).
-    DemoPicture text("gl/etc/item/i_text_ani.qx3", 40);
+    DemoPicture text(qxd_TreePath(g_szPlayModels[PLAY_MODEL_ITEM_TEXT]), 40);
     auto words = [](const char* w, qxd_Color c) {
         qxd_Image img = DemoPicture::Canvas(400, 64);
         img.OutlinedText(QXD_SANS_BOLD, w, 40, 200, 47, c, kBlack, 3, QXD_CENTRE, 390);
@@ -358,8 +359,8 @@ bool qxd_WriteHudPictures()
     ok = WriteWordSkins(qxd_TreePath(g_szHudPictures[HUD_PIC_EXCLAMATION]), {"NICE RIDE!", "KEEP IT UP!", "GREAT TRICK!", "JUMP!"}, kYellow,
                         40) && ok;
     ok = WriteWordSkins(qxd_TreePath(g_szHudPictures[HUD_PIC_MISSION]), {"EXCELLENT!", "GOOD!", "MISSED..."}, kGreen, 40) && ok;
-    ok = WriteBalloon("gl/mission/destination/talk_left.qx3", false) && ok;
-    ok = WriteBalloon("gl/mission/destination/talk_right.qx3", true) && ok;
+    ok = WriteBalloon(qxd_TreePath(g_szPlayModels[PLAY_MODEL_TALK_LEFT]), false) && ok;
+    ok = WriteBalloon(qxd_TreePath(g_szPlayModels[PLAY_MODEL_TALK_RIGHT]), true) && ok;
     ok = WriteItemEffects() && ok;
     ok = WriteContinue() && ok;
     ok = WriteGameOver() && ok;

@@ -1,8 +1,10 @@
 // The demonstration tree holds every picture the screens and the head-up
-// display open: each row of the game's picture tables, spelled as the game
-// spells it, resolves in the tree the build wrote to a file with content.
-// A picture added to a table and not written by the generator fails here.
+// display open and every single model of the play objects: each row of the
+// game's tables of them, spelled as the game spells it, resolves in the tree
+// the build wrote to a file with content. A file added to a table and not
+// written by the generator fails here.
 #include "HudPictures.h"
+#include "PlayModels.h"
 #include "ScenePictures.h"
 
 #include "PlatformPath.h"   // qxp_ResolvePath
@@ -27,6 +29,7 @@ struct PictureTable {
 const PictureTable kTables[] = {
     {"scene pictures", g_szScenePictures, SCENE_PICTURE_COUNT},
     {"head-up display pictures", g_szHudPictures, HUD_PICTURE_COUNT},
+    {"play models", g_szPlayModels, PLAY_MODEL_COUNT},
 };
 
 // Works inside the tree the build wrote, as the game does from its
