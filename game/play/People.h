@@ -162,6 +162,7 @@ long VoiceVolume(const CQXVector& speaker);
 // ---- static tables -----------------------------------------------------------
 
 extern ModelEntry_t g_aPeopleModels[PEOPLE_MODEL_COUNT];
+extern const char g_szPeopleDirectory[];   // the folder of the people's model files
 extern PeopleRow_t g_aPasserRows[PEOPLE_PASSER_ROWS];
 extern PeopleRow_t g_aSenderRows[PEOPLE_SENDER_ROWS];
 extern PeopleRow_t g_aReceiverRows[PEOPLE_RECEIVER_ROWS];
