@@ -12,13 +12,16 @@
 // scripts. BM_ReadFiles
 // reads into memory every file that the map's load opened (this program
 // defines fopen itself, so the engine's opens are seen, and keeps their
-// names during a first load), whole, each with fopen, fread and fclose.
+// names during a first load), whole, each with open, read and close (with
+// fopen and fclose GCC warns that they do not match, fopen being this
+// program's own).
 //
 // The last lines printed are the ratios load / read, one per map, then the
 // three maps together (each the median over the repetitions).
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -205,14 +208,19 @@ void BM_ReadFiles(benchmark::State& state)
         const Clock::time_point start = Clock::now();
         bytes = 0;
         for (const std::string& path : s_files[m]) {
-            FILE* fp = fopen(path.c_str(), "rb");
-            if (fp == nullptr) continue;
-            std::fseek(fp, 0, SEEK_END);
-            const long size = std::ftell(fp);
-            std::fseek(fp, 0, SEEK_SET);
-            buffer.resize((size_t)size);
-            bytes += std::fread(buffer.data(), 1, buffer.size(), fp);
-            std::fclose(fp);
+            const int fd = open(path.c_str(), O_RDONLY);
+            if (fd < 0) continue;
+            struct stat st;
+            if (fstat(fd, &st) == 0) {
+                buffer.resize((size_t)st.st_size);
+                for (size_t got = 0; got < buffer.size();) {
+                    const ssize_t n = read(fd, buffer.data() + got, buffer.size() - got);
+                    if (n <= 0) break;
+                    got += (size_t)n;
+                    bytes += (size_t)n;
+                }
+            }
+            close(fd);
         }
         benchmark::DoNotOptimize(bytes);
         const double t = std::chrono::duration<double>(Clock::now() - start).count();

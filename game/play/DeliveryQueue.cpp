@@ -1,8 +1,10 @@
 // DeliveryQueue.cpp: the ring of delivery orders and the talk balloon.
 #include "DeliveryQueue.h"
 
-#include "QXModel.h"
+#include "PlayModels.h"      // g_szPlayModels
 #include "ScreenPicture.h"   // LoadScreenPicture, DrawScreenPicture
+
+#include "QXModel.h"
 
 // ---- constants -------------------------------------------------------------
 
@@ -36,8 +38,8 @@ void CDeliveryQueue::LoadBalloons()
 {
     delete m_pTalkLeft;
     delete m_pTalkRight;
-    m_pTalkLeft = LoadScreenPicture("gl\\mission\\destination\\talk_left.qx3", 0, 0);
-    m_pTalkRight = LoadScreenPicture("gl\\mission\\destination\\talk_right.qx3", 0, 0);
+    m_pTalkLeft = LoadScreenPicture(g_szPlayModels[PLAY_MODEL_TALK_LEFT], 0, 0);
+    m_pTalkRight = LoadScreenPicture(g_szPlayModels[PLAY_MODEL_TALK_RIGHT], 0, 0);
 }
 
 void CDeliveryQueue::Reset()

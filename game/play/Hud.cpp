@@ -7,16 +7,19 @@
 #include "Hud.h"
 
 #include <cmath>
+#include <string>
 
 #include "Boot.h"            // g_pFontText, g_pFontNum, g_pFontDigit, g_pDraw25D
 #include "DeliveryOrder.h"
 #include "GameConfig.h"      // g_pConfig: the intro language
 #include "GameFlow.h"        // g_pPlayScene, g_pDraw3D
+#include "HudPictures.h"     // g_szHudPictures
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, the destination functions
 #include "PlayScene.h"
 #include "PlayText.h"        // DrawPlayText
 #include "ScreenPicture.h"   // LoadScreenPicture, DrawScreenPicture
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Lumeth.h"
 #include "QXEffDraw25D.h"
@@ -30,11 +33,11 @@
 
 // ---- constants -------------------------------------------------------------
 
-static const uint32_t kSoundHurryUp = 13;       // the hurry-up sign
-static const uint32_t kSoundGameOver = 15;      // the game-over picture starts
-static const uint32_t kSoundContinueTick = 354; // one second off the continue countdown
-static const int kWrongWayVoiceFirst = 24;      // narration slots 24..26
-static const int kWrongWayVoiceEnd = 27;
+static const uint32_t kSoundHurryUp = SND_HURRY_UP;       // the hurry-up sign
+static const uint32_t kSoundGameOver = SND_GAME_OVER;      // the game-over picture starts
+static const uint32_t kSoundContinueTick = SND_CONTINUE_TICK; // one second off the continue countdown
+static const int kWrongWayVoiceFirst = SND_WRONG_WAY_FIRST;      // narration slots 24..26
+static const int kWrongWayVoiceEnd = SND_WRONG_WAY_END;
 
 // Depth of the signs that stand in front of the other pictures.
 static const float kSignDepth = 120.0f;
@@ -197,32 +200,32 @@ CHud::~CHud()
 // takes its colour from the caller.
 void CHud::Load()
 {
-    m_pScorePanel = LoadScreenPicture("gl\\etc\\score\\score_ani.qx3", -1, -1);
-    m_pValuePanel = LoadScreenPicture("gl\\etc\\score\\rate_ani.qx3", -1, -1);
-    m_pGear = LoadScreenPicture("gl\\etc\\gear\\gear_ani.qx3", -1, -1);
-    m_pScoreBurst = LoadScreenPicture("gl\\etc\\score\\ef_score_ani.qx3", -1, -1);
-    m_pSpeedBar = LoadScreenPicture("gl\\etc\\speedbar\\speedbar_ani.qx3", -1, -1);
-    char map1[] = "gl\\minimap\\minimap_01.tga";
-    char map2[] = "gl\\minimap\\minimap_02.tga";
-    char back[] = "gl\\minimap\\minimap_back.tga";
-    m_pMap1 = new CQXEffDraw2D(map1);
-    m_pMap2 = new CQXEffDraw2D(map2);
-    m_pMapFrame = new CQXEffDraw2D(back);
-    m_pMapRider = LoadScreenPicture("gl\\minimap\\minimap_arrow.qx3", -1, -1);
-    m_pMapTarget = LoadScreenPicture("gl\\minimap\\minimap_alarm.qx3", -1, -1);
+    m_pScorePanel = LoadScreenPicture(g_szHudPictures[HUD_PIC_SCORE_PANEL], -1, -1);
+    m_pValuePanel = LoadScreenPicture(g_szHudPictures[HUD_PIC_VALUE_PANEL], -1, -1);
+    m_pGear = LoadScreenPicture(g_szHudPictures[HUD_PIC_GEAR], -1, -1);
+    m_pScoreBurst = LoadScreenPicture(g_szHudPictures[HUD_PIC_SCORE_BURST], -1, -1);
+    m_pSpeedBar = LoadScreenPicture(g_szHudPictures[HUD_PIC_SPEED_BAR], -1, -1);
+    std::string map1 = g_szHudPictures[HUD_PIC_MAP_STAGE1];
+    std::string map2 = g_szHudPictures[HUD_PIC_MAP_STAGE2];
+    std::string back = g_szHudPictures[HUD_PIC_MAP_FRAME];
+    m_pMap1 = new CQXEffDraw2D(&map1[0]);
+    m_pMap2 = new CQXEffDraw2D(&map2[0]);
+    m_pMapFrame = new CQXEffDraw2D(&back[0]);
+    m_pMapRider = LoadScreenPicture(g_szHudPictures[HUD_PIC_MAP_RIDER], -1, -1);
+    m_pMapTarget = LoadScreenPicture(g_szHudPictures[HUD_PIC_MAP_TARGET], -1, -1);
     m_pMiniMap = new CQXEffMiniMap;
-    m_pArrow = LoadScreenPicture("gl\\etc\\arrow\\arrow_ani.qx3", 0, 1);
-    m_pGiftLeft = LoadScreenPicture("gl\\mission\\gift\\gift_l_ani.qx3", 0, 0);
-    m_pGiftRight = LoadScreenPicture("gl\\mission\\gift\\gift_r_ani.qx3", 0, 0);
-    m_pPanelAccel = LoadScreenPicture("gl\\visual\\howtogame\\accelerator.qx3", -1, -1);
-    m_pPanelBrake = LoadScreenPicture("gl\\visual\\howtogame\\brake.qx3", -1, -1);
-    m_pInfo = LoadScreenPicture("gl\\visual\\intro\\info\\info.qx3", 0, 0);
-    m_pWrongWaySign = LoadScreenPicture("gl\\etc\\text\\wrong_way.qx3", -1, -1);
-    m_pExclamationPic = LoadScreenPicture("gl\\etc\\text\\exclamation.qx3", 0, 0);
-    m_pMissionPic = LoadScreenPicture("gl\\etc\\text\\mission.qx3", 0, 0);
-    m_pHurryUpSign = LoadScreenPicture("gl\\etc\\text\\hurryup.qx3", -1, -1);
-    m_pContinuePic = LoadScreenPicture("gl\\etc\\text\\continue.qx3", -1, -1);
-    m_pGameOverPic = LoadScreenPicture("gl\\etc\\text\\gameover.qx3", -1, -1);
+    m_pArrow = LoadScreenPicture(g_szHudPictures[HUD_PIC_ARROW], 0, 1);
+    m_pGiftLeft = LoadScreenPicture(g_szHudPictures[HUD_PIC_GIFT_LEFT], 0, 0);
+    m_pGiftRight = LoadScreenPicture(g_szHudPictures[HUD_PIC_GIFT_RIGHT], 0, 0);
+    m_pPanelAccel = LoadScreenPicture(g_szHudPictures[HUD_PIC_PANEL_ACCEL], -1, -1);
+    m_pPanelBrake = LoadScreenPicture(g_szHudPictures[HUD_PIC_PANEL_BRAKE], -1, -1);
+    m_pInfo = LoadScreenPicture(g_szHudPictures[HUD_PIC_START_MESSAGE], 0, 0);
+    m_pWrongWaySign = LoadScreenPicture(g_szHudPictures[HUD_PIC_WRONG_WAY], -1, -1);
+    m_pExclamationPic = LoadScreenPicture(g_szHudPictures[HUD_PIC_EXCLAMATION], 0, 0);
+    m_pMissionPic = LoadScreenPicture(g_szHudPictures[HUD_PIC_MISSION], 0, 0);
+    m_pHurryUpSign = LoadScreenPicture(g_szHudPictures[HUD_PIC_HURRY_UP], -1, -1);
+    m_pContinuePic = LoadScreenPicture(g_szHudPictures[HUD_PIC_CONTINUE], -1, -1);
+    m_pGameOverPic = LoadScreenPicture(g_szHudPictures[HUD_PIC_GAME_OVER], -1, -1);
 }
 
 void CHud::Reset()

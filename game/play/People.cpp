@@ -17,6 +17,7 @@
 #include "GameFlow.h"        // g_pModelControl, g_pObjControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
+#include "PlayModels.h"       // g_szPlayModels
 #include "PlayScene.h"
 #include "ScreenPicture.h"
 #include "World.h"
@@ -147,11 +148,7 @@ const PeopleAnimRange_t* const g_aPeopleAnimRanges[PEOPLE_MODEL_COUNT] = {
 
 // ---- constants -------------------------------------------------------------------
 
-static const char kModelDirectory[] = "gl\\char\\man\\";
-static const char kSendZoneFile[] = "gl\\etc\\zone\\sendzone.qx3";
-static const char kReceiveZoneFile[] = "gl\\etc\\zone\\receivezone.qx3";
-static const char kGiftFile[] = "gl\\mission\\gift\\gift.qx3";
-static const char kShadowFile[] = "gl\\char\\man\\shadow.qx3";
+const char g_szPeopleDirectory[] = "gl\\char\\man\\";
 
 static const uint32_t kFirstVoiceBase = 286;   // the voice base of a run's start
 static const float kPasserRange = 200.0f;     // passers-by: active and kept away from home
@@ -409,11 +406,11 @@ CPeople::~CPeople()
 // The four models and the people's model table.
 void CPeople::Load()
 {
-    m_pSendZone = LoadScreenPicture(kSendZoneFile, -1, -1);
-    m_pReceiveZone = LoadScreenPicture(kReceiveZoneFile, -1, -1);
-    m_pGift = LoadScreenPicture(kGiftFile, 0, 0);
-    m_pShadow = LoadScreenPicture(kShadowFile, -1, -1);
-    LoadModelTable(g_aPeopleModels, PEOPLE_MODEL_COUNT, kModelDirectory);
+    m_pSendZone = LoadScreenPicture(g_szPlayModels[PLAY_MODEL_SEND_ZONE], -1, -1);
+    m_pReceiveZone = LoadScreenPicture(g_szPlayModels[PLAY_MODEL_RECEIVE_ZONE], -1, -1);
+    m_pGift = LoadScreenPicture(g_szPlayModels[PLAY_MODEL_GIFT], 0, 0);
+    m_pShadow = LoadScreenPicture(g_szPlayModels[PLAY_MODEL_SHADOW], -1, -1);
+    LoadModelTable(g_aPeopleModels, PEOPLE_MODEL_COUNT, g_szPeopleDirectory);
 }
 
 // Lists first (their records point at the models), then the models.
@@ -475,10 +472,29 @@ void CPeople::CancelDelivery()
 void CPeople::Frame(uint32_t now)
 {
     if (!g_bFreeze) UpdateAll(now);
+    DrawRows();
+    UpdateVoiceVolumes();
+}
 
+// Whether a list has a person to draw.
+static bool AnyInView(const ObjectList_t<Pedestrian_t>* list)
+{
+    for (uint32_t i = 0; list != nullptr && i < list->count; i++)
+        if (list->records[i].visible && list->records[i].model != nullptr) return true;
+    return false;
+}
+
+// With batched drawing on, a row with nobody in view skips its skin: its
+// model draws nothing until the next row of the model sets its own. The
+// last row sets its skin all the same, so the frame leaves texturing and
+// the bound texture as drawing every row's skin does.
+void CPeople::DrawRows()
+{
+    const bool skip = qx_GetBatchedDrawing() != 0;
     for (uint32_t i = 0; i < PEOPLE_PASSER_ROWS; i++) {
         const PeopleRow_t& row = g_aPasserRows[i];
         CQXModel* model = g_aPeopleModels[row.modelIndex].model;
+        if (skip && !AnyInView(row.list) && !AnyInView(g_aSenderRows[i].list)) continue;
         if (model != nullptr) model->SetTexture(static_cast<unsigned short>(row.skin));
         DrawList(row.list);
         DrawList(g_aSenderRows[i].list);   // the same model and skin
@@ -486,10 +502,10 @@ void CPeople::Frame(uint32_t now)
     for (uint32_t i = 0; i < PEOPLE_RECEIVER_ROWS; i++) {
         const PeopleRow_t& row = g_aReceiverRows[i];
         CQXModel* model = g_aPeopleModels[row.modelIndex].model;
+        if (skip && i + 1 < PEOPLE_RECEIVER_ROWS && !AnyInView(row.list)) continue;
         if (model != nullptr) model->SetTexture(static_cast<unsigned short>(row.skin));
         DrawList(row.list);
     }
-    UpdateVoiceVolumes();
 }
 
 // Passers-by and senders row by row, then the receivers.

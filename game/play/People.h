@@ -83,6 +83,8 @@ public:
     // Updates everybody (unless the rider is frozen), draws them and sets
     // the voice volumes.
     void Frame(uint32_t now);
+    // Draws every row's visible people, each row in its skin.
+    void DrawRows();
     // Gifts and send zones while no receiver is awaited, the receive zone
     // of the awaited receiver.
     void DrawMarkers(uint32_t now);
@@ -160,6 +162,7 @@ long VoiceVolume(const CQXVector& speaker);
 // ---- static tables -----------------------------------------------------------
 
 extern ModelEntry_t g_aPeopleModels[PEOPLE_MODEL_COUNT];
+extern const char g_szPeopleDirectory[];   // the folder of the people's model files
 extern PeopleRow_t g_aPasserRows[PEOPLE_PASSER_ROWS];
 extern PeopleRow_t g_aSenderRows[PEOPLE_SENDER_ROWS];
 extern PeopleRow_t g_aReceiverRows[PEOPLE_RECEIVER_ROWS];

@@ -17,6 +17,7 @@
 #include "GameFlow.h"        // g_pModelControl, PlayAnswer_e
 #include "MainWindow.h"      // g_pSound, g_pMusic, g_pIO
 #include "PlayObjects.h"
+#include "SoundSlots.h"      // the named sound slots
 #include "World.h"
 
 #include "Dashen.h"
@@ -40,10 +41,10 @@ static const int32_t kTrickStep = 100;            // trick points moved into the
 static const int32_t kMaxOptionLayer = 5;
 static const int32_t kDeliveryTimeStep = 2;       // seconds the base loses per delivery
 static const int32_t kMaxContinues = 5;
-static const unsigned kFailSound = 14;            // a delivery failed, the time ran out
-static const unsigned kDeliveredSound = 351;
-static const unsigned kContinueSound = 353;
-static const unsigned kBonusCountSound = 448;
+static const unsigned kFailSound = SND_TIME_OVER;            // a delivery failed, the time ran out
+static const unsigned kDeliveredSound = SND_DELIVERED;
+static const unsigned kContinueSound = SND_CONFIRM;
+static const unsigned kBonusCountSound = SND_BONUS_COUNT;
 
 // ---- module state ----------------------------------------------------------
 

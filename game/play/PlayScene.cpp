@@ -15,6 +15,7 @@
 #include "GameFlow.h"        // g_pModelControl, g_pObjControl
 #include "MainWindow.h"      // g_pFrameTimer, g_pSound
 #include "PlayObjects.h"
+#include "SoundSlots.h"      // the named sound slots
 #include "World.h"
 
 #include "Lumeth.h"
@@ -67,8 +68,8 @@ static const int kDemoCharacter = 3;              // the demonstrations ride Tov
 static const int kDemoSkin = 0;                   //   skin 0,
 static const int kDemoFoot = 1;                   //   on the right foot
 static const int kDemoStartPoint = 4;             // the demonstration game's start point
-static const unsigned kBonusCountSound = 448;     // looping while a trick bonus counts in
-static const unsigned kFountainSound = 454;       // looping near a fountain
+static const unsigned kBonusCountSound = SND_BONUS_COUNT;     // looping while a trick bonus counts in
+static const unsigned kFountainSound = SND_FOUNTAIN;       // looping near a fountain
 
 // Play time and delivery time base (seconds) by difficulty 0..7.
 struct DifficultyTimes_t {

@@ -60,7 +60,7 @@ ModelEntry_t* g_apPlayerModels[PLAYER_CHARACTERS] = {
     s_aObrendModels, s_aMariskModels, s_aPimlaModels, s_aTovikModels,
 };
 
-static const char* const kPlayerModelDir = "gl\\char\\player\\";
+const char g_szPlayerModelDirectory[] = "gl\\char\\player\\";
 
 // ---- constants ---------------------------------------------------------------------
 
@@ -119,7 +119,7 @@ CPlayer::CPlayer()
       m_bAnimFinished(0), m_nAnimFrame(0), m_fSlope(0.0f), m_nRecoil(0), m_nSpare(0),
       m_fLastDistance(0.0f), m_fTurn(0.0f), m_nTurnDirection(1)
 {
-    for (int c = 0; c < PLAYER_CHARACTERS; c++) LoadModelTable(g_apPlayerModels[c], 2, kPlayerModelDir);
+    for (int c = 0; c < PLAYER_CHARACTERS; c++) LoadModelTable(g_apPlayerModels[c], 2, g_szPlayerModelDirectory);
 }
 
 CPlayer::~CPlayer()

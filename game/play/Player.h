@@ -206,5 +206,6 @@ private:
 // The two foot models of each character (left foot first), from
 // "gl\char\player\".
 extern ModelEntry_t* g_apPlayerModels[PLAYER_CHARACTERS];
+extern const char g_szPlayerModelDirectory[];   // the folder of the rider models
 
 #endif

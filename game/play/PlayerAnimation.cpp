@@ -22,6 +22,7 @@
 #include "PlayerAnimTable.h"
 #include "PlayGlobals.h"    // SetHudExclamation
 #include "PlayScene.h"      // g_pPlayScene: trick bonus, time-over flag
+#include "SoundSlots.h"      // the named sound slots
 #include "World.h"          // the way type under the rider
 
 #include "GameConfig.h"     // CharacterTuning_t: the animation threshold
@@ -65,9 +66,9 @@ static const int32_t kTrickPoints = 4000;       // the three random tricks
 static const unsigned kStrokeSounds[4][2] = {{368, 367}, {370, 369}, {368, 367}, {366, 365}};   // by character
 static const unsigned kLandSounds[2] = {390, 387};         // landing without a requested trick
 static const unsigned kLandTrickSounds[2] = {388, 385};    // landing with one
-static const unsigned kCrashSound = 414;
-static const unsigned kBumpSound = 416;
-static const unsigned kGlanceSound = 415;
+static const unsigned kCrashSound = SND_CRASH;
+static const unsigned kBumpSound = SND_BUMP;
+static const unsigned kGlanceSound = SND_GLANCE;
 
 // ---- helpers -----------------------------------------------------------------------
 

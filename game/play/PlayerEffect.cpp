@@ -12,6 +12,7 @@
 
 #include "Boot.h"           // g_pTextureData
 #include "GameConfig.h"     // g_pConfig: the top speed
+#include "PlayModels.h"     // g_szPlayModels
 
 #include "QXGL.h"
 #include "QXMath.h"         // dsin, dcos
@@ -21,10 +22,6 @@
 
 // ---- constants ---------------------------------------------------------------------
 
-static const char* const kSparkFile = "gl\\effect\\spark.qx3";
-static const char* const kGrassFile = "gl\\effect\\grass.qx3";
-static const char* const kDust1File = "gl\\effect\\dust_01.qx3";
-static const char* const kDust2File = "gl\\effect\\dust_02.qx3";
 
 static const float kFaceBack = 180.0f;        // the effects face back along the heading
 static const float kPuffSpacing = 0.3f;       // puff spacing at the top speed
@@ -63,10 +60,10 @@ CPlayerEffect::CPlayerEffect()
       m_nDustPhase(0), m_nDust1First(0), m_nDust1End(0), m_bDust1Full(0), m_nDust2First(0),
       m_nDust2End(0), m_bDust2Done(0)
 {
-    m_pSpark = LoadEffectModel(kSparkFile, false);
-    m_pGrass = LoadEffectModel(kGrassFile, false);
-    m_pDust1 = LoadEffectModel(kDust1File, true);
-    m_pDust2 = LoadEffectModel(kDust2File, true);
+    m_pSpark = LoadEffectModel(g_szPlayModels[PLAY_MODEL_SPARK], false);
+    m_pGrass = LoadEffectModel(g_szPlayModels[PLAY_MODEL_GRASS], false);
+    m_pDust1 = LoadEffectModel(g_szPlayModels[PLAY_MODEL_DUST1], true);
+    m_pDust2 = LoadEffectModel(g_szPlayModels[PLAY_MODEL_DUST2], true);
 }
 
 CPlayerEffect::~CPlayerEffect()

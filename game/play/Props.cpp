@@ -13,8 +13,10 @@
 #include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
+#include "PlayModels.h"       // g_szPlayModels
 #include "PlayScene.h"
 #include "ScreenPicture.h"
+#include "SoundSlots.h"      // the named sound slots
 #include "World.h"
 
 #include "Lumeth.h"
@@ -31,7 +33,7 @@
 // ---- static tables -----------------------------------------------------------
 
 // Every table's files lie under this directory.
-static const char kPropDirectory[] = "gl\\etc\\";
+const char g_szPropDirectory[] = "gl\\etc\\";
 
 ModelEntry_t g_aTreeModels[PROPS_TREE_ROWS] = {
     {0, "TREE\\TREE01.QX3", 0.0f, nullptr}, {1, "TREE\\TREE02.QX3", 0.0f, nullptr},
@@ -126,7 +128,6 @@ ItemEffect_t g_aItemEffects[PROPS_ITEM_EFFECTS] = {
 
 // ---- constants -------------------------------------------------------------------
 
-static const char kItemTextFile[] = "gl\\etc\\item\\i_text_ani.qx3";
 
 static const float kViewRange = 300.0f;      // items, street objects, landmarks: visible
 static const float kTreeViewRange = 500.0f;  // trees: visible and stored as near
@@ -143,7 +144,7 @@ static const int kBirdModel = 13;            // street-object model index of the
 static const int kFountainModel1 = 11;       // and of the two fountains
 static const int kFountainModel2 = 12;
 static const int kBoxSoundType = 95;
-static const unsigned kBoxSound = 430;
+static const unsigned kBoxSound = SND_BOX;
 static const unsigned kBirdSound = PROPS_BIRD_SOUND;
 static const unsigned kFountainSound = PROPS_FOUNTAIN_SOUND;
 static const long kBirdVolume = -1000;       // hundredths of a dB
@@ -252,19 +253,19 @@ CProps::CProps()
     : m_uiSoundFlags(0), m_uiBirdWait(0), m_uiBirdCounter(0), m_uiNearTreeCount(0),
       m_bItemText(0), m_uiItemTextSkin(0), m_pItemText(nullptr)
 {
-    LoadModelTable(g_aTreeModels, PROPS_TREE_ROWS, kPropDirectory);
-    LoadModelTable(g_aItemModels, PROPS_ITEM_ROWS, kPropDirectory);
-    LoadModelTable(g_aStreetModels, PROPS_STREET_ROWS, kPropDirectory);
-    LoadModelTable(g_aLandmarkModels, PROPS_LANDMARK_ROWS, kPropDirectory);
+    LoadModelTable(g_aTreeModels, PROPS_TREE_ROWS, g_szPropDirectory);
+    LoadModelTable(g_aItemModels, PROPS_ITEM_ROWS, g_szPropDirectory);
+    LoadModelTable(g_aStreetModels, PROPS_STREET_ROWS, g_szPropDirectory);
+    LoadModelTable(g_aLandmarkModels, PROPS_LANDMARK_ROWS, g_szPropDirectory);
     char path[260];
     for (uint32_t i = 0; i < PROPS_ITEM_EFFECTS; i++) {
         ItemEffect_t& effect = g_aItemEffects[i];
-        snprintf(path, sizeof(path), "%s%s", kPropDirectory, effect.file);
+        snprintf(path, sizeof(path), "%s%s", g_szPropDirectory, effect.file);
         delete effect.model;
         effect.model = LoadScreenPicture(path, -1, -1);
         effect.active = 0;
     }
-    m_pItemText = LoadScreenPicture(kItemTextFile, 0, 0);
+    m_pItemText = LoadScreenPicture(g_szPlayModels[PLAY_MODEL_ITEM_TEXT], 0, 0);
 }
 
 CProps::~CProps()

@@ -19,6 +19,7 @@
 #include "ModelTable.h"
 #include "PlacementSets.h"
 #include "QXVector.h"
+#include "SoundSlots.h"      // the named sound slots
 
 #include <cstdint>
 
@@ -33,8 +34,8 @@ const uint32_t PROPS_LANDMARK_ROWS = 13;    // lights, flags, flower beds, tower
 const uint32_t PROPS_NEAR_TREE_MAX = 50;    // near trees drawn per frame, at most
 const uint32_t PROPS_ITEM_EFFECTS = 6;      // one screen effect per item kind
 
-const unsigned PROPS_FOUNTAIN_SOUND = 454;  // looping near a fountain
-const unsigned PROPS_BIRD_SOUND = 455;      // now and then near the bird
+const unsigned PROPS_FOUNTAIN_SOUND = SND_FOUNTAIN;   // looping near a fountain
+const unsigned PROPS_BIRD_SOUND = SND_BIRD;           // now and then near the bird
 
 // ---- types ---------------------------------------------------------------
 
@@ -129,6 +130,7 @@ extern ModelEntry_t g_aTreeModels[PROPS_TREE_ROWS];
 extern ModelEntry_t g_aItemModels[PROPS_ITEM_ROWS];
 extern ModelEntry_t g_aStreetModels[PROPS_STREET_ROWS];
 extern ModelEntry_t g_aLandmarkModels[PROPS_LANDMARK_ROWS];
+extern const char g_szPropDirectory[];   // the folder of the four tables' files and the item effects
 extern OptObjectRow_t<Prop_t> g_aTreeRows[PROPS_TREE_ROWS];
 extern OptObjectRow_t<Prop_t> g_aItemRows[PROPS_ITEM_ROWS];
 extern OptObjectRow_t<Prop_t> g_aStreetRows[PROPS_STREET_ROWS];

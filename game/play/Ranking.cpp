@@ -15,6 +15,7 @@
 #include "MainWindow.h"      // g_pSound
 #include "PlayText.h"        // DrawPlayText
 #include "ScreenPicture.h"   // LoadScreenPicture
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Lumeth.h"
 #include "QXEffDraw3D.h"
@@ -24,8 +25,8 @@
 
 // ---- constants -------------------------------------------------------------
 
-static const uint32_t kRankSoundLetter = 355;    // a letter changed
-static const uint32_t kRankSoundConfirm = 356;   // a letter confirmed
+static const uint32_t kRankSoundLetter = SND_RANK_LETTER;    // a letter changed
+static const uint32_t kRankSoundConfirm = SND_RANK_CONFIRM;   // a letter confirmed
 static const uint32_t kRankFrameMs = 32;         // the title steps every more than this
 static const uint32_t kRankSecondMs = 1000;      // one second of the countdown
 

@@ -272,13 +272,32 @@ void CTraffic::Reset()
 void CTraffic::Frame(uint32_t now)
 {
     UpdateAllLists(now);
+    DrawRows();
+    UpdateEngineSounds();
+    UpdateSignals(now);
+}
+
+// Whether a list has a car to draw.
+static bool AnyInView(const ObjectList_t<TrafficCar_t>* list)
+{
+    for (uint32_t i = 0; list != nullptr && i < list->count; i++)
+        if (list->records[i].visible != 0) return true;
+    return false;
+}
+
+// With batched drawing on, a row with no car in view skips its skin (its
+// model draws nothing until the next row of the model sets its own); the
+// last row sets its skin all the same, so the frame leaves texturing and
+// the bound texture as drawing every row's skin does.
+void CTraffic::DrawRows()
+{
+    const bool skip = qx_GetBatchedDrawing() != 0;
     for (uint32_t r = 0; r < TRAFFIC_ROW_COUNT; r++) {
         TrafficRow_t& row = g_aTrafficRows[r];
+        if (skip && r + 1 < TRAFFIC_ROW_COUNT && !AnyInView(row.list)) continue;
         if (row.model != nullptr) row.model->SetTexture(static_cast<unsigned short>(row.skin));
         DrawList(row.list, row.model);
     }
-    UpdateEngineSounds();
-    UpdateSignals(now);
 }
 
 // Every row's free count from zero, then its list.

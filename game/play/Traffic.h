@@ -128,6 +128,8 @@ public:
     void Reset();
     // Per stage frame: cars, drawing, engine sounds, signals and roads.
     void Frame(uint32_t now);
+    // Draws every row's visible cars, each row in its skin.
+    void DrawRows();
 
     // Counts each row's free cars and moves, detail-levels and collides the
     // cars on the road.

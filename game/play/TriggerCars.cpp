@@ -54,7 +54,7 @@ OptObjectRow_t<TriggerCar_t> g_aTriggerCarRows[TRIGGER_CAR_ROW_COUNT] = {
 
 // ---- constants -----------------------------------------------------------
 
-static const char kCarDirectory[] = "gl\\car\\";
+const char g_szCarDirectory[] = "gl\\car\\";
 static const float kVisibleBox = 200.0f;      // updated and drawn inside this box
 static const float kPutBackBox = 900.0f;      // put back when left for this box
 static const float kStartBox = 50.0f;         // a car with a link starts inside this box
@@ -116,7 +116,7 @@ static int32_t CurrentOptionLayer()
 
 CTriggerCars::CTriggerCars() : m_bHornPlaying(0), m_nHornSlot(0)
 {
-    LoadModelTable(g_aCarModels, CAR_MODEL_COUNT, kCarDirectory);
+    LoadModelTable(g_aCarModels, CAR_MODEL_COUNT, g_szCarDirectory);
 }
 
 CTriggerCars::~CTriggerCars()

@@ -31,6 +31,7 @@ const uint32_t TRIGGER_CAR_ROW_COUNT = 24;  // option types 2000 .. 2060
 
 // The car models, directory "gl\car\"; a car's model index is its kind.
 extern ModelEntry_t g_aCarModels[CAR_MODEL_COUNT];
+extern const char g_szCarDirectory[];   // the folder of the car models
 // The trigger-car rows: option type, model index and skin.
 extern OptObjectRow_t<TriggerCar_t> g_aTriggerCarRows[TRIGGER_CAR_ROW_COUNT];
 

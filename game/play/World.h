@@ -18,6 +18,7 @@
 
 #include "QXOption.h"   // the static option arrays
 #include "QXVector.h"
+#include "SoundSlots.h"      // the named sound slots
 
 #include <cstdint>
 
@@ -30,7 +31,7 @@ class CQXSceneMap;
 const int WORLD_MAP_COUNT = 3;           // map 0 how-to run, 1 stage 1, 2 stage 2
 const int WORLD_TRAIN_COUNT = 2;         // trains of map 2
 const int WORLD_LAYER_MAX = 6;           // option layers of a map, at most
-const int WORLD_TRAIN_SOUND = 458;       // the trains' looping sound slot
+const int WORLD_TRAIN_SOUND = SND_TRAINS;       // the trains' looping sound slot
 
 // ---- types ---------------------------------------------------------------
 

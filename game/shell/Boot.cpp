@@ -10,6 +10,7 @@
 
 #include "GameFlow.h"        // CGameFlow, g_pGameFlow
 #include "MainWindow.h"      // g_hDC, the open results, g_pIO, g_pSound, g_pMusic
+#include "ScenePictures.h"   // g_szScenePictures
 #include "TestMode.h"        // CTestMode, g_pTestMode
 
 #include "Dashen.h"
@@ -23,6 +24,8 @@
 #include "QXMath.h"          // init_math
 #include "QXTextureData.h"   // CQXTextureData
 #include "Sarrik.h"
+
+#include <string>
 
 // ---- globals -------------------------------------------------------------
 
@@ -229,8 +232,8 @@ int BootWarning(uint32_t now)
         s_bWarningStarted = true;
         s_nWarningStart = now;
         if (!s_pWarning) {
-            char path[] = "gl\\warning.tga";
-            s_pWarning = new CQXEffDraw2D(path);
+            std::string path = g_szScenePictures[SCENE_PIC_WARNING];
+            s_pWarning = new CQXEffDraw2D(&path[0]);
         }
     }
 

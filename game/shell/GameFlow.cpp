@@ -13,6 +13,7 @@
 #include "ResultScene.h"     // CResultScene
 #include "Sarrik.h"          // g_bKeyExc, the lamps, initialize
 #include "SelectScene.h"     // CSelectScene
+#include "SoundSlots.h"      // the named sound slots
 #include "TitleScene.h"      // CTitleScene
 #include "VisualScene.h"     // CVisualScene
 
@@ -53,7 +54,7 @@ uint32_t g_nSelectLampTime = 0;
 // ---- constants -----------------------------------------------------------
 
 static const int32_t kMaxCredits = 99;           // the credit line has two digits
-static const unsigned kCoinSound = 350;          // the coin chime
+static const unsigned kCoinSound = SND_COIN;          // the coin chime
 static const int kLastCreditsPerCoinMode = 6;    // modes 0..6 give 7..1 credits a coin
 static const int kLastCoinMode = 21;             // modes 7..21 take 2..16 coins a credit
 static const uint32_t kLampOffMs = 120;          // a blinking lamp stays off this long

@@ -225,8 +225,20 @@ static void Shutdown()
     g_pSound->closeManager();
     g_pMusic->closeInterfaces();
     g_pIO->closeInterface();
+    // Closed, the device objects and the frame clock go too: a start-up
+    // after this one (in the same process) makes them anew.
+    delete g_pMixer;
+    g_pMixer = nullptr;
+    delete g_pSound;
+    g_pSound = nullptr;
+    delete g_pMusic;
+    g_pMusic = nullptr;
+    delete g_pIO;
+    g_pIO = nullptr;
 
     ShutdownEngine();
+    delete g_pFrameTimer;
+    g_pFrameTimer = nullptr;
     qxp_RestoreDisplayMode();
     qxp_PostQuitMessage(0);
 }

@@ -15,8 +15,10 @@
 #include "MainWindow.h"      // g_pSound, g_pMusic, g_pFrameTimer
 #include "PlayScene.h"       // stage index, start time, distance, deliveries, score
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
+#include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
 #include "SelectScene.h"     // the character and skin chosen
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Dashen.h"
 #include "Lumeth.h"
@@ -45,8 +47,8 @@ const ResultMarker_t g_ResultMarkers[RESULT_MARKERS] = {
 // ---- constants -----------------------------------------------------------
 
 static const int kResultMusic = 6;
-static const unsigned kMarkerSound = 364;
-static const unsigned kCountSound = 448;
+static const unsigned kMarkerSound = SND_RESULT_MARKER;
+static const unsigned kCountSound = SND_BONUS_COUNT;
 static const uint32_t kMarkerStepMs = 128;    // a marker step needs more than this
 static const uint32_t kHoldStepMs = 1000;
 static const uint32_t kHoldSeconds = 3;       // the first screen fades once the hold passes this
@@ -100,9 +102,9 @@ CResultScene::~CResultScene()
 
 void CResultScene::Load()
 {
-    m_pResult1 = LoadScreenPicture("GL\\VISUAL\\RESULT\\RESULT1\\RESULT1.QX3", 0, 0);
-    m_pMarker = LoadScreenPicture("GL\\VISUAL\\RESULT\\RESULT1\\RESULTX.QX3", -1, -1);
-    m_pResult2 = LoadScreenPicture("GL\\VISUAL\\RESULT\\RESULT2\\RESULT2.QX3", 0, 0);
+    m_pResult1 = LoadScreenPicture(g_szScenePictures[SCENE_PIC_RESULT1], 0, 0);
+    m_pMarker = LoadScreenPicture(g_szScenePictures[SCENE_PIC_RESULT_MARKER], -1, -1);
+    m_pResult2 = LoadScreenPicture(g_szScenePictures[SCENE_PIC_RESULT2], 0, 0);
 }
 
 // ---- resets --------------------------------------------------------------------

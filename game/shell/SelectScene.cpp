@@ -14,7 +14,9 @@
 #include "MainWindow.h"      // g_pSound, g_pMusic
 #include "ModelTable.h"      // ModelEntry_t, LoadModelTable, FreeModelTable
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
+#include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Dashen.h"
 #include "Lumeth.h"
@@ -25,6 +27,9 @@
 #include "Sarrik.h"          // g_bKeyExc
 
 // ---- globals -------------------------------------------------------------
+
+const char g_szSelectDirectory[] = "GL\\SELECT\\";
+const char g_szSelectCharacterDirectory[] = "GL\\CHAR\\PLAYER\\";
 
 ModelEntry_t g_SelectBackgrounds[SELECT_CHARACTERS] = {
     {0, "SELECT_MAN.QX3", 0.0f, nullptr},
@@ -57,9 +62,9 @@ const SelectFrames_t g_SelectFrames[SELECT_CHARACTERS] = {
 // ---- constants -----------------------------------------------------------
 
 static const int kSelectMusic = 2;
-static const unsigned kOpenSound = 4;
-static const unsigned kConfirmSound = 353;
-static const unsigned kMoveSound = 352;
+static const unsigned kOpenSound = SND_SELECT_OPEN;
+static const unsigned kConfirmSound = SND_CONFIRM;
+static const unsigned kMoveSound = SND_SELECT_MOVE;
 static const uint32_t kPictureStepMs = 32;     // the pictures step at 32 ms or more
 static const uint32_t kCountDownStepMs = 1000;
 static const int32_t kCountDownStart = 10;
@@ -101,12 +106,12 @@ CSelectScene::CSelectScene()
       m_nBackFrame(0), m_nCharFrame(0), m_nStep(SELECT_CHARACTER), m_nDirection(1), m_bMusic(0),
       m_nPendingSounds(SELECT_SOUND_OPEN)
 {
-    m_pTopArrow = LoadScreenPicture("GL\\SELECT\\SELECT_TARROW.QX3", -1, -1);
-    m_pBottomArrow = LoadScreenPicture("GL\\SELECT\\SELECT_BARROW.QX3", -1, -1);
-    m_pPedal = LoadScreenPicture("GL\\SELECT\\SELECT_PEDALLR.QX3", -1, -1);
-    LoadModelTable(g_SelectBackgrounds, SELECT_CHARACTERS, "GL\\SELECT\\");
-    LoadModelTable(g_SelectCharacters, SELECT_CHARACTERS, "GL\\CHAR\\PLAYER\\");
-    LoadModelTable(g_SelectFeet, SELECT_CHARACTERS, "GL\\SELECT\\");
+    m_pTopArrow = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_TOP_ARROW], -1, -1);
+    m_pBottomArrow = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_BOTTOM_ARROW], -1, -1);
+    m_pPedal = LoadScreenPicture(g_szScenePictures[SCENE_PIC_SELECT_PEDAL], -1, -1);
+    LoadModelTable(g_SelectBackgrounds, SELECT_CHARACTERS, g_szSelectDirectory);
+    LoadModelTable(g_SelectCharacters, SELECT_CHARACTERS, g_szSelectCharacterDirectory);
+    LoadModelTable(g_SelectFeet, SELECT_CHARACTERS, g_szSelectDirectory);
 }
 
 CSelectScene::~CSelectScene()

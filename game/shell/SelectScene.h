@@ -111,8 +111,10 @@ private:
 
 // ---- globals -------------------------------------------------------------
 
-// The select pictures, one row per character: backgrounds ("GL\SELECT\"),
-// characters ("GL\CHAR\PLAYER\") and foot pictures ("GL\SELECT\").
+// The select pictures, one row per character: backgrounds and foot pictures
+// in g_szSelectDirectory, characters in g_szSelectCharacterDirectory.
+extern const char g_szSelectDirectory[];            // "GL\SELECT\"
+extern const char g_szSelectCharacterDirectory[];   // "GL\CHAR\PLAYER\"
 extern ModelEntry_t g_SelectBackgrounds[SELECT_CHARACTERS];
 extern ModelEntry_t g_SelectCharacters[SELECT_CHARACTERS];
 extern ModelEntry_t g_SelectFeet[SELECT_CHARACTERS];

@@ -11,6 +11,7 @@
 #include "Boot.h"           // DrawGridText, g_pFont, g_pTextureData, g_nBootState
 #include "GameFlow.h"       // g_pDraw3D, the screen-picture camera
 #include "MainWindow.h"     // g_pIO, g_pMusic, g_pMixer
+#include "ScenePictures.h"  // g_szScenePictures
 
 #include "Dashen.h"
 #include "Mirolt.h"
@@ -21,6 +22,7 @@
 #include "Sarrik.h"
 
 #include <cstdio>
+#include <string>
 
 // ---- globals -------------------------------------------------------------
 
@@ -280,15 +282,15 @@ void CTestMode::Load()
 {
     m_pGauge = new CQXModel;
     m_pGauge->SetTextureClassData(g_pTextureData);
-    m_pGauge->LoadFile("gl\\etc\\division\\division.QX3");
+    m_pGauge->LoadFile(g_szScenePictures[SCENE_PIC_TEST_GAUGE]);
     m_pGauge->InitTexInclude(0);
     m_pGauge->SetIsMtlAttr(0);
     m_pGauge->Init();
 
-    char screen[] = "gl\\screen.tga";
-    char rgb[] = "gl\\rgb.tga";
-    m_ScreenPicture.LoadTex(screen);
-    m_ColorPicture.LoadTex(rgb);
+    std::string screen = g_szScenePictures[SCENE_PIC_TEST_SCREEN];
+    std::string rgb = g_szScenePictures[SCENE_PIC_TEST_COLOURS];
+    m_ScreenPicture.LoadTex(&screen[0]);
+    m_ColorPicture.LoadTex(&rgb[0]);
 
     LoadFromConfig();
 }

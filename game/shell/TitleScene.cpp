@@ -16,7 +16,9 @@
 #include "MainWindow.h"      // g_pSound, g_pMusic
 #include "ModelTable.h"      // ModelEntry_t, LoadModelTable, FreeModelTable
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
+#include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Dashen.h"
 #include "Lumeth.h"
@@ -38,8 +40,8 @@ ModelEntry_t g_TitleSubCharacters[TITLE_PARADE_CHARACTERS] = {
 
 // ---- constants -----------------------------------------------------------
 
-static const char kParadeFolder[] = "GL\\TITLE\\SUB\\";
-static const unsigned kLogoSound = 357;
+const char g_szTitleParadeDirectory[] = "GL\\TITLE\\SUB\\";
+static const unsigned kLogoSound = SND_LOGO;
 static const unsigned kTitleCall = 0;           // the title call, at background frame 30
 static const uint32_t kTitleCallFrame = 30;
 static const int kTitleMusic = 0;
@@ -78,12 +80,12 @@ CTitleScene::~CTitleScene()
 
 void CTitleScene::Load()
 {
-    m_pLogo = LoadScreenPicture("GL\\TITLE\\LOGO.QX3", -1, -1);
-    m_pBack = LoadScreenPicture("GL\\TITLE\\TITLE_BACK.QX3", -1, -1);
-    m_pTitleWord = LoadScreenPicture("GL\\TITLE\\TITLE_VANTREL.QX3", -1, -1);
-    m_pInsertCoin = LoadScreenPicture("GL\\TITLE\\INSERT_COIN.QX3", -1, -1);
-    m_pPushStart = LoadScreenPicture("GL\\TITLE\\PUSH_START.QX3", -1, -1);
-    LoadModelTable(g_TitleSubCharacters, TITLE_PARADE_CHARACTERS, kParadeFolder);
+    m_pLogo = LoadScreenPicture(g_szScenePictures[SCENE_PIC_LOGO], -1, -1);
+    m_pBack = LoadScreenPicture(g_szScenePictures[SCENE_PIC_TITLE_BACK], -1, -1);
+    m_pTitleWord = LoadScreenPicture(g_szScenePictures[SCENE_PIC_TITLE_WORD], -1, -1);
+    m_pInsertCoin = LoadScreenPicture(g_szScenePictures[SCENE_PIC_INSERT_COIN], -1, -1);
+    m_pPushStart = LoadScreenPicture(g_szScenePictures[SCENE_PIC_PUSH_START], -1, -1);
+    LoadModelTable(g_TitleSubCharacters, TITLE_PARADE_CHARACTERS, g_szTitleParadeDirectory);
 }
 
 // ---- resets --------------------------------------------------------------------

@@ -79,5 +79,6 @@ private:
 
 // The parade pictures, characters 0 to 3, in "GL\TITLE\SUB\".
 extern ModelEntry_t g_TitleSubCharacters[TITLE_PARADE_CHARACTERS];
+extern const char g_szTitleParadeDirectory[];   // the folder of the parade table's files
 
 #endif

@@ -13,6 +13,7 @@
 #include "GameFlow.h"        // g_pDraw3D
 #include "MainWindow.h"      // g_pSound, g_pMusic
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
+#include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
 
 #include "Dashen.h"
@@ -88,11 +89,11 @@ CVisualScene::~CVisualScene()
 
 void CVisualScene::Load()
 {
-    m_pKick = LoadScreenPicture("GL\\VISUAL\\HOWTOPLAY\\KICK_ANI.QX3", -1, -1);
-    m_pWord = LoadScreenPicture("GL\\VISUAL\\HOWTOPLAY\\WORD_ANI.QX3", -1, -1);
-    m_pIntro1 = LoadScreenPicture("GL\\VISUAL\\INTRO\\STAGE1\\INTRO01.QX3", 0, 0);
-    m_pIntro2 = LoadScreenPicture("GL\\VISUAL\\INTRO\\STAGE2\\INTRO02.QX3", 0, 0);
-    m_pEnding = LoadScreenPicture("GL\\VISUAL\\ENDING\\ENDING.QX3", -1, -1);
+    m_pKick = LoadScreenPicture(g_szScenePictures[SCENE_PIC_HOWTO_KICK], -1, -1);
+    m_pWord = LoadScreenPicture(g_szScenePictures[SCENE_PIC_HOWTO_WORD], -1, -1);
+    m_pIntro1 = LoadScreenPicture(g_szScenePictures[SCENE_PIC_INTRO_STAGE1], 0, 0);
+    m_pIntro2 = LoadScreenPicture(g_szScenePictures[SCENE_PIC_INTRO_STAGE2], 0, 0);
+    m_pEnding = LoadScreenPicture(g_szScenePictures[SCENE_PIC_ENDING], -1, -1);
 }
 
 // ---- resets --------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "VisualScene.h"
 
 #include "QXEffDraw25D.h"
+#include "QXEffFade.h"
 #include "QXEffDraw3D.h"
 #include "QXGL.h"
 #include "QXFont.h"
@@ -60,6 +61,10 @@ protected:
         delete g_pFontDigit;
         g_pFont = nullptr;
         g_pFontText = g_pFontNum = g_pFontDigit = nullptr;
+        delete g_pFade;
+        g_pFade = nullptr;
+        delete g_pDraw25D;
+        g_pDraw25D = nullptr;
         delete g_pTextureData;
         g_pTextureData = nullptr;
         delete g_pConfig;

@@ -7,6 +7,7 @@
 // the ends of those roads stand where the roads' right-hand lanes put them,
 // and the other streets are laid round them.
 #include "CityLayout.h"
+#include "DemoKit.h"   // qxd_Rng
 
 #include <algorithm>
 #include <cmath>
@@ -289,17 +290,6 @@ float SegmentDistance(float px, float py, float ax, float ay, float bx, float by
     return std::hypot(px - ax - t * dx, py - ay - t * dy);
 }
 
-// A small deterministic generator (the same city on every run).
-struct Lcg {
-    uint32_t s;
-    uint32_t Next()
-    {
-        s = s * 1664525u + 1013904223u;
-        return s >> 8;
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() % 10000) / 10000.0f; }
-};
-
 // A rectangle of the frame as four corners, counter-clockwise from above.
 void Corners(P2 o, P2 u, P2 n, double sa, double sb, double ta, double tb, float out[4][2])
 {
@@ -371,10 +361,10 @@ void Blocks(int map, const qxd_City& c, std::vector<qxd_Building>& buildings, st
     merge(2, kMaxCells, [&](int a, int b, int w, int h) {
         qxd_Building bd;
         Corners(o, u, n, s0 + a * kCell, s0 + (a + h) * kCell, t0 + b * kCell, t0 + (b + w) * kCell, bd.corner);
-        Lcg rng{static_cast<uint32_t>(map * 7919 + a * 131 + b * 17 + 1)};
+        qxd_Rng rng(static_cast<uint32_t>(map * 7919 + a * 131 + b * 17 + 1));   // the same city on every run
         rng.Next();
-        bd.height = w * h < 12 ? rng.Range(60.0f, 140.0f) : rng.Range(90.0f, 300.0f);
-        bd.style = static_cast<int>(rng.Next() % 4);
+        bd.height = w * h < 12 ? rng.Between(60.0f, 140.0f) : rng.Between(90.0f, 300.0f);
+        bd.style = rng.Below(4);
         buildings.push_back(bd);
     });
     merge(1, 2 * kMaxCells, [&](int a, int b, int w, int h) {

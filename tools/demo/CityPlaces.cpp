@@ -12,6 +12,7 @@
 #include "CityPlaces.h"
 
 #include "CityLayout.h"
+#include "DemoKit.h"      // qxd_Rng
 #include "RoadLayout.h"
 
 #include "MapWriter.h"
@@ -42,16 +43,6 @@ static const float kTimeShare = 0.6f;
 // ---- helpers ---------------------------------------------------------------------
 
 namespace {
-
-struct Rng {
-    uint32_t s;
-    uint32_t Next()
-    {
-        s = s * 1103515245u + 12345u;
-        return (s >> 8) & 0xFFFFFF;
-    }
-    int Below(int n) { return n > 0 ? static_cast<int>(Next() % static_cast<uint32_t>(n)) : 0; }
-};
 
 // A spot on the ground with the heading the game gives it.
 struct Spot {
@@ -165,7 +156,7 @@ int StreetOf(const qxd_City& c, const qxd_StartPoint& st)
 }
 
 // Senders and their receivers, passers-by, trees, props and landmarks.
-void PlacePeopleAndProps(Layer& L, const qxd_City& c, Rng& rng, int map)
+void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
 {
     const std::vector<int> pieces = Pieces(c);
     const int count = static_cast<int>(pieces.size());
@@ -231,7 +222,7 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, Rng& rng, int map)
 }
 
 // Pick-up items in the lanes and trigger cars with the point they drive to.
-void PlaceItemsAndCars(Layer& L, const qxd_City& c, Rng& rng, int items, int cars)
+void PlaceItemsAndCars(Layer& L, const qxd_City& c, qxd_Rng& rng, int items, int cars)
 {
     const std::vector<int> pieces = Pieces(c);
     const int count = static_cast<int>(pieces.size());
@@ -328,7 +319,7 @@ bool qxd_WriteCityPlaces(int map)
 {
     const qxd_City& c = qxd_CityOf(map);
     for (int layer = 0; layer < kLayerCounts[map]; layer++) {
-        Rng rng{static_cast<uint32_t>(1000 * map + 17 * layer + 5)};
+        qxd_Rng rng(static_cast<uint32_t>(1000 * map + 17 * layer + 5));
         Layer L;
         if (layer == 0) {
             PlacePeopleAndProps(L, c, rng, map);

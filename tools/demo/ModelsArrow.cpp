@@ -22,6 +22,7 @@
 #include "ModelsKit.h"
 
 #include "ChunkWriter.h"
+#include "HudPictures.h"    // g_szHudPictures
 #include "ImageWriters.h"   // qxt_MakeTGA
 
 #include <cmath>
@@ -126,7 +127,7 @@ std::string ShadeTexture()
 
 bool qxd_WriteDirectionArrow()
 {
-    const std::string path = "gl/etc/arrow/arrow_ani.qx3";
+    const std::string path = qxd_TreePath(g_szHudPictures[HUD_PIC_ARROW]);
     const int last = 75;
     const std::string stem = qxd_TextureStem(path);
     ChunkWriter w;

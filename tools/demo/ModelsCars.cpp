@@ -155,6 +155,6 @@ static bool WriteCar(int kind, const std::string& path)
 bool qxd_WriteCars()
 {
     for (uint32_t k = 0; k < CAR_MODEL_COUNT; k++)
-        if (!WriteCar((int)k, qxd_GamePath("gl\\car\\", g_aCarModels[k].file))) return false;
+        if (!WriteCar((int)k, qxd_TreePath(g_szCarDirectory, g_aCarModels[k].file))) return false;
     return true;
 }

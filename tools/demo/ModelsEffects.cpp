@@ -13,11 +13,9 @@
 
 #include "ChunkWriter.h"
 #include "ImageWriters.h"
+#include "PlayModels.h"     // g_szPlayModels
 
 #include <cmath>
-
-// Where the effect files lie (the rider's effects open them by these names).
-static const char kEffectDirectory[] = "gl\\effect\\";
 
 // A small deterministic spread in [-1, 1] for piece i and axis k.
 static float Spread(int i, int k)
@@ -123,8 +121,8 @@ static bool WriteDust(const std::string& path, int puffs, qxd_Rgb colour)
 
 bool qxd_WriteEffects()
 {
-    return WriteBurst(qxd_GamePath(kEffectDirectory, "spark.qx3"), 10, 14, false) &&
-           WriteBurst(qxd_GamePath(kEffectDirectory, "grass.qx3"), 12, 20, true) &&
-           WriteDust(qxd_GamePath(kEffectDirectory, "dust_01.qx3"), 10, qxd_RGB(150, 130, 105)) &&
-           WriteDust(qxd_GamePath(kEffectDirectory, "dust_02.qx3"), 10, qxd_RGB(170, 160, 140));
+    return WriteBurst(qxd_TreePath(g_szPlayModels[PLAY_MODEL_SPARK]), 10, 14, false) &&
+           WriteBurst(qxd_TreePath(g_szPlayModels[PLAY_MODEL_GRASS]), 12, 20, true) &&
+           WriteDust(qxd_TreePath(g_szPlayModels[PLAY_MODEL_DUST1]), 10, qxd_RGB(150, 130, 105)) &&
+           WriteDust(qxd_TreePath(g_szPlayModels[PLAY_MODEL_DUST2]), 10, qxd_RGB(170, 160, 140));
 }

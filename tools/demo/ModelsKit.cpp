@@ -577,14 +577,6 @@ bool qxd_SaveModelTextures(ChunkWriter& w, const std::string& path, const std::s
     return true;
 }
 
-std::string qxd_GamePath(const char* directory, const char* file)
-{
-    std::string p = std::string(directory != nullptr ? directory : "") + (file != nullptr ? file : "");
-    for (char& c : p)
-        c = c == '\\' ? '/' : (char)std::tolower((unsigned char)c);
-    return p;
-}
-
 std::string qxd_TextureStem(const std::string& path)
 {
     std::string s;

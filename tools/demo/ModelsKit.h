@@ -14,6 +14,8 @@
 #ifndef QX_DEMO_MODELSKIT_H
 #define QX_DEMO_MODELSKIT_H
 
+#include "DemoKit.h"   // qxd_TreePath
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -199,10 +201,6 @@ bool qxd_SaveModel(ChunkWriter& w, const std::string& path, const std::string& t
 bool qxd_SaveModelTextures(ChunkWriter& w, const std::string& path, const std::string& textureStem,
                            const std::vector<std::string>& textures);
 
-// A model file path of the game ("gl\\car\\", "CAR_01.QX3") made into the
-// tree's relative path: lower case, '/' separated ("gl/car/car_01.qx3"; the
-// game looks paths up without regard to letter case).
-std::string qxd_GamePath(const char* directory, const char* file);
 
 // The texture stem for a model file path: its lower-case file name without
 // the extension, prefixed so that stems of different folders never meet

@@ -15,14 +15,12 @@
 #include "ModelTable.h"
 #include "People.h"
 #include "PlacementSets.h"
+#include "PlayModels.h"      // g_szPlayModels
 
 #include <algorithm>
 #include <cmath>
 
 static const float kTwoPi = 6.2831853f;
-
-// The folder of the people's models and the markers' files.
-static const char kPeopleDirectory[] = "gl\\char\\man\\";
 
 // ---- looks -------------------------------------------------------------------------------
 
@@ -232,7 +230,7 @@ bool qxd_WritePeople()
         build.shaded = true;   // the people are drawn unlit
         qxd_Figure fig(build);
         fig.BuildMesh();
-        const std::string path = qxd_GamePath(kPeopleDirectory, g_aPeopleModels[m].file);
+        const std::string path = qxd_TreePath(g_szPeopleDirectory, g_aPeopleModels[m].file);
         if (!fig.Save(path, TimeLine(fig, g_aPeopleAnimRanges[m]), qxd_TextureStem(path), Palettes((int)m, look)))
             return false;
     }
@@ -347,8 +345,8 @@ static bool WriteGift(const std::string& path)
 
 bool qxd_WritePeopleMarkers()
 {
-    return WriteShadow(qxd_GamePath(kPeopleDirectory, "shadow.qx3")) &&
-           WriteZone(qxd_GamePath("gl\\etc\\zone\\", "sendzone.qx3"), qxd_RGB(60, 200, 80), qxd_RGB(250, 230, 60)) &&
-           WriteZone(qxd_GamePath("gl\\etc\\zone\\", "receivezone.qx3"), qxd_RGB(230, 60, 60), qxd_RGB(80, 160, 250)) &&
-           WriteGift(qxd_GamePath("gl\\mission\\gift\\", "gift.qx3"));
+    return WriteShadow(qxd_TreePath(g_szPlayModels[PLAY_MODEL_SHADOW])) &&
+           WriteZone(qxd_TreePath(g_szPlayModels[PLAY_MODEL_SEND_ZONE]), qxd_RGB(60, 200, 80), qxd_RGB(250, 230, 60)) &&
+           WriteZone(qxd_TreePath(g_szPlayModels[PLAY_MODEL_RECEIVE_ZONE]), qxd_RGB(230, 60, 60), qxd_RGB(80, 160, 250)) &&
+           WriteGift(qxd_TreePath(g_szPlayModels[PLAY_MODEL_GIFT]));
 }

@@ -27,9 +27,6 @@
 
 static const float kPi = 3.14159265f;
 
-// The folder of every prop model.
-static const char kPropDirectory[] = "gl\\etc\\";
-
 namespace {
 
 // One animated node of a prop: its mesh (around its pivot) and its
@@ -355,7 +352,7 @@ bool WriteTable(const ModelEntry_t* table, uint32_t count, void (*design)(Prop&,
         std::string name = table[i].file;
         for (char& c : name) c = (char)std::toupper((unsigned char)c);
         design(p, name);
-        if (!Save(p, qxd_GamePath(kPropDirectory, table[i].file))) return false;
+        if (!Save(p, qxd_TreePath(g_szPropDirectory, table[i].file))) return false;
     }
     return true;
 }
@@ -367,7 +364,7 @@ bool qxd_WriteProps()
     for (uint32_t i = 0; i < PROPS_TREE_ROWS; i++) {
         Prop p;
         Tree(p, (int)i);
-        if (!Save(p, qxd_GamePath(kPropDirectory, g_aTreeModels[i].file))) return false;
+        if (!Save(p, qxd_TreePath(g_szPropDirectory, g_aTreeModels[i].file))) return false;
     }
     return WriteTable(g_aItemModels, PROPS_ITEM_ROWS, Item) && WriteTable(g_aStreetModels, PROPS_STREET_ROWS, Street) &&
            WriteTable(g_aLandmarkModels, PROPS_LANDMARK_ROWS, Landmark);

@@ -464,7 +464,7 @@ bool qxd_WriteRiders()
         const std::vector<qxd_Palette> palettes = Palettes(look);
         for (int foot = 0; foot < 2; foot++) {
             const ModelEntry_t& entry = g_apPlayerModels[c][foot];
-            const std::string path = qxd_GamePath("gl\\char\\player\\", entry.file);
+            const std::string path = qxd_TreePath(g_szPlayerModelDirectory, entry.file);
             const std::vector<qxd_Pose> line = TimeLine(fig, g_apPlayerAnimRows[c][foot], foot);
             if (!fig.Save(path, line, qxd_TextureStem(path), palettes)) return false;
         }
@@ -555,10 +555,10 @@ bool qxd_WriteSelectCharacters()
         qxd_Figure fig(look.build);
         fig.BuildMesh();
         const std::vector<qxd_Palette> palettes = Palettes(look);
-        const std::string path = qxd_GamePath("GL\\CHAR\\PLAYER\\", g_SelectCharacters[c].file);
+        const std::string path = qxd_TreePath(g_szSelectCharacterDirectory, g_SelectCharacters[c].file);
         if (!fig.Save(path, SelectLine(fig, g_SelectFrames[c]), qxd_TextureStem(path), palettes, kSelectScale))
             return false;
-        const std::string feet = qxd_GamePath("GL\\SELECT\\", g_SelectFeet[c].file);
+        const std::string feet = qxd_TreePath(g_szSelectDirectory, g_SelectFeet[c].file);
         if (!fig.Save(feet, FootLine(fig), qxd_TextureStem(feet), palettes, kSelectScale)) return false;
     }
     return true;

@@ -248,15 +248,6 @@ static void Wrap(qxd_Buffer& b, size_t loop)
     b.resize(loop);
 }
 
-// The tree's path of a table path: forward slashes, the letter case kept.
-static std::string TreePath(const char* path)
-{
-    std::string p(path);
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return p;
-}
-
 // Encodes interleaved stereo samples at the device's rate into MP3 bytes;
 // answers false when the encoder fails.
 static bool EncodeMp3(const std::vector<int16_t>& stereo, std::string& mp3)
@@ -332,7 +323,7 @@ std::vector<int16_t> qxd_MusicSamples(unsigned clip)
 bool qxd_WriteMusic()
 {
     for (const MusicTable_t& entry : g_MusicTable) {
-        const std::string path = TreePath(entry.pPath);
+        const std::string path = qxd_TreePath(entry.pPath);
         std::string mp3;
         if (!EncodeMp3(qxd_MusicSamples(entry.nClip), mp3)) {
             std::fprintf(stderr, "make-demo-assets: cannot encode \"%s\"\n", path.c_str());

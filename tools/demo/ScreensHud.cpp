@@ -15,6 +15,10 @@
 // over the rider is a solid model of the models family (ModelsArrow.cpp).
 #include "ScreensKit.h"
 
+#include "HudPictures.h"     // g_szHudPictures
+#include "PlayModels.h"      // g_szPlayModels
+#include "Props.h"           // g_aItemEffects, g_szPropDirectory
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -45,7 +49,7 @@ std::vector<float> Star(float outer, float inner, int points)
 
 bool WriteScorePanels()
 {
-    DemoPicture score("gl/etc/score/score_ani.qx3", 10);
+    DemoPicture score(qxd_TreePath(g_szHudPictures[HUD_PIC_SCORE_PANEL]), 10);
     qxd_Image img = DemoPicture::Canvas(220, 62);
     // Opaque, so the value panel hidden behind it (and its digits) stays unseen.
     qxd_Panel(img, 0, 16, 220, 46, {20, 20, 30, 255}, kRed, 3);
@@ -53,7 +57,7 @@ bool WriteScorePanels()
     score.Quad(img, 220, 62, 148 - 135, 430 - 425, 0);
     bool ok = score.Save();
 
-    DemoPicture value("gl/etc/score/rate_ani.qx3", 28);
+    DemoPicture value(qxd_TreePath(g_szHudPictures[HUD_PIC_VALUE_PANEL]), 28);
     qxd_Image v = DemoPicture::Canvas(160, 30);
     qxd_Panel(v, 0, 0, 160, 30, {230, 235, 255, 230}, kBlue, 2);
     v.Text(QXD_SANS_BOLD, "$", 16, 12, 21, kBlue, QXD_CENTRE);
@@ -71,7 +75,7 @@ bool WriteScorePanels()
 
 bool WriteGear()
 {
-    DemoPicture pic("gl/etc/gear/gear_ani.qx3", 23);
+    DemoPicture pic(qxd_TreePath(g_szHudPictures[HUD_PIC_GEAR]), 23);
     qxd_Image img = DemoPicture::Canvas(160, 86);
     qxd_Panel(img, 0, 16, 160, 70, {0, 0, 0, 170}, kYellow, 3);
     img.Text(QXD_SANS_BOLD, "TIME", 15, 80, 13, kWhite, QXD_CENTRE);
@@ -83,7 +87,7 @@ bool WriteGear()
 
 bool WriteScoreBurst()
 {
-    DemoPicture pic("gl/etc/score/ef_score_ani.qx3", 16);
+    DemoPicture pic(qxd_TreePath(g_szHudPictures[HUD_PIC_SCORE_BURST]), 16);
     const int s = pic.PolygonQuad(kYellow, Star(22, 9, 5), 0, 60, -10);
     pic[s].moves = {{0, 0, -10, 60}, {16, 0, -10, 150}};
     pic[s].scales = {{0, 0.3f}, {8, 1.4f}, {16, 0.6f}};
@@ -94,7 +98,7 @@ bool WriteScoreBurst()
 bool WriteSpeedBar()
 {
     const int last = 60;
-    DemoPicture pic("gl/etc/speedbar/speedbar_ani.qx3", last);
+    DemoPicture pic(qxd_TreePath(g_szHudPictures[HUD_PIC_SPEED_BAR]), last);
     qxd_Image img = DemoPicture::Canvas(210, 60);
     qxd_Panel(img, 0, 14, 210, 46, {0, 0, 0, 170}, kGreen, 3);
     img.Text(QXD_SANS_BOLD, "SPEED", 13, 8, 12, kWhite);
@@ -114,13 +118,13 @@ bool WriteMiniMapFrame()
     qxd_Image img(128, 256, kNone, 120.0f, 200.0f);
     img.Frame(0, 0, 120, 200, 4, kWhite);
     img.Frame(4, 4, 112, 192, 2, kBlack);
-    return img.Save("gl/minimap/minimap_back.tga");
+    return img.Save(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_FRAME]));
 }
 
 // A flat mark for the 2.5D overlay: drawn turned 90 degrees about x, so
 // its shape lies in the model's x-y plane (the turn stands it up). An
 // outline in the second colour lies under it.
-bool WriteMapMark(const char* path, const std::vector<float>& shape, const std::vector<float>& outline, qxd_Color c,
+bool WriteMapMark(const std::string& path, const std::vector<float>& shape, const std::vector<float>& outline, qxd_Color c,
                   qxd_Color edge, int last, bool pulse)
 {
     DemoPicture pic(path, last);
@@ -137,7 +141,7 @@ bool WriteMapMark(const char* path, const std::vector<float>& shape, const std::
 const float kGiftPanelHeight = 110.0f;
 
 // The gift of the current order with its sender's picture (skins 0 to 17).
-bool WriteGift(const char* path, bool right)
+bool WriteGift(const std::string& path, bool right)
 {
     DemoPicture pic(path, 115);
     const float px = right ? 255 : 45;   // the sender's picture at one end of the panel
@@ -183,7 +187,7 @@ bool WriteGift(const char* path, bool right)
 }
 
 // A word across the middle of the screen, looping as the display steps it.
-bool WriteSign(const char* path, const char* words, qxd_Color c, int last, bool blink)
+bool WriteSign(const std::string& path, const char* words, qxd_Color c, int last, bool blink)
 {
     DemoPicture pic(path, last);
     const int q = pic.TextQuad(QXD_SANS_BOLD, words, 60, c, 0, 90, 0, 5);
@@ -195,7 +199,7 @@ bool WriteSign(const char* path, const char* words, qxd_Color c, int last, bool 
 }
 
 // A picture with one word per skin (the display picks the skin).
-bool WriteWordSkins(const char* path, const std::vector<std::string>& words, qxd_Color c, int last)
+bool WriteWordSkins(const std::string& path, const std::vector<std::string>& words, qxd_Color c, int last)
 {
     DemoPicture pic(path, last);
     auto image = [&](const std::string& w) {
@@ -212,7 +216,7 @@ bool WriteWordSkins(const char* path, const std::vector<std::string>& words, qxd
 // The talk balloon over a sender's hand-over: where the gift goes (one
 // skin per receiver, 0 to 35); the left one is drawn about (539, 311), the
 // right one about (101, 311), and the frame stays 0.
-bool WriteBalloon(const char* path, bool right)
+bool WriteBalloon(const std::string& path, bool right)
 {
     DemoPicture pic(path, 0);
     qxd_Image img = DemoPicture::Canvas(180, 100);
@@ -234,7 +238,7 @@ bool WriteBalloon(const char* path, bool right)
 // The pick-up effects over the screen's middle: the speed items' streaks
 // (the display loops them from frame 52 while the speed bonus lasts), the
 // clocks flying to the time, the coin and the note flying to the score.
-bool WriteSpeedStreaks(const char* path, qxd_Color c)
+bool WriteSpeedStreaks(const std::string& path, qxd_Color c)
 {
     const int last = 70;
     DemoPicture pic(path, last);
@@ -253,7 +257,7 @@ bool WriteSpeedStreaks(const char* path, qxd_Color c)
     return pic.Save();
 }
 
-bool WriteFlyTo(const char* path, const qxd_Image& icon, float w, float h, float tx, float tz)
+bool WriteFlyTo(const std::string& path, const qxd_Image& icon, float w, float h, float tx, float tz)
 {
     const int last = 30;
     DemoPicture pic(path, last);
@@ -263,10 +267,16 @@ bool WriteFlyTo(const char* path, const qxd_Image& icon, float w, float h, float
     return pic.Save();
 }
 
+// The tree's path of the item effect of item kind k.
+std::string ItemEffectPath(int k)
+{
+    return qxd_TreePath(g_szPropDirectory, g_aItemEffects[k].file);
+}
+
 bool WriteItemEffects()
 {
-    bool ok = WriteSpeedStreaks("gl/etc/item/ef_can.qx3", kYellow);
-    ok = WriteSpeedStreaks("gl/etc/item/ef_shues.qx3", kGreen) && ok;
+    bool ok = WriteSpeedStreaks(ItemEffectPath(0), kYellow);
+    ok = WriteSpeedStreaks(ItemEffectPath(5), kGreen) && ok;
     // The time is drawn about (545, 422), the score about (135, 425).
     for (int k = 0; k < 2; k++) {
         qxd_Image clock = DemoPicture::Canvas(64, 64);
@@ -274,21 +284,21 @@ bool WriteItemEffects()
         clock.Ring(32, 32, 28, 4, k == 0 ? kBlue : kRed);
         clock.Fill(30, 12, 4, 22, kBlack);
         clock.Fill(30, 30, 16, 4, kBlack);
-        ok = WriteFlyTo(k == 0 ? "gl/etc/item/ef_clock01.qx3" : "gl/etc/item/ef_clock02.qx3", clock, 64, 64,
+        ok = WriteFlyTo(ItemEffectPath(1 + k), clock, 64, 64,
                         545 - 320, 422 - 240) && ok;
     }
     qxd_Image coin = DemoPicture::Canvas(56, 56);
     coin.Disc(28, 28, 26, kYellow);
     coin.Ring(28, 28, 26, 4, kOrange);
     coin.Text(QXD_SANS_BOLD, "$", 30, 28, 39, kOrange, QXD_CENTRE);
-    ok = WriteFlyTo("gl/etc/item/ef_coin.qx3", coin, 56, 56, 135 - 320, 425 - 240) && ok;
+    ok = WriteFlyTo(ItemEffectPath(3), coin, 56, 56, 135 - 320, 425 - 240) && ok;
     qxd_Image note = DemoPicture::Canvas(90, 48);
     qxd_Panel(note, 0, 0, 90, 48, {90, 170, 90, 255}, {30, 90, 30, 255}, 4);
     note.Text(QXD_SANS_BOLD, "$", 30, 45, 35, {20, 70, 20, 255}, QXD_CENTRE);
-    ok = WriteFlyTo("gl/etc/item/ef_dollar.qx3", note, 90, 48, 135 - 320, 425 - 240) && ok;
+    ok = WriteFlyTo(ItemEffectPath(4), note, 90, 48, 135 - 320, 425 - 240) && ok;
     // The item's words, a skin per item kind (can, clock, big clock, coin,
     // note, shoes).
-    DemoPicture text("gl/etc/item/i_text_ani.qx3", 40);
+    DemoPicture text(qxd_TreePath(g_szPlayModels[PLAY_MODEL_ITEM_TEXT]), 40);
     auto words = [](const char* w, qxd_Color c) {
         qxd_Image img = DemoPicture::Canvas(400, 64);
         img.OutlinedText(QXD_SANS_BOLD, w, 40, 200, 47, c, kBlack, 3, QXD_CENTRE, 390);
@@ -304,7 +314,7 @@ bool WriteItemEffects()
 
 bool WriteContinue()
 {
-    DemoPicture pic("gl/etc/text/continue.qx3", 40);
+    DemoPicture pic(qxd_TreePath(g_szHudPictures[HUD_PIC_CONTINUE]), 40);
     qxd_Backdrop(pic, {0, 0, 0, 150}, {0, 0, 0, 150}, 60.0f);
     const int word = qxd_TitleWords(pic, "CONTINUE?", 320, 64);
     pic[word].scales = {{0, 0.0f}, {10, 1.0f}, {29, 1.0f}, {40, 0.0f}};
@@ -320,7 +330,7 @@ bool WriteContinue()
 
 bool WriteGameOver()
 {
-    DemoPicture pic("gl/etc/text/gameover.qx3", 60);
+    DemoPicture pic(qxd_TreePath(g_szHudPictures[HUD_PIC_GAME_OVER]), 60);
     const int word = qxd_TitleWords(pic, "GAME OVER", 260, 80, kRed);
     pic[word].scales = {{0, 3.0f}, {12, 1.0f}};
     return pic.Save();
@@ -339,18 +349,18 @@ bool qxd_WriteHudPictures()
     // The rider's dart (drawn at half size: about 20 x 28 pixels) and the
     // destination's star (at a fifth: about 14 pixels across, pulsing).
     const std::vector<float> dart = {-20, -24, 0, -11, 20, -24, 0, 32};
-    ok = WriteMapMark("gl/minimap/minimap_arrow.qx3", dart, {-30, -32, 0, -19, 30, -32, 0, 44}, kYellow, kBlack, 10,
+    ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-30, -32, 0, -19, 30, -32, 0, 44}, kYellow, kBlack, 10,
                       false) && ok;
-    ok = WriteMapMark("gl/minimap/minimap_alarm.qx3", Star(70, 32, 5), Star(95, 48, 5), kRed, kWhite, 20, true) && ok;
-    ok = WriteGift("gl/mission/gift/gift_l_ani.qx3", false) && ok;
-    ok = WriteGift("gl/mission/gift/gift_r_ani.qx3", true) && ok;
-    ok = WriteSign("gl/etc/text/wrong_way.qx3", "WRONG WAY!", kRed, 20, true) && ok;
-    ok = WriteSign("gl/etc/text/hurryup.qx3", "HURRY UP!", kOrange, 30, false) && ok;
-    ok = WriteWordSkins("gl/etc/text/exclamation.qx3", {"NICE RIDE!", "KEEP IT UP!", "GREAT TRICK!", "JUMP!"}, kYellow,
+    ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_TARGET]), Star(70, 32, 5), Star(95, 48, 5), kRed, kWhite, 20, true) && ok;
+    ok = WriteGift(qxd_TreePath(g_szHudPictures[HUD_PIC_GIFT_LEFT]), false) && ok;
+    ok = WriteGift(qxd_TreePath(g_szHudPictures[HUD_PIC_GIFT_RIGHT]), true) && ok;
+    ok = WriteSign(qxd_TreePath(g_szHudPictures[HUD_PIC_WRONG_WAY]), "WRONG WAY!", kRed, 20, true) && ok;
+    ok = WriteSign(qxd_TreePath(g_szHudPictures[HUD_PIC_HURRY_UP]), "HURRY UP!", kOrange, 30, false) && ok;
+    ok = WriteWordSkins(qxd_TreePath(g_szHudPictures[HUD_PIC_EXCLAMATION]), {"NICE RIDE!", "KEEP IT UP!", "GREAT TRICK!", "JUMP!"}, kYellow,
                         40) && ok;
-    ok = WriteWordSkins("gl/etc/text/mission.qx3", {"EXCELLENT!", "GOOD!", "MISSED..."}, kGreen, 40) && ok;
-    ok = WriteBalloon("gl/mission/destination/talk_left.qx3", false) && ok;
-    ok = WriteBalloon("gl/mission/destination/talk_right.qx3", true) && ok;
+    ok = WriteWordSkins(qxd_TreePath(g_szHudPictures[HUD_PIC_MISSION]), {"EXCELLENT!", "GOOD!", "MISSED..."}, kGreen, 40) && ok;
+    ok = WriteBalloon(qxd_TreePath(g_szPlayModels[PLAY_MODEL_TALK_LEFT]), false) && ok;
+    ok = WriteBalloon(qxd_TreePath(g_szPlayModels[PLAY_MODEL_TALK_RIGHT]), true) && ok;
     ok = WriteItemEffects() && ok;
     ok = WriteContinue() && ok;
     ok = WriteGameOver() && ok;

@@ -248,12 +248,3 @@ qxd_Image qxd_CharacterCard(int character, int skin, float w, float h, bool with
     return img;
 }
 
-std::string qxd_TreePath(const std::string& folder, const std::string& file)
-{
-    std::string path = folder + file;
-    for (char& ch : path) {
-        if (ch == '\\') ch = '/';
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return path;
-}

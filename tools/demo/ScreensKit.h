@@ -9,6 +9,7 @@
 #ifndef QX_DEMO_SCREENSKIT_H
 #define QX_DEMO_SCREENSKIT_H
 
+#include "DemoKit.h"      // qxd_TreePath, qxd_Rng
 #include "TextRaster.h"
 
 #include "ScreenPictureWriter.h"
@@ -117,8 +118,3 @@ bool qxd_WriteRankingPictures();
 bool qxd_WriteHudPictures();
 bool qxd_WriteStageMaps();   // the head-up display's maps of the two stages (ScreensMiniMap.cpp)
 bool qxd_WriteServicePictures();
-
-// A path of the game's ("GL\TITLE\" and "sub_obrend.QX3") as the tree
-// holds it: lower case, '/' separated (the game looks paths up without
-// regard to letter case).
-std::string qxd_TreePath(const std::string& folder, const std::string& file = std::string());

@@ -10,6 +10,8 @@
 // city's own layout, the same the maps and their collision are made from.
 #include "ScreensKit.h"
 
+#include "HudPictures.h"     // g_szHudPictures
+
 #include "CityLayout.h"
 
 #include "FileWrite.h"
@@ -36,7 +38,7 @@ const Texel kKerb = {0, 0, 0};
 const Texel kBuilding = {28, 30, 48};
 const Texel kOpen = {62, 64, 78};   // sidewalks, yards, the railway
 
-bool WriteStageMap(int map, const char* path, float yOffset)
+bool WriteStageMap(int map, const std::string& path, float yOffset)
 {
     const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
     const unsigned n = kTexels;
@@ -69,7 +71,7 @@ bool WriteStageMap(int map, const char* path, float yOffset)
             px.push_back((char)t.r);
         }
     if (!qxt_WriteFile(path, qxt_MakeTGA(n, n, 24, px))) {
-        std::fprintf(stderr, "%s: cannot write the file\n", path);
+        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
         return false;
     }
     return true;
@@ -80,6 +82,6 @@ bool WriteStageMap(int map, const char* path, float yOffset)
 bool qxd_WriteStageMaps()
 {
     // Stage 1 is map 1, shown from y 3200 up; stage 2 is map 2, from 0.
-    return WriteStageMap(1, "gl/minimap/minimap_01.tga", 3200.0f) &&
-           WriteStageMap(2, "gl/minimap/minimap_02.tga", 0.0f);
+    return WriteStageMap(1, qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_STAGE1]), 3200.0f) &&
+           WriteStageMap(2, qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_STAGE2]), 0.0f);
 }

@@ -9,7 +9,10 @@
 // 25 frames before its end, after stage 2 it jumps from frame 76 to 101 and
 // plays to the end, so frames 77 to 100 belong to the first stage only and
 // 101 to the end to the last.
+#include "DemoKit.h"      // qxd_Rng
 #include "ScreensKit.h"
+
+#include "ScenePictures.h"   // g_szScenePictures
 
 #include <cstdint>
 
@@ -27,12 +30,11 @@ qxd_Image StageMap(int stage)
     qxd_Image img(512, 256, qxd_Colors::kNone, 600.0f, 300.0f);
     qxd_Panel(img, 0, 0, 600, 300, stage == 0 ? qxd_Color{70, 110, 70, 255} : qxd_Color{90, 80, 110, 255},
               kYellow, 4);
-    uint32_t seed = stage == 0 ? 12345u : 777u;
+    qxd_Rng rng(stage == 0 ? 12345u : 777u);
     // Rows and columns of blocks that end inside the frame.
     for (float y = 14; y + 32 <= 286; y += 44) {
         for (float x = 14; x + 46 <= 586; x += 58) {
-            seed = seed * 1103515245u + 12345u;
-            const uint8_t shade = static_cast<uint8_t>(150 + (seed >> 16) % 80);
+            const uint8_t shade = static_cast<uint8_t>(150 + (rng.Next() >> 8) % 80);
             img.Fill(x, y, 46, 32, {shade, shade, static_cast<uint8_t>(shade - 20), 255});
         }
     }
@@ -43,7 +45,7 @@ qxd_Image StageMap(int stage)
 
 bool WriteResult1()
 {
-    DemoPicture pic("gl/visual/result/result1/result1.qx3", kResult1Last);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_RESULT1]), kResult1Last);
     qxd_Backdrop(pic, {20, 30, 70, 255}, {0, 0, 20, 255});
     const int map = pic.Quad(StageMap(0), 600, 300, 0, 0, 10);
     pic.GrowIn(map, 0, 16);
@@ -62,7 +64,7 @@ bool WriteResult1()
 
 bool WriteMarker()
 {
-    DemoPicture pic("gl/visual/result/result1/resultx.qx3", kMarkerLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_RESULT_MARKER]), kMarkerLast);
     qxd_Image img = DemoPicture::Canvas(30, 30);
     img.Disc(15, 15, 13, kRed);
     img.Ring(15, 15, 13, 3, kWhite);
@@ -74,7 +76,7 @@ bool WriteMarker()
 
 bool WriteResult2()
 {
-    DemoPicture pic("gl/visual/result/result2/result2.qx3", kResult2Last);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_RESULT2]), kResult2Last);
     qxd_Backdrop(pic, {50, 20, 70, 255}, {10, 0, 20, 255});
     qxd_TitleWords(pic, "STAGE RESULT", 440, 44);
     struct Row {

@@ -17,6 +17,8 @@
 // show the riders themselves and are written with the riders' models.
 #include "ScreensKit.h"
 
+#include "ScenePictures.h"   // g_szScenePictures
+
 #include "ModelTable.h"    // ModelEntry_t
 #include "SelectScene.h"   // the select screen's tables
 
@@ -113,7 +115,7 @@ bool WriteBackground(int c, const std::string& path)
 // The left and right arrows at the screen's sides.
 bool WriteTopArrow()
 {
-    DemoPicture pic("gl/select/select_tarrow.qx3", kTopArrowLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_SELECT_TOP_ARROW]), kTopArrowLast);
     for (int side = -1; side <= 1; side += 2) {
         qxd_Image img = DemoPicture::Canvas(60, 90);
         img.Arrow(30, 45, 56, 80, side, kYellow);
@@ -135,7 +137,7 @@ bool WriteTopArrow()
 // The costume and foot steps' arrows at the bottom.
 bool WriteBottomArrow()
 {
-    DemoPicture pic("gl/select/select_barrow.qx3", kBottomArrowLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_SELECT_BOTTOM_ARROW]), kBottomArrowLast);
     struct Row {
         const char* left;
         const char* right;
@@ -159,7 +161,7 @@ bool WriteBottomArrow()
 // right): the chosen one lit and pressed.
 bool WritePedals()
 {
-    DemoPicture pic("gl/select/select_pedallr.qx3", kPedalLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_SELECT_PEDAL]), kPedalLast);
     const float z = -60.0f;
     for (int side = -1; side <= 1; side += 2) {
         const float x = kPedalsToMiddle + kPlateX + 70.0f * side;
@@ -188,7 +190,7 @@ bool qxd_WriteSelectPictures()
     ok = WriteBottomArrow() && ok;
     ok = WritePedals() && ok;
     for (int c = 0; c < SELECT_CHARACTERS; c++) {
-        ok = WriteBackground(c, qxd_TreePath("GL\\SELECT\\", g_SelectBackgrounds[c].file)) && ok;
+        ok = WriteBackground(c, qxd_TreePath(g_szSelectDirectory, g_SelectBackgrounds[c].file)) && ok;
     }
     return ok;
 }

@@ -6,6 +6,8 @@
 // wheel, skin 1 the brake), drawn beside the readings' numbers at x 520.
 #include "ScreensKit.h"
 
+#include "ScenePictures.h"   // g_szScenePictures
+
 #include <string>
 
 using namespace qxd_Colors;
@@ -23,7 +25,7 @@ bool WriteWarning()
                                  "SMALL CHILDREN MUST PLAY WITH AN ADULT"};
     for (int i = 0; i < 5; i++) img.TextFit(QXD_SANS_BOLD, lines[i], 24, 320, 190 + 48.0f * i, 560, kWhite);
     img.Text(QXD_SANS, "demonstration tree", 16, 320, 440, kGrey, QXD_CENTRE);
-    return img.Save("gl/warning.tga");
+    return img.Save(qxd_TreePath(g_szScenePictures[SCENE_PIC_WARNING]));
 }
 
 // Geometry: a grid, the centre cross and circles, the border.
@@ -42,7 +44,7 @@ bool WriteScreenCheck()
     img.Fill(0, 426, 350, 34, kBlack);
     img.Fill(524, 456, 116, 24, kBlack);
     img.Frame(0, 0, 640, 480, 4, kRed);
-    return img.Save("gl/screen.tga");
+    return img.Save(qxd_TreePath(g_szScenePictures[SCENE_PIC_TEST_SCREEN]));
 }
 
 // Colours: red, green, blue and grey ramps, and full bars.
@@ -61,7 +63,7 @@ bool WriteColourCheck()
         }
         img.Text(QXD_SANS_BOLD, names[i], 18, 90, y + 42, kWhite, QXD_RIGHT);
     }
-    return img.Save("gl/rgb.tga");
+    return img.Save(qxd_TreePath(g_szScenePictures[SCENE_PIC_TEST_COLOURS]));
 }
 
 qxd_Image GaugeBar(const char* word, qxd_Color c)
@@ -75,7 +77,7 @@ qxd_Image GaugeBar(const char* word, qxd_Color c)
 
 bool WriteGauge()
 {
-    DemoPicture pic("gl/etc/division/division.qx3", 255);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_TEST_GAUGE]), 255);
     const int bar = pic.Quad(GaugeBar("WHEEL", kYellow), 130, 16, 0, 0, 5);
     pic.SkinImage(pic.AddSkin(), bar, GaugeBar("BRAKE", kRed));
     const int needle = pic.ColourQuad(kWhite, 4, 20, -61, 0, 0);

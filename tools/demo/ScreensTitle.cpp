@@ -16,6 +16,8 @@
 // stands on a dark street there.
 #include "ScreensKit.h"
 
+#include "ScenePictures.h"   // g_szScenePictures
+
 #include "ModelTable.h"   // ModelEntry_t
 #include "TitleScene.h"   // g_TitleSubCharacters
 
@@ -30,7 +32,7 @@ const int kParadeLast = 36;
 
 bool WriteLogo()
 {
-    DemoPicture pic("gl/title/logo.qx3", kLogoLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_LOGO]), kLogoLast);
     qxd_Backdrop(pic, {10, 20, 50, 255}, {0, 0, 0, 255});
     qxd_Image emblem = DemoPicture::Canvas(220, 220);
     emblem.Disc(110, 110, 104, {30, 70, 160, 255});
@@ -49,7 +51,7 @@ bool WriteLogo()
 
 bool WriteTitleBack()
 {
-    DemoPicture pic("gl/title/title_back.qx3", kTitleLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_TITLE_BACK]), kTitleLast);
     qxd_Backdrop(pic, {30, 60, 140, 255}, {250, 150, 80, 255});
     // The city's skyline rises from below the screen.
     qxd_Image sky = DemoPicture::Canvas(640, 200);
@@ -71,7 +73,7 @@ bool WriteTitleBack()
 
 bool WriteTitleWord()
 {
-    DemoPicture pic("gl/title/title_vantrel.qx3", kTitleLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_TITLE_WORD]), kTitleLast);
     const int word = qxd_TitleWords(pic, "VANTREL", 360, 96);
     pic.GrowIn(word, 6, 24);
     const int sub = pic.TextQuad(QXD_SANS_BOLD, "DELIVER THE GIFTS ACROSS THE CITY", 24, kWhite, 0, 55, 0, 2);
@@ -79,7 +81,7 @@ bool WriteTitleWord()
     return pic.Save();
 }
 
-bool WritePrompt(const char* path, const char* words, qxd_Color c)
+bool WritePrompt(const std::string& path, const char* words, qxd_Color c)
 {
     DemoPicture pic(path, kPromptLast);
     const int q = pic.TextQuad(QXD_SANS_BOLD, words, 34, c, 0, -185, -5, 3);
@@ -118,9 +120,9 @@ bool qxd_WriteTitlePictures()
     bool ok = WriteLogo();
     ok = WriteTitleBack() && ok;
     ok = WriteTitleWord() && ok;
-    ok = WritePrompt("gl/title/insert_coin.qx3", "INSERT COIN", kYellow) && ok;
-    ok = WritePrompt("gl/title/push_start.qx3", "PUSH START BUTTON", kGreen) && ok;
+    ok = WritePrompt(qxd_TreePath(g_szScenePictures[SCENE_PIC_INSERT_COIN]), "INSERT COIN", kYellow) && ok;
+    ok = WritePrompt(qxd_TreePath(g_szScenePictures[SCENE_PIC_PUSH_START]), "PUSH START BUTTON", kGreen) && ok;
     for (int c = 0; c < TITLE_PARADE_CHARACTERS; c++)
-        ok = WriteParade(c, qxd_TreePath("GL\\TITLE\\SUB\\", g_TitleSubCharacters[c].file)) && ok;
+        ok = WriteParade(c, qxd_TreePath(g_szTitleParadeDirectory, g_TitleSubCharacters[c].file)) && ok;
     return ok;
 }

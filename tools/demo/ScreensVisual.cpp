@@ -11,6 +11,9 @@
 // ending plays once and fades out.
 #include "ScreensKit.h"
 
+#include "HudPictures.h"     // g_szHudPictures
+#include "ScenePictures.h"   // g_szScenePictures
+
 #include <cmath>
 
 using namespace qxd_Colors;
@@ -61,7 +64,7 @@ void PedalWithFoot(DemoPicture& pic, float x, qxd_Color c, const std::vector<int
 
 bool WriteKick()
 {
-    DemoPicture pic("gl/visual/howtoplay/kick_ani.qx3", kHowToLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_HOWTO_KICK]), kHowToLast);
     // Left and right in turn: slowly in 1-30, quickly in 81-95 and 116-135.
     PedalWithFoot(pic, -120, kYellow, {1, 15, 81, 85, 89, 93, 116, 121, 126, 131});
     PedalWithFoot(pic, 120, kYellow, {16, 30, 85, 89, 93, 95, 121, 126, 131, 135});
@@ -96,7 +99,7 @@ bool WriteKick()
 
 bool WriteWords()
 {
-    DemoPicture pic("gl/visual/howtoplay/word_ani.qx3", kHowToLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_HOWTO_WORD]), kHowToLast);
     qxd_Backdrop(pic, {10, 30, 60, 255}, {0, 0, 10, 255}, 400.0f);
     qxd_TitleWords(pic, "HOW TO PLAY", 440, 40);
     struct Lesson {
@@ -138,7 +141,7 @@ void LanguageSkins(DemoPicture& pic, float x, float z)
     for (int s = 1; s < 3; s++) pic.SkinImage(pic.AddSkin(), tag, tags[s]);
 }
 
-bool WriteIntro(const char* path, const char* stage, const char* const lines[3], const int cues[4])
+bool WriteIntro(const std::string& path, const char* stage, const char* const lines[3], const int cues[4])
 {
     DemoPicture pic(path, kIntroLast);
     qxd_Backdrop(pic, {20, 50, 110, 255}, {0, 10, 30, 255});
@@ -159,7 +162,7 @@ bool WriteIntro(const char* path, const char* stage, const char* const lines[3],
 
 bool WriteEnding()
 {
-    DemoPicture pic("gl/visual/ending/ending.qx3", kEndingLast);
+    DemoPicture pic(qxd_TreePath(g_szScenePictures[SCENE_PIC_ENDING]), kEndingLast);
     qxd_Backdrop(pic, {120, 60, 140, 255}, {250, 190, 90, 255});
     const int title = qxd_TitleWords(pic, "CONGRATULATIONS!", 370, 46);
     pic.GrowIn(title, 0, 20);
@@ -178,7 +181,7 @@ bool WriteEnding()
 // each game frame; skins by the intro language).
 bool WriteStartMessage()
 {
-    DemoPicture pic("gl/visual/intro/info/info.qx3", 100);
+    DemoPicture pic(qxd_TreePath(g_szHudPictures[HUD_PIC_START_MESSAGE]), 100);
     const int go = pic.TextQuad(QXD_SANS_BOLD, "START!", 72, kYellow, 0, 60, 0, 5);
     pic.GrowIn(go, 0, 12);
     const int line = pic.TextQuad(QXD_SANS_BOLD, "DELIVER THE GIFTS IN TIME", 30, kWhite, 0, -10, 0, 3);
@@ -188,7 +191,7 @@ bool WriteStartMessage()
 }
 
 // The how-to run's panels: pedals stepped in turn, or the brake.
-bool WriteHowToPanel(const char* path, bool brake)
+bool WriteHowToPanel(const std::string& path, bool brake)
 {
     DemoPicture pic(path, 40);
     qxd_Image img = DemoPicture::Canvas(220, 130);
@@ -216,14 +219,14 @@ bool qxd_WriteVisualPictures()
     const char* const lines1[3] = {"THE CITY IS WAITING FOR ITS GIFTS", "PICK UP EACH GIFT FROM ITS SENDER",
                                    "BRING IT TO ITS RECEIVER IN TIME"};
     const int cues1[4] = {5, 70, 130, 195};
-    ok = WriteIntro("gl/visual/intro/stage1/intro01.qx3", "STAGE 1", lines1, cues1) && ok;
+    ok = WriteIntro(qxd_TreePath(g_szScenePictures[SCENE_PIC_INTRO_STAGE1]), "STAGE 1", lines1, cues1) && ok;
     const char* const lines2[3] = {"A NEW PART OF THE CITY", "THE STREETS ARE BUSIER NOW",
                                    "BEAT THE TARGET SCORE TO CLEAR IT"};
     const int cues2[4] = {6, 70, 130, 190};
-    ok = WriteIntro("gl/visual/intro/stage2/intro02.qx3", "STAGE 2", lines2, cues2) && ok;
+    ok = WriteIntro(qxd_TreePath(g_szScenePictures[SCENE_PIC_INTRO_STAGE2]), "STAGE 2", lines2, cues2) && ok;
     ok = WriteEnding() && ok;
     ok = WriteStartMessage() && ok;
-    ok = WriteHowToPanel("gl/visual/howtogame/accelerator.qx3", false) && ok;
-    ok = WriteHowToPanel("gl/visual/howtogame/brake.qx3", true) && ok;
+    ok = WriteHowToPanel(qxd_TreePath(g_szHudPictures[HUD_PIC_PANEL_ACCEL]), false) && ok;
+    ok = WriteHowToPanel(qxd_TreePath(g_szHudPictures[HUD_PIC_PANEL_BRAKE]), true) && ok;
     return ok;
 }

@@ -16,6 +16,7 @@
 #include "SoundsSynth.h"
 
 #include "FileWrite.h"    // qxt_WriteFile
+#include "SoundSlots.h"   // the slots the game names
 #include "SoundTable.h"   // g_SoundTable
 #include "WavWriter.h"    // qxt_Wav16
 
@@ -114,7 +115,7 @@ static qxd_Buffer Narration(int line, const qxd_Speaker& who, qxd_Rng& rng)
 {
     qxd_Buffer b = qxd_Silence(0.05f);
     switch (line) {
-    case 0:   // the title call: two long, strong syllables, falling
+    case SND_TITLE_CALL:   // the title call: two long, strong syllables, falling
         SpeakLine(b, 0.05f, who, rng, 2, 0.45f, 1.35f, 0.9f, 0.9f);
         break;
     case 2: case 3:   // a skin's call
@@ -125,13 +126,13 @@ static qxd_Buffer Narration(int line, const qxd_Speaker& who, qxd_Rng& rng)
         SpeakLine(b, t + 0.1f, who, rng, 1, 0.5f, 1.0f, 1.5f, 0.9f);
         break;
     }
-    case 13:   // hurry up: quick and rising
+    case SND_HURRY_UP:   // hurry up: quick and rising
         SpeakLine(b, 0.05f, who, rng, 4, 0.12f, 1.2f, 1.6f, 0.9f);
         break;
-    case 14: case 15:   // time over, game over: slow and falling
+    case SND_TIME_OVER: case SND_GAME_OVER:   // time over, game over: slow and falling
         SpeakLine(b, 0.05f, who, rng, 3, 0.35f, 1.1f, 0.7f, 0.85f);
         break;
-    case 24: case 25: case 26:   // the wrong way
+    case SND_WRONG_WAY_FIRST: case SND_WRONG_WAY_FIRST + 1: case SND_WRONG_WAY_FIRST + 2:   // the wrong way
         SpeakLine(b, 0.05f, who, rng, 3 + line % 2, 0.16f, 1.4f, 1.1f, 0.9f);
         break;
     default:   // a longer announcement of five to nine syllables
@@ -308,34 +309,34 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
     qxd_Buffer b;
     loop = false;
     switch (slot) {
-    case 350:   // the coin chime
+    case SND_COIN:   // the coin chime
         Bell(b, 0.0f, 1976.0f, 0.5f, 0.5f);
         Bell(b, 0.09f, 2637.0f, 0.6f, 0.5f);
         break;
-    case 351:   // a delivery done: a rising arpeggio
+    case SND_DELIVERED:   // a delivery done: a rising arpeggio
         for (int i = 0; i < 4; i++) {
             const float hz = 523.25f * std::pow(2.0f, (i == 3 ? 12 : i * 4 - (i == 2)) / 12.0f);
             qxd_AddTone(b, 0.1f * i, 0.5f, MakeTone(hz, hz, QXD_SQUARE, 0.3f, 0.005f, 4.0f, 0.05f));
         }
         break;
-    case 352:   // the selection moves
+    case SND_SELECT_MOVE:   // the selection moves
         Blip(b, 0.0f, 900.0f, 1200.0f, 0.07f, QXD_SQUARE);
         break;
-    case 353:   // a choice confirmed, a continue paid
+    case SND_CONFIRM:   // a choice confirmed, a continue paid
         Blip(b, 0.0f, 660.0f, 660.0f, 0.08f, QXD_SQUARE);
         Blip(b, 0.08f, 990.0f, 990.0f, 0.18f, QXD_SQUARE);
         break;
-    case 354:   // one second off the continue countdown
+    case SND_CONTINUE_TICK:   // one second off the continue countdown
         qxd_AddTone(b, 0.0f, 0.05f, MakeTone(1500.0f, 1400.0f, QXD_SINE, 0.6f, 0.001f, 40.0f, 0.01f));
         qxd_AddNoise(b, 0.0f, 0.02f, MakeNoise(0.3f, 0.0f, 3000.0f, 0.001f, 80.0f, 0.005f), rng);
         break;
-    case 355:   // a letter of the name changes
+    case SND_RANK_LETTER:   // a letter of the name changes
         Blip(b, 0.0f, 1320.0f, 1100.0f, 0.06f, QXD_TRIANGLE);
         break;
-    case 356:   // a letter confirmed: a chord
+    case SND_RANK_CONFIRM:   // a letter confirmed: a chord
         for (float hz : {784.0f, 988.0f, 1175.0f}) Bell(b, 0.0f, hz, 0.45f, 0.3f);
         break;
-    case 357:   // the logo: a sweep into a shimmering chord
+    case SND_LOGO:   // the logo: a sweep into a shimmering chord
         Whoosh(b, 0.0f, 0.9f, 200.0f, 6000.0f, rng, 0.4f);
         for (float hz : {220.0f, 277.2f, 329.6f, 440.0f}) {
             qxd_Tone t = MakeTone(hz, hz, QXD_TRIANGLE, 0.2f, 0.3f, 0.8f, 0.4f);
@@ -352,7 +353,7 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
         qxd_AddTone(b, 0.45f, 0.5f, MakeTone(hz * 1.5f, hz * 1.5f, QXD_SAW, 0.2f, 0.005f, 5.0f, 0.05f));
         break;
     }
-    case 364:   // a result marker: a stamp
+    case SND_RESULT_MARKER:   // a result marker: a stamp
         Thud(b, 0.0f, 180.0f, 0.15f, 0.6f, rng);
         Blip(b, 0.0f, 2000.0f, 1800.0f, 0.04f, QXD_SQUARE);
         break;
@@ -395,16 +396,16 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
         Engine(b, 128.0f + 12.0f * (slot - 410), 0.1f, rng);
         loop = true;
         break;
-    case 414:   // a crash: a big burst, a clang and rattling bits
+    case SND_CRASH:   // a crash: a big burst, a clang and rattling bits
         qxd_AddNoise(b, 0.0f, 0.9f, MakeNoise(0.9f, 5000.0f, 80.0f, 0.001f, 5.0f, 0.1f), rng);
         Thud(b, 0.0f, 90.0f, 0.4f, 0.9f, rng);
         Bell(b, 0.02f, 523.0f, 0.8f, 0.3f);
         for (int i = 0; i < 6; i++) Strike(b, 0, 900.0f + 300.0f * rng.Unit(), rng);
         break;
-    case 415:   // a glancing hit: a scrape
+    case SND_GLANCE:   // a glancing hit: a scrape
         Skid(b, false, 0.35f, 2600.0f, rng);
         break;
-    case 416:   // a bump
+    case SND_BUMP:   // a bump
         Thud(b, 0.0f, 140.0f, 0.25f, 0.8f, rng);
         break;
     case 435: case 436: case 437:   // a trigger car's horn, longer the faster the rider
@@ -423,7 +424,7 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
         Strike(b, 1, 300.0f, rng);
         qxd_AddNoise(b, 0.05f, 0.7f, MakeNoise(0.4f, 4000.0f, 1200.0f, 0.05f, 3.0f, 0.15f), rng);
         break;
-    case 448: {   // the bonus counting in: a looping run of ticks
+    case SND_BONUS_COUNT: {   // the bonus counting in: a looping run of ticks
         const float notes[] = {1046.5f, 1318.5f, 1568.0f, 1318.5f};
         b = qxd_Silence(0.4f);
         for (int i = 0; i < 8; i++)
@@ -438,7 +439,7 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
             Bell(b, 0.06f * i, hz, 0.3f, 0.3f);
         }
         break;
-    case 454: {   // the fountain: looping water
+    case SND_FOUNTAIN: {   // the fountain: looping water
         qxd_Noise n = MakeNoise(0.5f, 2500.0f, 300.0f, 0.0f, 0.0f, 0.0f);
         qxd_AddNoise(b, 0.0f, 2.2f, n, rng);
         for (int i = 0; i < 40; i++) {
@@ -449,11 +450,11 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
         loop = true;
         break;
     }
-    case 455:   // the bird: three chirps
+    case SND_BIRD:   // the bird: three chirps
         for (int i = 0; i < 3; i++)
             qxd_AddTone(b, 0.12f * i, 0.08f, MakeTone(3200.0f, 4800.0f - 300.0f * i, QXD_SINE, 0.5f, 0.005f, 10.0f, 0.02f));
         break;
-    case 458: {   // the trains: a looping rumble with the clack of the rails
+    case SND_TRAINS: {   // the trains: a looping rumble with the clack of the rails
         b = qxd_Silence(2.1f);
         qxd_AddTone(b, 0.0f, 2.1f, MakeTone(55.0f, 55.0f, QXD_SAW, 0.3f, 0.0f, 0.0f, 0.0f));
         qxd_AddNoise(b, 0.0f, 2.1f, MakeNoise(0.4f, 400.0f, 40.0f, 0.0f, 0.0f, 0.0f), rng);
@@ -478,15 +479,6 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
     return b;
 }
 
-// The tree's path of a table path: forward slashes, the letter case kept.
-static std::string TreePath(const char* path)
-{
-    std::string p(path);
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return p;
-}
-
 // ---------------------------------------------------------------------------
 // functions
 
@@ -508,7 +500,7 @@ bool qxd_WriteSounds()
 {
     for (const SoundSlot_t& slot : g_SoundTable) {
         if (slot.pszPath == nullptr) continue;
-        const std::string path = TreePath(slot.pszPath);
+        const std::string path = qxd_TreePath(slot.pszPath);
         if (!qxt_WriteFile(path, qxt_Wav16(qxd_SoundSamples(slot.nSlot), 1, qxd_kRate))) {
             std::fprintf(stderr, "make-demo-assets: cannot write \"%s\"\n", path.c_str());
             return false;

@@ -76,29 +76,6 @@ static void Reserve(qxd_Buffer& b, size_t end)
 // ---------------------------------------------------------------------------
 // functions
 
-uint32_t qxd_Rng::Next()
-{
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
-
-float qxd_Rng::Unit()
-{
-    return (Next() >> 8) / 16777216.0f;
-}
-
-float qxd_Rng::Signed()
-{
-    return Unit() * 2.0f - 1.0f;
-}
-
-int qxd_Rng::Range(int low, int high)
-{
-    return high <= low ? low : low + static_cast<int>(Next() % static_cast<uint32_t>(high - low));
-}
-
 qxd_Buffer qxd_Silence(float seconds)
 {
     return qxd_Buffer(SampleAt(seconds), 0.0f);

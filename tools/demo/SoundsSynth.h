@@ -4,10 +4,12 @@
 // Everything is rendered into mono float buffers at the sound device's rate
 // (22050 Hz), samples in -1..1: tones with a gliding pitch, filtered noise,
 // spoken syllables from a pulse source through vowel formants, and an
-// envelope over each. A fixed-seed generator stands in for every random
-// choice, so a sound comes out the same on every run.
+// envelope over each. The generator's seeded qxd_Rng stands in for every
+// random choice, so a sound comes out the same on every run.
 #ifndef QX_DEMO_SOUNDSSYNTH_H
 #define QX_DEMO_SOUNDSSYNTH_H
+
+#include "DemoKit.h"   // qxd_Rng
 
 #include <cstdint>
 #include <vector>
@@ -17,16 +19,6 @@ const int qxd_kRate = 22050;
 
 // A mono buffer of float samples at qxd_kRate.
 typedef std::vector<float> qxd_Buffer;
-
-// A small deterministic random generator (xorshift32).
-struct qxd_Rng {
-    uint32_t state;
-    explicit qxd_Rng(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) { if (state == 0) state = 1; }
-    uint32_t Next();
-    float Unit();                  // 0 to 1
-    float Signed();                // -1 to 1
-    int Range(int low, int high);  // low to high - 1
-};
 
 // Oscillator shapes.
 enum qxd_Wave { QXD_SINE, QXD_TRIANGLE, QXD_SAW, QXD_SQUARE, QXD_PULSE };

@@ -126,9 +126,9 @@ protected:
         }
     }
 
-    // One pass of the loop 16 ms after the last frame: messages, then the
-    // frame tick (which runs exactly one frame); in real time once the wall
-    // clock has got there.
+    // One pass of the loop 16 ms (m_nFrameMs) after the last frame:
+    // messages, then the frame tick (which runs exactly one frame); in real
+    // time once the wall clock has got there.
     void Frame()
     {
         Pump();
@@ -136,7 +136,7 @@ protected:
             m_next += std::chrono::milliseconds(16);
             std::this_thread::sleep_until(m_next);
         }
-        qxp_AdvanceTestCounter(16);
+        qxp_AdvanceTestCounter(m_nFrameMs);
         FrameTick();
         m_nFrames++;
         Trace();
@@ -403,6 +403,7 @@ protected:
     float m_fDemoRidden = 0.0f;         // squared distance ridden in the demonstration game
     int m_nFrames = 0;                  // frames run
     bool m_bRealTime = false;           // frames paced to the wall clock
+    uint32_t m_nFrameMs = 16;           // the counter's milliseconds from one frame to the next (a slow machine: more)
     std::chrono::steady_clock::time_point m_next;   // when the next real-time frame is due
     std::vector<std::string> m_trace;   // state changes
     std::string m_sLastState;

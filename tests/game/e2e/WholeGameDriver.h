@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -29,7 +31,7 @@ protected:
 
     // The waiting sender (a gift over its head) whose home is nearest along
     // the streets; false when none is left.
-    static bool NearestSender(const Autopilot& pilot, CQXVector& home)
+    bool NearestSender(const Autopilot& pilot, CQXVector& home) const
     {
         std::vector<std::pair<float, CQXVector>> found;
         for (const PeopleRow_t& row : g_aSenderRows) {
@@ -37,6 +39,9 @@ protected:
             for (uint32_t i = 0; i < row.list->count; i++) {
                 const Pedestrian_t& p = row.list->records[i];
                 if (p.kind != PERSON_SENDER || p.busy != 0) continue;
+                bool passedOver = false;
+                for (const CQXVector& h : m_passedOver) passedOver = passedOver || (h.x == p.home.x && h.y == p.home.y);
+                if (passedOver) continue;
                 found.push_back({std::hypot(p.home.x - g_vPlayerPos.x, p.home.y - g_vPlayerPos.y), p.home});
             }
         }
@@ -74,14 +79,35 @@ protected:
         CQXVector goal(1e9f, 1e9f, 0.0f);
         bool waiting = false;   // standing at a sender or receiver for its hand-over
         int waited = 0;
+        CQXVector waitedAt;     // where
+        int gone = 0;           // frames free with no gift showing
         int32_t lastState = -1;
         for (int frame = 0; frame < limit; frame++) {
             if (g_pGameFlow->m_nGameState != GAME_STAGE || g_pPlayScene->m_nPlayState != PLAYSTATE_PLAY) return true;
             if (enough()) return true;
             const int32_t state = GetRiderState();
-            if (state != lastState) waiting = false;   // carrying, or delivered
+            if (state != lastState) {
+                waiting = false;   // carrying, or delivered
+                char line[160];
+                std::snprintf(line, sizeof line, "ride frame %d: rider state %d at %.0f, %.0f, time %d, score %d\n",
+                              frame, state, g_vPlayerPos.x, g_vPlayerPos.y, g_pPlayScene->m_nTimeLeft,
+                              g_pPlayScene->m_nScore);
+                m_sRide += line;
+            }
+            if (frame % 600 == 0) {
+                char line[160];
+                std::snprintf(line, sizeof line, "ride frame %d: at %.0f, %.0f, speed %.3f, goal %.0f, %.0f\n", frame,
+                              g_vPlayerPos.x, g_vPlayerPos.y, g_fSpeed, goal.x, goal.y);
+                m_sRide += line;
+            }
             lastState = state;
-            if (waiting && ++waited > 900) waiting = false;   // no hand-over came: look again
+            if (waiting && ++waited > 900) {
+                // No hand-over came: another sender (a receiver stands for
+                // its hand-over as long as it takes).
+                waiting = false;
+                if (state != 1) m_passedOver.push_back(waitedAt);
+            }
+            if (state == 1) m_passedOver.clear();
             CQXVector next;
             bool go = false;
             if (!waiting) {
@@ -92,6 +118,12 @@ protected:
                     // The gifts over the senders show again once the last
                     // receiver has gone in.
                     go = NearestSender(pilot, next);
+                    gone = 0;
+                } else if ((state == 0 || state == 2) && ++gone > 600) {
+                    // The last receiver walks in only while the rider is
+                    // near (within 300): back to where it was.
+                    next = GetDestination();
+                    go = true;
                 }
             }
             if (go) {
@@ -102,6 +134,7 @@ protected:
                 if (pilot.Arrived(16.0f)) {
                     waiting = true;
                     waited = 0;
+                    waitedAt = goal;
                 }
             }
             if (!go || waiting) {
@@ -121,10 +154,10 @@ protected:
         ASSERT_EQ(g_pPlayScene->m_nStageIndex, stage);
         ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000)) << Log();
         const int before = g_pPlayScene->m_nDeliveries;
-        ASSERT_TRUE(RideStage([] { return false; }, 300 * 1000 / 16)) << Log();
+        ASSERT_TRUE(RideStage([] { return false; }, 300 * 1000 / 16)) << m_sRide;
         EXPECT_EQ(g_pPlayScene->m_nPlayState, static_cast<uint32_t>(PLAYSTATE_CLEARED))
             << "stage " << stage << ": " << g_pPlayScene->m_nDeliveries << " deliveries, score "
-            << g_pPlayScene->m_nScore << "\n" << Log();
+            << g_pPlayScene->m_nScore << "\n" << m_sRide;
         EXPECT_GT(g_pPlayScene->m_nDeliveries, before);
         EXPECT_GT(g_pPlayScene->m_nScore, g_pPlayScene->m_nTargetScore);
         ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_RESULT1; }, 600)) << Log();
@@ -177,6 +210,8 @@ protected:
     }
 
     int m_nRideFrames = 0;      // frames the autopilot rode
+    std::string m_sRide;        // the rides' course: the rider's state changes, and where it was now and then
+    std::vector<CQXVector> m_passedOver;   // homes of senders that gave no gift when the rider stood there
 };
 
 #endif

@@ -3,7 +3,8 @@
 // how-to-play skipped, the select screen answered with the selectors (the
 // left foot chosen), stage 1 cleared by deliveries, both result screens,
 // stage 2 cleared the same way, the ending and back to the attract; then a
-// second game in which one delivery is made and the time is let run out,
+// second game in which deliveries are made until the score would enter the
+// ranking and the time is then let run out,
 // the continue countdown runs out, the ranking's name entry takes a typed
 // name, and the attract cycle comes back. The rider is steered by the
 // autopilot (Autopilot.h), which reads what a player sees and answers the
@@ -44,14 +45,17 @@ TEST_F(WholeGameTest, APlayerDeliversThroughBothStagesToTheEndingThenEntersAName
     Select(SARRIK_KEY_RSELECT, 1);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000)) << Log();
-    const uint32_t slot4 = g_RankTable[4].score;
-    ASSERT_TRUE(RideStage([] { return g_pPlayScene->m_nDeliveries >= 1 && g_pPlayScene->m_bTally == 0; },
+    // Deliveries until the score beats the ranking's last row (its tally
+    // counted in), short of the stage's target.
+    static uint32_t slot4;
+    slot4 = g_RankTable[4].score;
+    ASSERT_TRUE(RideStage([] { return static_cast<uint32_t>(g_pPlayScene->m_nScore) > slot4 && g_pPlayScene->m_bTally == 0; },
                           200 * 1000 / 16))
-        << Log();
-    ASSERT_EQ(g_pPlayScene->m_nDeliveries, 1) << Log();
+        << m_sRide;
+    ASSERT_GE(g_pPlayScene->m_nDeliveries, 1) << m_sRide;
     const int32_t score = g_pPlayScene->m_nScore;
     ASSERT_GT(static_cast<uint32_t>(score), slot4);
-    ASSERT_LT(score, g_pPlayScene->m_nTargetScore);
+    ASSERT_LT(score, g_pPlayScene->m_nTargetScore) << "the stage was cleared before the ranking's score";
     // Standing still until the time is up (its clock and any delivery's).
     const int limit = (g_pPlayScene->m_nTimeLeft + 10) * 1000 / 16;
     ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_CONTINUE; }, limit)) << Log();

@@ -98,7 +98,10 @@ TEST_F(LumethOutputTest, LockedObjectPlaysNothing)
     m_sound.lock(1);
     m_sound.playSound(350, 0);
     m_sound.playSound(350, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The output has run for a while (bounded: a loaded machine may take
+    // longer than a few milliseconds to start the device's thread).
+    for (int i = 0; i < 5000 && qxt_ReadDiskAudio(m_file).size() < 4096; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::vector<int16_t> out = CloseAndRead();
     EXPECT_FALSE(out.empty());
     EXPECT_TRUE(qxt_AudibleFrames(out).empty());

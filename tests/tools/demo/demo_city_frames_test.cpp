@@ -5,8 +5,9 @@
 // cars or people are in view (streets with their kerbs, crossings and
 // buildings near and far, the places the play objects stand in) the
 // frame's world (sky, near and far passes, alpha pass) is drawn again under
-// the frame's camera mesh by mesh, batched and mesh by mesh once more.
-#include "DemoTreeLines.h"
+// the frame's camera mesh by mesh, batched and mesh by mesh once more. With
+// the traffic and the people drawn after it, rows with nothing in view skip
+// their skins when batched drawing is on, and the frame must not change.
 #include "PlayFixture.h"
 
 #include "FileWrite.h"
@@ -28,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -153,8 +153,9 @@ protected:
         PlayTest::TearDown();
     }
 
-    // The world of the frame just run, drawn again under its camera with
-    // batched drawing on or off: its pixels and the state left.
+    // The world of the frame just run (and with objects, its cars and
+    // people after it), drawn again under its camera with batched drawing
+    // on or off: its pixels and the state left.
     Shot DrawWorld(int frame, bool batched, PassState& state)
     {
         qx_SetBatchedDrawing(batched ? 1 : 0);
@@ -164,6 +165,10 @@ protected:
         qxu_LookAt(g_vCameraEye.x, g_vCameraEye.y, g_vCameraEye.z, g_vCameraTarget.x, g_vCameraTarget.y,
                    g_vCameraTarget.z, 0.0, 0.0, 1.0);
         g_pWorld->Draw();
+        if (m_objects) {
+            g_pTraffic->DrawRows();
+            g_pPeople->DrawRows();
+        }
         g_vCameraEye = eye;
         state = ReadPassState();
         qx_SetBatchedDrawing(1);
@@ -223,12 +228,26 @@ protected:
     }
 
     uint32_t m_clock = 100000;
+    bool m_objects = false;   // the frames drawn again show the cars and people too
 };
 
 TEST_F(CityFrames, BatchedMapPassesDrawWhatMeshByMeshDrawingDraws)
 {
     // From the start points in turn until the frames compared showed both
     // cars and people.
+    Ride ride;
+    for (int start = 0; start < kStarts && !(ride.cars && ride.people); start++) {
+        ride.shots.clear();
+        RideStage(start, ride);
+    }
+    EXPECT_TRUE(ride.cars) << "no frame compared showed a car";
+    EXPECT_TRUE(ride.people) << "no frame compared showed a person";
+}
+
+TEST_F(CityFrames, RowsWithNothingInViewSkipTheirSkinsAndTheFrameStays)
+{
+    // The world with the traffic's and the people's rows drawn after it.
+    m_objects = true;
     Ride ride;
     for (int start = 0; start < kStarts && !(ride.cars && ride.people); start++) {
         ride.shots.clear();

@@ -1,0 +1,80 @@
+// The demonstration tree holds every picture the screens and the head-up
+// display open and every single model of the play objects: each row of the
+// game's tables of them, spelled as the game spells it, resolves in the tree
+// the build wrote to a file with content. A file added to a table and not
+// written by the generator fails here.
+#include "HudPictures.h"
+#include "PlayModels.h"
+#include "ScenePictures.h"
+
+#include "PlatformPath.h"   // qxp_ResolvePath
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+// One table of the game's pictures.
+struct PictureTable {
+    const char* name;
+    const char* const* paths;
+    int count;
+};
+
+const PictureTable kTables[] = {
+    {"scene pictures", g_szScenePictures, SCENE_PICTURE_COUNT},
+    {"head-up display pictures", g_szHudPictures, HUD_PICTURE_COUNT},
+    {"play models", g_szPlayModels, PLAY_MODEL_COUNT},
+};
+
+// Works inside the tree the build wrote, as the game does from its
+// working directory, and goes back afterwards.
+class DemoPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(m_cwd, sizeof m_cwd), nullptr);
+        ASSERT_EQ(chdir(QX_DEMO_TREE), 0) << QX_DEMO_TREE;
+    }
+    void TearDown() override { ASSERT_EQ(chdir(m_cwd), 0); }
+
+    char m_cwd[PATH_MAX] = {};
+};
+
+}   // namespace
+
+TEST_F(DemoPicturesTest, EveryPictureOfTheTablesIsWritten)
+{
+    for (const PictureTable& table : kTables) {
+        ASSERT_GT(table.count, 0) << table.name;
+        for (int i = 0; i < table.count; i++) {
+            const char* path = table.paths[i];
+            ASSERT_NE(path, nullptr) << table.name << " row " << i;
+            std::string onDisk;
+            ASSERT_TRUE(qxp_ResolvePath(path, onDisk)) << table.name << ": " << path << " is not in the tree";
+            struct stat st;
+            ASSERT_EQ(stat(onDisk.c_str(), &st), 0) << onDisk;
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << onDisk;
+            EXPECT_GT(st.st_size, 0) << onDisk;
+        }
+    }
+}
+
+// The rows name different files: two rows with one path would let a
+// missing picture hide behind another.
+TEST_F(DemoPicturesTest, NoTwoRowsNameOneFile)
+{
+    for (const PictureTable& table : kTables)
+        for (int i = 0; i < table.count; i++)
+            for (int j = i + 1; j < table.count; j++) {
+                std::string a, b;
+                ASSERT_TRUE(qxp_ResolvePath(table.paths[i], a)) << table.paths[i];
+                ASSERT_TRUE(qxp_ResolvePath(table.paths[j], b)) << table.paths[j];
+                EXPECT_NE(a, b) << table.name << " rows " << i << " and " << j;
+            }
+}
