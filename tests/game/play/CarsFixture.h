@@ -6,10 +6,7 @@
 // so sounds run on the injected performance counter (one count a
 // millisecond, moved on with each frame), and the play world on disk.
 // StartStage makes the play scene (which makes the trigger cars and the
-// traffic) and starts a stage on it. The road network's tables are static
-// data that the traffic and the tests change (queues, spawn times, signal
-// phases, junction branches, active routes): they are put back as they
-// were at set-up once the scene is gone.
+// traffic) and starts a stage on it.
 #ifndef CARS_FIXTURE_H
 #define CARS_FIXTURE_H
 
@@ -28,40 +25,11 @@
 
 #include "QXModelControl.h"
 #include "QXSceneMap.h"
-#include "RoadNetwork.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
-// A copy of the road network's tables, put back whole.
-class RoadTables {
-public:
-    RoadTables()
-    {
-        std::copy(std::begin(g_aTrafficSegments), std::end(g_aTrafficSegments), m_segments);
-        std::copy(std::begin(g_aTrafficJunctions), std::end(g_aTrafficJunctions), m_junctions);
-        std::copy(std::begin(g_aTrafficLanes), std::end(g_aTrafficLanes), m_lanes);
-        std::copy(std::begin(g_aTrafficRoutes), std::end(g_aTrafficRoutes), m_routes);
-        std::copy(std::begin(g_aSignalGroups), std::end(g_aSignalGroups), m_groups);
-    }
-    void Restore() const
-    {
-        std::copy(std::begin(m_segments), std::end(m_segments), g_aTrafficSegments);
-        std::copy(std::begin(m_junctions), std::end(m_junctions), g_aTrafficJunctions);
-        std::copy(std::begin(m_lanes), std::end(m_lanes), g_aTrafficLanes);
-        std::copy(std::begin(m_routes), std::end(m_routes), g_aTrafficRoutes);
-        std::copy(std::begin(m_groups), std::end(m_groups), g_aSignalGroups);
-    }
-
-private:
-    TrafficSegment_t m_segments[TRAFFIC_ROAD_COUNT];
-    TrafficJunction_t m_junctions[TRAFFIC_ROAD_COUNT];
-    TrafficLane_t m_lanes[TRAFFIC_ROAD_COUNT];
-    TrafficRoute_t m_routes[TRAFFIC_ROUTE_COUNT];
-    TrafficSignalGroup_t m_groups[TRAFFIC_SIGNAL_GROUP_COUNT];
-};
 
 class CarsTest : public PlayTest {
 protected:
@@ -86,8 +54,7 @@ protected:
 
     void TearDown() override
     {
-        PlayTest::TearDown();   // the traffic frees its road queues
-        m_roads.Restore();
+        PlayTest::TearDown();
         qxp_UseRealCounter();
     }
 
@@ -184,8 +151,6 @@ protected:
         plane[2] = 0.0f;
         plane[3] = maxX;
     }
-
-    RoadTables m_roads;   // the road network as it was at set-up
 };
 
 #endif

@@ -6,6 +6,9 @@
 // input), the shared fade and the game flow with its engine controls.
 // MakeScene writes the three small maps of the play world (unless told
 // not to) and makes the play scene, which loads them, with a per-game reset.
+// The road network's tables are static data that the traffic and the tests
+// change (queues, spawn times, signal phases, junction branches, active
+// routes): they are put back as they were at set-up once the scene is gone.
 #ifndef PLAY_FIXTURE_H
 #define PLAY_FIXTURE_H
 
@@ -22,11 +25,42 @@
 #include "QXEffFade.h"
 #include "QXMath.h"
 #include "QXModelControl.h"
+#include "RoadNetwork.h"
 #include "Sarrik.h"
 #include "SarrikScript.h"
 #include "World.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+
+// A copy of the road network's tables, put back whole.
+class RoadTables {
+public:
+    RoadTables()
+    {
+        std::copy(std::begin(g_aTrafficSegments), std::end(g_aTrafficSegments), m_segments);
+        std::copy(std::begin(g_aTrafficJunctions), std::end(g_aTrafficJunctions), m_junctions);
+        std::copy(std::begin(g_aTrafficLanes), std::end(g_aTrafficLanes), m_lanes);
+        std::copy(std::begin(g_aTrafficRoutes), std::end(g_aTrafficRoutes), m_routes);
+        std::copy(std::begin(g_aSignalGroups), std::end(g_aSignalGroups), m_groups);
+    }
+    void Restore() const
+    {
+        std::copy(std::begin(m_segments), std::end(m_segments), g_aTrafficSegments);
+        std::copy(std::begin(m_junctions), std::end(m_junctions), g_aTrafficJunctions);
+        std::copy(std::begin(m_lanes), std::end(m_lanes), g_aTrafficLanes);
+        std::copy(std::begin(m_routes), std::end(m_routes), g_aTrafficRoutes);
+        std::copy(std::begin(m_groups), std::end(m_groups), g_aSignalGroups);
+    }
+
+private:
+    TrafficSegment_t m_segments[TRAFFIC_ROAD_COUNT];
+    TrafficJunction_t m_junctions[TRAFFIC_ROAD_COUNT];
+    TrafficLane_t m_lanes[TRAFFIC_ROAD_COUNT];
+    TrafficRoute_t m_routes[TRAFFIC_ROUTE_COUNT];
+    TrafficSignalGroup_t m_groups[TRAFFIC_SIGNAL_GROUP_COUNT];
+};
 
 class PlayTest : public GLTest {
 protected:
@@ -48,8 +82,9 @@ protected:
 
     void TearDown() override
     {
-        delete g_pPlayScene;
+        delete g_pPlayScene;   // the traffic frees its road queues
         g_pPlayScene = nullptr;
+        m_roads.Restore();
         delete g_pGameFlow;
         g_pGameFlow = nullptr;
         delete g_pFade;
@@ -90,6 +125,7 @@ protected:
         return -1;
     }
 
+    RoadTables m_roads;        // the road network as it was at set-up
     uint32_t m_now = 100000;   // the frame clock's milliseconds
     uint32_t m_step = 16;      // one frame tick
 };
