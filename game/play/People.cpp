@@ -17,7 +17,7 @@
 #include "GameFlow.h"        // g_pModelControl, g_pObjControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
-#include "PlayModels.h"       // g_szPlayModels
+#include "PlayModels.h"      // g_szPlayModels
 #include "PlayScene.h"
 #include "ScreenPicture.h"
 #include "World.h"

@@ -13,7 +13,7 @@
 #include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl
 #include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
-#include "PlayModels.h"       // g_szPlayModels
+#include "PlayModels.h"      // g_szPlayModels
 #include "PlayScene.h"
 #include "ScreenPicture.h"
 #include "SoundSlots.h"      // the named sound slots

@@ -154,20 +154,28 @@ static char ShownLetter(const char* p)
 
 // ---- the ranking -------------------------------------------------------------
 
+std::string RankScreenPath(uint32_t k, RankPicture_e picture, uint32_t row)
+{
+    char path[64];
+    const char* prefix = kRankScreenPrefix[k % RANKING_SLOTS];
+    if (picture == RANK_PIC_TITLE)
+        std::snprintf(path, sizeof(path), "gl\\ranking\\%s.QX3", prefix);
+    else
+        std::snprintf(path, sizeof(path), "gl\\ranking\\%s_%c%u.QX3", prefix,
+                      picture == RANK_PIC_PORTRAIT ? 'P' : 'L', row + 1);
+    return path;
+}
+
 CRanking::CRanking()
     : m_nMarkedSlot(0), m_nPendingSounds(0), m_nCountdown(RANKING_ENTRY_SECONDS), m_bFinished(0)
 {
-    char path[64];
     for (uint32_t k = 0; k < RANKING_SLOTS; k++) {
         m_bEntering[k] = 0;
         RankScreen_t& screen = s_RankScreen[k];
-        std::snprintf(path, sizeof(path), "gl\\ranking\\%s.QX3", kRankScreenPrefix[k]);
-        screen.title = LoadScreenPicture(path, -1, -1);
+        screen.title = LoadScreenPicture(RankScreenPath(k, RANK_PIC_TITLE).c_str(), -1, -1);
         for (uint32_t i = 0; i < RANKING_SLOTS; i++) {
-            std::snprintf(path, sizeof(path), "gl\\ranking\\%s_P%u.QX3", kRankScreenPrefix[k], i + 1);
-            screen.portrait[i] = LoadScreenPicture(path, 0, 0);
-            std::snprintf(path, sizeof(path), "gl\\ranking\\%s_L%u.QX3", kRankScreenPrefix[k], i + 1);
-            screen.mark[i] = LoadScreenPicture(path, 0, 0);
+            screen.portrait[i] = LoadScreenPicture(RankScreenPath(k, RANK_PIC_PORTRAIT, i).c_str(), 0, 0);
+            screen.mark[i] = LoadScreenPicture(RankScreenPath(k, RANK_PIC_MARK, i).c_str(), 0, 0);
             screen.baseHeight[i] = kRankBaseHeight[k][i];
         }
         RewindPaths(screen, k);

@@ -12,6 +12,7 @@
 #define RANKING_H
 
 #include <cstdint>
+#include <string>
 
 // ---- types ---------------------------------------------------------------
 
@@ -21,6 +22,14 @@ const uint32_t RANKING_SLOTS = 5;
 const uint32_t RANKING_NAME_LETTERS = 3;
 // Seconds the player has to enter a name.
 const int32_t RANKING_ENTRY_SECONDS = 20;
+
+// The pictures of one slot's screen: its title picture, and the portrait
+// and the mark of each of its five rows.
+enum RankPicture_e { RANK_PIC_TITLE, RANK_PIC_PORTRAIT, RANK_PIC_MARK };
+
+// The path of a picture of slot k's screen (row 0 to 4 for portraits and
+// marks; the title has none), as the ranking loads it.
+std::string RankScreenPath(uint32_t k, RankPicture_e picture, uint32_t row = 0);
 
 // One entry of the ranking (best first in the table).
 struct RankEntry_t {

@@ -189,8 +189,10 @@ int CSelectScene::CountDown(uint32_t now)
 void CSelectScene::PlayPendingSounds()
 {
     if (m_nPendingSounds & SELECT_SOUND_OPEN) g_pSound->playSound(kOpenSound, 0);
-    if (m_nPendingSounds & SELECT_SOUND_CHARACTER) g_pSound->playSound(static_cast<unsigned>(fastRandom(7, 12)), 0);
-    if (m_nPendingSounds & SELECT_SOUND_SKIN) g_pSound->playSound(static_cast<unsigned>(fastRandom(2, 4)), 0);
+    if (m_nPendingSounds & SELECT_SOUND_CHARACTER)
+        g_pSound->playSound(static_cast<unsigned>(fastRandom(SND_CHARACTER_CALL_FIRST, SND_CHARACTER_CALL_END)), 0);
+    if (m_nPendingSounds & SELECT_SOUND_SKIN)
+        g_pSound->playSound(static_cast<unsigned>(fastRandom(SND_SKIN_CALL_FIRST, SND_SKIN_CALL_END)), 0);
     if (m_nPendingSounds & SELECT_SOUND_CONFIRM) g_pSound->playSound(kConfirmSound, 0);
     if (m_nPendingSounds & SELECT_SOUND_MOVE) g_pSound->playSound(kMoveSound, 0);
     m_nPendingSounds = 0;

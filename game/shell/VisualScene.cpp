@@ -15,6 +15,7 @@
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
 #include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture
+#include "SoundSlots.h"      // the named sound slots
 
 #include "Dashen.h"
 #include "Lumeth.h"
@@ -41,8 +42,10 @@ const HowToStep_t g_HowToSteps[HOWTO_STEPS] = {
     {116, 135, 2}, {136, 145, 1}, {1, 30, 2},
 };
 
-static const NarrationCue_t s_Intro1Cues[] = {{5, 359}, {70, 360}, {130, 361}, {195, 362}};
-static const NarrationCue_t s_Intro2Cues[] = {{6, 361}, {70, 362}, {130, 359}, {190, 360}};
+static const NarrationCue_t s_Intro1Cues[] = {
+    {5, SND_INTRO_CUE1}, {70, SND_INTRO_CUE2}, {130, SND_INTRO_CUE3}, {195, SND_INTRO_CUE4}};
+static const NarrationCue_t s_Intro2Cues[] = {
+    {6, SND_INTRO_CUE3}, {70, SND_INTRO_CUE4}, {130, SND_INTRO_CUE1}, {190, SND_INTRO_CUE2}};
 
 static const int kHowToMusic = 1;
 static const int kIntroMusic = 3;

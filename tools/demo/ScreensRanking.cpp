@@ -11,6 +11,8 @@
 // 190, name at 410).
 #include "ScreensKit.h"
 
+#include "Ranking.h"   // RankScreenPath
+
 #include <string>
 
 using namespace qxd_Colors;
@@ -18,7 +20,6 @@ using namespace qxd_Colors;
 namespace {
 
 const int kRankingLast = 120;
-const char* const kPrefixes[5] = {"1st", "2nd", "3rd", "4st", "5st"};
 const char* const kRankWords[5] = {"1ST", "2ND", "3RD", "4TH", "5TH"};
 const float kRowY[5] = {283, 226, 168, 110, 53};
 
@@ -32,7 +33,7 @@ int RowArrives(int k, int i)
 
 bool WriteTitle(int k)
 {
-    DemoPicture pic(std::string("gl/ranking/") + kPrefixes[k] + ".qx3", kRankingLast);
+    DemoPicture pic(qxd_TreePath(RankScreenPath(k, RANK_PIC_TITLE).c_str()), kRankingLast);
     qxd_Backdrop(pic, {60, 30, 10, 255}, {10, 0, 30, 255}, 80.0f);
     // The name entry (frames 0 to 8).
     const int n0 = qxd_TitleWords(pic, "NEW RECORD!", 430, 48);
@@ -97,15 +98,13 @@ bool WriteRowPictures(int k)
     bool ok = true;
     for (int i = 0; i < 5; i++) {
         const float cz = kRowY[i] + 20.0f - 240.0f;
-        DemoPicture portrait(std::string("gl/ranking/") + kPrefixes[k] + "_p" + std::to_string(i + 1) + ".qx3",
-                             kRankingLast);
+        DemoPicture portrait(qxd_TreePath(RankScreenPath(k, RANK_PIC_PORTRAIT, i).c_str()), kRankingLast);
         const int p = portrait.Quad(Portrait(0, 0), 46, 46, -180, cz);
         portrait.Show(p, RowArrives(k, i), kRankingLast);
         for (int s = 1; s < 8; s++) portrait.SkinImage(portrait.AddSkin(), p, Portrait(s / 2, s % 2));
         ok = portrait.Save() && ok;
 
-        DemoPicture mark(std::string("gl/ranking/") + kPrefixes[k] + "_l" + std::to_string(i + 1) + ".qx3",
-                         kRankingLast);
+        DemoPicture mark(qxd_TreePath(RankScreenPath(k, RANK_PIC_MARK, i).c_str()), kRankingLast);
         const int m = mark.Quad(Mark(0), 40, 48, 270, cz);
         mark.Show(m, RowArrives(k, i), kRankingLast);
         for (int s = 1; s < 5; s++) mark.SkinImage(mark.AddSkin(), m, Mark(s));

@@ -118,10 +118,11 @@ static qxd_Buffer Narration(int line, const qxd_Speaker& who, qxd_Rng& rng)
     case SND_TITLE_CALL:   // the title call: two long, strong syllables, falling
         SpeakLine(b, 0.05f, who, rng, 2, 0.45f, 1.35f, 0.9f, 0.9f);
         break;
-    case 2: case 3:   // a skin's call
+    case SND_SKIN_CALL_FIRST: case SND_SKIN_CALL_FIRST + 1:   // a skin's call
         SpeakLine(b, 0.05f, who, rng, 3, 0.18f, 1.1f, 1.3f, 0.8f);
         break;
-    case 7: case 8: case 9: case 10: case 11: {   // a character's call: a name, then a cheer
+    case SND_CHARACTER_CALL_FIRST: case SND_CHARACTER_CALL_FIRST + 1: case SND_CHARACTER_CALL_FIRST + 2:
+    case SND_CHARACTER_CALL_FIRST + 3: case SND_CHARACTER_CALL_FIRST + 4: {   // a character's call: a name, then a cheer
         const float t = SpeakLine(b, 0.05f, who, rng, 2 + line % 2, 0.2f, 1.2f, 1.0f, 0.85f);
         SpeakLine(b, t + 0.1f, who, rng, 1, 0.5f, 1.0f, 1.5f, 0.9f);
         break;
@@ -345,10 +346,10 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
             qxd_AddTone(b, 0.6f, 1.6f, t);
         }
         break;
-    case 359: case 360: case 361: case 362: {   // the stage intros' cues: swooshes with a stab
+    case SND_INTRO_CUE1: case SND_INTRO_CUE2: case SND_INTRO_CUE3: case SND_INTRO_CUE4: {   // the stage intros' cues: swooshes with a stab
         const float up = slot % 2 ? 1.0f : -1.0f;
         Whoosh(b, 0.0f, 0.5f, up > 0 ? 300.0f : 5000.0f, up > 0 ? 5000.0f : 300.0f, rng, 0.5f);
-        const float hz = 196.0f * std::pow(2.0f, (slot - 359) * 3 / 12.0f);
+        const float hz = 196.0f * std::pow(2.0f, (slot - SND_INTRO_CUE1) * 3 / 12.0f);
         qxd_AddTone(b, 0.45f, 0.5f, MakeTone(hz, hz, QXD_SAW, 0.3f, 0.005f, 5.0f, 0.05f));
         qxd_AddTone(b, 0.45f, 0.5f, MakeTone(hz * 1.5f, hz * 1.5f, QXD_SAW, 0.2f, 0.005f, 5.0f, 0.05f));
         break;

@@ -5,6 +5,7 @@
 // written by the generator fails here.
 #include "HudPictures.h"
 #include "PlayModels.h"
+#include "Ranking.h"
 #include "ScenePictures.h"
 
 #include "PlatformPath.h"   // qxp_ResolvePath
@@ -16,6 +17,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +62,26 @@ TEST_F(DemoPicturesTest, EveryPictureOfTheTablesIsWritten)
             struct stat st;
             ASSERT_EQ(stat(onDisk.c_str(), &st), 0) << onDisk;
             EXPECT_TRUE(S_ISREG(st.st_mode)) << onDisk;
+            EXPECT_GT(st.st_size, 0) << onDisk;
+        }
+    }
+}
+
+// Every picture of the five ranking screens, as the ranking puts its paths
+// together.
+TEST_F(DemoPicturesTest, EveryRankingPictureIsWritten)
+{
+    for (uint32_t k = 0; k < RANKING_SLOTS; k++) {
+        std::vector<std::string> paths = {RankScreenPath(k, RANK_PIC_TITLE)};
+        for (uint32_t i = 0; i < RANKING_SLOTS; i++) {
+            paths.push_back(RankScreenPath(k, RANK_PIC_PORTRAIT, i));
+            paths.push_back(RankScreenPath(k, RANK_PIC_MARK, i));
+        }
+        for (const std::string& path : paths) {
+            std::string onDisk;
+            ASSERT_TRUE(qxp_ResolvePath(path.c_str(), onDisk)) << path << " is not in the tree";
+            struct stat st;
+            ASSERT_EQ(stat(onDisk.c_str(), &st), 0) << onDisk;
             EXPECT_GT(st.st_size, 0) << onDisk;
         }
     }
