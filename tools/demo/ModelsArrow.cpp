@@ -128,7 +128,7 @@ std::string ShadeTexture()
 bool qxd_WriteDirectionArrow()
 {
     const std::string path = qxd_TreePath(g_szHudPictures[HUD_PIC_ARROW]);
-    const int last = 75;
+    constexpr int last = 75;
     const std::string stem = qxd_TextureStem(path);
     ChunkWriter w;
     w.scene("demo", {0, (uint16_t)last, 1});
@@ -143,7 +143,7 @@ bool qxd_WriteDirectionArrow()
     // Frames 0-21 (the arrow): bobbing a little. Frames 21-75 (the target
     // mark, at the rider and then at the destination): swelling and
     // shrinking.
-    auto motion = [last](float t) {
+    auto motion = [](float t) {
         const float f = t * last;
         const float lift = f <= 21.0f ? 0.35f * std::sin(3.14159265f * f / 21.0f) : 0.0f;
         auto swell = [f](float a, float b, float c) {
