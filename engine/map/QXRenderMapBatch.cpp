@@ -51,6 +51,7 @@
 #include "Material.h"
 #include "Mesh.h"
 #include "QXGL.h"          // qx_GetBatchedDrawing
+#include "QXViewVolume.h"  // qxh_OutsideView
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -99,24 +100,13 @@ static bool IsIdentity(const float* m)
 // the box, and so every triangle inside it, is then clipped away.
 static bool BoxOutsideView(const float* m, const float* box)
 {
-    unsigned outside = 0x3F;   // planes -x, +x, -y, +y, -z, +z every corner is outside of so far
-    for (int c = 0; c < 8 && outside != 0; c++) {
-        const float x = box[(c & 1) ? 3 : 0], y = box[(c & 2) ? 4 : 1], z = box[(c & 4) ? 5 : 2];
-        const float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
-        const float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
-        const float cz = m[2] * x + m[6] * y + m[10] * z + m[14];
-        const float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
-        const float margin = 1e-4f * (std::fabs(cx) + std::fabs(cy) + std::fabs(cz) + std::fabs(cw)) + 1e-6f;
-        unsigned out = 0;
-        if (cx + cw < -margin) out |= 0x01;
-        if (cw - cx < -margin) out |= 0x02;
-        if (cy + cw < -margin) out |= 0x04;
-        if (cw - cy < -margin) out |= 0x08;
-        if (cz + cw < -margin) out |= 0x10;
-        if (cw - cz < -margin) out |= 0x20;
-        outside &= out;
+    float corners[8 * 3];
+    for (int c = 0; c < 8; c++) {
+        corners[c * 3] = box[(c & 1) ? 3 : 0];
+        corners[c * 3 + 1] = box[(c & 2) ? 4 : 1];
+        corners[c * 3 + 2] = box[(c & 4) ? 5 : 2];
     }
-    return outside != 0;
+    return qxh_OutsideView(m, corners, 8);
 }
 
 // True when boxes a and b (min x y z, max x y z) come within
