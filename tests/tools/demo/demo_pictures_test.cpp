@@ -10,6 +10,8 @@
 
 #include "PlatformPath.h"   // qxp_ResolvePath
 
+#include "InDemoTree.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -34,19 +36,7 @@ const PictureTable kTables[] = {
     {"play models", g_szPlayModels, PLAY_MODEL_COUNT},
 };
 
-// Works inside the tree the build wrote, as the game does from its
-// working directory, and goes back afterwards.
-class DemoPicturesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(m_cwd, sizeof m_cwd), nullptr);
-        ASSERT_EQ(chdir(QX_DEMO_TREE), 0) << QX_DEMO_TREE;
-    }
-    void TearDown() override { ASSERT_EQ(chdir(m_cwd), 0); }
-
-    char m_cwd[PATH_MAX] = {};
-};
+using DemoPicturesTest = InDemoTreeTest;
 
 }   // namespace
 
