@@ -20,6 +20,7 @@
 #include "QXLine.h"
 #include "QXMatrix.h"
 #include "QXVertexData.h"  // the global scratch arrays
+#include "QXMeshCorners.h" // qxh_MeshCorners
 #include "QXViewVolume.h"  // qxh_OutsideView
 
 // ---------------------------------------------------------------------------
@@ -444,41 +445,28 @@ void CQXRenderMap::EmitMeshTrianglesInView(CMesh* mesh, bool textured)
 
 void CQXRenderMap::EmitMeshCorners(CMesh* mesh, bool textured, const float* view)
 {
-    float* v = nullptr;
-    float* n = nullptr;
-    float* tv = nullptr;
-    uint32_t* f = nullptr;
-    uint32_t* tf = nullptr;
-    if (mesh->GetVertexList(&v) != 1 || mesh->GetFaceList(&f) != 1)
+    qxh_MeshCorners m;
+    if (!m.Take(mesh, textured))
         return;
-    const bool normals = mesh->GetSmoothNormal(&n) == 1;
-    if (textured && (mesh->GetTVertexList(&tv) != 1 || mesh->GetTFaceList(&tf) != 1))
-        textured = false;
-    const uint32_t vertices = mesh->GetVertexNumber(), tvertices = mesh->GetTFaceNumber();
-    const uint64_t corners = (uint64_t)mesh->GetFaceNumber() * 3;
-    if (view != nullptr && qxh_OutsideView(view, v, vertices)) {
+    if (view != nullptr && qxh_OutsideView(view, m.v, m.vertices)) {
         // What the last corner would have left.
-        uint64_t k = 0;
-        while (k < corners && f[k] < vertices && !(textured && tf[k] >= tvertices))
-            k++;
+        const uint64_t k = m.Drawn();
         if (k == 0)
             return;
-        const uint32_t i = f[k - 1];
-        if (normals)
-            glNormal3f(n[i * 3], n[i * 3 + 1], n[i * 3 + 2]);
-        if (textured)
-            glTexCoord2f(tv[tf[k - 1] * 3], tv[tf[k - 1] * 3 + 1]);
+        const uint32_t i = m.f[k - 1];
+        if (m.normals)
+            glNormal3f(m.n[i * 3], m.n[i * 3 + 1], m.n[i * 3 + 2]);
+        if (m.textured)
+            glTexCoord2f(m.tv[m.tf[k - 1] * 3], m.tv[m.tf[k - 1] * 3 + 1]);
         return;
     }
-    for (uint64_t k = 0; k < corners; k++) {
-        const uint32_t i = f[k];
-        if (i >= vertices || (textured && tf[k] >= tvertices))
-            break;
-        if (normals)
-            glNormal3f(n[i * 3], n[i * 3 + 1], n[i * 3 + 2]);
-        if (textured)
-            glTexCoord2f(tv[tf[k] * 3], tv[tf[k] * 3 + 1]);
-        glVertex3f(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]);
+    for (uint64_t k = 0; k < m.corners && m.Drawable(k); k++) {
+        const uint32_t i = m.f[k];
+        if (m.normals)
+            glNormal3f(m.n[i * 3], m.n[i * 3 + 1], m.n[i * 3 + 2]);
+        if (m.textured)
+            glTexCoord2f(m.tv[m.tf[k] * 3], m.tv[m.tf[k] * 3 + 1]);
+        glVertex3f(m.v[i * 3], m.v[i * 3 + 1], m.v[i * 3 + 2]);
     }
 }
 

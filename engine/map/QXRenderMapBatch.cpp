@@ -51,6 +51,7 @@
 #include "Material.h"
 #include "Mesh.h"
 #include "QXGL.h"          // qx_GetBatchedDrawing
+#include "QXMeshCorners.h" // qxh_MeshCorners
 #include "QXViewVolume.h"  // qxh_OutsideView
 
 // ---------------------------------------------------------------------------
@@ -288,30 +289,19 @@ void CQXRenderMap::TrackMaterial(const MtlDspList_t* rec)
 
 void CQXRenderMap::TrackLastCorner(CMesh* mesh, bool textured)
 {
-    float* v = nullptr;
-    float* n = nullptr;
-    float* tv = nullptr;
-    uint32_t* f = nullptr;
-    uint32_t* tf = nullptr;
-    if (mesh->GetVertexList(&v) != 1 || mesh->GetFaceList(&f) != 1)
+    qxh_MeshCorners m;
+    if (!m.Take(mesh, textured))
         return;
-    const bool normals = mesh->GetSmoothNormal(&n) == 1;
-    if (textured && (mesh->GetTVertexList(&tv) != 1 || mesh->GetTFaceList(&tf) != 1))
-        textured = false;
-    const uint32_t vertices = mesh->GetVertexNumber(), tvertices = mesh->GetTFaceNumber();
-    const uint64_t corners = (uint64_t)mesh->GetFaceNumber() * 3;
-    uint64_t k = 0;
-    while (k < corners && f[k] < vertices && !(textured && tf[k] >= tvertices))
-        k++;
+    const uint64_t k = m.Drawn();
     if (k == 0)
         return;
-    if (normals) {
-        std::memcpy(m_batch.normal, &n[f[k - 1] * 3], sizeof(m_batch.normal));
+    if (m.normals) {
+        std::memcpy(m_batch.normal, &m.n[m.f[k - 1] * 3], sizeof(m_batch.normal));
         m_batch.normalSet = true;
     }
-    if (textured) {
-        m_batch.uv[0] = tv[tf[k - 1] * 3];
-        m_batch.uv[1] = tv[tf[k - 1] * 3 + 1];
+    if (m.textured) {
+        m_batch.uv[0] = m.tv[m.tf[k - 1] * 3];
+        m_batch.uv[1] = m.tv[m.tf[k - 1] * 3 + 1];
         m_batch.uvSet = true;
     }
 }
