@@ -125,7 +125,20 @@ static std::vector<std::string> Headless(std::vector<std::string> more)
     return more;
 }
 
-class DorvaneRun : public TempDirTest {};
+class DorvaneRun : public TempDirTest {
+protected:
+    // Lets the program write its default settings, then writes them back
+    // with the 32-bit field at offset set to value.
+    void WriteDefaultSettingsWith(size_t offset, uint32_t value)
+    {
+        const RunResult made = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1"}));
+        ASSERT_TRUE(made.exited && made.code == 0) << made.errors;
+        std::string cfg = ReadFile("x.cfg");
+        ASSERT_EQ(cfg.size(), 1153u);
+        std::memcpy(&cfg[offset], &value, 4);
+        WriteFile("x.cfg", cfg);
+    }
+};
 
 TEST_F(DorvaneRun, RunsFramesHeadlessClosesOnEscapeAndWritesTheSettings)
 {
@@ -139,13 +152,9 @@ TEST_F(DorvaneRun, KeepsTheSettingsItFound)
 {
     // A settings file of defaults with 77 coins counted: loaded at start,
     // saved at close with the count unchanged.
-    RunResult first = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1"}));
-    ASSERT_TRUE(first.exited && first.code == 0) << first.errors;
-    std::string cfg = ReadFile("x.cfg");
-    ASSERT_EQ(cfg.size(), 1153u);
     const uint32_t coins = 77;
-    std::memcpy(&cfg[40], &coins, 4);
-    WriteFile("x.cfg", cfg);
+    ASSERT_NO_FATAL_FAILURE(WriteDefaultSettingsWith(40, coins));
+    const std::string cfg = ReadFile("x.cfg");
 
     const RunResult run = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=5"}));
     ASSERT_TRUE(run.exited) << run.errors;
@@ -160,13 +169,9 @@ TEST_F(DorvaneRun, KeepsTheSettingsItFound)
 TEST_F(DorvaneRun, UnreadableSettingsAreReportedAndKept)
 {
     qxt_OpenToNobody(m_dir);
-    RunResult first = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1"}));
-    ASSERT_TRUE(first.exited && first.code == 0) << first.errors;
-    std::string cfg = ReadFile("x.cfg");
-    ASSERT_EQ(cfg.size(), 1153u);
     const uint32_t coins = 4321;
-    std::memcpy(&cfg[40], &coins, 4);
-    WriteFile("x.cfg", cfg);
+    ASSERT_NO_FATAL_FAILURE(WriteDefaultSettingsWith(40, coins));
+    const std::string cfg = ReadFile("x.cfg");
     chmod("x.cfg", 0000);
 
     const RunResult run = RunDorvaneAsNobody(Headless({"QX_AUTOCLOSE_FRAMES=200"}));
@@ -262,13 +267,9 @@ static bool WaitForText(const char* file, const std::string& text)
 // program when it is killed: the next start runs and loads x.cfg.
 TEST_F(DorvaneRun, ASecondProgramInTheSameDirectoryEndsBeforeTouchingTheSettings)
 {
-    RunResult made = RunDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1"}));
-    ASSERT_TRUE(made.exited && made.code == 0) << made.errors;
-    std::string cfg = ReadFile("x.cfg");
-    ASSERT_EQ(cfg.size(), 1153u);
     const uint32_t badVolume = 101;
-    std::memcpy(&cfg[4], &badVolume, 4);
-    WriteFile("x.cfg", cfg);
+    ASSERT_NO_FATAL_FAILURE(WriteDefaultSettingsWith(4, badVolume));
+    const std::string cfg = ReadFile("x.cfg");
     const std::string said = "x.cfg: volume 101 is out of range";
 
     const pid_t first = StartDorvane(Headless({"QX_AUTOCLOSE_FRAMES=1000000"}), "first.txt");
