@@ -367,13 +367,7 @@ TEST_F(DemoModelsTest, TheDustPuffsAreCloudsCutOutOfTheirSquares)
         // From behind the rider, as the chase camera sees the trail: the
         // upright picture across the heading.
         for (uint32_t puff : { 0u, 5u }) {
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(-4, 4, -3, 3, -20, 20);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
+            qxt_ClearToOrtho(-4, 4, -3, 3, -20, 20);
             glRotatef(-90, 1, 0, 0);
             model.m_uiCurFrame = puff;
             model.SetTexture((unsigned short)puff);
@@ -490,13 +484,7 @@ TEST_F(DemoModelsTest, TheDirectionArrowIsASolidTwoTonedArrowBelowTheEye)
 
     // Seen from above and behind, in the display's yellow, lighting off.
     glDisable(GL_LIGHTING);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-5, 5, -3.75f, 3.75f, -20, 20);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    qxt_ClearToOrtho(-5, 5, -3.75f, 3.75f, -20, 20);
     glRotatef(-55, 1, 0, 0);
     glRotatef(30, 0, 0, 1);
     glTranslatef(0, 0, 3.8f);

@@ -233,13 +233,7 @@ TEST_F(DemoScreensTest, TheParadeCardsShowTheirNamesOnlyWhileTheyRest)
         CQXModel* card = g_TitleSubCharacters[c].model;
         int rests = 0;
         for (uint32_t f = 0; f <= static_cast<uint32_t>(card->GetLength()); f++) {
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(-320, 320, -240, 240, -500, 500);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
+            qxt_ClearToOrtho(-320, 320, -240, 240, -500, 500);
             glRotatef(-90, 1, 0, 0);
             card->m_uiCurFrame = f;
             card->SetTexture(static_cast<unsigned short>(f));

@@ -124,3 +124,14 @@ std::vector<float> qxt_GetLight(GLenum light, GLenum name)
     glGetLightfv(light, name, v.data());
     return v;
 }
+
+void qxt_ClearToOrtho(float left, float right, float bottom, float top, float zNear, float zFar)
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, zNear, zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}

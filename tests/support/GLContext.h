@@ -64,4 +64,9 @@ bool qxt_IsEnabled(GLenum cap);
 // Four floats of glGetLightfv(light, name).
 std::vector<float> qxt_GetLight(GLenum light, GLenum name);
 
+// Clears colour and depth to black and sets an orthographic projection of
+// the box given, with an identity modelview matrix: a view to draw a
+// model's picture in.
+void qxt_ClearToOrtho(float left, float right, float bottom, float top, float zNear, float zFar);
+
 #endif
