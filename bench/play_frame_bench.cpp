@@ -72,13 +72,12 @@
 #include "DemoAssets.h"
 #include "RideAutopilot.h"
 
-#include "Boot.h"
+#include "Services.h"         // ServicesMake, the shared objects
 #include "Dashen.h"
 #include "GameConfig.h"
 #include "GameFlow.h"
 #include "InputHistory.h"
 #include "Lumeth.h"
-#include "MainWindow.h"
 #include "PlatformGL.h"
 #include "People.h"
 #include "PlayGlobals.h"
@@ -216,15 +215,13 @@ std::string Setup()
     HDC dc = qxp_GLOpen(640, 480, QXP_GL_HIDDEN);
     if (dc == nullptr) return error = std::string("no GL context: ") + qxp_GLError();
     glViewport(0, 0, 640, 480);
-    InitEngine();
+    // The program's shared objects, made through its own services.
+    ServicesMake(SERVICES_ENGINE);
     if (qx_glDrawArraysEXT != nullptr) {
         s_realDrawArraysEXT = qx_glDrawArraysEXT;
         qx_glDrawArraysEXT = TimedDrawArraysEXT;
     }
-    g_pConfig = new CGameConfig;
-    g_pSound = new Lumeth;
-    g_pMusic = new Dashen;
-    g_pIO = new Sarrik;
+    ServicesMake(SERVICE_SETTINGS | SERVICE_DEVICES);
     g_pIO->openInterface();
     qxp_SarrikRunScript({});
     g_pGameFlow = new CGameFlow;

@@ -9,16 +9,14 @@
 #include <cmath>
 #include <string>
 
-#include "Boot.h"            // g_pFontText, g_pFontNum, g_pFontDigit, g_pDraw25D
 #include "DeliveryOrder.h"
 #include "GameConfig.h"      // g_pConfig: the intro language
-#include "GameFlow.h"        // g_pPlayScene, g_pDraw3D
 #include "HudPictures.h"     // g_szHudPictures
-#include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, the destination functions
 #include "PlayScene.h"
 #include "PlayText.h"        // DrawPlayText
 #include "ScreenPicture.h"   // LoadScreenPicture, DrawScreenPicture
+#include "Services.h"        // g_pFontText, g_pFontNum, g_pFontDigit, g_pDraw25D, g_pDraw3D, g_pSound
 #include "SoundSlots.h"      // the named sound slots
 
 #include "Lumeth.h"

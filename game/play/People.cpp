@@ -14,12 +14,11 @@
 
 #include "DeliveryOrder.h"
 #include "DeliveryQueue.h"
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl
-#include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayModels.h"      // g_szPlayModels
 #include "PlayScene.h"
 #include "ScreenPicture.h"
+#include "Services.h"        // g_pModelControl, g_pObjControl, g_pSound
 #include "World.h"
 
 #include "Lumeth.h"

@@ -12,11 +12,11 @@
 // put back afterwards.
 #include "PlayScene.h"
 
-#include "Boot.h"            // g_pFade
 #include "GameConfig.h"      // g_pConfig, g_DefaultCalibration, g_DefaultCharacterTuning
 #include "Hud.h"
 #include "InputHistory.h"
 #include "PlayObjects.h"
+#include "Services.h"        // g_pFade
 
 #include "QXEffFade.h"
 #include "Sarrik.h"          // the board's input bytes

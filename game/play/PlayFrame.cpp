@@ -12,11 +12,9 @@
 // are never reset between runs.
 #include "PlayScene.h"
 
-#include "Boot.h"            // g_pFade
 #include "DeliveryOrder.h"
-#include "GameFlow.h"        // g_pModelControl, PlayAnswer_e
-#include "MainWindow.h"      // g_pSound, g_pMusic, g_pIO
 #include "PlayObjects.h"
+#include "Services.h"        // g_pFade, g_pModelControl, g_pSound, g_pMusic, g_pIO
 #include "SoundSlots.h"      // the named sound slots
 #include "World.h"
 

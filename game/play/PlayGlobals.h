@@ -67,9 +67,9 @@ extern float g_fCameraFollow;        // share of the way the offset moves to the
 uint32_t SetFlagBits(uint32_t* flags, uint32_t bits);
 
 // ---- the game flow, as the play scene reaches it -----------------------------------
-// The few calls the play scene makes to the game flow; the game shell
-// provides them (each answers as if nothing happened while there is no
-// game flow).
+// The few calls the play scene makes to the game flow; they go through the
+// table the game flow registers (FlowCalls.h), and each answers as if
+// nothing happened while there is none.
 
 // The game flow's coin-seen flag: 1 when a coin or SERVICE came in this frame.
 uint32_t GetCoinSeen();
@@ -79,7 +79,7 @@ int FlowPayContinue(uint32_t now);
 void FlowBlinkSelectLamp(uint32_t now, int on);
 
 // The select screen's three choices: character 0..3, skin 0 or 1, starting
-// foot (0 left, 1 right); 0 while there is no select screen.
+// foot (0 left, 1 right); 0 while there is no select screen or game flow.
 int GetSelectedCharacter();
 int GetSelectedSkin();
 int GetSelectedFoot();

@@ -18,11 +18,9 @@
 #include "Traffic.h"
 #include "TriggerCars.h"
 
-#include "GameFlow.h"       // g_pSelect
 #include "PlayScene.h"
 #include "Player.h"
 #include "PlayerEffect.h"
-#include "SelectScene.h"     // g_pSelect's choices
 
 // ---- making and deleting ------------------------------------------------------
 
@@ -128,17 +126,3 @@ int RankingTryInsert(int character, int skin, uint32_t score)
 }
 void RankingStartNameEntry() { if (g_pRanking) g_pRanking->StartNameEntry(); }
 int RankingUpdate(uint32_t t) { return g_pRanking ? g_pRanking->Update(t) : 1; }
-
-// ---- the select screen's choices ---------------------------------------------------------
-
-int GetSelectedCharacter() { return g_pSelect ? (int)g_pSelect->m_nCharacter : 0; }
-int GetSelectedSkin() { return g_pSelect ? (int)g_pSelect->m_nSkin : 0; }
-int GetSelectedFoot() { return g_pSelect ? (int)g_pSelect->m_nFoot : 0; }
-void SetSelectedFoot(int foot) { if (g_pSelect) g_pSelect->m_nFoot = (uint32_t)foot; }
-void SetSelectedChoices(int character, int skin, int foot)
-{
-    if (g_pSelect == nullptr) return;
-    g_pSelect->m_nCharacter = (uint32_t)character;
-    g_pSelect->m_nSkin = (uint32_t)skin;
-    g_pSelect->m_nFoot = (uint32_t)foot;
-}

@@ -9,12 +9,10 @@
 // too.
 #include "PlayScene.h"
 
-#include "Boot.h"            // g_pFade
 #include "DeliveryOrder.h"
 #include "GameConfig.h"      // g_pConfig: the difficulty
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl
-#include "MainWindow.h"      // g_pFrameTimer, g_pSound
 #include "PlayObjects.h"
+#include "Services.h"        // g_pFade, g_pModelControl, g_pObjControl, g_pFrameTimer, g_pSound
 #include "SoundSlots.h"      // the named sound slots
 #include "World.h"
 

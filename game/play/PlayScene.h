@@ -52,6 +52,14 @@ enum PlayStage_e {
     PLAYSTAGE_HOWTO = 2        // the how-to demonstration (map 0)
 };
 
+// Answers of CPlayScene::UpdatePlay.
+enum PlayAnswer_e {
+    PLAY_RUNNING = 0,
+    PLAY_CONTINUE = 1,   // the continue prompt shows
+    PLAY_CLEARED = 2,    // the stage was cleared
+    PLAY_OVER = 3        // the game is over
+};
+
 // Voice kinds of the delivery lines (m_nVoiceKind).
 enum PlayVoice_e {
     PLAYVOICE_NONE = 0,

@@ -25,8 +25,7 @@
 #include "World.h"          // the way type under the rider
 
 #include "GameConfig.h"     // g_pConfig: calibration and tuning
-#include "GameFlow.h"       // g_pModelControl
-#include "MainWindow.h"     // g_pSound
+#include "Services.h"        // g_pModelControl, g_pSound
 
 #include "Lumeth.h"
 #include "QXGL.h"

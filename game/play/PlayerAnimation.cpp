@@ -26,8 +26,7 @@
 #include "World.h"          // the way type under the rider
 
 #include "GameConfig.h"     // CharacterTuning_t: the animation threshold
-#include "GameFlow.h"       // g_pModelControl
-#include "MainWindow.h"     // g_pSound
+#include "Services.h"        // g_pModelControl, g_pSound
 
 #include "Lumeth.h"
 #include "QXMath.h"         // fastRandom

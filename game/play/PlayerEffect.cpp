@@ -10,9 +10,9 @@
 
 #include "PlayGlobals.h"    // g_vPlayerPos, g_fHeading, g_fSpeed, GetSelectedCharacter
 
-#include "Boot.h"           // g_pTextureData
 #include "GameConfig.h"     // g_pConfig: the top speed
 #include "PlayModels.h"     // g_szPlayModels
+#include "Services.h"        // g_pTextureData
 
 #include "QXGL.h"
 #include "QXMath.h"         // dsin, dcos

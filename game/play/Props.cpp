@@ -10,12 +10,11 @@
 // effects and text in DrawNear, which also plays the requested sounds.
 #include "Props.h"
 
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl
-#include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayModels.h"      // g_szPlayModels
 #include "PlayScene.h"
 #include "ScreenPicture.h"
+#include "Services.h"        // g_pModelControl, g_pObjControl, g_pOptControl, g_pSound
 #include "SoundSlots.h"      // the named sound slots
 #include "World.h"
 

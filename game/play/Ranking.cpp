@@ -10,11 +10,9 @@
 
 #include <cstdio>
 
-#include "Boot.h"            // g_pFontText
-#include "GameFlow.h"        // g_pDraw3D
-#include "MainWindow.h"      // g_pSound
 #include "PlayText.h"        // DrawPlayText
 #include "ScreenPicture.h"   // LoadScreenPicture
+#include "Services.h"        // g_pFontText, g_pDraw3D, g_pSound
 #include "SoundSlots.h"      // the named sound slots
 
 #include "Lumeth.h"

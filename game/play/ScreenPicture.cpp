@@ -1,11 +1,10 @@
 // ScreenPicture.cpp: the screen pictures of the play objects and screens.
 #include "ScreenPicture.h"
 
-#include "Boot.h"        // g_pTextureData
-#include "GameFlow.h"    // g_pDraw3D
 #include "QXEffDraw3D.h"
 #include "QXGL.h"        // qx_PushMatrix, qx_PopMatrix
 #include "QXModel.h"
+#include "Services.h"        // g_pTextureData, g_pDraw3D
 
 // ---- functions -------------------------------------------------------------
 

@@ -9,10 +9,9 @@
 // junctions and signals are in TrafficRoads.cpp.
 #include "Traffic.h"
 
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl, g_pOptControl
-#include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"
+#include "Services.h"        // g_pModelControl, g_pObjControl, g_pOptControl, g_pSound
 #include "TriggerCars.h"     // g_aCarModels, PlayCarHorn
 #include "World.h"
 

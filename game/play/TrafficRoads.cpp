@@ -11,8 +11,8 @@
 // out of one of its junctions.
 #include "Traffic.h"
 
-#include "GameFlow.h"        // g_pObjControl
 #include "PlayGlobals.h"
+#include "Services.h"        // g_pObjControl
 #include "TriggerCars.h"     // InPlayerBox
 
 #include "QXMath.h"          // fastsqrt, fastRandom

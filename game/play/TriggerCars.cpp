@@ -10,10 +10,9 @@
 // goes back to where it was placed.
 #include "TriggerCars.h"
 
-#include "GameFlow.h"        // g_pModelControl, g_pOptControl
-#include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"
+#include "Services.h"        // g_pModelControl, g_pOptControl, g_pSound
 #include "World.h"
 
 #include "Lumeth.h"

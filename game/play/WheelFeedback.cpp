@@ -16,8 +16,7 @@
 #include "World.h"          // the way type under the rider
 
 #include "GameConfig.h"     // g_pConfig: top speed, the vibration setting
-#include "GameFlow.h"       // g_pModelControl
-#include "MainWindow.h"     // g_pIO
+#include "Services.h"        // g_pModelControl, g_pIO
 
 #include "QXModelControl.h"
 #include "Sarrik.h"

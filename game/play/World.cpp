@@ -9,12 +9,10 @@
 // map, trains and the alpha pass.
 #include "World.h"
 
-#include "Boot.h"            // g_pTextureData
 #include "GameConfig.h"      // g_pConfig, CameraSetup_t
-#include "GameFlow.h"        // g_pModelControl, g_pObjControl
-#include "MainWindow.h"      // g_pSound
 #include "PlayGlobals.h"
 #include "PlayScene.h"
+#include "Services.h"        // g_pTextureData, g_pModelControl, g_pObjControl, g_pSound
 
 #include "Lumeth.h"
 #include "QXCameraWalk.h"

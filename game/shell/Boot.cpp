@@ -9,20 +9,16 @@
 #include "Boot.h"
 
 #include "GameFlow.h"        // CGameFlow, g_pGameFlow
-#include "MainWindow.h"      // g_hDC, the open results, g_pIO, g_pSound, g_pMusic
+#include "MainWindow.h"      // g_hDC, g_bComOk, g_bDisplayOk
+#include "Services.h"        // the open results, g_pIO, g_pSound, g_pMusic, the engine objects
 #include "ScenePictures.h"   // g_szScenePictures
 #include "TestMode.h"        // CTestMode, g_pTestMode
 
 #include "Dashen.h"
 #include "Lumeth.h"
-#include "QXEffDraw25D.h"
 #include "QXEffDraw2D.h"
-#include "QXEffFade.h"
 #include "QXFont.h"
-#include "QXFontEx.h"
-#include "QXGL.h"            // qx_Game_init, qx_LightingDisable, the frame bracket
-#include "QXMath.h"          // init_math
-#include "QXTextureData.h"   // CQXTextureData
+#include "QXGL.h"            // the frame bracket
 #include "Sarrik.h"
 
 #include <string>
@@ -30,21 +26,8 @@
 // ---- globals -------------------------------------------------------------
 
 uint32_t g_nBootState = BOOT_LOADING;
-CQXTextureData* g_pTextureData = nullptr;
-CQXFont* g_pFont = nullptr;
-CQXFontEx* g_pFontText = nullptr;
-CQXFontEx* g_pFontNum = nullptr;
-CQXFontEx* g_pFontDigit = nullptr;
-CQXEffFade* g_pFade = nullptr;
-CQXEffDraw25D* g_pDraw25D = nullptr;
 
 // ---- constants -----------------------------------------------------------
-
-// The characters of the text font's atlas, in cell order. The font is told
-// 81 characters; the cells past the list's 77 are never looked up.
-static const char s_szTextChars[] =
-    "abcdefghijklmnopqrstuvwxyz'!?\"ABCDEFGHIJKLMNOPQRSTUVWXYZ$+~/0123456789.,#%()=";
-static const char s_szDigits[] = "0123456789";
 
 static const uint32_t kCheckFirstStepMs = 30;   // step length of the first check lines
 static const uint32_t kCheckLateStepMs = 100;   // from step 11 on
@@ -121,35 +104,7 @@ void BootEnd()
 
 void InitEngine()
 {
-    qx_Game_init();
-    init_math();
-    qx_LightingDisable();
-
-    g_pTextureData = new CQXTextureData;
-
-    g_pFont = new CQXFont;
-    g_pFont->fontLoad("gl\\fonts\\ascii.tga");
-    g_pFont->fontSize(16, 16);
-    g_pFont->fontSetGap(16);
-
-    g_pFontText = new CQXFontEx;
-    g_pFontText->Load("gl\\fonts\\ascii27.tga");
-    g_pFontText->Init(81, CQXVertex2<short>(256, 256), CQXVertex2<short>(250, 216), CQXVertex2<short>(10, 8),
-                      s_szTextChars);
-
-    g_pFontNum = new CQXFontEx;
-    g_pFontNum->Load("gl\\fonts\\num57.tga");
-    g_pFontNum->Init(11, CQXVertex2<short>(256, 256), CQXVertex2<short>(224, 201), CQXVertex2<short>(4, 3),
-                     s_szDigits);
-    g_pFontNum->SetOutLine(1);
-
-    g_pFontDigit = new CQXFontEx;
-    g_pFontDigit->Load("gl\\fonts\\Digit.tga");
-    g_pFontDigit->Init(11, CQXVertex2<short>(128, 64), CQXVertex2<short>(128, 64), CQXVertex2<short>(8, 2),
-                       s_szDigits);
-
-    g_pFade = new CQXEffFade;
-    g_pDraw25D = new CQXEffDraw25D;
+    ServicesMake(SERVICES_ENGINE);
 }
 
 // The text goes through "%s": a '%' in it is drawn, never taken as a

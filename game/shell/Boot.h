@@ -11,13 +11,9 @@
 #ifndef BOOT_H
 #define BOOT_H
 
-#include <cstdint>
+#include "Services.h"   // the engine objects InitEngine makes
 
-class CQXTextureData;
-class CQXFont;
-class CQXFontEx;
-class CQXEffFade;
-class CQXEffDraw25D;
+#include <cstdint>
 
 // ---- types ---------------------------------------------------------------
 
@@ -35,18 +31,15 @@ enum BootState_e {
 // ---- globals -------------------------------------------------------------
 
 extern uint32_t g_nBootState;              // the boot state; BOOT_LOADING at start
-extern CQXTextureData* g_pTextureData;     // the texture cache every model and map is given
-extern CQXFont* g_pFont;                   // the grid font of the boot screens and the test mode
-extern CQXFontEx* g_pFontText;             // texture font of letters, digits and signs
-extern CQXFontEx* g_pFontNum;              // outlined texture font of digits
-extern CQXFontEx* g_pFontDigit;            // small texture font of digits
-extern CQXEffFade* g_pFade;                // the one fade of every screen
-extern CQXEffDraw25D* g_pDraw25D;          // the 2.5D overlay camera
+// The engine objects InitEngine makes (g_pTextureData, g_pFont,
+// g_pFontText, g_pFontNum, g_pFontDigit, g_pFade, g_pDraw25D) are the
+// services' (Services.h).
 
 // ---- functions -----------------------------------------------------------
 
-// Brings the engine up: qx_Game_init, init_math, lighting off, then the
-// texture cache, the fonts, the fade and the 2.5D overlay.
+// Brings the engine up through the services: qx_Game_init, init_math,
+// lighting off, then the texture cache, the fonts, the fade and the 2.5D
+// overlay.
 void InitEngine();
 
 // One line of grid-font text at (x, y): format 0 starts at x, 1 is centred

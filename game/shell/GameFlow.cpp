@@ -7,9 +7,9 @@
 // the flow moving instead of touching a null object.
 #include "GameFlow.h"
 
-#include "Boot.h"            // g_pFont, DrawGridText: the credit line
+#include "Boot.h"            // DrawGridText: the credit line
 #include "GameConfig.h"      // g_pConfig: free play, coin mode, prices, total coins
-#include "MainWindow.h"      // g_pSound, g_pMusic, g_pIO
+#include "Services.h"        // g_pFont, g_pSound, g_pMusic, g_pIO, the engine controls
 #include "ResultScene.h"     // CResultScene
 #include "Sarrik.h"          // g_bKeyExc, the lamps, initialize
 #include "SelectScene.h"     // CSelectScene
@@ -17,28 +17,20 @@
 #include "TitleScene.h"      // CTitleScene
 #include "VisualScene.h"     // CVisualScene
 
+#include "FlowCalls.h"       // the calls the play scene makes to the game flow
 #include "PlayGlobals.h"     // g_fHeading, g_bFreeze, StopPlayLoopSounds
 #include "PlayScene.h"       // CPlayScene
 #include "PlayerEffect.h"    // CPlayerEffect
 
 #include "Dashen.h"          // lock, stopAll
 #include "Lumeth.h"          // lock, playSound, stopSoundAll
-#include "QXEffDraw3D.h"     // CQXEffDraw3D
 #include "QXFont.h"          // the credit line's colour
-#include "QXModelControl.h"  // CQXModelControl
-#include "QXObjControl.h"    // CQXObjControl
-#include "QXOptControl.h"    // CQXOptControl
 
 #include <cstdio>
 
 // ---- globals -------------------------------------------------------------
 
 CGameFlow* g_pGameFlow = nullptr;
-
-CQXModelControl* g_pModelControl = nullptr;
-CQXEffDraw3D* g_pDraw3D = nullptr;
-CQXObjControl* g_pObjControl = nullptr;
-CQXOptControl* g_pOptControl = nullptr;
 
 CTitleScene* g_pTitle = nullptr;
 CVisualScene* g_pVisual = nullptr;
@@ -118,28 +110,60 @@ static void ResetScenesForNewGame()
     ResetResultScene();
 }
 
+// ---- the calls of the play scene -------------------------------------------
+
+// The game flow's coin-seen flag.
+static uint32_t FlowCoinSeen() { return g_pGameFlow != nullptr ? g_pGameFlow->m_bCoinSeen : 0; }
+
+static int FlowPayContinueCall(uint32_t now) { return g_pGameFlow != nullptr ? g_pGameFlow->TryContinue(now) : 0; }
+
+static void FlowBlinkSelectLampCall(uint32_t now, int on)
+{
+    if (g_pGameFlow != nullptr) g_pGameFlow->BlinkSelectLamp(now, on);
+}
+
+// The select screen's field of a choice, or null without a select screen.
+static uint32_t* ChoiceField(int choice)
+{
+    if (g_pSelect == nullptr) return nullptr;
+    switch (choice) {
+    case CHOICE_CHARACTER: return &g_pSelect->m_nCharacter;
+    case CHOICE_SKIN: return &g_pSelect->m_nSkin;
+    case CHOICE_FOOT: return &g_pSelect->m_nFoot;
+    default: return nullptr;
+    }
+}
+
+static int FlowGetChoice(int choice)
+{
+    const uint32_t* field = ChoiceField(choice);
+    return field ? static_cast<int>(*field) : 0;
+}
+
+static void FlowSetChoice(int choice, int value)
+{
+    uint32_t* field = ChoiceField(choice);
+    if (field) *field = static_cast<uint32_t>(value);
+}
+
+// What the play scene reaches of the game flow, registered while it exists.
+static const PlayFlowCalls_t s_FlowCalls = {FlowCoinSeen, FlowPayContinueCall, FlowBlinkSelectLampCall,
+                                            FlowGetChoice, FlowSetChoice};
+
 // ---- construction and scenes -------------------------------------------------
 
 CGameFlow::CGameFlow()
     : m_bCoinSeen(0), m_nAttractState(0), m_nGameState(0), m_nMode(0), m_nStartLampPhase(0),
       m_nSelectLampPhase(0), m_nLoopCount(0), m_nDemoToggle(0), m_nAttractCycle(0)
 {
-    g_pModelControl = new CQXModelControl;
-    g_pDraw3D = new CQXEffDraw3D;
-    g_pObjControl = new CQXObjControl;
-    g_pOptControl = new CQXOptControl;
+    ServicesMake(SERVICE_CONTROLS);
+    SetPlayFlowCalls(&s_FlowCalls);
 }
 
 CGameFlow::~CGameFlow()
 {
-    delete g_pModelControl;
-    g_pModelControl = nullptr;
-    delete g_pDraw3D;
-    g_pDraw3D = nullptr;
-    delete g_pObjControl;
-    g_pObjControl = nullptr;
-    delete g_pOptControl;
-    g_pOptControl = nullptr;
+    SetPlayFlowCalls(nullptr);
+    ServicesFree(SERVICE_CONTROLS);
     UnloadScenes();
 }
 
@@ -557,21 +581,4 @@ void CGameFlow::BlinkStartLamp(uint32_t now, int on)
 void CGameFlow::BlinkSelectLamp(uint32_t now, int on)
 {
     BlinkLamp(now, on, m_nSelectLampPhase, g_nSelectLampTime, 1);
-}
-
-// ---- the calls of the play scene ---------------------------------------------------
-
-uint32_t GetCoinSeen()
-{
-    return g_pGameFlow != nullptr ? g_pGameFlow->m_bCoinSeen : 0;
-}
-
-int FlowPayContinue(uint32_t now)
-{
-    return g_pGameFlow != nullptr ? g_pGameFlow->TryContinue(now) : 0;
-}
-
-void FlowBlinkSelectLamp(uint32_t now, int on)
-{
-    if (g_pGameFlow != nullptr) g_pGameFlow->BlinkSelectLamp(now, on);
 }

@@ -4,20 +4,19 @@
 // coins and steps one of two state machines, the attract cycle between games
 // (logo, title, how-to-play, the recorded how-to run or demonstration game,
 // press start) or the game itself (how-to-play, character select, stage
-// intros, stages, results, ending). It owns every screen object, the play
-// scene and the four engine controls that all scenes and play objects share,
-// and it turns coin pulses into credits by the operator's coin mode, takes
+// intros, stages, results, ending). It owns every screen object and the play
+// scene; the four engine controls that all scenes and play objects share
+// live as long as it does (the services make them with it). It registers
+// the calls the play scene makes to it (FlowCalls.h), and it turns coin pulses into credits by the operator's coin mode, takes
 // the price of starts and continues, draws the credit line and blinks the
 // START and SELECT lamps.
 #ifndef GAME_FLOW_H
 #define GAME_FLOW_H
 
+#include "Services.h"   // the shared engine controls the game flow's lifetime brackets
+
 #include <cstdint>
 
-class CQXModelControl;
-class CQXEffDraw3D;
-class CQXObjControl;
-class CQXOptControl;
 class CTitleScene;
 class CVisualScene;
 class CSelectScene;
@@ -54,14 +53,6 @@ enum GameFlowMode_e {
     FLOW_GAME = 1
 };
 
-// Answers of CPlayScene::UpdatePlay.
-enum PlayAnswer_e {
-    PLAY_RUNNING = 0,
-    PLAY_CONTINUE = 1,   // the continue prompt shows
-    PLAY_CLEARED = 2,    // the stage was cleared
-    PLAY_OVER = 3        // the game is over
-};
-
 // One text of the credit line: where it starts and what it says.
 struct CreditText_t {
     int x;            // left end in pixels (the line lies at y 0)
@@ -73,9 +64,10 @@ struct CreditText_t {
 class CGameFlow {
 public:
     // Attract and game state, mode and lamp phases cleared; the four engine
-    // controls made.
+    // controls made through the services; the play scene's calls registered.
     CGameFlow();
-    // Deletes the four engine controls, then the scenes.
+    // The play scene's calls taken back; the four engine controls deleted
+    // through the services, then the scenes.
     ~CGameFlow();
 
     // Makes the player effects, title, visual, select, play-scene and result
@@ -157,11 +149,9 @@ private:
 
 extern CGameFlow* g_pGameFlow;             // the game's one game flow
 
-// The shared engine controls, made and deleted by the game flow.
-extern CQXModelControl* g_pModelControl;   // the rider's movement, collision and chase camera
-extern CQXEffDraw3D* g_pDraw3D;            // the screen-picture camera of every screen and the HUD
-extern CQXObjControl* g_pObjControl;       // headings towards a point for cars, people and props
-extern CQXOptControl* g_pOptControl;       // the rider against one placed object
+// The shared engine controls (g_pModelControl, g_pDraw3D, g_pObjControl,
+// g_pOptControl, Services.h) are made through the services when the game
+// flow is made and deleted when it goes.
 
 // The scenes, made by CGameFlow::LoadScenes and deleted by UnloadScenes
 // (the play scene and the rider's effects are the play module's objects:

@@ -13,26 +13,22 @@
 // that keeps values in the settings store goes before the store itself
 // (the test mode saves "x.cfg" as it goes, the store once more); then the
 // devices are closed, the engine and its GL context taken down and the
-// display mode put back.
+// display mode put back. The shared objects themselves are made and deleted
+// by the services (Services.h); this file says when.
 #include "MainWindow.h"
 
-#include "Boot.h"            // InitEngine, BootFrame, the engine objects
-#include "GameConfig.h"      // CGameConfig, g_pConfig
+#include "Boot.h"            // InitEngine, BootFrame, BootEnd
+#include "GameConfig.h"      // g_pConfig's settings: the volume
 #include "GameFlow.h"        // CGameFlow, g_pGameFlow
+#include "Services.h"        // the program's shared objects, made and deleted
 #include "TestMode.h"        // CTestMode, g_pTestMode
 #include "PlatformCounter.h"
 #include "PlatformKeys.h"    // QXP_KEY_ESCAPE for the test close
 #include "PlatformLock.h"    // qxp_LockDirectory: one program per directory
 #include "PlatformMessage.h" // qxp_MessageBox
-#include "QXGL.h"            // qx_Game_close, matrix modes, viewport, perspective
-#include "QXEffDraw25D.h"
-#include "QXEffFade.h"
-#include "QXFont.h"
-#include "QXFontEx.h"
-#include "QXTextureData.h"
+#include "QXGL.h"            // matrix modes, viewport, perspective
 
 #include "Dashen.h"
-#include "Lumeth.h"
 #include "Mirolt.h"
 #include "Sarrik.h"
 
@@ -52,16 +48,7 @@ HGLRC g_hRC = nullptr;
 uint32_t g_bAppActive = 0;
 uint32_t g_bComOk = 1;
 uint32_t g_bDisplayOk = 0;
-uint32_t g_nMixerOk = 0;
-int32_t g_nSoundResult = 0;
-int32_t g_nMusicResult = 0;
-int32_t g_nIoOk = 0;
 uint32_t g_nLastFrameMs = 0;
-FrameClock_t* g_pFrameTimer = nullptr;
-Mirolt* g_pMixer = nullptr;
-Lumeth* g_pSound = nullptr;
-Dashen* g_pMusic = nullptr;
-Sarrik* g_pIO = nullptr;
 
 // ---- constants ---------------------------------------------------------------
 
@@ -135,7 +122,8 @@ int StartGame()
         return 0;
     }
     InitEngine();
-    g_pConfig = new CGameConfig;
+    // Its constructor loads "x.cfg".
+    ServicesMake(SERVICE_SETTINGS);
     // The game flow makes the engine controls every scene shares.
     g_pGameFlow = new CGameFlow;
     // The test mode takes its values from the settings; the power-on
@@ -143,17 +131,12 @@ int StartGame()
     g_pTestMode = new CTestMode;
     g_pTestMode->ResetCalibration();
 
-    g_pMixer = new Mirolt;
-    g_pSound = new Lumeth;
-    g_pMusic = new Dashen;
-    g_pIO = new Sarrik;
-    g_nMixerOk = static_cast<uint32_t>(g_pMixer->openMix(g_hWnd));
-    g_nSoundResult = static_cast<int32_t>(g_pSound->openManager(g_hWnd));
-    g_nMusicResult = g_pMusic->openInterfaces(g_hWnd);
-    g_nIoOk = g_pIO->openInterface();
+    // The mixer, sound, music and I/O-board objects, made and then opened
+    // in that order, each answer kept for the system check.
+    ServicesMake(SERVICE_DEVICES);
+    ServicesOpenDevices(g_hWnd);
 
-    g_pFrameTimer = new FrameClock_t;
-    FrameClock_Start(*g_pFrameTimer);
+    ServicesMake(SERVICE_CLOCK);
 
     g_pMixer->setMasterVolume(65535);
     g_pMixer->setWaveVolume(g_pConfig->GetSettings()->volume * 65535 / 100);
@@ -182,25 +165,8 @@ void OnGetMinMaxInfo(qxp_MinMaxInfo* info)
     info->maxTrackSize = {SCREEN_WIDTH, SCREEN_HEIGHT};
 }
 
-void ShutdownEngine()
+void ReleaseGLContext()
 {
-    BootEnd();
-    delete g_pFont;
-    g_pFont = nullptr;
-    delete g_pFontDigit;
-    g_pFontDigit = nullptr;
-    delete g_pFontText;
-    g_pFontText = nullptr;
-    delete g_pFontNum;
-    g_pFontNum = nullptr;
-    delete g_pFade;
-    g_pFade = nullptr;
-    delete g_pDraw25D;
-    g_pDraw25D = nullptr;
-    // Deletes every texture registered in it.
-    delete g_pTextureData;
-    g_pTextureData = nullptr;
-    qx_Game_close();
     qxp_GLMakeCurrent(nullptr, nullptr);
     qxp_GLDeleteContext(g_hRC);
     g_hRC = nullptr;
@@ -216,29 +182,16 @@ static void Shutdown()
     // Deletes the shared engine controls and every scene.
     delete g_pGameFlow;
     g_pGameFlow = nullptr;
+    // The warning picture, when the program ends while it shows.
+    BootEnd();
 
-    // Its destruction saves "x.cfg".
-    delete g_pConfig;
-    g_pConfig = nullptr;
-
-    g_pMixer->closeMix();
-    g_pSound->closeManager();
-    g_pMusic->closeInterfaces();
-    g_pIO->closeInterface();
-    // Closed, the device objects and the frame clock go too: a start-up
-    // after this one (in the same process) makes them anew.
-    delete g_pMixer;
-    g_pMixer = nullptr;
-    delete g_pSound;
-    g_pSound = nullptr;
-    delete g_pMusic;
-    g_pMusic = nullptr;
-    delete g_pIO;
-    g_pIO = nullptr;
-
-    ShutdownEngine();
-    delete g_pFrameTimer;
-    g_pFrameTimer = nullptr;
+    // The settings store (saving "x.cfg" once more), the devices (closed,
+    // the mixer's volumes put back), the fonts, the fade, the 2.5D overlay
+    // and the texture cache (with every texture registered in it), the
+    // engine and the frame clock. A start-up after this one (in the same
+    // process) makes them anew.
+    ServicesFree(SERVICES_ALL);
+    ReleaseGLContext();
     qxp_RestoreDisplayMode();
     qxp_PostQuitMessage(0);
 }

@@ -12,13 +12,9 @@
 #include "FrameClock.h"
 #include "PlatformGL.h"       // HDC, HGLRC
 #include "PlatformWindow.h"   // HWND, window messages
+#include "Services.h"         // the devices and the frame clock the start-up makes
 
 #include <cstdint>
-
-class Mirolt;
-class Lumeth;
-class Dashen;
-class Sarrik;
 
 // ---- process-wide state ------------------------------------------------------
 
@@ -28,16 +24,10 @@ extern HGLRC g_hRC;               // the one GL context, current on the main thr
 extern uint32_t g_bAppActive;     // 1 while the window is not minimised (last WM_ACTIVATE); 0 before it
 extern uint32_t g_bComOk;         // 1: the thread's component system is up
 extern uint32_t g_bDisplayOk;     // 1: the display switched to 640 x 480
-extern uint32_t g_nMixerOk;       // Mirolt::openMix's answer
-extern int32_t g_nSoundResult;    // Lumeth::openManager's answer (0 success)
-extern int32_t g_nMusicResult;    // Dashen::openInterfaces's answer (0 success)
-extern int32_t g_nIoOk;           // Sarrik::openInterface's answer (non-zero: board ready)
 extern uint32_t g_nLastFrameMs;   // clock reading at which the last frame ran; 0 at start
-extern FrameClock_t* g_pFrameTimer;   // the frame clock
-extern Mirolt* g_pMixer;          // the mixer volumes
-extern Lumeth* g_pSound;          // the sound effects
-extern Dashen* g_pMusic;          // the music clips
-extern Sarrik* g_pIO;             // the I/O board
+// The device objects, their open answers and the frame clock (g_pMixer,
+// g_pSound, g_pMusic, g_pIO, g_nMixerOk, g_nSoundResult, g_nMusicResult,
+// g_nIoOk, g_pFrameTimer) are the services' (Services.h).
 
 // ---- functions ---------------------------------------------------------------
 
@@ -82,9 +72,9 @@ void ResizeView(int width, int height);
 // The window's maximised size and its tracking sizes: 640 x 480 each.
 void OnGetMinMaxInfo(qxp_MinMaxInfo* info);
 
-// Deletes the engine objects InitEngine made, closes the engine and
-// releases the GL context.
-void ShutdownEngine();
+// Releases the GL context and the device context (the engine objects and
+// the engine itself have gone through the services before).
+void ReleaseGLContext();
 
 // One pass of the idle loop: the clock, the 16 ms gate, the I/O poll and
 // one frame of the boot sequence.

@@ -9,10 +9,9 @@
 // out. START skips each phase in turn.
 #include "ResultScene.h"
 
-#include "Boot.h"            // g_pFade, g_pFontText
 #include "DeliveryQueue.h"   // g_pDeliveryQueue's delivered orders
-#include "GameFlow.h"        // g_pDraw3D, g_pSelect
-#include "MainWindow.h"      // g_pSound, g_pMusic, g_pFrameTimer
+#include "GameFlow.h"        // g_pSelect
+#include "Services.h"        // g_pFade, g_pFontText, g_pDraw3D, g_pSound, g_pMusic, g_pFrameTimer
 #include "PlayScene.h"       // stage index, start time, distance, deliveries, score
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
 #include "ScenePictures.h"   // g_szScenePictures

@@ -9,9 +9,8 @@
 // camera's perspective view, then the countdown.
 #include "SelectScene.h"
 
-#include "Boot.h"            // g_pFontNum
-#include "GameFlow.h"        // g_pGameFlow (the lamps), g_pDraw3D
-#include "MainWindow.h"      // g_pSound, g_pMusic
+#include "GameFlow.h"        // g_pGameFlow (the lamps)
+#include "Services.h"        // g_pFontNum, g_pDraw3D, g_pSound, g_pMusic
 #include "ModelTable.h"      // ModelEntry_t, LoadModelTable, FreeModelTable
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
 #include "ScenePictures.h"   // g_szScenePictures

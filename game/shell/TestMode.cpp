@@ -8,9 +8,8 @@
 // the item under the cursor.
 #include "TestMode.h"
 
-#include "Boot.h"           // DrawGridText, g_pFont, g_pTextureData, g_nBootState
-#include "GameFlow.h"       // g_pDraw3D, the screen-picture camera
-#include "MainWindow.h"     // g_pIO, g_pMusic, g_pMixer
+#include "Boot.h"           // DrawGridText, g_nBootState
+#include "Services.h"       // g_pFont, g_pTextureData, g_pDraw3D, g_pIO, g_pMusic, g_pMixer
 #include "ScenePictures.h"  // g_szScenePictures
 
 #include "Dashen.h"

@@ -11,8 +11,8 @@
 // it fully, and reads the brake byte at the end of each phase.
 #include "TestMode.h"
 
-#include "Boot.h"     // DrawGridText, g_pFont
-#include "MainWindow.h"   // g_pIO
+#include "Boot.h"     // DrawGridText
+#include "Services.h"   // g_pFont, g_pIO
 
 #include "QXFont.h"
 #include "Sarrik.h"

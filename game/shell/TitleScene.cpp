@@ -11,9 +11,8 @@
 // covers it.
 #include "TitleScene.h"
 
-#include "Boot.h"            // g_pFade, g_pDraw25D
-#include "GameFlow.h"        // g_pGameFlow (CanStart), g_pDraw3D
-#include "MainWindow.h"      // g_pSound, g_pMusic
+#include "GameFlow.h"        // g_pGameFlow (CanStart)
+#include "Services.h"        // g_pFade, g_pDraw25D, g_pDraw3D, g_pSound, g_pMusic
 #include "ModelTable.h"      // ModelEntry_t, LoadModelTable, FreeModelTable
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
 #include "ScenePictures.h"   // g_szScenePictures

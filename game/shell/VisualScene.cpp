@@ -8,10 +8,8 @@
 // out to black; an intro can be skipped with START once it has faded in.
 #include "VisualScene.h"
 
-#include "Boot.h"            // g_pFade, g_pDraw25D
 #include "GameConfig.h"      // g_pConfig: the intro language
-#include "GameFlow.h"        // g_pDraw3D
-#include "MainWindow.h"      // g_pSound, g_pMusic
+#include "Services.h"        // g_pFade, g_pDraw25D, g_pDraw3D, g_pSound, g_pMusic
 #include "SceneFrame.h"      // PictureLength, DrawLockedPicture
 #include "ScenePictures.h"   // g_szScenePictures
 #include "ScreenPicture.h"   // LoadScreenPicture

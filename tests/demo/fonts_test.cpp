@@ -2,13 +2,13 @@
 // objects as the game sets them up (InitEngine): every character the game's
 // texts use must come out of its cell as a glyph of its own, in the colour
 // asked for, and narrow enough for the pen steps the game draws with.
-#include "GLContext.h"
 #include "MessageCapture.h"
+#include "ProgramFixture.h"
 
 #include "DemoAssets.h"
 #include "FontsLayout.h"
 
-#include "Boot.h"
+#include "Services.h"
 #include "QXFont.h"
 #include "QXFontEx.h"
 #include "QXGL.h"
@@ -51,27 +51,18 @@ Ink ReadInk(int x, int y, int w, int h)
     return ink;
 }
 
-class DemoFontsTest : public GLTest {
+// The engine's start-up, through the program's services, on the fonts the
+// generator wrote.
+class DemoFontsTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
+        ProgramTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(qxd_WriteFonts());
         MessageCapture messages;
-        InitEngine();
+        MakeProgramObjects(SERVICES_ENGINE);
         EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
-    }
-
-    void TearDown() override
-    {
-        delete g_pFont;
-        delete g_pFontText;
-        delete g_pFontNum;
-        delete g_pFontDigit;
-        g_pFont = nullptr;
-        g_pFontText = g_pFontNum = g_pFontDigit = nullptr;
-        GLTest::TearDown();
     }
 
     // One texture-font character of size x height (height = size when 0)

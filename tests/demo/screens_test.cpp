@@ -3,15 +3,15 @@
 // without a message, with its textures and skins, and holds the frames and
 // skins its screen steps through; the screens themselves load on the tree
 // without a message.
-#include "GLContext.h"
 #include "MessageCapture.h"
+#include "ProgramFixture.h"
 
 #include "CityLayout.h"
 #include "DemoAssets.h"
 
-#include "Boot.h"
 #include "GameConfig.h"
 #include "GameFlow.h"
+#include "Services.h"
 #include "ModelTable.h"
 #include "ResultScene.h"
 #include "SceneFrame.h"
@@ -39,37 +39,20 @@
 
 namespace {
 
-class DemoScreensTest : public GLTest {
+// The engine's start-up and the settings store, through the program's
+// services, on the fonts and screens the generator wrote.
+class DemoScreensTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
+        ProgramTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(qxd_WriteFonts());
         ASSERT_TRUE(qxd_WriteScreens());
-        g_pConfig = new CGameConfig;
+        MakeProgramObjects(SERVICE_SETTINGS);
         MessageCapture messages;
-        InitEngine();
+        MakeProgramObjects(SERVICES_ENGINE);
         ASSERT_TRUE(messages.Texts().empty()) << messages.Texts().front();
-    }
-
-    void TearDown() override
-    {
-        delete g_pFont;
-        delete g_pFontText;
-        delete g_pFontNum;
-        delete g_pFontDigit;
-        g_pFont = nullptr;
-        g_pFontText = g_pFontNum = g_pFontDigit = nullptr;
-        delete g_pFade;
-        g_pFade = nullptr;
-        delete g_pDraw25D;
-        g_pDraw25D = nullptr;
-        delete g_pTextureData;
-        g_pTextureData = nullptr;
-        delete g_pConfig;
-        g_pConfig = nullptr;
-        GLTest::TearDown();
     }
 };
 
@@ -443,7 +426,7 @@ Extent FeedbackExtent(const std::function<void()>& draw)
 // overlay.
 TEST_F(DemoOverlayTest, TheSelectAndHowToPicturesStayOnTheScreen)
 {
-    g_pDraw3D = new CQXEffDraw3D;
+    MakeProgramObjects(SERVICE_CONTROLS);
     struct Placed {
         const char* path;
         float x, y;   // where the select screen draws it; x < 0: the overlay's centre
@@ -482,6 +465,4 @@ TEST_F(DemoOverlayTest, TheSelectAndHowToPicturesStayOnTheScreen)
         EXPECT_GT(drawn, 0);
         delete model;
     }
-    delete g_pDraw3D;
-    g_pDraw3D = nullptr;
 }

@@ -15,9 +15,7 @@
 
 #include "MusicClip.h"
 #include "PlatformCounter.h"
-#include "QXEffDraw25D.h"
 #include "QXEffFade.h"
-#include "QXTextureData.h"
 #include "SoundClip.h"
 #include "SoundTable.h"
 #include "TitleScene.h"
@@ -85,6 +83,8 @@ protected:
         static const int kTitleMusic = 0;
         static const int kStageMusic = 7;
         static const unsigned kLoopSounds[2];   // the play scene's looping sounds
+        // What the title scene draws with beyond the game flow's objects.
+        static const uint32_t kTitleObjects = SERVICE_TEXTURES | SERVICE_FADE | SERVICE_DRAW25D;
 
         explicit AttractMedia(AttractTest* test)
         {
@@ -103,9 +103,7 @@ protected:
             testing::internal::CaptureStderr();
             g_pSound->openManager(nullptr);
             g_pMusic->openInterfaces(nullptr);
-            g_pTextureData = new CQXTextureData;
-            g_pFade = new CQXEffFade;
-            g_pDraw25D = new CQXEffDraw25D;
+            ServicesMake(kTitleObjects);
             g_pTitle = new CTitleScene;
             testing::internal::GetCapturedStderr();
         }
@@ -114,12 +112,7 @@ protected:
         {
             delete g_pTitle;
             g_pTitle = nullptr;
-            delete g_pDraw25D;
-            g_pDraw25D = nullptr;
-            delete g_pFade;
-            g_pFade = nullptr;
-            delete g_pTextureData;
-            g_pTextureData = nullptr;
+            ServicesFree(kTitleObjects);
             g_pMusic->closeInterfaces();
             g_pSound->closeManager();
             qxp_UseRealCounter();

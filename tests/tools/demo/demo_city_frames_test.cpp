@@ -13,7 +13,7 @@
 #include "FileWrite.h"
 #include "RideAutopilot.h"
 
-#include "Boot.h"
+#include "Services.h"
 #include "People.h"
 #include "PlayGlobals.h"
 #include "PlayObjects.h"
@@ -125,31 +125,13 @@ protected:
         PlayTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
-        delete g_pFade;   // InitEngine makes the game's own
-        g_pFade = nullptr;
-        InitEngine();
+        MakeProgramObjects(SERVICES_ENGINE);
         MakeScene(false);
     }
 
     void TearDown() override
     {
         qx_SetBatchedDrawing(1);
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pGameFlow;
-        g_pGameFlow = nullptr;
-        delete g_pFont;
-        g_pFont = nullptr;
-        delete g_pFontText;
-        g_pFontText = nullptr;
-        delete g_pFontNum;
-        g_pFontNum = nullptr;
-        delete g_pFontDigit;
-        g_pFontDigit = nullptr;
-        delete g_pDraw25D;
-        g_pDraw25D = nullptr;
-        delete g_pTextureData;
-        g_pTextureData = nullptr;
         PlayTest::TearDown();
     }
 

@@ -25,8 +25,6 @@
 
 // ---- globals -------------------------------------------------------------------
 
-CGameConfig* g_pConfig = nullptr;
-
 const GameSettings_t g_DefaultSettings = {
     0,    // attract sound all the time
     80,   // volume

@@ -1,44 +1,37 @@
 // FlowFixture.h: the game flow run frame by frame in a test.
 //
 // GameFlowTest makes, in a fresh temporary working directory with a real GL
-// context, the objects the game flow works with (the settings store, the
-// grid font on a test atlas, the sound, music and I/O-board objects, the
-// board on a scripted input that logs every lamp command) and the game flow
-// itself after its boot reset.
+// context and through the program's services, the objects the game flow
+// works with (the settings store, the grid font on a test atlas, the sound,
+// music and I/O-board objects, the board on a scripted input that logs
+// every lamp command) and the game flow itself after its boot reset.
 // Frame() runs one game frame as the boot sequence does: the board's update,
 // the game flow's step at the given time, the lamp states sent last.
 #ifndef FLOW_FIXTURE_H
 #define FLOW_FIXTURE_H
 
 #include "FontAtlas.h"
-#include "GLContext.h"
+#include "ProgramFixture.h"
 
-#include "Boot.h"
+#include "Boot.h"          // DrawGridText, which draws the credit line
 #include "Dashen.h"
 #include "GameConfig.h"
 #include "GameFlow.h"
 #include "Lumeth.h"
-#include "MainWindow.h"
-#include "QXFont.h"
 #include "Sarrik.h"
 #include "SarrikScript.h"
 
 #include <cstdint>
 #include <vector>
 
-class GameFlowTest : public GLTest {
+class GameFlowTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
+        ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        g_pConfig = new CGameConfig;
         WriteFile("gl/fonts/ascii.tga", qxt_MakeFontAtlasTGA(256, 256, 16, 16));
-        g_pFont = new CQXFont;
-        g_pFont->fontLoad("gl\\fonts\\ascii.tga");
-        g_pSound = new Lumeth;
-        g_pMusic = new Dashen;
-        g_pIO = new Sarrik;
+        MakeProgramObjects(SERVICE_GRID_FONT | SERVICE_SETTINGS | SERVICE_DEVICES);
         g_pIO->openInterface();
         qxp_SarrikRunScript({});
         g_nStartLampTime = 0;
@@ -52,18 +45,7 @@ protected:
         delete g_pGameFlow;
         g_pGameFlow = nullptr;
         qxp_SarrikEndScript();
-        if (g_pIO) g_pIO->closeInterface();
-        delete g_pIO;
-        g_pIO = nullptr;
-        delete g_pMusic;
-        g_pMusic = nullptr;
-        delete g_pSound;
-        g_pSound = nullptr;
-        delete g_pFont;
-        g_pFont = nullptr;
-        delete g_pConfig;
-        g_pConfig = nullptr;
-        GLTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     // The board's next updates read these held buttons, one record each;

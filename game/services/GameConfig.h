@@ -145,7 +145,8 @@ public:
     bool m_bKeepFile;                   // x.cfg is there but could not be read: never saved over
 };
 
-// The game's one settings store.
+// The game's one settings store, made and deleted by the services
+// (Services.h).
 extern CGameConfig* g_pConfig;
 
 #endif

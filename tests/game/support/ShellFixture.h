@@ -13,9 +13,7 @@
 
 #include "Boot.h"         // g_nBootState
 #include "MainWindow.h"
-#include "Dashen.h"
-#include "Lumeth.h"
-#include "Mirolt.h"
+#include "Services.h"     // ServicesFree
 #include "Sarrik.h"
 #include "PlatformCounter.h"
 #include "PlatformWindow.h"
@@ -60,19 +58,10 @@ protected:
         qxp_Msg msg;
         while (qxp_PeekMessage(msg, true)) {
         }
-        // The program keeps its four devices (closed by the shutdown) and
-        // its frame clock until it ends; a test frees them, so the next
-        // test's start-up makes its own.
-        delete g_pIO;
-        g_pIO = nullptr;
-        delete g_pMusic;
-        g_pMusic = nullptr;
-        delete g_pSound;
-        g_pSound = nullptr;
-        delete g_pMixer;
-        g_pMixer = nullptr;
-        delete g_pFrameTimer;
-        g_pFrameTimer = nullptr;
+        // The window's destruction has taken every shared object down
+        // through the services; whatever a start-up that stopped half way
+        // made goes the same way, so the next test's start-up makes its own.
+        ServicesFree(SERVICES_ALL);
         qxp_SarrikEndScript();
         qxp_UseRealCounter();
         TempDirTest::TearDown();

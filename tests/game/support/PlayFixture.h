@@ -1,9 +1,10 @@
 // PlayFixture.h: the play scene run frame by frame in a test.
 //
 // PlayTest makes, in a fresh temporary working directory with a real GL
-// context, what the play scene works with: the maths tables, the settings
-// store, the sound, music and I/O-board objects (the board on a scripted
-// input), the shared fade and the game flow with its engine controls.
+// context and through the program's services, what the play scene works
+// with: the maths tables, the settings store, the sound, music and
+// I/O-board objects (the board on a scripted input), the shared fade and
+// the game flow with its engine controls.
 // MakeScene writes the three small maps of the play world (unless told
 // not to) and makes the play scene, which loads them, with a per-game reset.
 // The road network's tables are static data that the traffic and the tests
@@ -12,15 +13,13 @@
 #ifndef PLAY_FIXTURE_H
 #define PLAY_FIXTURE_H
 
-#include "GLContext.h"
 #include "PlayWorldWriter.h"
+#include "ProgramFixture.h"
 
-#include "Boot.h"
 #include "Dashen.h"
 #include "GameConfig.h"
 #include "GameFlow.h"
 #include "Lumeth.h"
-#include "MainWindow.h"
 #include "PlayScene.h"
 #include "QXEffFade.h"
 #include "QXMath.h"
@@ -62,20 +61,15 @@ private:
     TrafficSignalGroup_t m_groups[TRAFFIC_SIGNAL_GROUP_COUNT];
 };
 
-class PlayTest : public GLTest {
+class PlayTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
+        ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        init_math();
-        g_pConfig = new CGameConfig;
-        g_pSound = new Lumeth;
-        g_pMusic = new Dashen;
-        g_pIO = new Sarrik;
+        MakeProgramObjects(SERVICE_MATHS | SERVICE_FADE | SERVICE_SETTINGS | SERVICE_DEVICES);
         g_pIO->openInterface();
         qxp_SarrikRunScript({});
-        g_pFade = new CQXEffFade;
         g_pGameFlow = new CGameFlow;
         g_bFreeze = 0;
     }
@@ -85,21 +79,8 @@ protected:
         delete g_pPlayScene;   // the traffic frees its road queues
         g_pPlayScene = nullptr;
         m_roads.Restore();
-        delete g_pGameFlow;
-        g_pGameFlow = nullptr;
-        delete g_pFade;
-        g_pFade = nullptr;
         qxp_SarrikEndScript();
-        if (g_pIO) g_pIO->closeInterface();
-        delete g_pIO;
-        g_pIO = nullptr;
-        delete g_pMusic;
-        g_pMusic = nullptr;
-        delete g_pSound;
-        g_pSound = nullptr;
-        delete g_pConfig;
-        g_pConfig = nullptr;
-        GLTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     // The play world on disk (when asked), then the play scene with its

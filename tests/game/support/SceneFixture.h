@@ -1,11 +1,12 @@
 // SceneFixture.h: the front-end screens run frame by frame in a test.
 //
 // SceneTest makes, in a fresh temporary working directory with a real GL
-// context, what the screens work with: the settings store, the engine's
-// texture cache, fonts, fade and 2.5D overlay (InitEngine), the sound
-// library with a long sound in every slot the screens use, the music
-// library with a short clip for each of theirs, the I/O board on a scripted
-// input, the game flow (its sprite camera and lamps) and the frame clock.
+// context and through the program's services, what the screens work with:
+// the engine with its texture cache, fonts, fade and 2.5D overlay, the
+// settings store, the sound library with a long sound in every slot the
+// screens use, the music library with a short clip for each of theirs, the
+// I/O board on a scripted input, the game flow (its sprite camera and
+// lamps) and the frame clock.
 // The audio output has no device, so sounds and music run on the injected
 // performance counter (1000 counts a second, one count a millisecond), which
 // each frame moves on with the screens' time: a sound's play position then
@@ -13,28 +14,22 @@
 #ifndef SCENE_FIXTURE_H
 #define SCENE_FIXTURE_H
 
-#include "GLContext.h"
 #include "DiskAudio.h"
 #include "MessageCapture.h"
 #include "Mp3Fixture.h"
 #include "ScreenPictureWriter.h"
+#include "ProgramFixture.h"
 #include "WavWriter.h"
 
-#include "Boot.h"
 #include "GameConfig.h"
 #include "GameFlow.h"
-#include "MainWindow.h"
 
 #include "Dashen.h"
 #include "Lumeth.h"
 #include "MusicClip.h"
 #include "PlatformAudio.h"
 #include "PlatformCounter.h"
-#include "QXEffDraw25D.h"
 #include "QXEffFade.h"
-#include "QXFont.h"
-#include "QXFontEx.h"
-#include "QXTextureData.h"
 #include "Sarrik.h"
 #include "SarrikScript.h"
 #include "SoundClip.h"
@@ -46,11 +41,11 @@
 #include <string>
 #include <vector>
 
-class SceneTest : public GLTest {
+class SceneTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
+        ProgramTest::SetUp();
         if (HasFatalFailure()) return;
         qxt_UseNoAudioDriver();
         qxp_SetTestCounter(m_now, 1000);
@@ -59,21 +54,16 @@ protected:
         // The missing font images and the empty sound slots are reported
         // here; the tests look only at what the screens say.
         testing::internal::CaptureStderr();
-        g_pConfig = new CGameConfig;
-        InitEngine();
-        g_pSound = new Lumeth;
+        MakeProgramObjects(SERVICES_ENGINE | SERVICE_SETTINGS | SERVICE_DEVICES);
         g_pSound->openManager(nullptr);
-        g_pMusic = new Dashen;
         g_pMusic->openInterfaces(nullptr);
         testing::internal::GetCapturedStderr();
-        g_pIO = new Sarrik;
         g_pIO->openInterface();
         qxp_SarrikRunScript({});
         g_nStartLampTime = 0;
         g_nSelectLampTime = 0;
         g_pGameFlow = new CGameFlow;
-        g_pFrameTimer = new FrameClock_t;
-        FrameClock_Start(*g_pFrameTimer);
+        MakeProgramObjects(SERVICE_CLOCK);
         // The fade every screen starts from: finished, revealed.
         g_pFade->QxFadeClose();
         CQXEffFade::s_iStepCount = 0;
@@ -81,38 +71,11 @@ protected:
 
     void TearDown() override
     {
-        // The game flow deletes the scenes it holds.
-        delete g_pGameFlow;
-        g_pGameFlow = nullptr;
-        delete g_pFrameTimer;
-        g_pFrameTimer = nullptr;
         qxp_SarrikEndScript();
-        if (g_pIO) g_pIO->closeInterface();
-        delete g_pIO;
-        g_pIO = nullptr;
-        delete g_pMusic;
-        g_pMusic = nullptr;
-        if (g_pSound) g_pSound->closeManager();
-        delete g_pSound;
-        g_pSound = nullptr;
-        delete g_pFont;
-        g_pFont = nullptr;
-        delete g_pFontDigit;
-        g_pFontDigit = nullptr;
-        delete g_pFontText;
-        g_pFontText = nullptr;
-        delete g_pFontNum;
-        g_pFontNum = nullptr;
-        delete g_pFade;
-        g_pFade = nullptr;
-        delete g_pDraw25D;
-        g_pDraw25D = nullptr;
-        delete g_pTextureData;
-        g_pTextureData = nullptr;
-        delete g_pConfig;
-        g_pConfig = nullptr;
+        // The game flow deletes the scenes it holds.
+        FreeProgramObjects();
         qxp_UseRealCounter();
-        GLTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     // A path of the game's tables ("sound\x.wav") as a file of the working directory.

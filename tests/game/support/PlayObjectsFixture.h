@@ -2,8 +2,8 @@
 // of its delivery queue, head-up display and ranking, for their tests.
 //
 // PlayObjectsTest adds to the play-scene fixture what the boot makes for
-// these objects (the texture cache, the 2.5D overlay and the three texture
-// fonts, each on a glyph atlas of its own) and writes every picture they
+// these objects through the services (the texture cache, the 2.5D overlay
+// and the three texture fonts, each on a glyph atlas of its own) and writes every picture they
 // load, each a square of its own size so a test can tell in feedback mode
 // which picture was drawn where. Texts are read back with the texture-font
 // capture; sounds are heard through the real mixer on the dummy device.
@@ -23,11 +23,8 @@
 #include "Hud.h"
 #include "PlayObjects.h"
 #include "Player.h"
-#include "QXEffDraw25D.h"
-#include "QXFontEx.h"
+#include "QXGL.h"          // the matrices and cameras the tests draw under
 #include "QXModel.h"
-#include "QXTextureData.h"
-#include "QXVertex2.h"
 #include "Ranking.h"
 #include "SoundTable.h"
 
@@ -72,50 +69,16 @@ static const PlayPicture_t kPlayPictures[] = {
 // Last frame of every ranking title, portrait and mark picture.
 static const int kRankingPictureLastFrame = 45;
 
-// The characters of the text font's atlas, as the boot lists them.
-static const char kTextFontChars[] =
-    "abcdefghijklmnopqrstuvwxyz'!?\"ABCDEFGHIJKLMNOPQRSTUVWXYZ$+~/0123456789.,#%()=";
-static const char kDigitFontChars[] = "0123456789";
-
 class PlayObjectsTest : public PlayTest {
 protected:
     void SetUp() override
     {
         PlayTest::SetUp();
         if (HasFatalFailure()) return;
-        g_pTextureData = new CQXTextureData;
-        g_pDraw25D = new CQXEffDraw25D;
         WriteFile("gl/fonts/ascii27.tga", qxt_MakeFontAtlasTGA(256, 256, 10, 8, 250, 216));
         WriteFile("gl/fonts/num57.tga", qxt_MakeFontAtlasTGA(256, 256, 4, 3, 224, 201));
         WriteFile("gl/fonts/Digit.tga", qxt_MakeFontAtlasTGA(128, 64, 8, 2));
-        g_pFontText = new CQXFontEx;
-        g_pFontText->Load("gl\\fonts\\ascii27.tga");
-        g_pFontText->Init(81, CQXVertex2<short>(256, 256), CQXVertex2<short>(250, 216), CQXVertex2<short>(10, 8),
-                          kTextFontChars);
-        g_pFontNum = new CQXFontEx;
-        g_pFontNum->Load("gl\\fonts\\num57.tga");
-        g_pFontNum->Init(11, CQXVertex2<short>(256, 256), CQXVertex2<short>(224, 201), CQXVertex2<short>(4, 3),
-                         kDigitFontChars);
-        g_pFontNum->SetOutLine(1);
-        g_pFontDigit = new CQXFontEx;
-        g_pFontDigit->Load("gl\\fonts\\Digit.tga");
-        g_pFontDigit->Init(11, CQXVertex2<short>(128, 64), CQXVertex2<short>(128, 64), CQXVertex2<short>(8, 2),
-                           kDigitFontChars);
-    }
-
-    void TearDown() override
-    {
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pFontText;
-        delete g_pFontNum;
-        delete g_pFontDigit;
-        g_pFontText = g_pFontNum = g_pFontDigit = nullptr;
-        delete g_pDraw25D;
-        g_pDraw25D = nullptr;
-        delete g_pTextureData;
-        g_pTextureData = nullptr;
-        PlayTest::TearDown();
+        MakeProgramObjects(SERVICE_TEXTURES | SERVICE_DRAW25D | SERVICE_TEXT_FONTS);
     }
 
     // Every picture of the queue, the head-up display and the ranking, and
