@@ -198,7 +198,7 @@ TEST_F(PlaySceneTest, ResetGameTakesTheTimesFromTheDifficulty)
 TEST_F(PlaySceneTest, StagesSetTheirIndexMapAndTargetAndClearTheRun)
 {
     CPlayScene* s = MakeScene();
-    g_pFrameTimer = new FrameClock_t();
+    MakeProgramObjects(SERVICE_CLOCK);
     g_pFrameTimer->m_nMs = 123456;
 
     Dirty(*s);
@@ -218,9 +218,6 @@ TEST_F(PlaySceneTest, StagesSetTheirIndexMapAndTargetAndClearTheRun)
     EXPECT_EQ(s->m_nTargetScore, 2000000);
     EXPECT_EQ(s->m_bTimeCountdown, 0u);
     ExpectRunCleared(*s);
-
-    delete g_pFrameTimer;
-    g_pFrameTimer = nullptr;
 }
 
 TEST_F(PlaySceneTest, DemonstrationsRunTheirMapsWithTheTimeRunning)
