@@ -987,8 +987,10 @@ static inline uint32_t PositionSlot(const float* p, int bits)
 // group of vertex i, numbered in order of first appearance; a position with
 // a NaN coordinate (equal to nothing) gets the number after the last group.
 // Answers the number of groups. An open-addressing table of each group's
-// first vertex, sized to a power of two at least twice n so a probe run
-// stays short. The slots are hashed in a pass of their own, so that the
+// first vertex, sized to a power of two at least four times n: a quarter
+// full at most, so most vertices find their slot at the first probe and
+// seldom compare with a vertex of another position (a read from anywhere
+// in the vertex array). The slots are hashed in a pass of their own, so that the
 // slot of a vertex well ahead can be fetched into the cache while the
 // current one is placed: slots are reached in no order the cache could
 // guess.
@@ -996,7 +998,7 @@ static uint32_t GroupByPosition(const float* v, uint32_t n, int32_t* group)
 {
     const uint32_t ahead = 16;
     int bits = 4;
-    while (((size_t)1 << bits) < (size_t)n * 2)
+    while (((size_t)1 << bits) < (size_t)n * 4)
         bits++;
     const size_t mask = ((size_t)1 << bits) - 1;
     std::unique_ptr<uint32_t[]> slot(new uint32_t[n > 0 ? n : 1]);
