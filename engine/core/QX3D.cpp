@@ -598,10 +598,10 @@ void CQX3D::Mesh_FaceListReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "faces without mesh counts"))
         return;
     uint32_t* f = nullptr;
-    if (!ReadTriples(r, m->m_uiFaceNum, f, "face array does not fit its chunk"))
+    bool below = true;
+    if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiVertexNum, f, below, "face array does not fit its chunk"))
         return;
-    if (!Need(r, IndicesBelow(f, (size_t)m->m_uiFaceNum * 3, m->m_uiVertexNum),
-              "face index past the vertices")) {
+    if (!Need(r, below, "face index past the vertices")) {
         delete[] f;
         return;
     }
@@ -712,11 +712,11 @@ void CQX3D::Mesh_TFaceListReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "texture faces without mesh counts"))
         return;
     uint32_t* f = nullptr;
-    if (!ReadTriples(r, m->m_uiFaceNum, f, "texture face array does not fit its chunk"))
+    bool below = true;
+    if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiTVertexNum, f, below,
+                          "texture face array does not fit its chunk"))
         return;
-    if ((m_uiMeshSeen & MESH_SEEN_TVERTEX) &&
-        !Need(r, IndicesBelow(f, (size_t)m->m_uiFaceNum * 3, m->m_uiTVertexNum),
-              "texture face index past the texture vertices")) {
+    if ((m_uiMeshSeen & MESH_SEEN_TVERTEX) && !Need(r, below, "texture face index past the texture vertices")) {
         delete[] f;
         return;
     }
