@@ -970,17 +970,73 @@ static inline uint32_t PositionBits(float f)
     return b;
 }
 
-// Where a position lands in a table of 2^bits slots. Coordinates are often
-// whole numbers, whose low bits are all 0: every bit is mixed into the high
-// ones, which name the slot.
+// The odd constants PositionSlot multiplies by (an odd factor loses no bit).
+static const uint32_t kPositionMix[4] = { 0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu };
+
+// Where a position lands in a table of 2^bits slots (bits at most 32).
+// Coordinates are often whole numbers, whose low bits are all 0: the high
+// bits of each coordinate are first folded into its low ones, then every
+// bit is mixed into the high ones, which name the slot.
 static inline uint32_t PositionSlot(const float* p, int bits)
 {
-    uint64_t h = (uint64_t)PositionBits(p[0]) * 0x9E3779B97F4A7C15ull ^
-                 (uint64_t)PositionBits(p[1]) * 0xC2B2AE3D27D4EB4Full ^
-                 (uint64_t)PositionBits(p[2]) * 0x165667B19E3779F9ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    return (uint32_t)(h >> (64 - bits));
+    uint32_t h = 0;
+    for (int c = 0; c < 3; c++) {
+        const uint32_t b = PositionBits(p[c]);
+        h ^= (b ^ (b >> 17)) * kPositionMix[c];
+    }
+    h ^= h >> 15;
+    h *= kPositionMix[3];
+    return h >> (32 - bits);
+}
+
+#if defined(__SSE2__)
+// The low 32 bits of a * k in each of four lanes (SSE2 multiplies two
+// lanes at a time, into 64 bits).
+static inline __m128i MulLow32(__m128i a, __m128i k)
+{
+    const __m128i even = _mm_mul_epu32(a, k);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(k, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// PositionSlot's folding and first product of one coordinate in four lanes.
+static inline __m128i FoldAndMix(__m128 coordinate, __m128i k)
+{
+    const __m128i b = _mm_castps_si128(coordinate);
+    return MulLow32(_mm_xor_si128(b, _mm_srli_epi32(b, 17)), k);
+}
+#endif
+
+// PositionSlot of each of the n positions of v.
+static void PositionSlots(const float* v, uint32_t n, int bits, uint32_t* slot)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Four positions (twelve floats) at a time, their x, y and z lanes
+    // gathered by shuffles; adding 0 makes -0 +0, as PositionBits does.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128i kx = _mm_set1_epi32((int)kPositionMix[0]), ky = _mm_set1_epi32((int)kPositionMix[1]);
+    const __m128i kz = _mm_set1_epi32((int)kPositionMix[2]), kh = _mm_set1_epi32((int)kPositionMix[3]);
+    const __m128i shift = _mm_cvtsi32_si128(32 - bits);
+    for (; i + 4 <= n; i += 4) {
+        const float* p = v + (size_t)i * 3;
+        const __m128 a = _mm_add_ps(_mm_loadu_ps(p), zero);       // x0 y0 z0 x1
+        const __m128 b = _mm_add_ps(_mm_loadu_ps(p + 4), zero);   // y1 z1 x2 y2
+        const __m128 c = _mm_add_ps(_mm_loadu_ps(p + 8), zero);   // z2 x3 y3 z3
+        const __m128 x = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 2, 3, 0)),
+                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0));
+        const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                        _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        __m128i h = _mm_xor_si128(_mm_xor_si128(FoldAndMix(x, kx), FoldAndMix(y, ky)), FoldAndMix(z, kz));
+        h = MulLow32(_mm_xor_si128(h, _mm_srli_epi32(h, 15)), kh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(slot + i), _mm_srl_epi32(h, shift));
+    }
+#endif
+    for (; i < n; i++)
+        slot[i] = PositionSlot(v + (size_t)i * 3, bits);
 }
 
 // Groups the vertices of v (n of them) by exact position: group[i] is the
@@ -997,13 +1053,13 @@ static inline uint32_t PositionSlot(const float* p, int bits)
 static uint32_t GroupByPosition(const float* v, uint32_t n, int32_t* group)
 {
     const uint32_t ahead = 16;
+    // (A vertex array that fits a file keeps this below 2^32 slots.)
     int bits = 4;
-    while (((size_t)1 << bits) < (size_t)n * 4)
+    while (bits < 32 && ((size_t)1 << bits) < (size_t)n * 4)
         bits++;
     const size_t mask = ((size_t)1 << bits) - 1;
     std::unique_ptr<uint32_t[]> slot(new uint32_t[n > 0 ? n : 1]);
-    for (uint32_t i = 0; i < n; i++)
-        slot[i] = PositionSlot(v + (size_t)i * 3, bits);
+    PositionSlots(v, n, bits, slot.get());
     std::vector<int32_t> first(mask + 1, -1);   // -1: an empty slot
     uint32_t groups = 0;
     bool nan = false;
