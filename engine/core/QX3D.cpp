@@ -716,7 +716,8 @@ void CQX3D::Mesh_TFaceListReader(CQXByteReader& r, int, uint32_t)
     if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiTVertexNum, f, below,
                           "texture face array does not fit its chunk"))
         return;
-    if ((m_uiMeshSeen & MESH_SEEN_TVERTEX) && !Need(r, below, "texture face index past the texture vertices")) {
+    if ((m_uiMeshSeen & MESH_SEEN_TVERTEX) &&
+        !Need(r, below, "texture face index past the texture vertices")) {
         delete[] f;
         return;
     }
@@ -1024,12 +1025,15 @@ static void PositionSlots(const float* v, uint32_t n, int bits, uint32_t* slot)
         const __m128 a = _mm_add_ps(_mm_loadu_ps(p), zero);       // x0 y0 z0 x1
         const __m128 b = _mm_add_ps(_mm_loadu_ps(p + 4), zero);   // y1 z1 x2 y2
         const __m128 c = _mm_add_ps(_mm_loadu_ps(p + 8), zero);   // z2 x3 y3 z3
-        const __m128 x = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 2, 3, 0)),
-                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0));
-        const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
-                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
-                                        _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 x = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 2, 3, 0)),   // x0 x1 x2 .
+                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)),   // x2 . x3 .
+                                        _MM_SHUFFLE(2, 0, 1, 0));
+        const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),   // y0 . y1 .
+                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),   // y2 . y3 .
+                                        _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),   // z0 . z1 .
+                                        _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),   // z2 . z3 .
+                                        _MM_SHUFFLE(2, 0, 2, 0));
         __m128i h = _mm_xor_si128(_mm_xor_si128(FoldAndMix(x, kx), FoldAndMix(y, ky)), FoldAndMix(z, kz));
         h = MulLow32(_mm_xor_si128(h, _mm_srli_epi32(h, 15)), kh);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(slot + i), _mm_srl_epi32(h, shift));
@@ -1046,9 +1050,9 @@ static void PositionSlots(const float* v, uint32_t n, int bits, uint32_t* slot)
 // first vertex, sized to a power of two at least four times n: a quarter
 // full at most, so most vertices find their slot at the first probe and
 // seldom compare with a vertex of another position (a read from anywhere
-// in the vertex array). The slots are hashed in a pass of their own, so that the
-// slot of a vertex well ahead can be fetched into the cache while the
-// current one is placed: slots are reached in no order the cache could
+// in the vertex array). The slots are hashed in a pass of their own, so
+// that the slot of a vertex well ahead can be fetched into the cache while
+// the current one is placed: slots are reached in no order the cache could
 // guess.
 static uint32_t GroupByPosition(const float* v, uint32_t n, int32_t* group)
 {
@@ -1170,7 +1174,8 @@ static void NormaliseSums(const NormalSum* sum, const int32_t* g, uint32_t n, fl
         __m128 x, y, z;
         Transpose(_mm_load_ps(sum[g[i]].v), _mm_load_ps(sum[g[i + 1]].v), _mm_load_ps(sum[g[i + 2]].v),
                   _mm_load_ps(sum[g[i + 3]].v), x, y, z);
-        __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
+        const __m128 square = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+        __m128 len = _mm_sqrt_ps(square);
         const __m128 isZero = _mm_cmpeq_ps(len, zero);
         len = _mm_or_ps(_mm_andnot_ps(isZero, len), _mm_and_ps(isZero, tiny));
         StoreTriples(out + (size_t)i * 3, _mm_div_ps(x, len), _mm_div_ps(y, len), _mm_div_ps(z, len));

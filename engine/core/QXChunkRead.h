@@ -136,8 +136,8 @@ static inline bool CopyIndicesBelow(uint32_t* dst, const unsigned char* src, siz
 // Reads count x 3 indices straight into a new array, all or nothing, as
 // ReadTriples does, and answers in below whether each index is below limit.
 // The caller owns out (delete[]); it is null whenever the answer is false.
-static inline bool ReadIndexTriples(CQXByteReader& r, uint32_t count, uint32_t limit, uint32_t*& out, bool& below,
-                                    const char* what)
+static inline bool ReadIndexTriples(CQXByteReader& r, uint32_t count, uint32_t limit, uint32_t*& out,
+                                    bool& below, const char* what)
 {
     out = nullptr;
     below = true;

@@ -494,7 +494,8 @@ void AwkwardMesh(uint32_t vertices, uint32_t faces, uint32_t seed, std::vector<f
         }
         for (int c = 0; c < 3; c++) {
             const uint32_t k = next() % 64;
-            float x = k < poolSize ? pool[k] : std::ldexp((float)(next() % 2000001) - 1000000.0f, (int)(next() % 60) - 40);
+            float x = k < poolSize ? pool[k]
+                                   : std::ldexp((float)(next() % 2000001) - 1000000.0f, (int)(next() % 60) - 40);
             // NaN, infinity and the huge values are rarer: they spread to
             // every sum they reach, and most normals should stay numbers.
             if ((std::isnan(x) || std::fabs(x) > 1e10f) && next() % 16 != 0)
