@@ -720,7 +720,7 @@ void CPeople::UpdateReceiver(Pedestrian_t& p, const PeopleAnimRange_t* ranges, u
         }
         return;
     }
-    DeliveryOrder_t* order = GetCurrentOrder();
+    DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order != nullptr) order->destination = p.position;
     p.visible = InViewOf(p.position);
     p.near = p.distance < kNearRange ? 1 : 0;
@@ -816,7 +816,7 @@ void CPeople::UpdateReceiver(Pedestrian_t& p, const PeopleAnimRange_t* ranges, u
 void CPeople::StartReceiverHandOver(Pedestrian_t& p)
 {
     const uint32_t side = ChooseHandOverSpot(p);
-    DeliveryOrder_t* order = GetCurrentOrder();
+    DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order != nullptr) order->side = side;
     m_uiVoiceBase = g_aVoiceBase[p.modelIndex % PEOPLE_MODEL_COUNT];
     ResetHudArrow();

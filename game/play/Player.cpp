@@ -19,9 +19,10 @@
 #include "PlayerAnimTable.h"
 #include "PlayerEffect.h"   // CPlayerEffect flags: spark and dust
 #include "ModelTable.h"     // ModelEntry_t, LoadModelTable, FreeModelTable
-#include "PlayGlobals.h"    // shared rider state, select choices, current order
+#include "PlayGlobals.h"    // shared rider state, select choices
 #include "PlayScene.h"      // g_pPlayScene's distance and speed bonus
 #include "DeliveryOrder.h"  // the current order's side
+#include "DeliveryQueue.h"  // g_pDeliveryQueue: the current order
 #include "World.h"          // the way type under the rider
 
 #include "GameConfig.h"     // g_pConfig: calibration and tuning
@@ -417,7 +418,7 @@ void CPlayer::TimeOver()
 
 uint32_t CPlayer::StartHandOver()
 {
-    const DeliveryOrder_t* order = GetCurrentOrder();
+    const DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     const uint32_t side = order != nullptr ? order->side : 0;
     m_nEvents = side == 0 ? PLAYER_EVT_HANDOVER0 : PLAYER_EVT_HANDOVER1;
     return m_nEvents;
