@@ -1,8 +1,10 @@
 // The demonstration tree holds every picture the screens and the head-up
-// display open and every single model of the play objects: each row of the
-// game's tables of them, spelled as the game spells it, resolves in the tree
-// the build wrote to a file with content. A file added to a table and not
-// written by the generator fails here.
+// display open, every font atlas the boot loads and every single model of
+// the play objects: each row of the game's tables of them, spelled as the
+// game spells it, resolves in the tree the build wrote to a file with
+// content. A file added to a table and not written by the generator fails
+// here.
+#include "FontFiles.h"
 #include "HudPictures.h"
 #include "PlayModels.h"
 #include "Ranking.h"
@@ -34,6 +36,7 @@ const PictureTable kTables[] = {
     {"scene pictures", g_szScenePictures, SCENE_PICTURE_COUNT},
     {"head-up display pictures", g_szHudPictures, HUD_PICTURE_COUNT},
     {"play models", g_szPlayModels, PLAY_MODEL_COUNT},
+    {"font atlases", g_szFontFiles, FONT_FILE_COUNT},
 };
 
 using DemoPicturesTest = InDemoTreeTest;
