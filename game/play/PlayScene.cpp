@@ -47,6 +47,9 @@ CHud* g_pHud = nullptr;
 CPlayScene* g_pPlayScene = nullptr;
 CPlayerEffect* g_pPlayerEffect = nullptr;
 
+const char g_szHowToHistoryFile[] = "history\\howtogame.his";
+const char g_szDemoHistoryFile[] = "history\\demogame.his";
+
 CQXVector g_vPlayerPos;
 CQXVector g_vPlayerDir;
 CQXVector g_vCameraEye;
@@ -129,8 +132,8 @@ void CPlayScene::Create()
     g_pPlayer = new CPlayer;
     g_pRanking = new CRanking;
     g_pHud = new CHud;
-    m_pHowToHistory = LoadInputHistory("history\\howtogame.his");
-    m_pDemoHistory = LoadInputHistory("history\\demogame.his");
+    m_pHowToHistory = LoadInputHistory(g_szHowToHistoryFile);
+    m_pDemoHistory = LoadInputHistory(g_szDemoHistoryFile);
 }
 
 // Deletes the play objects, last made first.

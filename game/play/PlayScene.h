@@ -61,6 +61,10 @@ enum PlayVoice_e {
     PLAYVOICE_LATE = 4         // delivered with 7 s or less
 };
 
+// The recordings the two recorded-input players load.
+extern const char g_szHowToHistoryFile[];   // the how-to demonstration
+extern const char g_szDemoHistoryFile[];    // the demonstration game
+
 // ---- the play scene --------------------------------------------------------
 
 class CPlayScene {
