@@ -11,6 +11,7 @@
 
 #include "Boot.h"            // g_pFontText, g_pFontNum, g_pFontDigit, g_pDraw25D
 #include "DeliveryOrder.h"
+#include "DeliveryQueue.h"     // g_pDeliveryQueue: the current order
 #include "GameConfig.h"      // g_pConfig: the intro language
 #include "GameFlow.h"        // g_pPlayScene, g_pDraw3D
 #include "HudPictures.h"     // g_szHudPictures
@@ -443,7 +444,7 @@ void CHud::DrawGift(uint32_t t)
     default:
         break;
     }
-    const DeliveryOrder_t* order = GetCurrentOrder();
+    const DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order == nullptr)
         return;
     CQXModel* gift = order->side == 0 ? m_pGiftLeft : m_pGiftRight;
@@ -698,7 +699,7 @@ void CHud::DrawMiniMap()
             m_pMapRider->Draw();
             qx_PopMatrix();
         }
-        const DeliveryOrder_t* order = GetCurrentOrder();
+        const DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
         if (order != nullptr && m_pMapTarget != nullptr) {
             const float tx = (float)(int)order->destination.x;
             const float ty = (float)((int)order->destination.y - (int)offset);

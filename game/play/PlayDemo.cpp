@@ -16,7 +16,6 @@
 #include "GameConfig.h"      // g_pConfig, g_DefaultCalibration, g_DefaultCharacterTuning
 #include "Hud.h"
 #include "InputHistory.h"
-#include "PlayObjects.h"
 
 #include "QXEffFade.h"
 #include "Sarrik.h"          // the board's input bytes

@@ -8,6 +8,7 @@
 // through the reset frame.
 #include "Boot.h"
 
+#include "FontFiles.h"       // g_szFontFiles
 #include "GameFlow.h"        // CGameFlow, g_pGameFlow
 #include "MainWindow.h"      // g_hDC, the open results, g_pIO, g_pSound, g_pMusic
 #include "ScenePictures.h"   // g_szScenePictures
@@ -128,23 +129,23 @@ void InitEngine()
     g_pTextureData = new CQXTextureData;
 
     g_pFont = new CQXFont;
-    g_pFont->fontLoad("gl\\fonts\\ascii.tga");
+    g_pFont->fontLoad(g_szFontFiles[FONT_FILE_GRID]);
     g_pFont->fontSize(16, 16);
     g_pFont->fontSetGap(16);
 
     g_pFontText = new CQXFontEx;
-    g_pFontText->Load("gl\\fonts\\ascii27.tga");
+    g_pFontText->Load(g_szFontFiles[FONT_FILE_TEXT]);
     g_pFontText->Init(81, CQXVertex2<short>(256, 256), CQXVertex2<short>(250, 216), CQXVertex2<short>(10, 8),
                       s_szTextChars);
 
     g_pFontNum = new CQXFontEx;
-    g_pFontNum->Load("gl\\fonts\\num57.tga");
+    g_pFontNum->Load(g_szFontFiles[FONT_FILE_NUM]);
     g_pFontNum->Init(11, CQXVertex2<short>(256, 256), CQXVertex2<short>(224, 201), CQXVertex2<short>(4, 3),
                      s_szDigits);
     g_pFontNum->SetOutLine(1);
 
     g_pFontDigit = new CQXFontEx;
-    g_pFontDigit->Load("gl\\fonts\\Digit.tga");
+    g_pFontDigit->Load(g_szFontFiles[FONT_FILE_DIGIT]);
     g_pFontDigit->Init(11, CQXVertex2<short>(128, 64), CQXVertex2<short>(128, 64), CQXVertex2<short>(8, 2),
                        s_szDigits);
 

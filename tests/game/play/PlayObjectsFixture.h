@@ -21,7 +21,6 @@
 
 #include "DeliveryQueue.h"
 #include "Hud.h"
-#include "PlayObjects.h"
 #include "Player.h"
 #include "QXEffDraw25D.h"
 #include "QXFontEx.h"
