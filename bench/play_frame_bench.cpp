@@ -81,7 +81,7 @@
 #include "PlatformGL.h"
 #include "People.h"
 #include "PlayGlobals.h"
-#include "PlayObjects.h"
+#include "Player.h"
 #include "PlayScene.h"
 #include "Props.h"
 #include "QXCameraWalk.h"
@@ -311,7 +311,7 @@ void StartRide(int start)
     if (g_pWorld != nullptr) g_pWorld->SetupStartAt(start);
     s->m_bIntroWalk = 0;
     s->m_bTimeCountdown = 1;
-    PlayerUnlockInput();
+    g_pPlayer->UnlockInput();
 }
 
 // The recorded ride: its start point, its samples and the frame from which

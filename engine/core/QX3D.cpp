@@ -13,7 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+
+#if defined(__SSE2__)
+#include <immintrin.h>   // four faces or vertices at a time in the normals
+#endif
 
 #include "MaterialTexture.h"
 #include "PlatformMessage.h"
@@ -593,10 +598,10 @@ void CQX3D::Mesh_FaceListReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "faces without mesh counts"))
         return;
     uint32_t* f = nullptr;
-    if (!ReadTriples(r, m->m_uiFaceNum, f, "face array does not fit its chunk"))
+    bool below = true;
+    if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiVertexNum, f, below, "face array does not fit its chunk"))
         return;
-    if (!Need(r, IndicesBelow(f, (size_t)m->m_uiFaceNum * 3, m->m_uiVertexNum),
-              "face index past the vertices")) {
+    if (!Need(r, below, "face index past the vertices")) {
         delete[] f;
         return;
     }
@@ -707,11 +712,12 @@ void CQX3D::Mesh_TFaceListReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "texture faces without mesh counts"))
         return;
     uint32_t* f = nullptr;
-    if (!ReadTriples(r, m->m_uiFaceNum, f, "texture face array does not fit its chunk"))
+    bool below = true;
+    if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiTVertexNum, f, below,
+                          "texture face array does not fit its chunk"))
         return;
     if ((m_uiMeshSeen & MESH_SEEN_TVERTEX) &&
-        !Need(r, IndicesBelow(f, (size_t)m->m_uiFaceNum * 3, m->m_uiTVertexNum),
-              "texture face index past the texture vertices")) {
+        !Need(r, below, "texture face index past the texture vertices")) {
         delete[] f;
         return;
     }
@@ -852,26 +858,105 @@ void CQX3D::Mtl_TxturemapAniReader(CQXByteReader& r, int, uint32_t)
 // Normals
 // ---------------------------------------------------------------------------
 
+#if defined(__SSE2__)
+// The x, y and z lanes of four rows (x, y, z, w) a, b, c, d.
+static inline void Transpose(__m128 a, __m128 b, __m128 c, __m128 d, __m128& x, __m128& y, __m128& z)
+{
+    __m128 ab = _mm_unpacklo_ps(a, b), cd = _mm_unpacklo_ps(c, d);   // x x y y
+    x = _mm_movelh_ps(ab, cd);
+    y = _mm_movehl_ps(cd, ab);
+    z = _mm_movelh_ps(_mm_unpackhi_ps(a, b), _mm_unpackhi_ps(c, d));
+}
+
+// Stores four triples x0 y0 z0 x1 ... z3 from their x, y and z lanes.
+static inline void StoreTriples(float* out, __m128 x, __m128 y, __m128 z)
+{
+    __m128 lo = _mm_unpacklo_ps(x, y), hi = _mm_unpackhi_ps(x, y);   // x0 y0 x1 y1, x2 y2 x3 y3
+    __m128 z0x1 = _mm_shuffle_ps(z, lo, _MM_SHUFFLE(2, 2, 0, 0));     // z0 z0 x1 x1
+    _mm_storeu_ps(out, _mm_shuffle_ps(lo, z0x1, _MM_SHUFFLE(2, 0, 1, 0)));
+    __m128 y1z1 = _mm_shuffle_ps(lo, z, _MM_SHUFFLE(1, 1, 3, 3));     // y1 y1 z1 z1
+    _mm_storeu_ps(out + 4, _mm_shuffle_ps(y1z1, hi, _MM_SHUFFLE(1, 0, 2, 0)));
+    __m128 z2x3 = _mm_shuffle_ps(z, hi, _MM_SHUFFLE(2, 2, 2, 2));     // z2 z2 x3 x3
+    __m128 y3z3 = _mm_shuffle_ps(hi, z, _MM_SHUFFLE(3, 3, 3, 3));     // y3 y3 z3 z3
+    _mm_storeu_ps(out + 8, _mm_shuffle_ps(z2x3, y3z3, _MM_SHUFFLE(2, 0, 2, 0)));
+}
+#endif
+
+// One face's normal (p1 - p0) x (p2 - p1) with CQXVector::Cross's own
+// arithmetic: differences in float, products in double.
+static inline void FaceNormal(const float* v, const uint32_t* idx, float* out)
+{
+    const float* p0 = v + (size_t)idx[0] * 3;
+    const float* p1 = v + (size_t)idx[1] * 3;
+    const float* p2 = v + (size_t)idx[2] * 3;
+    const float ax = p1[0] - p0[0], ay = p1[1] - p0[1], az = p1[2] - p0[2];
+    const float bx = p2[0] - p1[0], by = p2[1] - p1[1], bz = p2[2] - p1[2];
+    out[0] = (float)((double)ay * bz - (double)az * by);
+    out[1] = (float)((double)az * bx - (double)ax * bz);
+    out[2] = (float)((double)ax * by - (double)ay * bx);
+}
+
+#if defined(__SSE2__)
+// a * d - b * c of four lanes, the products and the difference in double
+// (four at once with AVX), as FaceNormal does each one.
+__attribute__((target("avx"))) static inline __m128 CrossLane(__m128 a, __m128 b, __m128 c, __m128 d)
+{
+    return _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_mul_pd(_mm256_cvtps_pd(a), _mm256_cvtps_pd(d)),
+                                         _mm256_mul_pd(_mm256_cvtps_pd(b), _mm256_cvtps_pd(c))));
+}
+
+// FaceNormal of the faces (vn vertices), four faces at a time on a
+// processor with AVX. A corner is loaded as four floats, so a block of
+// faces that uses the last vertex (whose fourth float is past the array)
+// and the faces after the last block of four are left to FaceNormal.
+__attribute__((target("avx"))) static void FaceNormalsAvx(const float* v, uint32_t vn, const uint32_t* face,
+                                                          uint32_t faces, float* out)
+{
+    const __m128i last = _mm_set1_epi32((int)(vn - 1));
+    uint32_t f = 0;
+    for (; f + 4 <= faces; f += 4) {
+        const uint32_t* idx = face + (size_t)f * 3;
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(idx)), last),
+                         _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + 4)), last)),
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + 8)), last));
+        if (_mm_movemask_epi8(hit) != 0) {
+            for (uint32_t k = 0; k < 4; k++)
+                FaceNormal(v, idx + k * 3, out + (size_t)(f + k) * 3);
+            continue;
+        }
+        __m128 x[3], y[3], z[3];   // corner c of the four faces
+        for (int c = 0; c < 3; c++)
+            Transpose(_mm_loadu_ps(v + (size_t)idx[c] * 3), _mm_loadu_ps(v + (size_t)idx[3 + c] * 3),
+                      _mm_loadu_ps(v + (size_t)idx[6 + c] * 3), _mm_loadu_ps(v + (size_t)idx[9 + c] * 3),
+                      x[c], y[c], z[c]);
+        const __m128 ax = _mm_sub_ps(x[1], x[0]), ay = _mm_sub_ps(y[1], y[0]), az = _mm_sub_ps(z[1], z[0]);
+        const __m128 bx = _mm_sub_ps(x[2], x[1]), by = _mm_sub_ps(y[2], y[1]), bz = _mm_sub_ps(z[2], z[1]);
+        StoreTriples(out + (size_t)f * 3, CrossLane(ay, az, by, bz), CrossLane(az, ax, bz, bx),
+                     CrossLane(ax, ay, bx, by));
+    }
+    for (; f < faces; f++)
+        FaceNormal(v, face + (size_t)f * 3, out + (size_t)f * 3);
+}
+#endif
+
 // Face normals of the current mesh: (p1 - p0) x (p2 - p1), not normalised.
 // The face indices were checked against the vertices when they were read.
 void CQX3D::MakeFaceNormal()
 {
     CMesh* m = m_pCurMesh;
-    float* normals = m->m_uiFaceNum > 0 ? new float[(size_t)m->m_uiFaceNum * 3] : nullptr;
-    const float* v = m->m_pVertex;
-    for (uint32_t f = 0; f < m->m_uiFaceNum; f++) {
-        const uint32_t* idx = m->m_pFace + (size_t)f * 3;
-        CQXVector p0(v[idx[0] * 3], v[idx[0] * 3 + 1], v[idx[0] * 3 + 2]);
-        CQXVector p1(v[idx[1] * 3], v[idx[1] * 3 + 1], v[idx[1] * 3 + 2]);
-        CQXVector p2(v[idx[2] * 3], v[idx[2] * 3 + 1], v[idx[2] * 3 + 2]);
-        CQXVector a = p1 - p0;
-        CQXVector b = p2 - p1;
-        // a x b with CQXVector::Cross's own arithmetic (products in double),
-        // written out so the compiler keeps the whole loop in registers.
-        normals[(size_t)f * 3] = (float)((double)a.y * b.z - (double)a.z * b.y);
-        normals[(size_t)f * 3 + 1] = (float)((double)a.z * b.x - (double)a.x * b.z);
-        normals[(size_t)f * 3 + 2] = (float)((double)a.x * b.y - (double)a.y * b.x);
+    const uint32_t faces = m->m_uiFaceNum;
+    float* normals = faces > 0 ? new float[(size_t)faces * 3] : nullptr;
+    uint32_t f = 0;
+#if defined(__SSE2__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx && faces > 0) {
+        FaceNormalsAvx(m->m_pVertex, m->m_uiVertexNum, m->m_pFace, faces, normals);
+        f = faces;
     }
+#endif
+    for (; f < faces; f++)
+        FaceNormal(m->m_pVertex, m->m_pFace + (size_t)f * 3, normals + (size_t)f * 3);
     delete[] m->m_pFaceNormal;
     m->m_pFaceNormal = normals;
 }
@@ -886,45 +971,112 @@ static inline uint32_t PositionBits(float f)
     return b;
 }
 
-// Where a position lands in a table of cap slots (a power of two).
-// Coordinates are often whole numbers, whose low bits are all 0: every bit
-// is mixed into the low ones the table uses.
-static inline size_t PositionSlot(const float* p, size_t cap)
+// The odd constants PositionSlot multiplies by (an odd factor loses no bit).
+static const uint32_t kPositionMix[4] = { 0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu };
+
+// Where a position lands in a table of 2^bits slots (bits at most 32).
+// Coordinates are often whole numbers, whose low bits are all 0: the high
+// bits of each coordinate are first folded into its low ones, then every
+// bit is mixed into the high ones, which name the slot.
+static inline uint32_t PositionSlot(const float* p, int bits)
 {
-    uint64_t h = (uint64_t)PositionBits(p[0]) * 0x9E3779B97F4A7C15ull ^
-                 (uint64_t)PositionBits(p[1]) * 0xC2B2AE3D27D4EB4Full ^
-                 (uint64_t)PositionBits(p[2]) * 0x165667B19E3779F9ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return (size_t)h & (cap - 1);
+    uint32_t h = 0;
+    for (int c = 0; c < 3; c++) {
+        const uint32_t b = PositionBits(p[c]);
+        h ^= (b ^ (b >> 17)) * kPositionMix[c];
+    }
+    h ^= h >> 15;
+    h *= kPositionMix[3];
+    return h >> (32 - bits);
+}
+
+#if defined(__SSE2__)
+// The low 32 bits of a * k in each of four lanes (SSE2 multiplies two
+// lanes at a time, into 64 bits).
+static inline __m128i MulLow32(__m128i a, __m128i k)
+{
+    const __m128i even = _mm_mul_epu32(a, k);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(k, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// PositionSlot's folding and first product of one coordinate in four lanes.
+static inline __m128i FoldAndMix(__m128 coordinate, __m128i k)
+{
+    const __m128i b = _mm_castps_si128(coordinate);
+    return MulLow32(_mm_xor_si128(b, _mm_srli_epi32(b, 17)), k);
+}
+#endif
+
+// PositionSlot of each of the n positions of v.
+static void PositionSlots(const float* v, uint32_t n, int bits, uint32_t* slot)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Four positions (twelve floats) at a time, their x, y and z lanes
+    // gathered by shuffles; adding 0 makes -0 +0, as PositionBits does.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128i kx = _mm_set1_epi32((int)kPositionMix[0]), ky = _mm_set1_epi32((int)kPositionMix[1]);
+    const __m128i kz = _mm_set1_epi32((int)kPositionMix[2]), kh = _mm_set1_epi32((int)kPositionMix[3]);
+    const __m128i shift = _mm_cvtsi32_si128(32 - bits);
+    for (; i + 4 <= n; i += 4) {
+        const float* p = v + (size_t)i * 3;
+        const __m128 a = _mm_add_ps(_mm_loadu_ps(p), zero);       // x0 y0 z0 x1
+        const __m128 b = _mm_add_ps(_mm_loadu_ps(p + 4), zero);   // y1 z1 x2 y2
+        const __m128 c = _mm_add_ps(_mm_loadu_ps(p + 8), zero);   // z2 x3 y3 z3
+        const __m128 x = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 2, 3, 0)),   // x0 x1 x2 .
+                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)),   // x2 . x3 .
+                                        _MM_SHUFFLE(2, 0, 1, 0));
+        const __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),   // y0 . y1 .
+                                        _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)),   // y2 . y3 .
+                                        _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),   // z0 . z1 .
+                                        _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)),   // z2 . z3 .
+                                        _MM_SHUFFLE(2, 0, 2, 0));
+        __m128i h = _mm_xor_si128(_mm_xor_si128(FoldAndMix(x, kx), FoldAndMix(y, ky)), FoldAndMix(z, kz));
+        h = MulLow32(_mm_xor_si128(h, _mm_srli_epi32(h, 15)), kh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(slot + i), _mm_srl_epi32(h, shift));
+    }
+#endif
+    for (; i < n; i++)
+        slot[i] = PositionSlot(v + (size_t)i * 3, bits);
 }
 
 // Groups the vertices of v (n of them) by exact position: group[i] is the
-// group of vertex i, numbered in order of first appearance, or -1 for a
-// position with a NaN coordinate (equal to nothing). Answers the number of
-// groups. An open-addressing table of each group's first vertex, sized to a
-// power of two at least twice n so a probe run stays short; the slot of a
-// vertex a few places ahead is fetched into the cache while the current one
-// is placed, since slots are reached in no order the cache could guess.
-static uint32_t GroupByPosition(const float* v, uint32_t n, std::vector<int32_t>& group)
+// group of vertex i, numbered in order of first appearance; a position with
+// a NaN coordinate (equal to nothing) gets the number after the last group.
+// Answers the number of groups. An open-addressing table of each group's
+// first vertex, sized to a power of two at least four times n: a quarter
+// full at most, so most vertices find their slot at the first probe and
+// seldom compare with a vertex of another position (a read from anywhere
+// in the vertex array). The slots are hashed in a pass of their own, so
+// that the slot of a vertex well ahead can be fetched into the cache while
+// the current one is placed: slots are reached in no order the cache could
+// guess.
+static uint32_t GroupByPosition(const float* v, uint32_t n, int32_t* group)
 {
-    const uint32_t ahead = 8;
-    group.resize(n);
-    size_t cap = 16;
-    while (cap < (size_t)n * 2)
-        cap <<= 1;
-    std::vector<int32_t> first(cap, -1);   // -1: an empty slot
+    const uint32_t ahead = 16;
+    // (A vertex array that fits a file keeps this below 2^32 slots.)
+    int bits = 4;
+    while (bits < 32 && ((size_t)1 << bits) < (size_t)n * 4)
+        bits++;
+    const size_t mask = ((size_t)1 << bits) - 1;
+    std::unique_ptr<uint32_t[]> slot(new uint32_t[n > 0 ? n : 1]);
+    PositionSlots(v, n, bits, slot.get());
+    std::vector<int32_t> first(mask + 1, -1);   // -1: an empty slot
     uint32_t groups = 0;
+    bool nan = false;
     for (uint32_t i = 0; i < n; i++) {
         if (i + ahead < n)
-            __builtin_prefetch(&first[PositionSlot(v + (size_t)(i + ahead) * 3, cap)]);
+            __builtin_prefetch(&first[slot[i + ahead]]);
         const float* p = v + (size_t)i * 3;
         if (std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2])) {
             group[i] = -1;
+            nan = true;
             continue;
         }
-        for (size_t s = PositionSlot(p, cap);; s = (s + 1) & (cap - 1)) {
+        for (size_t s = slot[i];; s = (s + 1) & mask) {
             int32_t f = first[s];
             if (f < 0) {
                 first[s] = (int32_t)i;
@@ -938,15 +1090,99 @@ static uint32_t GroupByPosition(const float* v, uint32_t n, std::vector<int32_t>
             }
         }
     }
+    if (nan)
+        for (uint32_t i = 0; i < n; i++)
+            if (group[i] < 0)
+                group[i] = (int32_t)groups;
     return groups;
 }
 
-// sum += n, three floats.
+// The running sum of one group's face normals: x, y, z and a fourth float
+// that only pads the row to four, so a row is added in one SSE2 operation
+// (lane by lane, the same additions as three single ones).
+struct alignas(16) NormalSum {
+    float v[4];
+};
+
+// sum += n, three floats (the fourth is left alone).
 static inline void AddTo(float* sum, const float* n)
 {
     sum[0] += n[0];
     sum[1] += n[1];
     sum[2] += n[2];
+}
+
+// One vertex's normal: its group's sum divided by the sum's length, 0.00001
+// when the length is 0.
+static inline void Normalise(const float* s, float* out)
+{
+    float len = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
+    if (len == 0.0f)
+        len = 0.00001f;
+    out[0] = s[0] / len;
+    out[1] = s[1] / len;
+    out[2] = s[2] / len;
+}
+
+// Adds each face's normal once to every group its corners are in, in face
+// order.
+static void AddFaceNormals(const uint32_t* face, const float* normal, uint32_t faces, const int32_t* g,
+                           NormalSum* sum)
+{
+    uint32_t f = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes are loaded from each normal, so the last face is left
+    // to the plain loop; the fourth lane is cleared.
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    for (; f + 1 < faces; f++) {
+        const uint32_t* idx = face + (size_t)f * 3;
+        const __m128 n = _mm_and_ps(_mm_loadu_ps(normal + (size_t)f * 3), xyz);
+        const int32_t g0 = g[idx[0]], g1 = g[idx[1]], g2 = g[idx[2]];
+        float* s0 = sum[g0].v;
+        _mm_store_ps(s0, _mm_add_ps(_mm_load_ps(s0), n));
+        if (g1 != g0) {
+            float* s1 = sum[g1].v;
+            _mm_store_ps(s1, _mm_add_ps(_mm_load_ps(s1), n));
+        }
+        if (g2 != g0 && g2 != g1) {
+            float* s2 = sum[g2].v;
+            _mm_store_ps(s2, _mm_add_ps(_mm_load_ps(s2), n));
+        }
+    }
+#endif
+    for (; f < faces; f++) {
+        const uint32_t* idx = face + (size_t)f * 3;
+        const float* n = normal + (size_t)f * 3;
+        const int32_t g0 = g[idx[0]], g1 = g[idx[1]], g2 = g[idx[2]];
+        AddTo(sum[g0].v, n);
+        if (g1 != g0)
+            AddTo(sum[g1].v, n);
+        if (g2 != g0 && g2 != g1)
+            AddTo(sum[g2].v, n);
+    }
+}
+
+// out[i] = the normalised sum of vertex i's group, for the n vertices.
+static void NormaliseSums(const NormalSum* sum, const int32_t* g, uint32_t n, float* out)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Four vertices at a time, lane by lane the same operations in the same
+    // order as Normalise.
+    const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(0.00001f);
+    for (; i + 4 <= n; i += 4) {
+        __m128 x, y, z;
+        Transpose(_mm_load_ps(sum[g[i]].v), _mm_load_ps(sum[g[i + 1]].v), _mm_load_ps(sum[g[i + 2]].v),
+                  _mm_load_ps(sum[g[i + 3]].v), x, y, z);
+        const __m128 square = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+        __m128 len = _mm_sqrt_ps(square);
+        const __m128 isZero = _mm_cmpeq_ps(len, zero);
+        len = _mm_or_ps(_mm_andnot_ps(isZero, len), _mm_and_ps(isZero, tiny));
+        StoreTriples(out + (size_t)i * 3, _mm_div_ps(x, len), _mm_div_ps(y, len), _mm_div_ps(z, len));
+    }
+#endif
+    for (; i < n; i++)
+        Normalise(sum[g[i]].v, out + (size_t)i * 3);
 }
 
 // Smooth normals of the current mesh: for each vertex, the sum of the face
@@ -955,35 +1191,24 @@ static inline void AddTo(float* sum, const float* n)
 // grouped by position first, and each face adds its normal once to every
 // group it touches, in face order: the same sums, in the same order, as
 // comparing every vertex with every face corner, in time linear in the mesh.
+// Vertices with a NaN coordinate share one extra row, emptied before the
+// sums are divided, so they get a zero normal.
 void CQX3D::MakeSmoothNormal()
 {
     CMesh* m = m_pCurMesh;
     const uint32_t vn = m->m_uiVertexNum;
-    std::vector<int32_t> group;
-    std::vector<float> sum((size_t)GroupByPosition(m->m_pVertex, vn, group) * 3, 0.0f);
-    const int32_t* g = group.data();
-    for (uint32_t f = 0; f < m->m_uiFaceNum; f++) {
-        const uint32_t* idx = m->m_pFace + (size_t)f * 3;
-        const float* fn = m->m_pFaceNormal + (size_t)f * 3;
-        int32_t g0 = g[idx[0]], g1 = g[idx[1]], g2 = g[idx[2]];
-        if (g0 >= 0)
-            AddTo(&sum[(size_t)g0 * 3], fn);
-        if (g1 >= 0 && g1 != g0)
-            AddTo(&sum[(size_t)g1 * 3], fn);
-        if (g2 >= 0 && g2 != g0 && g2 != g1)
-            AddTo(&sum[(size_t)g2 * 3], fn);
+    if (vn == 0) {
+        delete[] m->m_pSmoothNormal;
+        m->m_pSmoothNormal = nullptr;
+        return;
     }
-    float* normals = vn > 0 ? new float[(size_t)vn * 3] : nullptr;
-    for (uint32_t i = 0; i < vn; i++) {
-        const float zero[3] = { 0.0f, 0.0f, 0.0f };
-        const float* s = g[i] >= 0 ? &sum[(size_t)g[i] * 3] : zero;
-        float len = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-        if (len == 0.0f)
-            len = 0.00001f;
-        normals[(size_t)i * 3] = s[0] / len;
-        normals[(size_t)i * 3 + 1] = s[1] / len;
-        normals[(size_t)i * 3 + 2] = s[2] / len;
-    }
+    std::unique_ptr<int32_t[]> group(new int32_t[vn]);   // every entry is written
+    const uint32_t groups = GroupByPosition(m->m_pVertex, vn, group.get());
+    std::vector<NormalSum> sum((size_t)groups + 1);   // zeroed
+    AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, group.get(), sum.data());
+    sum[groups] = NormalSum();
+    float* normals = new float[(size_t)vn * 3];
+    NormaliseSums(sum.data(), group.get(), vn, normals);
     delete[] m->m_pSmoothNormal;
     m->m_pSmoothNormal = normals;
 }

@@ -146,6 +146,16 @@ bool CQXByteReader::Skip(uint32_t n)
     return true;
 }
 
+// The next n bytes where they lie.
+const unsigned char* CQXByteReader::Take(uint32_t n)
+{
+    if (n > Remaining())
+        return nullptr;
+    const unsigned char* at = m_pData + m_uiPos;
+    m_uiPos += n;
+    return at;
+}
+
 // A NUL-terminated string, cut to the buffer, passed over whole.
 bool CQXByteReader::ReadString(char* buf, uint32_t cap)
 {

@@ -110,4 +110,46 @@ static inline bool IndicesBelow(const uint32_t* idx, size_t n, uint32_t limit)
     return below;
 }
 
+// Copies n indices from src (any alignment) to dst and answers whether each
+// is below limit, compared four at a time on the way, as IndicesBelow does:
+// the indices are read once, not once to copy and again to check.
+static inline bool CopyIndicesBelow(uint32_t* dst, const unsigned char* src, size_t n, uint32_t limit)
+{
+    typedef uint32_t Lanes __attribute__((vector_size(16)));
+    const Lanes bound = { limit, limit, limit, limit };
+    Lanes over = { 0, 0, 0, 0 };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes v;
+        std::memcpy(&v, src + i * sizeof(uint32_t), sizeof(v));
+        over |= (Lanes)(v >= bound);
+        std::memcpy(dst + i, &v, sizeof(v));
+    }
+    bool below = (over[0] | over[1] | over[2] | over[3]) == 0;
+    for (; i < n; i++) {
+        std::memcpy(dst + i, src + i * sizeof(uint32_t), sizeof(uint32_t));
+        below = below && dst[i] < limit;
+    }
+    return below;
+}
+
+// Reads count x 3 indices straight into a new array, all or nothing, as
+// ReadTriples does, and answers in below whether each index is below limit.
+// The caller owns out (delete[]); it is null whenever the answer is false.
+static inline bool ReadIndexTriples(CQXByteReader& r, uint32_t count, uint32_t limit, uint32_t*& out,
+                                    bool& below, const char* what)
+{
+    out = nullptr;
+    below = true;
+    if (!Need(r, r.Fits((uint64_t)count * 3, sizeof(uint32_t)), what))
+        return false;
+    if (count == 0)
+        return true;
+    const size_t n = (size_t)count * 3;
+    const unsigned char* src = r.Take((uint32_t)(n * sizeof(uint32_t)));
+    out = new uint32_t[n];
+    below = CopyIndicesBelow(out, src, n, limit);
+    return true;
+}
+
 #endif

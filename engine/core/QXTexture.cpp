@@ -173,3 +173,34 @@ void qxu_Draw_TexDelete(unsigned id)
     GLuint name = id;
     glDeleteTextures(1, &name);
 }
+
+bool qxh_Draw_TexOpaque(unsigned id)
+{
+    if (id == 0 || glIsTexture(id) != GL_TRUE) return false;
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    bool opaque = true;
+    int levels = 0;
+    std::vector<unsigned char> alpha;
+    for (GLint level = 0; opaque; ++level) {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        if (w <= 0 || h <= 0) break;
+        alpha.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+        for (unsigned char a : alpha)
+            if (a != 255) {
+                opaque = false;
+                break;
+            }
+        ++levels;
+        if (w == 1 && h == 1) break;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return opaque && levels > 0;
+}

@@ -27,6 +27,12 @@
 //   which with lighting off is what is drawn and with lighting on is the
 //   ambient and diffuse colour (the engine's colour material). When
 //   lighting is on without that colour material, nothing is batched.
+// - A batch whose fragments are all of alpha 1 (its texture, if it has one,
+//   is of alpha 1 in every texel of every level and every mesh's colour is
+//   of alpha 1) draws with blending and the alpha test off: blending a
+//   fragment of alpha 1 over the window gives the fragment, and the alpha
+//   test passes it, so the pixels are the same, while the rasteriser need
+//   not read the window back and can test depth before it textures.
 // - Within a batch the meshes keep the walk's order. In a grouped session
 //   (the opaque passes) a mesh joins the latest batch of its state, which
 //   draws before the batches opened after it, unless its box touches the
@@ -52,6 +58,7 @@
 #include "Mesh.h"
 #include "QXGL.h"          // qx_GetBatchedDrawing
 #include "QXMeshCorners.h" // qxh_MeshCorners
+#include "QXTexture.h"     // qxh_Draw_TexOpaque
 #include "QXViewVolume.h"  // qxh_OutsideView
 
 // ---------------------------------------------------------------------------
@@ -148,6 +155,7 @@ void CQXRenderMap::GenMeshBatches()
         mtl->GetMatProperty(ambient, diffuse, specular);
         bm.binds = mtl->m_uiTextureID != 0xFFFFFFFFu;
         bm.texture = mtl->m_uiTextureID;
+        bm.opaqueTexture = bm.binds && qxh_Draw_TexOpaque(bm.texture);
         bm.setsColour = m_ucMtlAttr == 0;
         std::memcpy(bm.colour, bm.binds ? BATCH_WHITE : diffuse, sizeof(bm.colour));
     }
@@ -249,6 +257,8 @@ void CQXRenderMap::BeginMeshRun(bool grouped)
                                   std::memcmp(m_batch.startSpecular[1], BATCH_DEFAULT_SPECULAR, sizeof(float[4])) != 0;
     }
     m_batch.startCull = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    m_batch.startBlend = glIsEnabled(GL_BLEND) == GL_TRUE;
+    m_batch.startAlphaTest = glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
     m_batch.cullOn = m_batch.startCull;
     glGetFloatv(GL_CURRENT_COLOR, m_batch.colour);
 }
@@ -400,6 +410,16 @@ bool CQXRenderMap::BatchMeshNode(CNodeObject* node, const MtlDspList_t* rec)
     return true;
 }
 
+bool CQXRenderMap::OpaqueBatch(const Batch_t& batch) const
+{
+    if (batch.key.textured && !m_batchMaterials[(size_t)(batch.key.rec - m_pMtlDspList)].opaqueTexture)
+        return false;
+    for (size_t c = 3; c < batch.colours.size(); c += 4)
+        if (batch.colours[c] != 1.0f)
+            return false;
+    return true;
+}
+
 void CQXRenderMap::FlushBatches()
 {
     size_t corners = 0;
@@ -435,6 +455,7 @@ void CQXRenderMap::FlushBatches()
         glTexCoordPointer(2, GL_FLOAT, stride, base + 6);
         glColorPointer(4, GL_FLOAT, stride, base + 8);
         GLint first = 0;
+        bool blendOff = false;   // blending and the alpha test off for a batch of alpha 1
         int specular = -1;   // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
         for (size_t b = 0; b < m_batch.used; b++) {
             const Batch_t& batch = m_batches[b];
@@ -452,6 +473,12 @@ void CQXRenderMap::FlushBatches()
                 m_batch.drewUntextured = true;
             }
             SetEnabled(GL_CULL_FACE, !key.twoSide && key.cull);
+            const bool opaque = OpaqueBatch(batch);
+            if (opaque != blendOff && (m_batch.startBlend || m_batch.startAlphaTest)) {
+                SetEnabled(GL_BLEND, m_batch.startBlend && !opaque);
+                SetEnabled(GL_ALPHA_TEST, m_batch.startAlphaTest && !opaque);
+                blendOff = opaque;
+            }
             if (m_batch.lighting && m_batch.specularDiffers && specular != (key.specular ? 1 : 0)) {
                 specular = key.specular ? 1 : 0;
                 if (key.specular) {
@@ -464,6 +491,10 @@ void CQXRenderMap::FlushBatches()
             glDrawArrays(GL_TRIANGLES, first, count);
             first += count;
             m_batch.drew = true;
+        }
+        if (blendOff) {
+            SetEnabled(GL_BLEND, m_batch.startBlend);
+            SetEnabled(GL_ALPHA_TEST, m_batch.startAlphaTest);
         }
         glPopClientAttrib();
     }

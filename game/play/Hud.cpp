@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DeliveryOrder.h"
+#include "DeliveryQueue.h"     // g_pDeliveryQueue: the current order
 #include "GameConfig.h"      // g_pConfig: the intro language
 #include "HudPictures.h"     // g_szHudPictures
 #include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, the destination functions
@@ -441,7 +442,7 @@ void CHud::DrawGift(uint32_t t)
     default:
         break;
     }
-    const DeliveryOrder_t* order = GetCurrentOrder();
+    const DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order == nullptr)
         return;
     CQXModel* gift = order->side == 0 ? m_pGiftLeft : m_pGiftRight;
@@ -696,7 +697,7 @@ void CHud::DrawMiniMap()
             m_pMapRider->Draw();
             qx_PopMatrix();
         }
-        const DeliveryOrder_t* order = GetCurrentOrder();
+        const DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
         if (order != nullptr && m_pMapTarget != nullptr) {
             const float tx = (float)(int)order->destination.x;
             const float ty = (float)((int)order->destination.y - (int)offset);

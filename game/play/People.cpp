@@ -17,6 +17,7 @@
 #include "PlayGlobals.h"
 #include "PlayModels.h"      // g_szPlayModels
 #include "PlayScene.h"
+#include "PlaySounds.h"      // the voice sets and their lines
 #include "ScreenPicture.h"
 #include "Services.h"        // g_pModelControl, g_pObjControl, g_pSound
 #include "World.h"
@@ -91,10 +92,13 @@ PeopleRow_t g_aReceiverRows[PEOPLE_RECEIVER_ROWS] = {
 #undef PEOPLE_PAIRS
 #undef PEOPLE_ROW
 
-// Voice-set base slot by model index. Talk lines are base + 0..21, calls
-// base + 22..25, startle lines base + 27..31.
+// Voice set by model index (the lines of a set: PeopleVoiceLine_e).
 const uint32_t g_aVoiceBase[PEOPLE_MODEL_COUNT] = {
-    286, 286, 222, 286, 222, 318, 158, 222, 190, 222, 318, 254, 190, 286, 254, 158, 318, 286,
+    SND_VOICE_MAN, SND_VOICE_MAN, SND_VOICE_YOUNG_MAN, SND_VOICE_MAN,
+    SND_VOICE_YOUNG_MAN, SND_VOICE_WOMAN, SND_VOICE_TEENS_BOY, SND_VOICE_YOUNG_MAN,
+    SND_VOICE_TEENS_GIRL, SND_VOICE_YOUNG_MAN, SND_VOICE_WOMAN, SND_VOICE_YOUNG_WOMAN,
+    SND_VOICE_TEENS_GIRL, SND_VOICE_MAN, SND_VOICE_YOUNG_WOMAN, SND_VOICE_TEENS_BOY,
+    SND_VOICE_WOMAN, SND_VOICE_MAN,
 };
 
 // The 11 state ranges of a model: idle, face, walk (2 and 3), run (4 and
@@ -149,7 +153,7 @@ const PeopleAnimRange_t* const g_aPeopleAnimRanges[PEOPLE_MODEL_COUNT] = {
 
 const char g_szPeopleDirectory[] = "gl\\char\\man\\";
 
-static const uint32_t kFirstVoiceBase = 286;   // the voice base of a run's start
+static const uint32_t kFirstVoiceBase = SND_VOICE_MAN;   // the voice base of a run's start
 static const float kPasserRange = 200.0f;     // passers-by: active and kept away from home
 static const float kActiveRange = 300.0f;     // senders and the awaited receiver: active
 static const float kNearRange = 400.0f;       // near: markers show
@@ -173,8 +177,6 @@ static const uint32_t kMarkerPeriod = 32;     // ms per gift and zone frame
 static const float kShadowLift = 0.2f;        // people stand a little above the ground
 static const int kIdleDelayMin = 2000;        // ms an idle passer-by waits between loops
 static const int kIdleDelayMax = 5000;
-static const uint32_t kCallFirst = 22, kCallEnd = 26;       // call lines of a voice set
-static const uint32_t kStartleFirst = 27, kStartleEnd = 32; // startle lines
 static const float kVolumePerUnit = -7.0f;    // voice volume: hundredths of dB per unit
 static const long kSilence = -10000;
 static const uint32_t kRiderFree = 0;         // the rider's delivery state: free
@@ -184,7 +186,12 @@ static const uint32_t kGiftShow = 3;          //   is handed over,
 static const uint32_t kGiftDone = 6;          //   is delivered
 
 // Talk lines of voice kinds 1 .. 4: [first, end) above the voice base.
-static const uint32_t kTalkLines[4][2] = {{0, 5}, {5, 11}, {11, 16}, {16, 22}};
+static const uint32_t kTalkLines[4][2] = {
+    {PEOPLE_LINE_TALK1, PEOPLE_LINE_TALK2},
+    {PEOPLE_LINE_TALK2, PEOPLE_LINE_TALK3},
+    {PEOPLE_LINE_TALK3, PEOPLE_LINE_TALK4},
+    {PEOPLE_LINE_TALK4, PEOPLE_LINE_TALK_END},
+};
 
 // ---- helpers -----------------------------------------------------------------------
 
@@ -719,7 +726,7 @@ void CPeople::UpdateReceiver(Pedestrian_t& p, const PeopleAnimRange_t* ranges, u
         }
         return;
     }
-    DeliveryOrder_t* order = GetCurrentOrder();
+    DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order != nullptr) order->destination = p.position;
     p.visible = InViewOf(p.position);
     p.near = p.distance < kNearRange ? 1 : 0;
@@ -815,7 +822,7 @@ void CPeople::UpdateReceiver(Pedestrian_t& p, const PeopleAnimRange_t* ranges, u
 void CPeople::StartReceiverHandOver(Pedestrian_t& p)
 {
     const uint32_t side = ChooseHandOverSpot(p);
-    DeliveryOrder_t* order = GetCurrentOrder();
+    DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order != nullptr) order->side = side;
     m_uiVoiceBase = g_aVoiceBase[p.modelIndex % PEOPLE_MODEL_COUNT];
     ResetHudArrow();
@@ -902,7 +909,7 @@ void CPeople::PlayCallVoice(Pedestrian_t& caller)
     if (m_bCallPlaying) return;
     m_bCallPlaying = 1;
     m_uiCallSlot = g_aVoiceBase[caller.modelIndex % PEOPLE_MODEL_COUNT] +
-                   static_cast<uint32_t>(fastRandom(kCallFirst, kCallEnd));
+                   static_cast<uint32_t>(fastRandom(PEOPLE_LINE_CALL_FIRST, PEOPLE_LINE_CALL_END));
     m_pCaller = &caller;
     PlayOnce(m_uiCallSlot);
 }
@@ -913,7 +920,7 @@ void CPeople::PlayStartleVoice(Pedestrian_t& person)
     if (m_bStartlePlaying) return;
     m_bStartlePlaying = 1;
     m_uiStartleSlot = g_aVoiceBase[person.modelIndex % PEOPLE_MODEL_COUNT] +
-                      static_cast<uint32_t>(fastRandom(kStartleFirst, kStartleEnd));
+                      static_cast<uint32_t>(fastRandom(PEOPLE_LINE_STARTLE_FIRST, PEOPLE_LINE_STARTLE_END));
     m_pStartled = &person;
     PlayOnce(m_uiStartleSlot);
 }

@@ -15,7 +15,6 @@
 #include "GameConfig.h"      // g_pConfig, g_DefaultCalibration, g_DefaultCharacterTuning
 #include "Hud.h"
 #include "InputHistory.h"
-#include "PlayObjects.h"
 #include "Services.h"        // g_pFade
 
 #include "QXEffFade.h"

@@ -13,9 +13,17 @@
 #include "PlayScene.h"
 
 #include "DeliveryOrder.h"
-#include "PlayObjects.h"
+#include "DeliveryQueue.h"
+#include "Hud.h"
+#include "People.h"
+#include "Player.h"
+#include "PlayerEffect.h"
+#include "Props.h"
+#include "Ranking.h"
 #include "Services.h"        // g_pFade, g_pModelControl, g_pSound, g_pMusic, g_pIO
 #include "SoundSlots.h"      // the named sound slots
+#include "Traffic.h"
+#include "TriggerCars.h"
 #include "World.h"
 
 #include "Dashen.h"
@@ -100,7 +108,7 @@ int CPlayScene::UpdatePlay(uint32_t t)
     UpdateIntroWalk();
     StartMusic();
     UpdateWorld(t);
-    WheelFeedbackFrame(t);
+    UpdateWheelFeedback(t);
     return StepPlayState(t);
 }
 
@@ -157,9 +165,9 @@ void CPlayScene::UpdateVoice()
 {
     if (m_nVoiceKind == PLAYVOICE_NONE) return;
     if (m_nVoicePhase == 0) {
-        if (!PlayerPlayDeliveryLine(m_nVoiceKind)) m_nVoicePhase = 1;
+        if (!g_pPlayer->PlayDeliveryLine(m_nVoiceKind)) m_nVoicePhase = 1;
     } else {
-        if (!PeoplePlayTalkVoice(m_nVoiceKind)) {
+        if (!g_pPeople->PlayTalkVoice(m_nVoiceKind)) {
             m_nVoiceKind = PLAYVOICE_NONE;
             m_nVoicePhase = 0;
         }
@@ -170,12 +178,11 @@ void CPlayScene::UpdateVoice()
 void CPlayScene::UpdateIntroWalk()
 {
     if (!m_bIntroWalk) return;
-    PlayerLockInput();
-    int over = g_pWorld != nullptr ? g_pWorld->PlayIntroCamera() : 1;
-    if (over) {
+    g_pPlayer->LockInput();
+    if (g_pWorld->PlayIntroCamera()) {
         m_bIntroWalk = 0;
         m_bTimeCountdown = 1;
-        PlayerUnlockInput();
+        g_pPlayer->UnlockInput();
     }
 }
 
@@ -201,18 +208,20 @@ void CPlayScene::UpdateWorld(uint32_t t, bool cars)
 {
     qxu_LookAt(g_vCameraEye.x, g_vCameraEye.y, g_vCameraEye.z, g_vCameraTarget.x,
                g_vCameraTarget.y, g_vCameraTarget.z, 0.0, 0.0, 1.0);
-    if (g_pWorld != nullptr) g_pWorld->Draw();
+    g_pWorld->Draw();
     if (cars) {
-        TriggerCarsFrame(t);
-        TrafficFrame(t);
+        g_pTriggerCars->Frame(t);
+        g_pTraffic->Frame(t);
     }
-    PeopleFrame(t);
-    PropsFrame(t);
-    PlayerFrame(t);
-    PeopleDrawMarkers(t);
-    PropsDrawNear(t);
-    HudDrawAll(t);
-    PlayerEffectFrame(t);
+    g_pPeople->Frame(t);
+    g_pProps->Frame(t);
+    g_pPlayer->Frame(t);
+    g_pPeople->DrawMarkers(t);
+    g_pProps->DrawNear(t);
+    g_pHud->DrawAll(t);
+    // The rider's effects belong to the game flow, which may run the play
+    // scene without them.
+    if (g_pPlayerEffect != nullptr) g_pPlayerEffect->Frame(t);
     TransferTrickBonus();
     UpdateSpeedBonus(t);
 }
@@ -268,7 +277,7 @@ int CPlayScene::UpdateScoreTally()
         m_nScore += m_nPendingScore;
         m_bTally = 0;
         m_nPendingScore = 0;
-        HudHideValuePanel();
+        g_pHud->m_bValueHidden = 1;
         return m_nScore > m_nTargetScore ? 1 : 0;
     }
     m_nPendingScore -= step;
@@ -286,7 +295,7 @@ void CPlayScene::AddTimeBonus(int32_t seconds)
 void CPlayScene::AddTrickBonus(int32_t points)
 {
     if (points == 0) return;
-    HudStartScoreBurst();
+    g_pHud->m_bScoreBurst = 1;
     m_nPendingTrickBonus = points;
 }
 
@@ -330,11 +339,11 @@ void CPlayScene::UpdateSpeedBonus(uint32_t t)
 // order there is nothing to deliver and nothing starts.
 void CPlayScene::StartDelivery()
 {
-    DeliveryOrder_t* order = GetCurrentOrder();
+    DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order == nullptr) return;
     BeginDeliveryCountdown(order->value);
-    PlayerSetCarrying();
-    HudStartDelivery();
+    g_pPlayer->SetCarrying();
+    g_pHud->StartDelivery();
 }
 
 // Seconds value / divisor on top of the base left; the time left grows to
@@ -363,7 +372,7 @@ void CPlayScene::GradeDelivery()
     m_bTimeCountdown = 0;
     if (GetRiderState() != 1) {
         m_nVoiceKind = PLAYVOICE_SENDER;
-        PlayerStopForHandOver();
+        g_pPlayer->StopForHandOver();
         return;
     }
     GradeCarriedDelivery();
@@ -373,20 +382,20 @@ void CPlayScene::GradeDelivery()
 void CPlayScene::GradeCarriedDelivery()
 {
     if (m_nDeliverySeconds > 10) {
-        HudSetMission(0);
-        HudSetBonusSeconds(10);
+        g_pHud->m_nMission = 0;
+        g_pHud->m_nBonusSeconds = 10;
         AddTimeBonus(10);
         m_nVoiceKind = PLAYVOICE_FAST;
     } else if (m_nDeliverySeconds >= 8) {
-        HudSetMission(1);
-        HudSetBonusSeconds(5);
+        g_pHud->m_nMission = 1;
+        g_pHud->m_nBonusSeconds = 5;
         AddTimeBonus(5);
         m_nVoiceKind = PLAYVOICE_IN_TIME;
     } else {
         m_nVoiceKind = PLAYVOICE_LATE;
     }
     m_bDeliveryCountdown = 0;
-    PlayerStopForHandOver();
+    g_pPlayer->StopForHandOver();
 }
 
 // The parcel handed over: its score tallies in, one more layer opens.
@@ -396,17 +405,17 @@ void CPlayScene::CompleteDelivery()
     m_bTally = 1;
     m_nDeliveries++;
     if (m_nOptionLayer < kMaxOptionLayer) m_nOptionLayer++;
-    PlayerEndDelivery(1);
-    DeliveryOrder_t* order = GetCurrentOrder();
+    g_pPlayer->EndDelivery(1);
+    DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order != nullptr) order->delivered = 1;
-    HudStartScoreBurst();
+    g_pHud->m_bScoreBurst = 1;
     PlaySound(kDeliveredSound, 0);
 }
 
 void CPlayScene::EndHandOver()
 {
     m_bTimeCountdown = 1;
-    PlayerEndHandOver();
+    g_pPlayer->EndHandOver();
 }
 
 // The delivery countdown ran out: its score is lost.
@@ -414,13 +423,13 @@ void CPlayScene::FailDelivery()
 {
     m_bTally = 0;
     m_nPendingScore = 0;
-    HudHideValuePanel();
+    g_pHud->m_bValueHidden = 1;
     SetHudGiftPhase(5);
     ResetHudArrow();
-    HudSetMission(2);
-    PeopleCancelDelivery();
-    PlayerEndDelivery(0);
-    DeliveryOrder_t* order = GetCurrentOrder();
+    g_pHud->m_nMission = 2;
+    g_pPeople->CancelDelivery();
+    g_pPlayer->EndDelivery(0);
+    DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     if (order != nullptr) order->delivered = 0;
     PlaySound(kFailSound, 0);
 }
@@ -453,7 +462,7 @@ int CPlayScene::StepPlayState(uint32_t t)
             m_nPlayState = PLAYSTATE_CLEARED;
         } else if (UpdateTimers(t) == 1) {
             if (!IsSoundPlaying(kFailSound)) PlaySound(kFailSound, 0);
-            PlayerTimeOver();
+            g_pPlayer->TimeOver();
             m_nPlayState = PLAYSTATE_TIME_OVER;
         }
         break;
@@ -462,10 +471,10 @@ int CPlayScene::StepPlayState(uint32_t t)
         if (rider == 0 || rider == 3) {
             m_nContinues++;
             if (m_nContinues <= kMaxContinues) {
-                HudResetContinue();
+                g_pHud->ResetContinue();
                 m_nPlayState = PLAYSTATE_CONTINUE;
             } else {
-                PlayerGameOver();
+                g_pPlayer->GameOver();
                 m_nPlayState = PLAYSTATE_GAME_OVER;
             }
         }
@@ -473,19 +482,20 @@ int CPlayScene::StepPlayState(uint32_t t)
     }
     case PLAYSTATE_CONTINUE:
         FlowBlinkSelectLamp(t, 1);
-        if (!HudDrawContinue(t)) {
+        if (!g_pHud->DrawContinue(t)) {
             if (TryContinue(t) == 1) {
                 FlowBlinkSelectLamp(t, 0);
                 RestartTime();
                 m_nPlayState = PLAYSTATE_PLAY;
             }
         } else {
-            if (RankingTryInsert(GetSelectedCharacter(), GetSelectedSkin(),
-                                 static_cast<uint32_t>(m_nScore))) {
+            if (g_pRanking->OfferScore(static_cast<uint32_t>(GetSelectedCharacter()),
+                                       static_cast<uint32_t>(GetSelectedSkin()),
+                                       static_cast<uint32_t>(m_nScore))) {
                 m_nPlayState = PLAYSTATE_NAME_ENTRY;
-                RankingStartNameEntry();
+                g_pRanking->StartNameEntry();
             } else {
-                PlayerGameOver();
+                g_pPlayer->GameOver();
                 m_nPlayState = PLAYSTATE_GAME_OVER;
             }
             FlowBlinkSelectLamp(t, 0);
@@ -497,15 +507,15 @@ int CPlayScene::StepPlayState(uint32_t t)
         m_nPlayState = PLAYSTATE_FADING;
         break;
     case PLAYSTATE_GAME_OVER:
-        if (HudDrawGameOver(t) && (g_pPlayer == nullptr || GetRiderState() == 4)) {
+        if (g_pHud->DrawGameOver(t) && GetRiderState() == 4) {
             FadeOut(0.02f);
             m_nPlayResult = PLAY_OVER;
             m_nPlayState = PLAYSTATE_FADING;
         }
         break;
     case PLAYSTATE_NAME_ENTRY:
-        if (RankingUpdate(t) == 1) {
-            PlayerGameOver();
+        if (g_pRanking->Update(t) == 1) {
+            g_pPlayer->GameOver();
             m_nPlayState = PLAYSTATE_GAME_OVER;
         }
         break;

@@ -1,8 +1,8 @@
 // PlayGlobals.h: the shared state of the play module and its object pointers.
 //
 // The play objects reach the play scene and each other through the global
-// object pointers below (made and deleted by CPlayScene, null while an
-// object does not exist) and through a few small free functions. The
+// object pointers below (made by CPlayScene's constructor, deleted and
+// nulled by its destructor) and through a few small free functions. The
 // rider's and the camera's shared state lives here too: position, camera
 // arm, eye and target, speed, heading, the freeze flag and the smoothed
 // camera values of the stage frame.
@@ -27,8 +27,6 @@ class CHud;             // the head-up display
 class CInputHistory;    // a recorded-input player
 class CPlayScene;       // the play scene itself (g_pPlayScene, made by the game flow)
 class CPlayerEffect;    // the rider's effects (g_pPlayerEffect, made by the game flow)
-
-struct DeliveryOrder_t;
 
 extern CDeliveryQueue* g_pDeliveryQueue;
 extern CWorld* g_pWorld;
@@ -99,8 +97,6 @@ void SetHudExclamation(int32_t picture);
 // 3 waiting after time over, 4 time over or game over; 0 without a rider.
 int32_t GetRiderState();
 
-// The current order of the delivery queue, or null when there is none.
-DeliveryOrder_t* GetCurrentOrder();
 // Heading in degrees from the rider to the current order's destination;
 // 0 when there is no order.
 float GetDestinationHeading();
@@ -111,7 +107,7 @@ CQXVector GetDestination();
 float GetDestinationDistance();
 
 // Asks the rider for the hand-over animation on the current order's side;
-// answers the request (0 without a rider).
+// answers the request.
 uint32_t StartHandOverAnimation();
 // Writes a collision result code into the movement control's hit direction,
 // which the rider reads as its recoil type.

@@ -10,10 +10,18 @@
 #include "PlayScene.h"
 
 #include "DeliveryOrder.h"
+#include "DeliveryQueue.h"
 #include "GameConfig.h"      // g_pConfig: the difficulty
-#include "PlayObjects.h"
+#include "Hud.h"
+#include "InputHistory.h"
+#include "People.h"
+#include "Player.h"
+#include "Props.h"
+#include "Ranking.h"
 #include "Services.h"        // g_pFade, g_pModelControl, g_pObjControl, g_pFrameTimer, g_pSound
 #include "SoundSlots.h"      // the named sound slots
+#include "Traffic.h"
+#include "TriggerCars.h"
 #include "World.h"
 
 #include "Lumeth.h"
@@ -21,8 +29,6 @@
 #include "QXMath.h"          // fastsqrt
 #include "QXModelControl.h"
 #include "QXObjControl.h"
-
-#include <new>
 
 // ---- globals -------------------------------------------------------------
 
@@ -38,6 +44,9 @@ CHud* g_pHud = nullptr;
 
 CPlayScene* g_pPlayScene = nullptr;
 CPlayerEffect* g_pPlayerEffect = nullptr;
+
+const char g_szHowToHistoryFile[] = "history\\howtogame.his";
+const char g_szDemoHistoryFile[] = "history\\demogame.his";
 
 CQXVector g_vPlayerPos;
 CQXVector g_vPlayerDir;
@@ -100,46 +109,55 @@ CPlayScene::~CPlayScene()
     Destroy();
 }
 
+// A recorded-input player with its file loaded. The player is made even
+// when its file cannot be read: it then plays 2400 idle frames.
+static CInputHistory* LoadInputHistory(const char* path)
+{
+    CInputHistory* history = new CInputHistory;
+    history->Load(path);
+    return history;
+}
+
 // Every play object, in the order the others rely on.
 void CPlayScene::Create()
 {
-    g_pDeliveryQueue = NewDeliveryQueue(kQueueCapacity);
-    g_pWorld = new (std::nothrow) CWorld;
-    g_pTriggerCars = NewTriggerCars();
-    g_pTraffic = NewTraffic(kCarsPerRow, kCarQueueLength);
-    g_pPeople = NewPeople();
-    g_pProps = NewProps();
-    g_pPlayer = NewPlayer();
-    g_pRanking = NewRanking();
-    g_pHud = NewHud();
-    m_pHowToHistory = NewInputHistory("history\\howtogame.his");
-    m_pDemoHistory = NewInputHistory("history\\demogame.his");
+    g_pDeliveryQueue = new CDeliveryQueue(kQueueCapacity);
+    g_pWorld = new CWorld;
+    g_pTriggerCars = new CTriggerCars;
+    g_pTraffic = new CTraffic(kCarsPerRow, kCarQueueLength);
+    g_pPeople = new CPeople;
+    g_pProps = new CProps;
+    g_pPlayer = new CPlayer;
+    g_pRanking = new CRanking;
+    g_pHud = new CHud;
+    m_pHowToHistory = LoadInputHistory(g_szHowToHistoryFile);
+    m_pDemoHistory = LoadInputHistory(g_szDemoHistoryFile);
 }
 
 // Deletes the play objects, last made first.
 void CPlayScene::Destroy()
 {
-    DeleteInputHistory(m_pDemoHistory);
+    delete m_pDemoHistory;
     m_pDemoHistory = nullptr;
-    DeleteInputHistory(m_pHowToHistory);
+    delete m_pHowToHistory;
     m_pHowToHistory = nullptr;
-    DeleteHud(g_pHud);
+    delete g_pHud;
     g_pHud = nullptr;
-    DeleteRanking(g_pRanking);
+    delete g_pRanking;
     g_pRanking = nullptr;
-    DeletePlayer(g_pPlayer);
+    delete g_pPlayer;
     g_pPlayer = nullptr;
-    DeleteProps(g_pProps);
+    delete g_pProps;
     g_pProps = nullptr;
-    DeletePeople(g_pPeople);
+    delete g_pPeople;
     g_pPeople = nullptr;
-    DeleteTraffic(g_pTraffic);
+    delete g_pTraffic;
     g_pTraffic = nullptr;
-    DeleteTriggerCars(g_pTriggerCars);
+    delete g_pTriggerCars;
     g_pTriggerCars = nullptr;
     delete g_pWorld;
     g_pWorld = nullptr;
-    DeleteDeliveryQueue(g_pDeliveryQueue);
+    delete g_pDeliveryQueue;
     g_pDeliveryQueue = nullptr;
 }
 
@@ -169,13 +187,13 @@ void CPlayScene::StartCommon()
 {
     if (g_pFade != nullptr) g_pFade->QxFadeInit(0, 0.1f, 1, 1);
 
-    ResetTriggerCars();
-    ResetTraffic();
-    ResetPeople();
-    ResetProps();
-    ResetPlayer();
-    ResetHud();
-    ResetDeliveryQueue();
+    g_pTriggerCars->Reset();
+    g_pTraffic->Reset();
+    g_pPeople->Reset();
+    g_pProps->Reset();
+    g_pPlayer->Reset();
+    g_pHud->Reset();
+    g_pDeliveryQueue->Reset();
 
     m_nPlayState = PLAYSTATE_PLAY;
     m_nPlayResult = 0;
@@ -211,10 +229,10 @@ void CPlayScene::StartHowToDemo()
 {
     SetSelectedChoices(kDemoCharacter, kDemoSkin, kDemoFoot);
     m_nStageIndex = PLAYSTAGE_HOWTO;
-    if (g_pWorld != nullptr) g_pWorld->SelectMap0();
+    g_pWorld->SelectMap0();
     StartCommon();
-    HudStartMessageOff();
-    RewindInputHistory(m_pHowToHistory);
+    g_pHud->m_bStartMessage = 0;
+    m_pHowToHistory->Rewind();
     m_nHowToPhase = 0;
     m_nHowToPanel = 0;
     m_bTimeCountdown = 1;
@@ -225,11 +243,11 @@ void CPlayScene::StartDemoGame()
 {
     SetSelectedChoices(kDemoCharacter, kDemoSkin, kDemoFoot);
     m_nStageIndex = PLAYSTAGE_1;
-    if (g_pWorld != nullptr) g_pWorld->SelectMap1();
+    g_pWorld->SelectMap1();
     StartCommon();
-    if (g_pWorld != nullptr) g_pWorld->SetupStartAt(kDemoStartPoint);
-    HudStartMessageOff();
-    RewindInputHistory(m_pDemoHistory);
+    g_pWorld->SetupStartAt(kDemoStartPoint);
+    g_pHud->m_bStartMessage = 0;
+    m_pDemoHistory->Rewind();
     m_nDemoPhase = 0;
     m_bTimeCountdown = 1;
 }
@@ -238,7 +256,7 @@ void CPlayScene::StartDemoGame()
 void CPlayScene::StartStage1()
 {
     m_nStageIndex = PLAYSTAGE_1;
-    if (g_pWorld != nullptr) g_pWorld->SelectMap1();
+    g_pWorld->SelectMap1();
     m_nTargetScore = kTargetStage1;
     StartCommon();
 }
@@ -247,7 +265,7 @@ void CPlayScene::StartStage1()
 void CPlayScene::StartStage2()
 {
     m_nStageIndex = PLAYSTAGE_2;
-    if (g_pWorld != nullptr) g_pWorld->SelectMap2();
+    g_pWorld->SelectMap2();
     m_nTargetScore = kTargetStage2;
     StartCommon();
 }
@@ -271,9 +289,16 @@ uint32_t SetFlagBits(uint32_t* flags, uint32_t bits)
     return bits;
 }
 
+// The current order, none while there is no delivery queue (before the
+// play scene is made).
+static DeliveryOrder_t* CurrentOrder()
+{
+    return g_pDeliveryQueue != nullptr ? g_pDeliveryQueue->GetCurrentOrder() : nullptr;
+}
+
 float GetDestinationHeading()
 {
-    DeliveryOrder_t* order = GetCurrentOrder();
+    DeliveryOrder_t* order = CurrentOrder();
     if (order == nullptr || g_pObjControl == nullptr) return 0.0f;
     g_pObjControl->SetPosition(order->destination, g_vPlayerPos);
     return g_pObjControl->GetRotZDegree();
@@ -281,13 +306,13 @@ float GetDestinationHeading()
 
 CQXVector GetDestination()
 {
-    DeliveryOrder_t* order = GetCurrentOrder();
+    DeliveryOrder_t* order = CurrentOrder();
     return order != nullptr ? order->destination : CQXVector(0.0f, 0.0f, 0.0f);
 }
 
 float GetDestinationDistance()
 {
-    DeliveryOrder_t* order = GetCurrentOrder();
+    DeliveryOrder_t* order = CurrentOrder();
     return order != nullptr ? CPlayScene::DistanceToPlayer(order->destination) : 0.0f;
 }
 

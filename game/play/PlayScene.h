@@ -20,8 +20,8 @@
 //
 // Sources: PlayScene.cpp (objects, starts, free functions), PlayFrame.cpp
 // (the stage frame, clocks, score, deliveries, state machine),
-// PlayObjects.cpp (the one call through which each play object is made,
-// reset, stepped and drawn). The demonstration frames (UpdateHowToDemo,
+// PlayObjects.cpp (the free functions the play objects ask the rider and
+// the head-up display through). The demonstration frames (UpdateHowToDemo,
 // UpdateDemoGame, PlayDemoFrame, RunDemoStep) and the wheel feedback
 // (UpdateWheelFeedback) live in the sources of the recorded input and of
 // the wheel force.
@@ -69,6 +69,10 @@ enum PlayVoice_e {
     PLAYVOICE_LATE = 4         // delivered with 7 s or less
 };
 
+// The recordings the two recorded-input players load.
+extern const char g_szHowToHistoryFile[];   // the how-to demonstration
+extern const char g_szDemoHistoryFile[];    // the demonstration game
+
 // ---- the play scene --------------------------------------------------------
 
 class CPlayScene {
@@ -79,10 +83,10 @@ public:
     ~CPlayScene();
 
     // ---- objects (PlayScene.cpp) ----
-    // Makes every play object in order and stores its pointer (null when it
-    // could not be made): delivery queue (34), world, trigger cars, traffic
-    // (5 cars per row, queues of 7), people, props, rider, ranking, head-up
-    // display, the how-to and the demonstration players with their files.
+    // Makes every play object in order and stores its pointer: delivery
+    // queue (34), world, trigger cars, traffic (5 cars per row, queues of
+    // 7), people, props, rider, ranking, head-up display, the how-to and
+    // the demonstration players with their files.
     void Create();
     // Deletes what Create made, in the reverse order, nulling each pointer.
     void Destroy();

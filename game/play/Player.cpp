@@ -19,9 +19,11 @@
 #include "PlayerAnimTable.h"
 #include "PlayerEffect.h"   // CPlayerEffect flags: spark and dust
 #include "ModelTable.h"     // ModelEntry_t, LoadModelTable, FreeModelTable
-#include "PlayGlobals.h"    // shared rider state, select choices, current order
+#include "PlayGlobals.h"    // shared rider state, select choices
 #include "PlayScene.h"      // g_pPlayScene's distance and speed bonus
+#include "PlaySounds.h"     // the voice block and the brake slots
 #include "DeliveryOrder.h"  // the current order's side
+#include "DeliveryQueue.h"  // g_pDeliveryQueue: the current order
 #include "World.h"          // the way type under the rider
 
 #include "GameConfig.h"     // g_pConfig: calibration and tuning
@@ -77,8 +79,10 @@ static const float kShadowLight = 25.0f;       // height of the shadow's light
 
 // Brake sounds: [grass ground][moving][Pimla].
 static const unsigned kBrakeSounds[2][2][2] = {
-    {{373, 379}, {374, 380}},   // other ground: slow, moving
-    {{375, 377}, {376, 378}},   // grass (way type 1): slow, moving
+    {{SND_BRAKE_FIRST, SND_BRAKE_PIMLA},                  // other ground: slow,
+     {SND_BRAKE_FIRST + 1, SND_BRAKE_PIMLA + 1}},         //   moving
+    {{SND_BRAKE_GRASS, SND_BRAKE_PIMLA_GRASS},            // grass (way type 1): slow,
+     {SND_BRAKE_GRASS + 1, SND_BRAKE_PIMLA_GRASS + 1}},   //   moving
 };
 
 // ---- helpers -----------------------------------------------------------------------
@@ -113,7 +117,7 @@ CPlayer::CPlayer()
       m_nCheerLineSlot(0), m_bBrakeSound(0), m_nBrakeSoundSlot(0), m_nSoundEvents(0), m_nDeliveryState(0),
       m_bTrickChosen(0), m_bTrickRequested(0), m_bTrickInProgress(0), m_pTuning(nullptr),
       m_pMotion(nullptr), m_pMotionGroup(nullptr), m_nCharacter(0), m_nFoot(0), m_nSkin(0),
-      m_nVoiceBase(PLAYER_VOICE_FIRST), m_nPrevAction(0), m_nAction(0), m_nEvents(0), m_nAnimRow(0),
+      m_nVoiceBase(SND_RIDER_VOICE_FIRST), m_nPrevAction(0), m_nAction(0), m_nEvents(0), m_nAnimRow(0),
       m_nRequestedRow(0), m_bBlink(0), m_nBlinkPhase(0), m_nBlinkSeconds(0), m_bFootChange(0),
       m_bAnimFinished(0), m_nAnimFrame(0), m_fSlope(0.0f), m_nRecoil(0), m_nSpare(0),
       m_fLastDistance(0.0f), m_fTurn(0.0f), m_nTurnDirection(1)
@@ -160,7 +164,7 @@ void CPlayer::Reset()
     m_fTurn = 0.0f;
     m_nTurnDirection = 1;
     ReadChoices();
-    m_nVoiceBase = PLAYER_VOICE_FIRST + PLAYER_VOICE_STRIDE * m_nCharacter;
+    m_nVoiceBase = SND_RIDER_VOICE_FIRST + SND_VOICE_BLOCK * m_nCharacter;
 }
 
 void CPlayer::Frame(uint32_t t)
@@ -416,7 +420,7 @@ void CPlayer::TimeOver()
 
 uint32_t CPlayer::StartHandOver()
 {
-    const DeliveryOrder_t* order = GetCurrentOrder();
+    const DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
     const uint32_t side = order != nullptr ? order->side : 0;
     m_nEvents = side == 0 ? PLAYER_EVT_HANDOVER0 : PLAYER_EVT_HANDOVER1;
     return m_nEvents;

@@ -75,8 +75,6 @@ enum PlayerDelivery_e : int32_t {
 };
 
 const int PLAYER_CHARACTERS = 4;         // Obrend, Marisk, Pimla, Tovik
-const int PLAYER_VOICE_FIRST = 30;       // voice slots of character c start at 30 + 32c
-const int PLAYER_VOICE_STRIDE = 32;
 const float PLAYER_MODEL_SCALE = 0.13f;  // the rider models' uniform scale
 
 // ---- the rider ---------------------------------------------------------------

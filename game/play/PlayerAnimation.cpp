@@ -22,6 +22,7 @@
 #include "PlayerAnimTable.h"
 #include "PlayGlobals.h"    // SetHudExclamation
 #include "PlayScene.h"      // g_pPlayScene: trick bonus, time-over flag
+#include "PlaySounds.h"      // the voice lines and the rider's effects
 #include "SoundSlots.h"      // the named sound slots
 #include "World.h"          // the way type under the rider
 
@@ -42,15 +43,6 @@ static const uint32_t kBlinkSeconds = 2;        // blinking ends after more than
 static const float kMovingDistance = 1.0f;      // a frame moved more than this counts as moving
 static const float kCoastSlope = -1.0f;         // downhill steeper than this coasts
 
-// Voice offsets from the character's voice base.
-static const int kVoiceDeliveryFirst[4] = {4, 8, 12, 16};   // kinds 1..4, four lines each
-static const int kVoiceCoast = 20;
-static const int kVoiceRide = 21;
-static const int kVoiceTrick = 22;
-static const int kVoiceJump = 23;
-static const int kVoiceHitFirst = 26;
-static const int kVoiceHitEnd = 32;             // exclusive
-
 // Head-up display exclamation pictures.
 static const int32_t kPictureCoast = 0;
 static const int32_t kPictureRide = 1;
@@ -62,9 +54,14 @@ static const int32_t kTrickPointsA = 6000;      // from the second-kind platform
 static const int32_t kTrickPoints = 4000;       // the three random tricks
 
 // Sound-event slots, each {grass (way type 1), any other ground}.
-static const unsigned kStrokeSounds[4][2] = {{368, 367}, {370, 369}, {368, 367}, {366, 365}};   // by character
-static const unsigned kLandSounds[2] = {390, 387};         // landing without a requested trick
-static const unsigned kLandTrickSounds[2] = {388, 385};    // landing with one
+static const unsigned kStrokeSounds[4][2] = {   // by character
+    {SND_STROKE_MID + 1, SND_STROKE_MID},
+    {SND_STROKE_HIGH + 1, SND_STROKE_HIGH},
+    {SND_STROKE_MID + 1, SND_STROKE_MID},
+    {SND_STROKE_LOW + 1, SND_STROKE_LOW},
+};
+static const unsigned kLandSounds[2] = {SND_LAND_PLAIN_GRASS, SND_LAND_PLAIN};        // no trick asked for
+static const unsigned kLandTrickSounds[2] = {SND_LAND_TRICK_GRASS, SND_LAND_TRICK};   // one asked for
 static const unsigned kCrashSound = SND_CRASH;
 static const unsigned kBumpSound = SND_BUMP;
 static const unsigned kGlanceSound = SND_GLANCE;
@@ -273,18 +270,18 @@ void CPlayer::UpdateAnimation(uint32_t t)
                 m_bTrickInProgress = 1;
                 switch (m_nAnimRow) {
                 case PLAYER_ROW_TRICK_A + 1:
-                    AwardTrick(kPictureTrick, kTrickPointsA, kVoiceTrick);
+                    AwardTrick(kPictureTrick, kTrickPointsA, RIDER_LINE_TRICK);
                     m_nRequestedRow = PLAYER_ROW_TRICK_A;
                     break;
                 case PLAYER_ROW_TRICK_B + 1:
                 case PLAYER_ROW_TRICK_C + 1:
                 case PLAYER_ROW_TRICK_D + 1:
                     // From the trick's platform row to its row in the air.
-                    AwardTrick(kPictureTrick, kTrickPoints, kVoiceTrick);
+                    AwardTrick(kPictureTrick, kTrickPoints, RIDER_LINE_TRICK);
                     m_nRequestedRow = m_nAnimRow - 1;
                     break;
                 default:
-                    AwardTrick(kPictureJump, 0, kVoiceJump);
+                    AwardTrick(kPictureJump, 0, RIDER_LINE_JUMP);
                     m_nRequestedRow = PLAYER_ROW_JUMP;
                     break;
                 }
@@ -339,8 +336,8 @@ int CPlayer::PlayDeliveryLine(int32_t kind)
     if (!m_bDeliveryLine) {
         m_bDeliveryLine = 1;
         if (kind >= 1 && kind <= 4) {
-            const int first = kVoiceDeliveryFirst[kind - 1];
-            m_nDeliveryLineSlot = (uint32_t)(m_nVoiceBase + fastRandom(first, first + 4));
+            const int first = RIDER_LINE_DELIVERY + RIDER_LINE_DELIVERY_LINES * (kind - 1);
+            m_nDeliveryLineSlot = (uint32_t)(m_nVoiceBase + fastRandom(first, first + RIDER_LINE_DELIVERY_LINES));
         }
         PlaySlot(m_nDeliveryLineSlot);
         return 1;
@@ -353,7 +350,7 @@ int CPlayer::PlayHitLine()
 {
     if (!m_bIdleLine) {
         m_bIdleLine = 1;
-        m_nIdleLineSlot = (uint32_t)(m_nVoiceBase + fastRandom(kVoiceHitFirst, kVoiceHitEnd));
+        m_nIdleLineSlot = (uint32_t)(m_nVoiceBase + fastRandom(RIDER_LINE_HIT_FIRST, RIDER_LINE_HIT_END));
         PlaySlot(m_nIdleLineSlot);
     } else {
         m_bIdleLine = SlotPlays(m_nIdleLineSlot);
@@ -373,7 +370,7 @@ int CPlayer::PlayCheerLine(uint32_t t)
         if ((uint32_t)(t - s_nCheerTime) > kCoastCheerMs) {
             s_nCheerTime = t;
             SetHudExclamation(kPictureCoast);
-            m_nCheerLineSlot = (uint32_t)(m_nVoiceBase + kVoiceCoast);
+            m_nCheerLineSlot = (uint32_t)(m_nVoiceBase + RIDER_LINE_COAST);
             m_bCheerLine = 1;
             PlaySlot(m_nCheerLineSlot);
         }
@@ -382,7 +379,7 @@ int CPlayer::PlayCheerLine(uint32_t t)
     } else if ((uint32_t)(t - s_nCheerTime) > kRideCheerMs) {
         s_nCheerTime = t;
         SetHudExclamation(kPictureRide);
-        m_nCheerLineSlot = (uint32_t)(m_nVoiceBase + kVoiceRide);
+        m_nCheerLineSlot = (uint32_t)(m_nVoiceBase + RIDER_LINE_RIDE);
         m_bCheerLine = 1;
         PlaySlot(m_nCheerLineSlot);
     }

@@ -13,6 +13,7 @@
 #include "PlayGlobals.h"
 #include "PlayModels.h"      // g_szPlayModels
 #include "PlayScene.h"
+#include "PlaySounds.h"      // the strike, tree and item slots
 #include "ScreenPicture.h"
 #include "Services.h"        // g_pModelControl, g_pObjControl, g_pOptControl, g_pSound
 #include "SoundSlots.h"      // the named sound slots
@@ -171,12 +172,27 @@ struct CollisionSound_t {
     unsigned sound1;
     unsigned sound2;
 };
+static const unsigned kStrike = SND_STRIKE_FIRST;   // a prop struck: kStrike + n
 static const CollisionSound_t kCollisionSounds[] = {
-    {0x2, 422, 0},        {0x10, 426, 427},     {0x20, 429, 430},    {0x40, 431, 432},
-    {0x80, 433, 434},     {0x100, 429, 430},    {0x200, 0, 0},       {0x400, 424, 0},
-    {0x800, 423, 0},      {0x1000, 417, 0},     {0x2000, 421, 0},    {0x4000, 419, 0},
-    {0x8000, 420, 0},     {0x10000, 418, 0},    {0x20000, 446, 0},   {0x40000, 447, 0},
-    {0x80000, 451, 0},    {0x100000, 450, 0},   {0x200000, 449, 0},
+    {0x2, kStrike + 5, 0},
+    {0x10, kStrike + 9, kStrike + 10},
+    {0x20, kStrike + 12, kStrike + 13},
+    {0x40, kStrike + 14, kStrike + 15},
+    {0x80, kStrike + 16, kStrike + 17},
+    {0x100, kStrike + 12, kStrike + 13},
+    {0x200, 0, 0},
+    {0x400, kStrike + 7, 0},
+    {0x800, kStrike + 6, 0},
+    {0x1000, kStrike + 0, 0},
+    {0x2000, kStrike + 4, 0},
+    {0x4000, kStrike + 2, 0},
+    {0x8000, kStrike + 3, 0},
+    {0x10000, kStrike + 1, 0},
+    {0x20000, SND_TREE_BRUSH, 0},
+    {0x40000, SND_TREE_HIT, 0},
+    {0x80000, SND_ITEM_FIRST + 2, 0},
+    {0x100000, SND_ITEM_FIRST + 1, 0},
+    {0x200000, SND_ITEM_FIRST + 0, 0},
 };
 
 // Time of the bird's last counted second; never reset.

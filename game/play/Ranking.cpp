@@ -220,6 +220,12 @@ int CRanking::TryInsert(uint32_t character, uint32_t skin, uint32_t score, const
     return 0;
 }
 
+int CRanking::OfferScore(uint32_t character, uint32_t skin, uint32_t score)
+{
+    const char name[4] = {0, 0, 0, 0};
+    return TryInsert(character, skin, score, name, 0);
+}
+
 void CRanking::StartNameEntry()
 {
     m_nCountdown = RANKING_ENTRY_SECONDS;

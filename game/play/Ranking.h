@@ -61,6 +61,9 @@ public:
     // drops out), and marks that slot for the name entry:
     // 1 when a slot was taken, 0 (nothing changed) otherwise.
     int TryInsert(uint32_t character, uint32_t skin, uint32_t score, const char name[4], uint32_t mark);
+    // The score of a game that ended, offered as the play scene offers it:
+    // an empty name (entered afterwards) and mark picture 0.
+    int OfferScore(uint32_t character, uint32_t skin, uint32_t score);
     // Starts the name entry of the marked slot: countdown 20, no pending
     // sounds, not finished.
     void StartNameEntry();

@@ -11,6 +11,7 @@
 
 #include "PlayGlobals.h"
 #include "PlayScene.h"
+#include "PlaySounds.h"      // the engine, honk and horn slots
 #include "Services.h"        // g_pModelControl, g_pObjControl, g_pOptControl, g_pSound
 #include "TriggerCars.h"     // g_aCarModels, PlayCarHorn
 #include "World.h"
@@ -60,7 +61,7 @@ static const float kBackProcessAngle = 80.0f;  // extra turn of a rotate slide
 static const float kNoCar = 10000.0f;          // nearest distance when no car is near
 static const long kSilence = -10000;
 static const float kVolumePerUnit = -7.0f;     // hundredths of a decibel per unit
-static const unsigned kFirstCollisionHorn = 438;   // the collision horn after a reset
+static const unsigned kFirstCollisionHorn = SND_HORN_LORRY;   // the collision horn after a reset
 
 // ---- engine sound classes ----------------------------------------------------
 
@@ -81,10 +82,10 @@ static int EngineClass(uint32_t kind)
 }
 
 // Slot ranges [lo, hi) of the engine loops and the blocked honks by class.
-static const int kEngineSlotLo[3] = {410, 404, 400};
-static const int kEngineSlotHi[3] = {414, 410, 404};
-static const int kBlockedHornLo[3] = {398, 394, 391};
-static const int kBlockedHornHi[3] = {400, 398, 394};
+static const int kEngineSlotLo[3] = {SND_ENGINE_SCOOTER, SND_ENGINE_CAR, SND_ENGINE_LORRY};
+static const int kEngineSlotHi[3] = {SND_ENGINE_END, SND_ENGINE_SCOOTER, SND_ENGINE_CAR};
+static const int kBlockedHornLo[3] = {SND_BLOCKED_SCOOTER, SND_BLOCKED_CAR, SND_BLOCKED_LORRY};
+static const int kBlockedHornHi[3] = {SND_BLOCKED_END, SND_BLOCKED_SCOOTER, SND_BLOCKED_CAR};
 
 // ---- car queue -------------------------------------------------------------
 

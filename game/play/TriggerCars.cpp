@@ -12,6 +12,7 @@
 
 #include "PlayGlobals.h"
 #include "PlayScene.h"
+#include "PlaySounds.h"      // the horn slots
 #include "Services.h"        // g_pModelControl, g_pOptControl, g_pSound
 #include "World.h"
 
@@ -80,13 +81,13 @@ unsigned int CarHornSlot(uint32_t kind, float moved)
     case 1:
     case 2:
     case 4:
-        base = 441;
+        base = SND_HORN_SCOOTER;
         break;
     case 3:
-        base = 438;
+        base = SND_HORN_LORRY;
         break;
     default:   // kinds 0, 5 and 6
-        base = 435;
+        base = SND_HORN_CAR;
         break;
     }
     if (moved > 1.0f) return base + 2;

@@ -28,6 +28,10 @@
 
 // ---- static tables ---------------------------------------------------------------
 
+const char g_szMapDirectory[] = "GL\\MAP\\";
+const char g_szSkyFile[] = "GL\\MAP\\MEDIA\\SKY.QX3";
+const char g_szTrainFile[] = "GL\\MAP\\MEDIA\\TRAIN.QX3";
+
 const MapFiles_t g_aMapFiles[WORLD_MAP_COUNT] = {
     {"map00.map", "map00.cam", {"map00.opt", nullptr, nullptr, nullptr, nullptr, nullptr}},
     {"map10.map", "map10.cam",
@@ -53,9 +57,6 @@ Train_t g_aTrains[WORLD_TRAIN_COUNT] = {
 
 // ---- constants -------------------------------------------------------------------
 
-static const char kMapDirectory[] = "GL\\MAP\\";           // every map file lies here
-static const char kSkyFile[] = "GL\\MAP\\MEDIA\\SKY.QX3";
-static const char kTrainFile[] = "GL\\MAP\\MEDIA\\TRAIN.QX3";
 static const float kAspect = 1.3334f;        // 640 x 480
 static const float kNearPlane = 1.0f;
 static const float kFarPlane = 2000.0f;
@@ -80,7 +81,7 @@ static MAP_UPDATA_t s_update;
 // "GL\MAP\" joined to a file name.
 static void MapPath(char* out, size_t size, const char* file)
 {
-    snprintf(out, size, "%s%s", kMapDirectory, file);
+    snprintf(out, size, "%s%s", g_szMapDirectory, file);
 }
 
 // Drops the records of an option's earlier file, so loading it again gives
@@ -164,8 +165,8 @@ void CWorld::Load()
 
     delete m_pSky;
     delete m_pTrain;
-    m_pSky = LoadWorldModel(kSkyFile);
-    m_pTrain = LoadWorldModel(kTrainFile);
+    m_pSky = LoadWorldModel(g_szSkyFile);
+    m_pTrain = LoadWorldModel(g_szTrainFile);
 }
 
 // Deletes the models, the train vectors and the maps with their walks.

@@ -122,6 +122,9 @@ private:
 
 // ---- static tables ------------------------------------------------------------
 
+extern const char g_szMapDirectory[];   // every file of g_aMapFiles lies here
+extern const char g_szSkyFile[];        // the sky model
+extern const char g_szTrainFile[];      // the train model
 extern const MapFiles_t g_aMapFiles[WORLD_MAP_COUNT];
 extern WorldMap_t g_aWorldMaps[WORLD_MAP_COUNT];
 extern CQXOption g_aMap0Options[1];

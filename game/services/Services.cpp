@@ -5,6 +5,7 @@
 // start-up in the same process finds everything as a new process does.
 #include "Services.h"
 
+#include "FontFiles.h"       // g_szFontFiles: the fonts' atlases
 #include "FrameClock.h"      // FrameClock_t, FrameClock_Start
 #include "GameConfig.h"      // CGameConfig
 
@@ -81,7 +82,7 @@ static void MakeEngine(uint32_t set)
 static void MakeGridFont()
 {
     g_pFont = new CQXFont;
-    g_pFont->fontLoad("gl\\fonts\\ascii.tga");
+    g_pFont->fontLoad(g_szFontFiles[FONT_FILE_GRID]);
     g_pFont->fontSize(16, 16);
     g_pFont->fontSetGap(16);
 }
@@ -89,18 +90,18 @@ static void MakeGridFont()
 static void MakeTextFonts()
 {
     g_pFontText = new CQXFontEx;
-    g_pFontText->Load("gl\\fonts\\ascii27.tga");
+    g_pFontText->Load(g_szFontFiles[FONT_FILE_TEXT]);
     g_pFontText->Init(81, CQXVertex2<short>(256, 256), CQXVertex2<short>(250, 216), CQXVertex2<short>(10, 8),
                       s_szTextChars);
 
     g_pFontNum = new CQXFontEx;
-    g_pFontNum->Load("gl\\fonts\\num57.tga");
+    g_pFontNum->Load(g_szFontFiles[FONT_FILE_NUM]);
     g_pFontNum->Init(11, CQXVertex2<short>(256, 256), CQXVertex2<short>(224, 201), CQXVertex2<short>(4, 3),
                      s_szDigits);
     g_pFontNum->SetOutLine(1);
 
     g_pFontDigit = new CQXFontEx;
-    g_pFontDigit->Load("gl\\fonts\\Digit.tga");
+    g_pFontDigit->Load(g_szFontFiles[FONT_FILE_DIGIT]);
     g_pFontDigit->Init(11, CQXVertex2<short>(128, 64), CQXVertex2<short>(128, 64), CQXVertex2<short>(8, 2),
                        s_szDigits);
 }

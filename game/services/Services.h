@@ -46,7 +46,7 @@ enum ServiceSet_e {
     SERVICE_GL = 0x001,           // the engine's GL defaults and extension entry points, lighting off
     SERVICE_MATHS = 0x002,        // the engine's maths tables
     SERVICE_TEXTURES = 0x004,     // g_pTextureData
-    SERVICE_GRID_FONT = 0x008,    // g_pFont on "gl\fonts\ascii.tga"
+    SERVICE_GRID_FONT = 0x008,    // g_pFont
     SERVICE_TEXT_FONTS = 0x010,   // g_pFontText, g_pFontNum, g_pFontDigit
     SERVICE_FADE = 0x020,         // g_pFade
     SERVICE_DRAW25D = 0x040,      // g_pDraw25D

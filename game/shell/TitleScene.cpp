@@ -41,7 +41,7 @@ ModelEntry_t g_TitleSubCharacters[TITLE_PARADE_CHARACTERS] = {
 
 const char g_szTitleParadeDirectory[] = "GL\\TITLE\\SUB\\";
 static const unsigned kLogoSound = SND_LOGO;
-static const unsigned kTitleCall = 0;           // the title call, at background frame 30
+static const unsigned kTitleCall = SND_TITLE_CALL;   // the title call, at background frame 30
 static const uint32_t kTitleCallFrame = 30;
 static const int kTitleMusic = 0;
 static const uint32_t kLogoStepMs = 32;         // a logo step needs more than this

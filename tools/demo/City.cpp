@@ -15,6 +15,7 @@
 
 #include "CityLayout.h"
 #include "CityPlaces.h"
+#include "DemoKit.h"          // qxd_TreePath
 
 #include "CamWriter.h"
 #include "ChunkWriter.h"
@@ -23,6 +24,8 @@
 #include "MapWriter.h"
 #include "ModelDrawWriter.h"
 #include "SceneMapWriter.h"   // qxt_BinFile, qxt_PlaceNode
+
+#include "World.h"            // the map files, the sky and the train the game loads
 
 #include <algorithm>
 #include <cmath>
@@ -232,7 +235,8 @@ bool WriteTextures()
         {"shop3.tga", ShopTexture(3)}, {"ramp.tga", MakeRamp(0)},
     };
     for (auto& f : files) {
-        const std::string path = std::string("gl/map/Image/") + f.name;
+        // A map's textures lie in the "Image" folder beside it.
+        const std::string path = qxd_TreePath(g_szMapDirectory) + "Image/" + f.name;
         if (!qxt_WriteFile(path, qxt_MakeTGA(f.image.w, f.image.h, 24, f.image.px))) {
             std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
             return false;
@@ -617,10 +621,10 @@ bool WriteSkyAndTrain()
 {
     // The sky: a box around the rider, its faces seen from inside, blue
     // above and hazy towards the horizon; the ground band below is hidden.
-    const bool sky = WriteBoxModel("gl/map/media/sky.qx3",
+    const bool sky = WriteBoxModel(qxd_TreePath(g_szSkyFile),
                                    {{-1700, -1700, -200, 1700, 1700, 1400, 1, 0.55f, 0.72f, 0.95f}});
     // The train: two carriages along the y axis with a darker roof.
-    const bool train = WriteBoxModel("gl/map/media/train.qx3",
+    const bool train = WriteBoxModel(qxd_TreePath(g_szTrainFile),
                                      {{-9, -60, 0, 9, -2, 22, 0, 0.75f, 0.15f, 0.12f},
                                       {-9, 2, 0, 9, 60, 22, 0, 0.75f, 0.15f, 0.12f},
                                       {-8, -59, 22, 8, 59, 25, 0, 0.3f, 0.3f, 0.32f}});
@@ -665,9 +669,13 @@ bool WriteMap(int map)
     CamWriter cam;
     WriteStarts(c, map, cam);
 
-    const std::string base = std::string("gl/map/") + city.stem;
-    if (!c.map.save(base + ".map") || !qxt_WriteFile(base + ".bin", VisibilityFile(c)) || !cam.save(base + ".cam")) {
-        std::fprintf(stderr, "%s: cannot write the map's files\n", base.c_str());
+    // The map's visibility records lie beside it, under its name with ".bin".
+    const MapFiles_t& files = g_aMapFiles[map];
+    const std::string path = qxd_TreePath(g_szMapDirectory, files.map);
+    const std::string bin = path.substr(0, path.rfind('.')) + ".bin";
+    if (!c.map.save(path) || !qxt_WriteFile(bin, VisibilityFile(c)) ||
+        !cam.save(qxd_TreePath(g_szMapDirectory, files.camera))) {
+        std::fprintf(stderr, "%s: cannot write the map's files\n", path.c_str());
         return false;
     }
     return qxd_WriteCityPlaces(map);

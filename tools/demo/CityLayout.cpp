@@ -163,7 +163,6 @@ public:
 qxd_City Map0()
 {
     Builder b;
-    b.city.stem = "map00";
     b.city.ox = 0.0f;
     b.city.oy = 0.0f;
     b.city.ux = 0.0f;
@@ -187,7 +186,6 @@ qxd_City Map0()
 qxd_City Map2()
 {
     Builder b;
-    b.city.stem = "map20";
     b.city.ox = 0.0f;
     b.city.oy = 0.0f;
     b.city.ux = 0.0f;
@@ -233,7 +231,6 @@ qxd_City Map2()
 qxd_City Map1()
 {
     Builder b;
-    b.city.stem = "map10";
     // Road 67 runs from K to L; the frame's origin is L, its s axis points
     // from L to K and t runs to the axis's right.
     const P2 d67 = Unit(Sub(kRoad67Last, kRoad67First));

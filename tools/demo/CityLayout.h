@@ -67,7 +67,6 @@ struct qxd_Ramp {
 
 // A city map.
 struct qxd_City {
-    const char* stem;                     // "map00", "map10", "map20"
     std::vector<qxd_Crossing> crossings;
     std::vector<qxd_Street> streets;
     float ox, oy, ux, uy;                 // the frame its buildings stand square to

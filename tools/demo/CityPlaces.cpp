@@ -12,7 +12,7 @@
 #include "CityPlaces.h"
 
 #include "CityLayout.h"
-#include "DemoKit.h"      // qxd_Rng
+#include "DemoKit.h"      // qxd_Rng, qxd_TreePath
 #include "RoadLayout.h"
 
 #include "MapWriter.h"
@@ -20,6 +20,7 @@
 #include "RoadNetwork.h"
 #include "Props.h"
 #include "TriggerCars.h"
+#include "World.h"        // g_aMapFiles: the option layers the game loads
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ static const uint16_t kExitType = 9999;         // where a receiver walks off to
 static const uint16_t kCarTargetType = 9998;    // where a trigger car drives to
 static const float kLane = 12.0f;               // right-hand lane, from the street's middle
 static const float kWalk = QXD_STREET_HALF + 0.5f * QXD_SIDEWALK;   // sidewalk, from the middle
-static const int kLayerCounts[QXD_CITY_MAPS] = {1, 6, 5};
+static_assert(QXD_CITY_MAPS == WORLD_MAP_COUNT, "one city for each of the game's maps");
 // The least of a parcel's base time (seconds) a run gives after some
 // deliveries, and the share of its time a keyboard rider may need.
 static const float kLeastBase = 10.0f;
@@ -318,7 +319,8 @@ std::vector<qxd_StartPoint> qxd_CityStarts(int map, int count)
 bool qxd_WriteCityPlaces(int map)
 {
     const qxd_City& c = qxd_CityOf(map);
-    for (int layer = 0; layer < kLayerCounts[map]; layer++) {
+    const MapFiles_t& files = g_aMapFiles[map];
+    for (int layer = 0; layer < WORLD_LAYER_MAX && files.options[layer] != nullptr; layer++) {
         qxd_Rng rng(static_cast<uint32_t>(1000 * map + 17 * layer + 5));
         Layer L;
         if (layer == 0) {
@@ -327,9 +329,7 @@ bool qxd_WriteCityPlaces(int map)
         } else {
             PlaceItemsAndCars(L, c, rng, 4, 3);
         }
-        char stem[8];
-        std::snprintf(stem, sizeof(stem), "%.4s", c.stem);   // "map0", "map1", "map2"
-        const std::string path = std::string("gl/map/") + stem + std::to_string(layer) + ".opt";
+        const std::string path = qxd_TreePath(g_szMapDirectory, files.options[layer]);
         if (!L.opt.save(path)) {
             std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
             return false;

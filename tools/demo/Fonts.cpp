@@ -20,7 +20,9 @@
 #include "FontsLayout.h"
 #include "TextRaster.h"
 
-#include "QXFont.h"   // CQXFont::GetSubreplen: the grid font's width table
+#include "DemoKit.h"     // qxd_TreePath
+#include "FontFiles.h"   // g_szFontFiles: the files the game loads
+#include "QXFont.h"      // CQXFont::GetSubreplen: the grid font's width table
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +33,12 @@ const char g_szDemoTextFontChars[] =
     "abcdefghijklmnopqrstuvwxyz'!?\"ABCDEFGHIJKLMNOPQRSTUVWXYZ$+~/0123456789.,#%()=";
 const char g_szDemoDigitChars[] = "0123456789";
 
-const DemoFontAtlas_t g_DemoFontAtlases[DEMO_FONT_COUNT] = {
-    // path, texture, used area, columns x rows, characters (null: the cell is the code)
-    {"gl/fonts/ascii.tga", 512, 512, 512, 512, 16, 16, nullptr},
-    {"gl/fonts/ascii27.tga", 256, 256, 250, 216, 10, 8, g_szDemoTextFontChars},
-    {"gl/fonts/num57.tga", 256, 256, 224, 201, 4, 3, g_szDemoDigitChars},
-    {"gl/fonts/digit.tga", 128, 64, 128, 64, 8, 2, g_szDemoDigitChars},
+const DemoFontAtlas_t g_DemoFontAtlases[FONT_FILE_COUNT] = {
+    // by row: texture, used area, columns x rows, characters (null: the cell is the code)
+    {512, 512, 512, 512, 16, 16, nullptr},
+    {256, 256, 250, 216, 10, 8, g_szDemoTextFontChars},
+    {256, 256, 224, 201, 4, 3, g_szDemoDigitChars},
+    {128, 64, 128, 64, 8, 2, g_szDemoDigitChars},
 };
 
 namespace {
@@ -50,7 +52,7 @@ struct GlyphStyle {
     bool centred;          // centred across the cell (texture fonts) or set at its left
 };
 
-const GlyphStyle kStyles[DEMO_FONT_COUNT] = {
+const GlyphStyle kStyles[FONT_FILE_COUNT] = {
     {QXD_SANS_BOLD, 0.68f, 0.19f, 0.0f, false},
     {QXD_SANS_BOLD, 0.58f, 0.22f, 0.60f, true},
     {QXD_SANS_BOLD, 0.70f, 0.15f, 0.68f, true},
@@ -73,8 +75,8 @@ bool FitGlyph(qxd_Face face, unsigned code, float size, float xScale, float maxI
     return true;
 }
 
-// One atlas into its image.
-bool WriteAtlas(const DemoFontAtlas_t& a, const GlyphStyle& s)
+// One atlas into its image, saved at path.
+bool WriteAtlas(const DemoFontAtlas_t& a, const GlyphStyle& s, const std::string& path)
 {
     qxd_Image image(a.width, a.height, {255, 255, 255, 0});
     const float cellW = static_cast<float>(a.usedWidth) / a.columns;
@@ -110,7 +112,7 @@ bool WriteAtlas(const DemoFontAtlas_t& a, const GlyphStyle& s)
             maxInk = std::max(2.0f, cellW * (nominal - 1) / 16.0f);
         }
         if (!FitGlyph(s.face, code, size, xScale, maxInk, g)) {
-            std::fprintf(stderr, "make-demo-assets: the font has no glyph for '%c' (%s)\n", code, a.path);
+            std::fprintf(stderr, "make-demo-assets: the font has no glyph for '%c' (%s)\n", code, path.c_str());
             return false;
         }
         const int baseline = static_cast<int>(std::lround(y0 + cellH * (1.0f - s.baselineShare)));
@@ -126,7 +128,7 @@ bool WriteAtlas(const DemoFontAtlas_t& a, const GlyphStyle& s)
                              static_cast<int>(std::floor(y0 + cellH)) - 1};
         image.PutGlyphCoverage(g, pen, baseline, clip);
     }
-    return image.Save(a.path);
+    return image.Save(path);
 }
 
 }   // namespace
@@ -135,6 +137,7 @@ bool qxd_WriteFonts()
 {
     if (!qxd_FontsReady()) return false;
     bool ok = true;
-    for (int i = 0; i < DEMO_FONT_COUNT; i++) ok = WriteAtlas(g_DemoFontAtlases[i], kStyles[i]) && ok;
+    for (int i = 0; i < FONT_FILE_COUNT; i++)
+        ok = WriteAtlas(g_DemoFontAtlases[i], kStyles[i], qxd_TreePath(g_szFontFiles[i])) && ok;
     return ok;
 }

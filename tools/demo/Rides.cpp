@@ -20,6 +20,7 @@
 // about its centre.
 #include "CityLayout.h"       // the streets of the maps
 #include "DemoAssets.h"
+#include "DemoKit.h"            // qxd_TreePath
 
 #include "FileWrite.h"       // qxt_WriteFile, qxt_MakeDirs
 #include "HistoryWriter.h"   // qxt_HisBytes
@@ -30,7 +31,7 @@
 #include "InputHistory.h"    // CInputHistory, HISTORY_MAX_FRAMES
 #include "MainWindow.h"      // StartGame, FrameTick, g_hWnd
 #include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, g_fSpeed
-#include "PlayScene.h"       // g_pPlayScene
+#include "PlayScene.h"       // g_pPlayScene, the recordings' files
 #include "World.h"           // g_pWorld
 
 #include "PlatformCounter.h"
@@ -71,8 +72,8 @@ struct Run {
 // constants
 
 static const Run kRuns[] = {
-    {"history/howtogame.his", ATTRACT_HOWTO_RUN, true},
-    {"history/demogame.his", ATTRACT_DEMO_GAME, false},
+    {g_szHowToHistoryFile, ATTRACT_HOWTO_RUN, true},
+    {g_szDemoHistoryFile, ATTRACT_DEMO_GAME, false},
 };
 
 // The wheel's factory centre, and how far the autopilot turns it at most.
@@ -316,10 +317,11 @@ qxt_HisRecord qxd_AutopilotSample(qxd_Autopilot& a, int map, bool howTo, uint32_
 }
 
 // Writes the records of a run.
-static bool WriteRide(const char* path, const std::vector<qxt_HisRecord>& records)
+static bool WriteRide(const char* file, const std::vector<qxt_HisRecord>& records)
 {
+    const std::string path = qxd_TreePath(file);
     if (qxt_WriteFile(path, qxt_HisBytes(records))) return true;
-    std::fprintf(stderr, "make-demo-assets: cannot write \"%s\"\n", path);
+    std::fprintf(stderr, "make-demo-assets: cannot write \"%s\"\n", path.c_str());
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "SoundsSynth.h"
 
 #include "FileWrite.h"    // qxt_WriteFile
+#include "PlaySounds.h"   // the blocks and ranges the play objects play
 #include "SoundSlots.h"   // the slots the game names
 #include "SoundTable.h"   // g_SoundTable
 #include "WavWriter.h"    // qxt_Wav16
@@ -32,17 +33,17 @@ namespace {
 // Who speaks a voice slot, and which line of its block it is.
 struct VoiceSlot {
     qxd_Speaker speaker;
-    int line;        // the slot's place in its block of 32
+    int line;        // the slot's place in its block (the narration's slot itself)
     int block;       // 0 the narration, 1 to 4 the characters, 5 to 10 the passer-by sets
 };
+
+// The first block of the passer-by sets.
+const int kFirstPeopleBlock = 1 + (SND_PEOPLE_VOICE_FIRST - SND_RIDER_VOICE_FIRST) / SND_VOICE_BLOCK;
 
 }   // namespace
 
 // ---------------------------------------------------------------------------
 // constants
-
-// The first slot of the effects; below it every slot is a voice.
-static const unsigned kFirstEffect = 350;
 
 // The speakers: the announcer, the four characters (Obrend, Marisk, Pimla,
 // Tovik) and the passer-by sets in the table's order (teenage boy, teenage
@@ -93,16 +94,16 @@ static float SpeakLine(qxd_Buffer& b, float start, const qxd_Speaker& who, qxd_R
     return t;
 }
 
-// Who speaks slot, from the folder of its path; false for an effect.
+// Who speaks slot, from the block it lies in; false for an effect.
 static bool VoiceOf(unsigned slot, VoiceSlot& v)
 {
-    if (slot >= kFirstEffect) return false;
-    if (slot < 30) {
+    if (slot >= SND_VOICE_END) return false;
+    if (slot < SND_RIDER_VOICE_FIRST) {
         v.block = 0;
         v.line = static_cast<int>(slot);
     } else {
-        v.block = 1 + static_cast<int>((slot - 30) / 32);
-        v.line = static_cast<int>((slot - 30) % 32);
+        v.block = 1 + static_cast<int>((slot - SND_RIDER_VOICE_FIRST) / SND_VOICE_BLOCK);
+        v.line = static_cast<int>((slot - SND_RIDER_VOICE_FIRST) % SND_VOICE_BLOCK);
     }
     v.speaker = kSpeakers[v.block];
     return true;
@@ -149,26 +150,26 @@ static qxd_Buffer VoiceLine(const VoiceSlot& v, qxd_Rng& rng)
     qxd_Buffer b = qxd_Silence(0.03f);
     const qxd_Speaker& who = v.speaker;
     const int n = v.line;
-    const bool passerBy = v.block >= 5;
+    const bool passerBy = v.block >= kFirstPeopleBlock;
     if (!passerBy) {
-        if (n < 4) SpeakLine(b, 0.03f, who, rng, 2, 0.16f, 1.1f, 1.25f, 0.8f);   // short calls
-        else if (n < 20) {   // delivery lines: four kinds, each with its own tune
-            const int kind = (n - 4) / 4;
+        if (n < RIDER_LINE_DELIVERY) SpeakLine(b, 0.03f, who, rng, 2, 0.16f, 1.1f, 1.25f, 0.8f);   // short calls
+        else if (n < RIDER_LINE_COAST) {   // delivery lines: four kinds, each with its own tune
+            const int kind = (n - RIDER_LINE_DELIVERY) / RIDER_LINE_DELIVERY_LINES;
             const float from[] = {1.1f, 1.3f, 1.0f, 0.95f};
             const float to[] = {1.2f, 1.5f, 1.2f, 0.75f};
             SpeakLine(b, 0.03f, who, rng, 3 + n % 3, 0.15f, from[kind], to[kind], 0.8f);
-        } else if (n == 20) SpeakLine(b, 0.03f, who, rng, 1, 0.7f, 1.0f, 1.8f, 0.9f);   // coasting cheer
-        else if (n == 21) SpeakLine(b, 0.03f, who, rng, 2, 0.3f, 1.3f, 1.6f, 0.9f);     // riding cheer
-        else if (n == 22) SpeakLine(b, 0.03f, who, rng, 3, 0.14f, 1.5f, 1.9f, 0.9f);    // trick line
-        else if (n == 23) SpeakLine(b, 0.03f, who, rng, 1, 0.14f, 1.3f, 1.5f, 0.9f);    // jump: "hup"
-        else if (n < 26) SpeakLine(b, 0.03f, who, rng, 2, 0.2f, 1.0f, 1.1f, 0.8f);
-        else SpeakLine(b, 0.03f, who, rng, 1, 0.16f + 0.02f * (n - 26), 1.5f, 0.9f, 0.95f);   // hit lines
+        } else if (n == RIDER_LINE_COAST) SpeakLine(b, 0.03f, who, rng, 1, 0.7f, 1.0f, 1.8f, 0.9f);   // coasting cheer
+        else if (n == RIDER_LINE_RIDE) SpeakLine(b, 0.03f, who, rng, 2, 0.3f, 1.3f, 1.6f, 0.9f);     // riding cheer
+        else if (n == RIDER_LINE_TRICK) SpeakLine(b, 0.03f, who, rng, 3, 0.14f, 1.5f, 1.9f, 0.9f);   // trick line
+        else if (n == RIDER_LINE_JUMP) SpeakLine(b, 0.03f, who, rng, 1, 0.14f, 1.3f, 1.5f, 0.9f);    // jump: "hup"
+        else if (n < RIDER_LINE_HIT_FIRST) SpeakLine(b, 0.03f, who, rng, 2, 0.2f, 1.0f, 1.1f, 0.8f);
+        else SpeakLine(b, 0.03f, who, rng, 1, 0.16f + 0.02f * (n - RIDER_LINE_HIT_FIRST), 1.5f, 0.9f, 0.95f);   // hit lines
         return b;
     }
-    if (n < 5) SpeakLine(b, 0.03f, who, rng, 3 + n % 3, 0.15f, 1.0f, 1.1f, 0.8f);        // talk lines
-    else if (n < 22) SpeakLine(b, 0.03f, who, rng, 3 + n % 4, 0.15f, 1.05f, 0.95f, 0.8f);
-    else if (n < 26) SpeakLine(b, 0.03f, who, rng, 2, 0.28f, 1.2f, 1.5f, 0.95f);         // calls: "hey!"
-    else SpeakLine(b, 0.03f, who, rng, 1, 0.2f, 1.8f, 1.4f, 0.95f);                     // startled
+    if (n < PEOPLE_LINE_TALK2) SpeakLine(b, 0.03f, who, rng, 3 + n % 3, 0.15f, 1.0f, 1.1f, 0.8f);   // a sender's talk
+    else if (n < PEOPLE_LINE_TALK_END) SpeakLine(b, 0.03f, who, rng, 3 + n % 4, 0.15f, 1.05f, 0.95f, 0.8f);
+    else if (n < PEOPLE_LINE_CALL_END) SpeakLine(b, 0.03f, who, rng, 2, 0.28f, 1.2f, 1.5f, 0.95f);   // calls: "hey!"
+    else SpeakLine(b, 0.03f, who, rng, 1, 0.2f, 1.8f, 1.4f, 0.95f);                                 // startled
     return b;
 }
 
@@ -303,12 +304,69 @@ static void Skid(qxd_Buffer& b, bool grass, float length, float squeal, qxd_Rng&
     qxd_AddTone(b, 0.0f, length, t);
 }
 
+// True when slot lies in [first, end).
+static bool In(unsigned slot, unsigned first, unsigned end)
+{
+    return slot >= first && slot < end;
+}
+
+// A slot of one of the play objects' ranges, by what the game plays it for;
+// false for a slot outside them.
+static bool RangeEffect(unsigned slot, qxd_Rng& rng, qxd_Buffer& b, bool& loop)
+{
+    if (In(slot, SND_STROKE_FIRST, SND_STROKE_END)) {   // pedal strokes: other ground, then grass
+        const bool grass = (slot - SND_STROKE_FIRST) % 2 == 1;
+        const float pitch = 1.0f + 0.15f * ((slot - SND_STROKE_FIRST) / 2);
+        Whoosh(b, 0.0f, 0.18f, grass ? 800.0f * pitch : 2500.0f * pitch, grass ? 300.0f : 900.0f, rng, 0.5f);
+        qxd_AddTone(b, 0.0f, 0.08f, MakeTone(160.0f * pitch, 90.0f, QXD_SINE, 0.4f, 0.002f, 30.0f, 0.02f));
+    } else if (In(slot, SND_BRAKE_FIRST, SND_BRAKE_END)) {   // brakes: slow, then moving
+        const bool grass = In(slot, SND_BRAKE_GRASS, SND_BRAKE_PIMLA);
+        const bool fast = (slot - SND_BRAKE_FIRST) % 2 == 1;
+        Skid(b, grass, fast ? 0.9f : 0.45f, 1800.0f + 150.0f * (slot - SND_BRAKE_FIRST), rng);
+    } else if (In(slot, SND_LAND_FIRST, SND_LAND_END)) {   // landings; a trick's with a ding
+        const bool grass = slot >= SND_LAND_GRASS_FIRST;
+        Thud(b, 0.0f, grass ? 70.0f : 110.0f, 0.3f, 0.8f, rng);
+        if (slot == SND_LAND_TRICK || slot == SND_LAND_TRICK_GRASS) Bell(b, 0.05f, 1568.0f, 0.4f, 0.3f);
+        if (grass) qxd_AddNoise(b, 0.0f, 0.25f, MakeNoise(0.3f, 1500.0f, 300.0f, 0.005f, 12.0f, 0.05f), rng);
+    } else if (In(slot, SND_BLOCKED_LORRY, SND_BLOCKED_CAR)) {   // a blocked lorry honks on
+        Horn(b, 98.0f + 8.0f * (slot - SND_BLOCKED_LORRY), 0.35f, 2, 0.12f);
+    } else if (In(slot, SND_BLOCKED_CAR, SND_BLOCKED_SCOOTER)) {   // a blocked car honks on
+        Horn(b, 220.0f + 25.0f * (slot - SND_BLOCKED_CAR), 0.18f, 3, 0.08f);
+    } else if (In(slot, SND_BLOCKED_SCOOTER, SND_BLOCKED_END)) {   // a blocked scooter beeps on
+        Horn(b, 440.0f + 60.0f * (slot - SND_BLOCKED_SCOOTER), 0.1f, 4, 0.06f);
+    } else if (In(slot, SND_ENGINE_LORRY, SND_ENGINE_CAR)) {   // lorry engines
+        Engine(b, 42.0f + 5.0f * (slot - SND_ENGINE_LORRY), 0.35f, rng);
+        loop = true;
+    } else if (In(slot, SND_ENGINE_CAR, SND_ENGINE_SCOOTER)) {   // car engines
+        Engine(b, 72.0f + 7.0f * (slot - SND_ENGINE_CAR), 0.2f, rng);
+        loop = true;
+    } else if (In(slot, SND_ENGINE_SCOOTER, SND_ENGINE_END)) {   // scooter engines
+        Engine(b, 128.0f + 12.0f * (slot - SND_ENGINE_SCOOTER), 0.1f, rng);
+        loop = true;
+    } else if (In(slot, SND_STRIKE_FIRST, SND_STRIKE_END)) {   // props struck: materials in turn, each its own pitch
+        Strike(b, static_cast<int>(slot - SND_STRIKE_FIRST), 400.0f + 37.0f * (slot - SND_STRIKE_FIRST), rng);
+    } else if (In(slot, SND_HORN_CAR, SND_HORN_LORRY)) {   // a car's horn, longer the faster the rider
+        Horn(b, 233.0f, 0.15f + 0.15f * (slot - SND_HORN_CAR), 1 + (slot == SND_HORN_CAR + 2), 0.08f);
+    } else if (In(slot, SND_HORN_LORRY, SND_HORN_SCOOTER)) {   // a lorry's horn
+        Horn(b, 110.0f, 0.25f + 0.2f * (slot - SND_HORN_LORRY), 1, 0.1f);
+    } else if (In(slot, SND_HORN_SCOOTER, SND_HORN_END)) {   // a scooter's horn
+        Horn(b, 523.0f, 0.08f + 0.04f * (slot - SND_HORN_SCOOTER), 2 + static_cast<int>(slot - SND_HORN_SCOOTER), 0.05f);
+    } else if (In(slot, SND_ITEM_FIRST, SND_ITEM_END)) {   // items picked up: sparkles of their own
+        const float base[] = {1318.5f, 880.0f, 660.0f};
+        for (int i = 0; i < 5; i++) Bell(b, 0.06f * i, base[slot - SND_ITEM_FIRST] * std::pow(2.0f, i * 5 / 12.0f), 0.3f, 0.3f);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // An effect slot, by what the game plays it for; the slots the game never
 // plays get a chirp or a burst of their own.
 static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
 {
     qxd_Buffer b;
     loop = false;
+    if (RangeEffect(slot, rng, b, loop)) return b;
     switch (slot) {
     case SND_COIN:   // the coin chime
         Bell(b, 0.0f, 1976.0f, 0.5f, 0.5f);
@@ -358,45 +416,6 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
         Thud(b, 0.0f, 180.0f, 0.15f, 0.6f, rng);
         Blip(b, 0.0f, 2000.0f, 1800.0f, 0.04f, QXD_SQUARE);
         break;
-    case 365: case 366: case 367: case 368: case 369: case 370: {   // pedal strokes: grass, then road
-        const bool grass = slot % 2 == 0;
-        const float pitch = 1.0f + 0.15f * ((slot - 365) / 2);
-        Whoosh(b, 0.0f, 0.18f, grass ? 800.0f * pitch : 2500.0f * pitch, grass ? 300.0f : 900.0f, rng, 0.5f);
-        qxd_AddTone(b, 0.0f, 0.08f, MakeTone(160.0f * pitch, 90.0f, QXD_SINE, 0.4f, 0.002f, 30.0f, 0.02f));
-        break;
-    }
-    case 373: case 374: case 375: case 376: case 377: case 378: case 379: case 380: {   // brakes
-        const bool grass = slot >= 375 && slot <= 378;
-        const bool fast = slot == 374 || slot == 376 || slot == 378 || slot == 380;
-        Skid(b, grass, fast ? 0.9f : 0.45f, 1800.0f + 150.0f * (slot - 373), rng);
-        break;
-    }
-    case 385: case 386: case 387: case 388: case 389: case 390:   // landings; a trick's with a ding
-        Thud(b, 0.0f, slot >= 388 ? 70.0f : 110.0f, 0.3f, 0.8f, rng);
-        if (slot == 385 || slot == 388) Bell(b, 0.05f, 1568.0f, 0.4f, 0.3f);
-        if (slot >= 388) qxd_AddNoise(b, 0.0f, 0.25f, MakeNoise(0.3f, 1500.0f, 300.0f, 0.005f, 12.0f, 0.05f), rng);
-        break;
-    case 391: case 392: case 393:   // a hit lorry honks on
-        Horn(b, 98.0f + 8.0f * (slot - 391), 0.35f, 2, 0.12f);
-        break;
-    case 394: case 395: case 396: case 397:   // a hit car honks on
-        Horn(b, 220.0f + 25.0f * (slot - 394), 0.18f, 3, 0.08f);
-        break;
-    case 398: case 399:   // a hit scooter beeps on
-        Horn(b, 440.0f + 60.0f * (slot - 398), 0.1f, 4, 0.06f);
-        break;
-    case 400: case 401: case 402: case 403:   // lorry engines
-        Engine(b, 42.0f + 5.0f * (slot - 400), 0.35f, rng);
-        loop = true;
-        break;
-    case 404: case 405: case 406: case 407: case 408: case 409:   // car engines
-        Engine(b, 72.0f + 7.0f * (slot - 404), 0.2f, rng);
-        loop = true;
-        break;
-    case 410: case 411: case 412: case 413:   // scooter engines
-        Engine(b, 128.0f + 12.0f * (slot - 410), 0.1f, rng);
-        loop = true;
-        break;
     case SND_CRASH:   // a crash: a big burst, a clang and rattling bits
         qxd_AddNoise(b, 0.0f, 0.9f, MakeNoise(0.9f, 5000.0f, 80.0f, 0.001f, 5.0f, 0.1f), rng);
         Thud(b, 0.0f, 90.0f, 0.4f, 0.9f, rng);
@@ -409,19 +428,10 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
     case SND_BUMP:   // a bump
         Thud(b, 0.0f, 140.0f, 0.25f, 0.8f, rng);
         break;
-    case 435: case 436: case 437:   // a trigger car's horn, longer the faster the rider
-        Horn(b, 233.0f, 0.15f + 0.15f * (slot - 435), 1 + (slot == 437), 0.08f);
-        break;
-    case 438: case 439: case 440:   // a lorry's horn
-        Horn(b, 110.0f, 0.25f + 0.2f * (slot - 438), 1, 0.1f);
-        break;
-    case 441: case 442: case 443:   // a scooter's horn
-        Horn(b, 523.0f, 0.08f + 0.04f * (slot - 441), 2 + (slot - 441), 0.05f);
-        break;
-    case 446:   // a tree brushed: leaves
+    case SND_TREE_BRUSH:   // a tree brushed: leaves
         qxd_AddNoise(b, 0.0f, 0.5f, MakeNoise(0.5f, 4000.0f, 1200.0f, 0.03f, 4.0f, 0.1f), rng);
         break;
-    case 447:   // a tree hit: a knock and falling leaves
+    case SND_TREE_HIT:   // a tree hit: a knock and falling leaves
         Strike(b, 1, 300.0f, rng);
         qxd_AddNoise(b, 0.05f, 0.7f, MakeNoise(0.4f, 4000.0f, 1200.0f, 0.05f, 3.0f, 0.15f), rng);
         break;
@@ -434,12 +444,6 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
         loop = true;
         break;
     }
-    case 449: case 450: case 451:   // items picked up: sparkles of their own
-        for (int i = 0; i < 5; i++) {
-            const float hz = (slot == 449 ? 1318.5f : slot == 450 ? 880.0f : 660.0f) * std::pow(2.0f, i * 5 / 12.0f);
-            Bell(b, 0.06f * i, hz, 0.3f, 0.3f);
-        }
-        break;
     case SND_FOUNTAIN: {   // the fountain: looping water
         qxd_Noise n = MakeNoise(0.5f, 2500.0f, 300.0f, 0.0f, 0.0f, 0.0f);
         qxd_AddNoise(b, 0.0f, 2.2f, n, rng);
@@ -467,15 +471,12 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
         loop = true;
         break;
     }
-    default:
-        if (slot >= 417 && slot <= 434) {   // props struck: materials in turn, each its own pitch
-            Strike(b, static_cast<int>(slot - 417), 400.0f + 37.0f * (slot - 417), rng);
-        } else {   // slots the game does not play: a chirp or a burst
-            const float hz = 300.0f + 40.0f * (slot % 29);
-            if (slot % 2) qxd_AddTone(b, 0.0f, 0.25f, MakeTone(hz, hz * 2.0f, QXD_TRIANGLE, 0.5f, 0.005f, 6.0f, 0.03f));
-            else qxd_AddNoise(b, 0.0f, 0.3f, MakeNoise(0.5f, hz * 4.0f, hz / 2.0f, 0.005f, 8.0f, 0.03f), rng);
-        }
+    default: {   // slots the game does not play: a chirp or a burst
+        const float hz = 300.0f + 40.0f * (slot % 29);
+        if (slot % 2) qxd_AddTone(b, 0.0f, 0.25f, MakeTone(hz, hz * 2.0f, QXD_TRIANGLE, 0.5f, 0.005f, 6.0f, 0.03f));
+        else qxd_AddNoise(b, 0.0f, 0.3f, MakeNoise(0.5f, hz * 4.0f, hz / 2.0f, 0.005f, 8.0f, 0.03f), rng);
         break;
+    }
     }
     return b;
 }

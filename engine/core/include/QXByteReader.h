@@ -46,6 +46,10 @@ public:
     // True when count records of size bytes lie before the bound.
     bool Fits(uint64_t count, uint32_t size) const;
     bool Skip(uint32_t n);
+    // The next n bytes in place, passed over, for a reader that copies and
+    // checks them in one pass; null (position kept) when fewer than n lie
+    // before the bound. Valid while the reader holds its data.
+    const unsigned char* Take(uint32_t n);
     bool ReadU8(uint8_t& v) { return Read(&v, 1); }
     bool ReadU16(uint16_t& v) { return Read(&v, 2); }
     bool ReadI16(int16_t& v) { return Read(&v, 2); }

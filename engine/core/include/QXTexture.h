@@ -23,4 +23,10 @@ unsigned qxh_Draw_TexLoadAni(unsigned short width, unsigned short height, unsign
 // Deletes one texture.
 void qxu_Draw_TexDelete(unsigned id);
 
+// True when GL texture id has an image and every texel of every level it
+// has is of alpha 1 (an image without alpha counts as such): drawn with any
+// texture mode and a colour of alpha 1, its fragments are of alpha 1.
+// Reads the levels back; the texture binding is left as it was.
+bool qxh_Draw_TexOpaque(unsigned id);
+
 #endif

@@ -319,6 +319,7 @@ protected:
         bool setsColour = false;      // sets the current colour (the material attribute 0)
         float colour[4] = {};         // the colour it sets
         uint32_t texture = 0;         // the texture it binds
+        bool opaqueTexture = false;   // that texture is of alpha 1 in every texel
     };
     // The GL state a batch draws under.
     struct BatchKey_t {
@@ -346,6 +347,8 @@ protected:
         bool specularDiffers = false; // the start's specular is not the default material's
         float startSpecular[2][4] = {};   // front and back specular at the start
         bool startCull = false;       // GL_CULL_FACE at the start
+        bool startBlend = false;      // GL_BLEND at the start
+        bool startAlphaTest = false;  // GL_ALPHA_TEST at the start
         // the walk state (as drawing mesh by mesh would leave GL)
         bool walked = false;          // a material set-up ran
         const MtlDspList_t* lastRec = nullptr;     // the last mesh's material (null: default)
@@ -369,6 +372,9 @@ protected:
     std::vector<Batch_t> m_batches;             // the session's batches (kept for their storage)
     std::vector<float> m_batchScratch;          // a flush's corners: 12 floats, with colour
     BatchSession_t m_batch;
+    // True when every fragment batch draws is of alpha 1: its texture (when
+    // textured) and every mesh's colour are.
+    bool OpaqueBatch(const Batch_t& batch) const;
 
 private:
     // Owns buffers, display lists and records: never copied.

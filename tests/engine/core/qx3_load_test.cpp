@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -446,6 +447,115 @@ TEST_F(QX3LoadTest, ComputedNormalsOfALargeMeshWithSharedPositions)
     for (size_t i = 0; i < sn.size(); i++)
         differ += std::memcmp(&sn[i], &got[i], sizeof(float)) != 0;
     EXPECT_EQ(0u, differ) << "smooth normal floats that differ from the slow method";
+}
+
+// True when a and b hold the same floats bit for bit, any NaN matching any
+// NaN: where two NaNs meet in one operation, which one comes out (and so
+// its sign) follows the operand order the compiler picks, in the reader as
+// in this test.
+bool SameFloats(const float* a, const float* b, size_t n, std::string& where)
+{
+    for (size_t i = 0; i < n; i++) {
+        if (std::isnan(a[i]) && std::isnan(b[i]))
+            continue;
+        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0) {
+            char text[96];
+            std::snprintf(text, sizeof(text), "float %zu: %a against %a", i, (double)a[i], (double)b[i]);
+            where = text;
+            return false;
+        }
+    }
+    return true;
+}
+
+// An awkward mesh from a seed: coordinates from whole numbers, -0, tiny,
+// huge (their products overflow a float), subnormal, infinite and NaN
+// values and random ones of every size; a third of the vertices repeat an
+// earlier position (some with -0 for +0); faces with two or three corners
+// on one vertex, and corners on different vertices at one position.
+void AwkwardMesh(uint32_t vertices, uint32_t faces, uint32_t seed, std::vector<float>& v,
+                 std::vector<uint32_t>& f)
+{
+    uint32_t state = seed;
+    auto next = [&state]() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const float pool[] = { 0.0f, -0.0f, 1.0f, -2.0f, 3.0f, 0.5f, 1e-30f, 1e20f, -3e38f, 1e-45f,
+                           INFINITY, std::nanf("") };
+    const uint32_t poolSize = sizeof(pool) / sizeof(pool[0]);
+    v.clear();
+    for (uint32_t i = 0; i < vertices; i++) {
+        if (i > 0 && next() % 3 == 0) {
+            const uint32_t j = next() % i;
+            for (int c = 0; c < 3; c++)
+                v.push_back(v[j * 3 + c] == 0.0f && next() % 2 == 0 ? -v[j * 3 + c] : v[j * 3 + c]);
+            continue;
+        }
+        for (int c = 0; c < 3; c++) {
+            const uint32_t k = next() % 64;
+            float x = k < poolSize ? pool[k]
+                                   : std::ldexp((float)(next() % 2000001) - 1000000.0f, (int)(next() % 60) - 40);
+            // NaN, infinity and the huge values are rarer: they spread to
+            // every sum they reach, and most normals should stay numbers.
+            if ((std::isnan(x) || std::fabs(x) > 1e10f) && next() % 16 != 0)
+                x = (float)k;
+            v.push_back(x);
+        }
+    }
+    f.clear();
+    for (uint32_t i = 0; i < faces; i++) {
+        uint32_t a = next() % vertices, b = next() % vertices, c = next() % vertices;
+        if (next() % 8 == 0)
+            b = a;
+        if (next() % 8 == 0)
+            c = b;
+        if (i + 1 == faces)
+            c = vertices - 1;   // the last vertex is a corner
+        f.insert(f.end(), { a, b, c });
+    }
+}
+
+// Computed face and smooth normals of awkward meshes, of sizes around every
+// grouping of four, are the plain method's, float for float.
+TEST_F(QX3LoadTest, ComputedNormalsOfAwkwardMeshesAreThePlainMethods)
+{
+    struct Case {
+        uint32_t vertices, faces, seed;
+    };
+    const Case cases[] = {
+        { 1, 1, 1 }, { 2, 2, 2 }, { 3, 3, 3 }, { 4, 4, 4 }, { 5, 5, 5 }, { 7, 9, 6 },
+        { 8, 16, 7 }, { 37, 91, 8 }, { 1003, 2001, 9 }, { 1500, 3003, 10 },
+    };
+    size_t nans = 0, finite = 0, normals = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertices);
+        std::vector<float> v;
+        std::vector<uint32_t> f;
+        AwkwardMesh(c.vertices, c.faces, c.seed, v, f);
+        ChunkWriter w;
+        w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
+        ASSERT_TRUE(w.save("awkward.qx3"));
+        CQX3D model;
+        ASSERT_TRUE(model.LoadFile("awkward.qx3"));
+        CMesh* mesh = Node<CMesh>(model, 0);
+        float* got = nullptr;
+        std::string where;
+        ASSERT_EQ(1, mesh->GetFaceNormal(&got));
+        const std::vector<float> fn = ExpectedFaceNormals(v, f);
+        EXPECT_TRUE(SameFloats(fn.data(), got, fn.size(), where)) << "face normal " << where;
+        ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
+        const std::vector<float> sn = ExpectedSmoothNormals(v, f, fn);
+        EXPECT_TRUE(SameFloats(sn.data(), got, sn.size(), where)) << "smooth normal " << where;
+        for (float x : v)
+            nans += std::isnan(x) ? 1 : 0;
+        for (float x : sn)
+            finite += std::isfinite(x) ? 1 : 0;
+        normals += sn.size();
+    }
+    // The meshes hold NaN corners, and most normals are still numbers.
+    EXPECT_GT(nans, 0u);
+    EXPECT_GT(finite, normals / 2);
 }
 
 TEST_F(QX3LoadTest, StoredFaceNormalsAreReadWhenWord7Is1)

@@ -331,3 +331,49 @@ TEST_F(TextureLoad, RowsAreReadWithoutPaddingWhateverTheUnpackAlignment)
         EXPECT_EQ(TexImage(fromMemory, GL_ALPHA), std::string(reinterpret_cast<char*>(alpha), 4));
     }
 }
+
+TEST_F(TextureLoad, OpaqueOnlyWhenEveryTexelOfEveryLevelHasAlphaOne)
+{
+    std::string opaque = qxt_Pattern(8 * 8 * 4, 3);
+    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = '\xff';
+    std::string oneTexel = opaque;
+    oneTexel[4 * 37 + 3] = '\xfe';
+    unsigned char* o = reinterpret_cast<unsigned char*>(&opaque[0]);
+    unsigned char* t = reinterpret_cast<unsigned char*>(&oneTexel[0]);
+    WriteFile("o.tga", qxt_MakeTGA(8, 8, 32, opaque));
+    WriteFile("t.tga", qxt_MakeTGA(8, 8, 32, oneTexel));
+    WriteFile("c.tga", qxt_MakeTGA(8, 8, 24, qxt_Pattern(8 * 8 * 3, 5)));
+    std::string full(8 * 8, '\xff');
+    unsigned char* f = reinterpret_cast<unsigned char*>(&full[0]);
+    GLuint placeholder = 0;
+    {
+        MessageCapture messages;
+        placeholder = qxu_Draw_TexLoad("missing.tga");
+    }
+
+    const struct {
+        const char* what;
+        GLuint id;
+        bool opaque;
+    } cases[] = {
+        {"RGBA, alpha 1 everywhere", qxh_Draw_TexLoadAni(8, 8, 4, o), true},
+        {"RGBA, one texel below 1", qxh_Draw_TexLoadAni(8, 8, 4, t), false},
+        {"RGB from memory", qxh_Draw_TexLoadAni(8, 8, 3, o), true},
+        {"RGB file with mipmaps", qxu_Draw_TexLoadMipMap("c.tga", 1), true},
+        {"RGBA file with mipmaps, alpha 1", qxu_Draw_TexLoadMipMap("o.tga", 1), true},
+        {"RGBA file with mipmaps, one texel below 1", qxu_Draw_TexLoadMipMap("t.tga", 1), false},
+        {"alpha only, 1 everywhere", qxh_Draw_TexLoadAni(8, 8, 2, f), true},
+        {"the placeholder", placeholder, false},
+        {"no image", qxh_Draw_TexLoadAni(8, 8, 1, o), false},
+        {"no texture", 0u, false},
+    };
+    GLuint bound = 0;
+    glGenTextures(1, &bound);
+    glBindTexture(GL_TEXTURE_2D, bound);
+    for (const auto& c : cases) {
+        EXPECT_EQ(qxh_Draw_TexOpaque(c.id), c.opaque) << c.what;
+        GLint now = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &now);
+        EXPECT_EQ((GLuint)now, bound) << c.what << ": the binding is left as it was";
+    }
+}

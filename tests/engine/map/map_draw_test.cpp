@@ -719,7 +719,7 @@ struct PassResult {
     float colour[4], normal[3], uv[4], specular[2][4], diffuse[4];
     GLint texture, envMode, depth;
     GLenum error;
-    bool cull, texturing, colourArray;
+    bool cull, texturing, colourArray, blend, alphaTest;
 };
 
 PassResult DrawPasses(DrawMap& m, const std::function<void()>& state)
@@ -749,6 +749,8 @@ PassResult DrawPasses(DrawMap& m, const std::function<void()>& state)
     r.cull = qxt_IsEnabled(GL_CULL_FACE);
     r.texturing = qxt_IsEnabled(GL_TEXTURE_2D);
     r.colourArray = qxt_IsEnabled(GL_COLOR_ARRAY);
+    r.blend = qxt_IsEnabled(GL_BLEND);
+    r.alphaTest = qxt_IsEnabled(GL_ALPHA_TEST);
     return r;
 }
 
@@ -793,6 +795,14 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
 {
     WriteFile("Image/stone.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 3)));
     WriteFile("Image/brick.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 7)));
+    std::string glass = qxt_Pattern(64, 11);   // RGBA, alpha from 0 to 255
+    glass[3] = '\xff';
+    glass[7] = '\0';
+    WriteFile("Image/glass.tga", qxt_MakeTGA(4, 4, 32, glass));
+    std::string solid = qxt_Pattern(64, 13);   // RGBA, alpha 255 everywhere
+    for (size_t i = 3; i < solid.size(); i += 4)
+        solid[i] = '\xff';
+    WriteFile("Image/solid.tga", qxt_MakeTGA(4, 4, 32, solid));
     auto materials = [](City& c) {
         Material(c, "red", 1, 0, 0, 0);                   // 0
         Material(c, "blue", 0, 0, 1, 0);                  // 1
@@ -800,8 +810,17 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
         Material(c, "brick", 1, 1, 1, 0, "brick.tga");    // 3
         Material(c, "stone2", 1, 1, 1, 1, "stone.tga");   // 4: two-sided
         Material(c, "green", 0, 1, 0, 0);                 // 5
+        Material(c, "glass", 1, 1, 1, 0, "glass.tga");    // 6: texels of alpha below 1
+        Material(c, "solid", 1, 1, 1, 0, "solid.tga");    // 7: texels of alpha 1
     };
     auto unlit = [] { glDisable(GL_LIGHTING); glDisable(GL_CULL_FACE); glColor4f(0.3f, 0.6f, 0.9f, 1.0f); };
+    auto blended = [unlit] {
+        unlit();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.01f);
+    };
     auto lit = [] {
         const float specular[4] = { 0.2f, 0.3f, 0.4f, 1.0f };
         const float light[4] = { 0.3f, -0.5f, 1.0f, 0.0f };
@@ -901,6 +920,25 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "s1", 150, 100, 270, 300, 0, 2);
           },
           { "s0", "moved", "k0", "s1" }, {}, lit, 0 },
+        { "with blending on, translucent texels blend over the meshes under them and opaque ones cover them",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "r0", -300, 0, 0, 300, 0, 0);
+              Quad(c, "g0", -150, 100, 150, 400, 0, 6);
+              Quad(c, "q0", -50, 200, 250, 500, 0, 7);
+              Quad(c, "g1", 100, 250, 400, 550, 0, 6);
+              Quad(c, "b0", -450, 100, -330, 300, 0, 1);
+          },
+          { "r0", "g0", "q0", "g1", "b0" }, {}, blended, 0 },
+        { "with blending on, the alpha pass after opaque batches blends",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "q0", -300, 0, 0, 300, 0, 7);
+              Quad(c, "s0", -150, 100, 150, 400, 0, 2);
+              Quad(c, "ALP_g0", -200, 50, 100, 350, 0, 6);
+              Quad(c, "ALP_q1", 0, 200, 300, 500, 0, 7);
+          },
+          { "q0", "s0" }, { "ALP_g0", "ALP_q1" }, blended, 0 },
     };
     for (const BatchCase& bc : cases) {
         SCOPED_TRACE(bc.what);
@@ -942,6 +980,8 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
         EXPECT_EQ(batched.cull, one.cull);
         EXPECT_EQ(batched.texturing, one.texturing);
         EXPECT_EQ(batched.colourArray, one.colourArray);
+        EXPECT_EQ(batched.blend, one.blend);
+        EXPECT_EQ(batched.alphaTest, one.alphaTest);
     }
     qx_SetBatchedDrawing(1);
     glDisable(GL_LIGHTING);

@@ -34,14 +34,14 @@ TEST_F(DeliveryQueueTest, RingKeepsTheRunsOrdersNewestCurrent)
     EXPECT_EQ(q->m_uiCapacity, 34u);
     EXPECT_EQ(q->m_uiTail, 33u);
     EXPECT_EQ(q->GetCurrentOrder(), nullptr);
-    EXPECT_EQ(GetCurrentOrder(), nullptr);
+    EXPECT_EQ(g_pDeliveryQueue->GetCurrentOrder(), nullptr);
 
     q->Push(Order(1));
     EXPECT_EQ(q->m_uiTail, 0u);
     EXPECT_EQ(q->m_uiCount, 1u);
     ASSERT_EQ(q->GetCurrentOrder(), &q->m_pOrders[0]);
-    EXPECT_EQ(GetCurrentOrder()->receiver, 1u);
-    EXPECT_EQ(GetCurrentOrder()->delivered, 0u);
+    EXPECT_EQ(g_pDeliveryQueue->GetCurrentOrder()->receiver, 1u);
+    EXPECT_EQ(g_pDeliveryQueue->GetCurrentOrder()->delivered, 0u);
 
     for (uint32_t r = 2; r <= 34; r++) q->Push(Order(r));
     EXPECT_EQ(q->m_uiCount, 34u);
@@ -61,7 +61,7 @@ TEST_F(DeliveryQueueTest, RingKeepsTheRunsOrdersNewestCurrent)
     EXPECT_EQ(q->m_uiCount, 0u);
     EXPECT_EQ(q->m_uiHead, 0u);
     EXPECT_EQ(q->m_uiTail, 33u);
-    EXPECT_EQ(GetCurrentOrder(), nullptr);
+    EXPECT_EQ(g_pDeliveryQueue->GetCurrentOrder(), nullptr);
     EXPECT_EQ(GetDestinationDistance(), 0.0f);
     q->Push(Order(7));
     EXPECT_EQ(q->m_uiTail, 0u);

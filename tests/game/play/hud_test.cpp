@@ -392,8 +392,8 @@ TEST_F(HudTest, MiniMapOnlyWhileCarryingInTheStages)
     }();
     WriteFile("gl/minimap/minimap_01.tga", qxt_MakeTGA(8, 8, 24, red));
     WriteFile("gl/minimap/minimap_02.tga", qxt_MakeTGA(8, 8, 24, blue));
-    DeleteHud(g_pHud);
-    g_pHud = h = NewHud();
+    delete g_pHud;
+    g_pHud = h = new CHud;
     ASSERT_NE(h, nullptr);
     h->m_pMapFrame->DeleteTex();
     delete h->m_pMapFrame;
@@ -451,8 +451,8 @@ TEST_F(HudTest, MiniMapOnlyWhileCarryingInTheStages)
 // mission and exclamation pictures show their skin until they run out.
 TEST_F(HudTest, BonusMissionAndExclamation)
 {
-    HudSetBonusSeconds(10);
-    HudSetMission(1);
+    g_pHud->m_nBonusSeconds = 10;
+    g_pHud->m_nMission = 1;
     SetHudExclamation(1);
     m_step = 500;
     std::vector<qxt_FeedbackItem> items = Feedback([&] { Frame(); });
@@ -487,7 +487,7 @@ TEST_F(HudTest, StartMessageInTheIntroLanguage)
     EXPECT_EQ(h->m_pInfo->m_ucSkinIndex, 2u);
     EXPECT_EQ(h->m_pInfo->m_uiCurFrame, 0u);
     h->Reset();
-    HudStartMessageOff();
+    g_pHud->m_bStartMessage = 0;
     EXPECT_TRUE(PicturesOfSize(Feedback([&] { Frame(); }), 40).empty());
 }
 
@@ -556,7 +556,7 @@ TEST_F(HudTest, GameOverAndHowToPanels)
     m_step = 33;
     int answer = 0, frames = 0;
     while (answer == 0 && frames < 100) {
-        answer = HudDrawGameOver(m_now);
+        answer = g_pHud->DrawGameOver(m_now);
         if (frames == 0) {
             EXPECT_EQ(g_pSound->isPlaySound(15), 1);
         }
@@ -565,7 +565,7 @@ TEST_F(HudTest, GameOverAndHowToPanels)
     }
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(frames, 11);
-    EXPECT_EQ(HudDrawGameOver(m_now), 1);
+    EXPECT_EQ(g_pHud->DrawGameOver(m_now), 1);
 
     for (uint32_t brake = 0; brake <= 1; brake++) {
         frames = 0;

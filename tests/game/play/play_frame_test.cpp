@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
-#include "PlayObjects.h"
 
 #include "DiskAudio.h"
+#include "Hud.h"
 #include "PlatformCounter.h"
 #include "Player.h"
 #include "SoundTable.h"
@@ -360,7 +360,7 @@ TEST_F(PlayFrameTest, ContinuePromptAnswersOneAndAPaidContinueRestoresTheTime)
     s->m_bTimeCountdown = 0;
     s->m_nTimeLeft = 0;
     s->m_nDeliveryTimeReduction = 6;
-    HudResetContinue();
+    g_pHud->ResetContinue();
     g_nCredits = 0;
     auto selectLampSent = [] {
         g_pIO->updateLampState();
@@ -630,7 +630,7 @@ TEST_F(PlayFrameTest, GameOverWaitsForTheRidersOverStateThenTheRunEndsWithTheBoa
     const int32_t track = s->m_nMusicTrack;
     s->m_nPlayState = PLAYSTATE_GAME_OVER;
     ASSERT_NE(g_pPlayer, nullptr);
-    ASSERT_EQ(HudDrawGameOver(m_now), 1) << "the game-over element has no picture: done at once";
+    ASSERT_EQ(g_pHud->DrawGameOver(m_now), 1) << "the game-over element has no picture: done at once";
     auto initialized = [] {
         for (const SarrikOutput_t& o : qxp_SarrikOutputLog())
             if (o.kind == SARRIK_OUT_INITIALIZE) return true;

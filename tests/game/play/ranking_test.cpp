@@ -133,7 +133,7 @@ TEST_F(RankingTest, TryInsertMovesTheLowerEntriesDown)
     for (uint32_t k = 0; k < RANKING_SLOTS; k++) EXPECT_EQ(g_RankTable[k].score, scores[k]) << k;
     // The play scene's call site offers an empty name and mark picture 0.
     std::memcpy(g_RankTable, m_saved, sizeof(m_saved));
-    EXPECT_EQ(RankingTryInsert(1, 0, 950000), 1);
+    EXPECT_EQ(g_pRanking->OfferScore(1, 0, 950000), 1);
     EXPECT_EQ(g_pRanking->m_nMarkedSlot, 1u);
     EXPECT_EQ(g_RankTable[1].mark, 0u);
 }
@@ -145,7 +145,7 @@ TEST_F(RankingTest, NameEntryWithTheButtons)
 {
     OpenSounds({355, 356});
     MakeObjects();
-    ASSERT_EQ(RankingTryInsert(3, 0, 2000000), 1);
+    ASSERT_EQ(g_pRanking->OfferScore(3, 0, 2000000), 1);
     g_pRanking->StartNameEntry();
     EXPECT_EQ(g_pRanking->m_nCountdown, 20);
 
@@ -192,7 +192,7 @@ TEST_F(RankingTest, NameEntryWithTheButtons)
 TEST_F(RankingTest, CountdownEndsTheEntry)
 {
     MakeObjects();
-    ASSERT_EQ(RankingTryInsert(0, 0, 400000), 1);
+    ASSERT_EQ(g_pRanking->OfferScore(0, 0, 400000), 1);
     ASSERT_EQ(g_pRanking->m_nMarkedSlot, 4u);
     g_pRanking->StartNameEntry();
     Script({R, S});
@@ -219,7 +219,7 @@ TEST_F(RankingTest, CountdownEndsTheEntry)
 TEST_F(RankingTest, ScreenAnimationAfterTheEntry)
 {
     MakeObjects();
-    ASSERT_EQ(RankingTryInsert(1, 1, 2000000), 1);
+    ASSERT_EQ(g_pRanking->OfferScore(1, 1, 2000000), 1);
     g_pRanking->StartNameEntry();
     // While entering, the title stays on frame 0 and the row shows at its
     // entry height (281) with the first offset of its path (0, -63).
@@ -273,7 +273,7 @@ TEST_F(RankingTest, ScreenAnimationAfterTheEntry)
         EXPECT_EQ(later->y, heights[j] - 9);
     }
     // The screen can run again: its paths start over.
-    ASSERT_EQ(RankingTryInsert(1, 1, 3000000), 1);
+    ASSERT_EQ(g_pRanking->OfferScore(1, 1, 3000000), 1);
     g_pRanking->StartNameEntry();
     texts = FrameTexts();
     row = qxt_FindFontText(texts, "3000000");

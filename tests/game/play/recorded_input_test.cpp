@@ -190,7 +190,6 @@ TEST_F(RecordedInputTest, PathsAreFoundWithoutRegardToCase)
 #include "PlayObjectsFixture.h"
 
 #include "Player.h"
-#include "PlayObjects.h"
 #include "SelectScene.h"
 
 namespace {

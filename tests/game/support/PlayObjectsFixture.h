@@ -21,7 +21,6 @@
 
 #include "DeliveryQueue.h"
 #include "Hud.h"
-#include "PlayObjects.h"
 #include "Player.h"
 #include "QXGL.h"          // the matrices and cameras the tests draw under
 #include "QXModel.h"

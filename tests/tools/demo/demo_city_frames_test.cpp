@@ -16,7 +16,7 @@
 #include "Services.h"
 #include "People.h"
 #include "PlayGlobals.h"
-#include "PlayObjects.h"
+#include "Player.h"
 #include "PlayScene.h"
 #include "QXEffDraw25D.h"
 #include "QXFont.h"
@@ -167,7 +167,7 @@ protected:
         g_pWorld->SetupStartAt(start);
         g_pPlayScene->m_bIntroWalk = 0;
         g_pPlayScene->m_bTimeCountdown = 1;
-        PlayerUnlockInput();
+        g_pPlayer->UnlockInput();
         qxd_Autopilot pilot;
         const int map = static_cast<int>(g_pWorld->m_nCurrentMap);
         int last = -kShotGap;

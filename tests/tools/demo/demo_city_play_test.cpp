@@ -6,6 +6,7 @@
 #include "DemoCityRide.h"
 
 #include "DeliveryOrder.h"
+#include "DeliveryQueue.h"
 #include "Hud.h"
 #include "People.h"
 #include "RoadNetwork.h"
@@ -104,7 +105,7 @@ protected:
     bool PickUp(const Pedestrian_t* sender)
     {
         PutRider(CQXVector(sender->home.x, sender->home.y, QXD_GROUND_Z));
-        return Frames(600, [] { return GetCurrentOrder() != nullptr; }) &&
+        return Frames(600, [] { return g_pDeliveryQueue->GetCurrentOrder() != nullptr; }) &&
                Frames(1200, [] { return g_pPlayScene->m_bDeliveryCountdown != 0; });
     }
 };
@@ -245,13 +246,13 @@ TEST_F(CityPlay, TheArrowPointsAtTheReceiverAndTheMiniMapShowsWhileCarrying)
 
     // From points all round the receiver the arrow (along +y before its
     // heading turns it about z) points at it.
-    const CQXVector to = GetCurrentOrder()->destination;
+    const CQXVector to = g_pDeliveryQueue->GetCurrentOrder()->destination;
     for (int a = 0; a < 8; a++) {
         const float angle = 0.25f * 3.14159265f * a;
         CQXVector at(to.x + 500.0f * std::cos(angle), to.y + 500.0f * std::sin(angle), QXD_GROUND_Z);
         PutRider(at);
         StageFrame(Still(), m_now, m_dc);
-        ASSERT_NE(GetCurrentOrder(), nullptr);
+        ASSERT_NE(g_pDeliveryQueue->GetCurrentOrder(), nullptr);
         const float h = GetDestinationHeading() * 3.14159265f / 180.0f;
         const float ax = -std::sin(h), ay = std::cos(h);
         const float wx = to.x - g_vPlayerPos.x, wy = to.y - g_vPlayerPos.y;
@@ -278,7 +279,7 @@ TEST_F(CityPlay, DeliveriesBringStage1PastItsTargetAndTheStageClears)
         used.push_back(sender);
         ASSERT_TRUE(PickUp(sender)) << "sender " << used.size() << " gave no parcel";
         const int before = g_pPlayScene->m_nDeliveries;
-        const CQXVector to = GetCurrentOrder()->destination;
+        const CQXVector to = g_pDeliveryQueue->GetCurrentOrder()->destination;
         PutRider(CQXVector(to.x, to.y, QXD_GROUND_Z));
         ASSERT_TRUE(Frames(1500, [&] { return g_pPlayScene->m_nDeliveries > before; })) << "the receiver took no parcel";
         // The score tallies in while the receiver walks off (the next sender

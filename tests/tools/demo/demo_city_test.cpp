@@ -21,6 +21,7 @@
 #include "MainWindow.h"
 #include "PlayGlobals.h"
 #include "DeliveryOrder.h"
+#include "DeliveryQueue.h"
 #include "People.h"
 #include "PlayScene.h"
 #include "QXEffFade.h"
@@ -288,10 +289,10 @@ TEST_F(CityRide, AParcelIsPickedUpFromASenderAndDeliveredToItsReceiver)
         }
         return until();
     };
-    ASSERT_TRUE(frames(600, [] { return GetCurrentOrder() != nullptr; })) << "the sender gave no parcel";
+    ASSERT_TRUE(frames(600, [] { return g_pDeliveryQueue->GetCurrentOrder() != nullptr; })) << "the sender gave no parcel";
     ASSERT_TRUE(frames(1200, [] { return g_pPlayScene->m_bDeliveryCountdown != 0; })) << "the delivery never started";
     // The order names a receiver placed on the map, some blocks away.
-    const CQXVector to = GetCurrentOrder()->destination;
+    const CQXVector to = g_pDeliveryQueue->GetCurrentOrder()->destination;
     EXPECT_GT(std::fabs(to.x - sender->home.x) + std::fabs(to.y - sender->home.y), 600.0f);
     EXPECT_FALSE(qxd_InBuilding(qxd_CityBuildings(1), to.x, to.y));
 
