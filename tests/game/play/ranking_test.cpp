@@ -39,17 +39,6 @@ protected:
         ADD_FAILURE() << "the ranking screen did not end";
     }
 
-    // The board's next updates hold these buttons, one record each (the
-    // board is polled once at rest first, so every press is new).
-    static void Script(const std::vector<uint8_t>& buttons)
-    {
-        qxp_SarrikRunScript({SarrikInput_t()});
-        g_pIO->update();
-        std::vector<SarrikInput_t> inputs(buttons.size());
-        for (size_t i = 0; i < buttons.size(); i++) inputs[i].buttons = buttons[i];
-        qxp_SarrikRunScript(inputs);
-    }
-
     // One name-entry frame at m_now after the board's update.
     int Frame()
     {

@@ -80,33 +80,11 @@ protected:
         PutRider(rider);
     }
 
-    // The rider standing at p.
-    static void PutRider(const CQXVector& p)
-    {
-        g_vPlayerPos = p;
-        g_pModelControl->SetTarget_Clear(p);
-    }
-
-    // The rider's last move from a to b, ending at b.
-    static void MoveRider(const CQXVector& a, const CQXVector& b)
-    {
-        g_pModelControl->SetTarget_Clear(a);
-        g_pModelControl->SetTarget(b);
-        g_vPlayerPos = b;
-    }
-
     // Moves the clock and the sound counter on by one 16 ms frame.
     void Tick()
     {
         m_now += m_step;
         qxp_AdvanceTestCounter(m_step);
-    }
-
-    // Moves the clock and the sound counter on by ms.
-    void Wait(uint32_t ms)
-    {
-        m_now += ms;
-        qxp_AdvanceTestCounter(ms);
     }
 
     // 1 while a slot plays.

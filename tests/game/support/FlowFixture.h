@@ -48,19 +48,6 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // The board's next updates read these held buttons, one record each;
-    // the script and its log start afresh. The board is first polled once
-    // with every button up (no game frame runs), so a button held at the
-    // end of the last script goes down again in this one.
-    static void Script(const std::vector<uint8_t>& buttons)
-    {
-        qxp_SarrikRunScript({SarrikInput_t()});
-        g_pIO->update();
-        std::vector<SarrikInput_t> inputs(buttons.size());
-        for (size_t i = 0; i < buttons.size(); i++) inputs[i].buttons = buttons[i];
-        qxp_SarrikRunScript(inputs);
-    }
-
     // One game frame at m_now, then the clock moves on by a 16 ms tick.
     void Frame()
     {

@@ -13,6 +13,7 @@
 #ifndef PLAY_FIXTURE_H
 #define PLAY_FIXTURE_H
 
+#include "PlatformCounter.h"   // the sound counter a test moves on
 #include "PlayWorldWriter.h"
 #include "ProgramFixture.h"
 
@@ -104,6 +105,28 @@ protected:
             if (a != 0) return a;
         }
         return -1;
+    }
+
+    // The rider standing at p (its last move ends where it started).
+    static void PutRider(const CQXVector& p)
+    {
+        g_vPlayerPos = p;
+        g_pModelControl->SetTarget_Clear(p);
+    }
+
+    // The rider's last move from a to b, ending at b.
+    static void MoveRider(const CQXVector& a, const CQXVector& b)
+    {
+        g_pModelControl->SetTarget_Clear(a);
+        g_pModelControl->SetTarget(b);
+        g_vPlayerPos = b;
+    }
+
+    // Moves the clock and the sound counter on by ms.
+    void Wait(uint32_t ms)
+    {
+        m_now += ms;
+        qxp_AdvanceTestCounter(ms);
     }
 
     RoadTables m_roads;        // the road network as it was at set-up

@@ -14,9 +14,12 @@
 #include "GLContext.h"
 
 #include "GameFlow.h"   // g_pGameFlow
-#include "Services.h"   // ServicesMake, ServicesFree, the shared objects
+#include "Sarrik.h"         // g_pIO's update
+#include "SarrikScript.h"   // the board's scripted input
+#include "Services.h"       // ServicesMake, ServicesFree, the shared objects
 
 #include <cstdint>
+#include <vector>
 
 class ProgramTest : public GLTest {
 protected:
@@ -36,6 +39,18 @@ protected:
         delete g_pGameFlow;
         g_pGameFlow = nullptr;
         ServicesFree(SERVICES_ALL);
+    }
+
+    // The board's next updates read these held buttons, one record each.
+    // The board is first polled once with every button up, so a button held
+    // at the end of the last script goes down again in this one.
+    static void Script(const std::vector<uint8_t>& buttons)
+    {
+        qxp_SarrikRunScript({SarrikInput_t()});
+        g_pIO->update();
+        std::vector<SarrikInput_t> inputs(buttons.size());
+        for (size_t i = 0; i < buttons.size(); i++) inputs[i].buttons = buttons[i];
+        qxp_SarrikRunScript(inputs);
     }
 };
 

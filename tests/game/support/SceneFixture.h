@@ -104,18 +104,6 @@ protected:
         for (int clip : {0, 1, 2, 3, 6, 10}) WriteFile(OnDisk(g_MusicTable[clip].pPath), mp3);
     }
 
-    // The board's next updates read these held buttons, one record each.
-    // The board is first polled once with every button up, so a button held
-    // at the end of the last script goes down again in this one.
-    static void Script(const std::vector<uint8_t>& buttons)
-    {
-        qxp_SarrikRunScript({SarrikInput_t()});
-        g_pIO->update();
-        std::vector<SarrikInput_t> inputs(buttons.size());
-        for (size_t i = 0; i < buttons.size(); i++) inputs[i].buttons = buttons[i];
-        qxp_SarrikRunScript(inputs);
-    }
-
     // One game frame at m_now: the board's update, the screen's step, the
     // lamps sent; then the clock and the counter move on by a 16 ms tick.
     int Frame(const std::function<int(uint32_t)>& step)

@@ -128,28 +128,6 @@ protected:
         return u;
     }
 
-    // The rider standing at p (its last move ends where it started).
-    static void PutRider(const CQXVector& p)
-    {
-        g_vPlayerPos = p;
-        g_pModelControl->SetTarget_Clear(p);
-    }
-
-    // The rider's last move from a to b, ending at b.
-    static void MoveRider(const CQXVector& a, const CQXVector& b)
-    {
-        g_pModelControl->SetTarget_Clear(a);
-        g_pModelControl->SetTarget(b);
-        g_vPlayerPos = b;
-    }
-
-    // Moves the clock and the sound counter on by ms.
-    void Wait(uint32_t ms)
-    {
-        m_now += ms;
-        qxp_AdvanceTestCounter(ms);
-    }
-
     // One props frame (update and drawing, then the near pass) at the
     // clock, then the clock one frame on.
     void PropsStep()
