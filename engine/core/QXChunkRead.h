@@ -90,30 +90,12 @@ static bool ReadTriples(CQXByteReader& r, uint32_t count, T*& out, const char* w
     return r.ReadArray(out, (uint64_t)count * 3, sizeof(T));
 }
 
-// True when each of the n indices is below limit. Four indices are
-// compared at a time (the compiler's vector types, plain SSE2 on x86-64):
-// face lists of large meshes hold hundreds of thousands of indices.
-static inline bool IndicesBelow(const uint32_t* idx, size_t n, uint32_t limit)
-{
-    typedef uint32_t Lanes __attribute__((vector_size(16)));
-    const Lanes bound = { limit, limit, limit, limit };
-    Lanes over = { 0, 0, 0, 0 };
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Lanes v;
-        std::memcpy(&v, idx + i, sizeof(v));
-        over |= (Lanes)(v >= bound);
-    }
-    bool below = (over[0] | over[1] | over[2] | over[3]) == 0;
-    for (; i < n; i++)
-        below = below && idx[i] < limit;
-    return below;
-}
-
-// Copies n indices from src (any alignment) to dst and answers whether each
-// is below limit, compared four at a time on the way, as IndicesBelow does:
-// the indices are read once, not once to copy and again to check.
-static inline bool CopyIndicesBelow(uint32_t* dst, const unsigned char* src, size_t n, uint32_t limit)
+// True when each of the n indices at src (any alignment) is below limit;
+// with dst, the indices are copied there on the way, so they are read once,
+// not once to copy and again to check. Four indices are compared at a time
+// (the compiler's vector types, plain SSE2 on x86-64): face lists of large
+// meshes hold hundreds of thousands of indices.
+static inline bool ScanIndicesBelow(const unsigned char* src, size_t n, uint32_t limit, uint32_t* dst)
 {
     typedef uint32_t Lanes __attribute__((vector_size(16)));
     const Lanes bound = { limit, limit, limit, limit };
@@ -123,14 +105,24 @@ static inline bool CopyIndicesBelow(uint32_t* dst, const unsigned char* src, siz
         Lanes v;
         std::memcpy(&v, src + i * sizeof(uint32_t), sizeof(v));
         over |= (Lanes)(v >= bound);
-        std::memcpy(dst + i, &v, sizeof(v));
+        if (dst != nullptr)
+            std::memcpy(dst + i, &v, sizeof(v));
     }
     bool below = (over[0] | over[1] | over[2] | over[3]) == 0;
     for (; i < n; i++) {
-        std::memcpy(dst + i, src + i * sizeof(uint32_t), sizeof(uint32_t));
-        below = below && dst[i] < limit;
+        uint32_t v;
+        std::memcpy(&v, src + i * sizeof(uint32_t), sizeof(v));
+        if (dst != nullptr)
+            dst[i] = v;
+        below = below && v < limit;
     }
     return below;
+}
+
+// True when each of the n indices is below limit.
+static inline bool IndicesBelow(const uint32_t* idx, size_t n, uint32_t limit)
+{
+    return ScanIndicesBelow(reinterpret_cast<const unsigned char*>(idx), n, limit, nullptr);
 }
 
 // Reads count x 3 indices straight into a new array, all or nothing, as
@@ -148,7 +140,7 @@ static inline bool ReadIndexTriples(CQXByteReader& r, uint32_t count, uint32_t l
     const size_t n = (size_t)count * 3;
     const unsigned char* src = r.Take((uint32_t)(n * sizeof(uint32_t)));
     out = new uint32_t[n];
-    below = CopyIndicesBelow(out, src, n, limit);
+    below = ScanIndicesBelow(src, n, limit, out);
     return true;
 }
 
