@@ -124,8 +124,10 @@ protected:
     }
 };
 
-// Puts the rider at p (on the ground) and lets the map follow it there.
-inline void PutRider(const CQXVector& p)
+// Puts the rider at p (on the ground) and lets the map follow it there:
+// the camera and the map are brought along, which the play fixture's
+// PutRider leaves as they are.
+inline void PutRiderInCity(const CQXVector& p)
 {
     g_vPlayerPos = p;
     g_fSpeed = 0.0f;

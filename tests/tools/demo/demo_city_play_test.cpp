@@ -104,7 +104,7 @@ protected:
     // Picks up the parcel of a sender by standing at its kerb.
     bool PickUp(const Pedestrian_t* sender)
     {
-        PutRider(CQXVector(sender->home.x, sender->home.y, QXD_GROUND_Z));
+        PutRiderInCity(CQXVector(sender->home.x, sender->home.y, QXD_GROUND_Z));
         return Frames(600, [] { return g_pDeliveryQueue->GetCurrentOrder() != nullptr; }) &&
                Frames(1200, [] { return g_pPlayScene->m_bDeliveryCountdown != 0; });
     }
@@ -130,7 +130,7 @@ TEST_F(CityPlay, PassersByAnimateNearTheRiderAndRunOffBeforeIt)
 
     // The rider stops 20 away: the passer-by stays home and plays its
     // animation.
-    PutRider(CQXVector(home.x - 20.0f, home.y, QXD_GROUND_Z));
+    PutRiderInCity(CQXVector(home.x - 20.0f, home.y, QXD_GROUND_Z));
     std::vector<uint32_t> framesSeen;
     Frames(300, [&] {
         if (framesSeen.empty() || framesSeen.back() != passer->frame) framesSeen.push_back(passer->frame);
@@ -140,7 +140,7 @@ TEST_F(CityPlay, PassersByAnimateNearTheRiderAndRunOffBeforeIt)
     EXPECT_LT(std::hypot(passer->position.x - home.x, passer->position.y - home.y), 1.0f);
 
     // The rider right beside it: it runs off along the ground.
-    PutRider(CQXVector(home.x - 3.0f, home.y, QXD_GROUND_Z));
+    PutRiderInCity(CQXVector(home.x - 3.0f, home.y, QXD_GROUND_Z));
     float farthest = 0.0f;
     int running = 0;
     Frames(120, [&] {
@@ -250,7 +250,7 @@ TEST_F(CityPlay, TheArrowPointsAtTheReceiverAndTheMiniMapShowsWhileCarrying)
     for (int a = 0; a < 8; a++) {
         const float angle = 0.25f * 3.14159265f * a;
         CQXVector at(to.x + 500.0f * std::cos(angle), to.y + 500.0f * std::sin(angle), QXD_GROUND_Z);
-        PutRider(at);
+        PutRiderInCity(at);
         StageFrame(Still(), m_now, m_dc);
         ASSERT_NE(g_pDeliveryQueue->GetCurrentOrder(), nullptr);
         const float h = GetDestinationHeading() * 3.14159265f / 180.0f;
@@ -280,7 +280,7 @@ TEST_F(CityPlay, DeliveriesBringStage1PastItsTargetAndTheStageClears)
         ASSERT_TRUE(PickUp(sender)) << "sender " << used.size() << " gave no parcel";
         const int before = g_pPlayScene->m_nDeliveries;
         const CQXVector to = g_pDeliveryQueue->GetCurrentOrder()->destination;
-        PutRider(CQXVector(to.x, to.y, QXD_GROUND_Z));
+        PutRiderInCity(CQXVector(to.x, to.y, QXD_GROUND_Z));
         ASSERT_TRUE(Frames(1500, [&] { return g_pPlayScene->m_nDeliveries > before; })) << "the receiver took no parcel";
         // The score tallies in while the receiver walks off (the next sender
         // waits until it has gone); past the target the stage fades out.

@@ -275,7 +275,7 @@ TEST_F(CityRide, AParcelIsPickedUpFromASenderAndDeliveredToItsReceiver)
 
     // Standing still at the kerb beside the sender: it hands a parcel over
     // and walks off, and the rider carries the order.
-    PutRider(CQXVector(sender->home.x, sender->home.y, QXD_GROUND_Z));
+    PutRiderInCity(CQXVector(sender->home.x, sender->home.y, QXD_GROUND_Z));
     const int centre = g_pConfig->GetCalibration()->steerCentre;
     SarrikInput_t still;
     still.handle = static_cast<int16_t>(centre);
@@ -297,7 +297,7 @@ TEST_F(CityRide, AParcelIsPickedUpFromASenderAndDeliveredToItsReceiver)
     EXPECT_FALSE(qxd_InBuilding(qxd_CityBuildings(1), to.x, to.y));
 
     // At the receiver: it takes the parcel and the delivery counts.
-    PutRider(CQXVector(to.x, to.y, QXD_GROUND_Z));
+    PutRiderInCity(CQXVector(to.x, to.y, QXD_GROUND_Z));
     ASSERT_TRUE(frames(1500, [] { return g_pPlayScene->m_nDeliveries > 0; })) << "the receiver took no parcel";
     frames(600, [] { return g_pPlayScene->m_nScore > 0; });
     EXPECT_GT(g_pPlayScene->m_nScore, 0);
@@ -364,7 +364,7 @@ TEST_F(CityRide, EveryDeliveryCanBeMadeAlongTheStreetsInItsTime)
     uint32_t now = 100000;
     float slowest = 1e9f;
     for (int apart : {8, 12}) {
-        PutRider(CQXVector(from.x + 80.0f, from.y - 12.0f, QXD_GROUND_Z));
+        PutRiderInCity(CQXVector(from.x + 80.0f, from.y - 12.0f, QXD_GROUND_Z));
         g_fHeading = 90.0f;
         const float arm = std::hypot(g_vPlayerDir.x, g_vPlayerDir.y);
         g_vPlayerDir = CQXVector(-arm, 0.0f, g_vPlayerDir.z);
@@ -418,7 +418,7 @@ TEST_F(CityRide, ARiderDrivenAtTheCityEdgeStaysInside)
             for (const qxd_Crossing& k : c.crossings)
                 if (far == nullptr || k.x * w[0] + k.y * w[1] > far->x * w[0] + far->y * w[1]) far = &k;
             if (far->z > QXD_GROUND_Z + 1.0f) continue;
-            PutRider(CQXVector(far->x, far->y, QXD_GROUND_Z));
+            PutRiderInCity(CQXVector(far->x, far->y, QXD_GROUND_Z));
             g_fHeading = std::atan2(w[0], -w[1]) * 180.0f / 3.14159265f;
             const float arm = std::hypot(g_vPlayerDir.x, g_vPlayerDir.y);
             g_vPlayerDir = CQXVector(-w[0] * arm, -w[1] * arm, g_vPlayerDir.z);
