@@ -262,7 +262,12 @@ struct NodeInfo {
     NodeRole role;
 };
 
-// Builds one map node by node, keeping each node's index and role.
+// Builds one map node by node, keeping each node's index and role. The
+// meshes are held until WriteMeshes, which writes them material by
+// material (in the order they were made within each material): the map's
+// passes draw the nodes of one material that follow one another in one
+// batch, and ground, kerbs and walls of one street meet, so made street by
+// street every piece would open a batch of its own.
 class CityMap {
 public:
     MapWriter map;
@@ -281,9 +286,38 @@ public:
               const std::vector<float>& uv, int mtl, float cx, float cy, NodeRole role,
               const std::string& parent = "Scene Root")
     {
-        map.mesh(name, xyz, faces, uv, static_cast<uint16_t>(mtl), parent);
-        qxt_PlaceNode(map, {cx, cy, QXD_GROUND_Z});
-        nodes.push_back({next++, cx, cy, role});
+        pending.push_back({name, xyz, faces, uv, mtl, cx, cy, role, parent});
+    }
+
+    // The meshes made so far and those written.
+    size_t Made() const { return pending.size() + nodes.size(); }
+
+    // Writes the meshes made so far, material by material. A child (a
+    // ramp) keeps its place right after its parent, as the map's node
+    // list has children follow their parent.
+    void WriteMeshes()
+    {
+        std::vector<std::vector<size_t>> groups;   // a top-level mesh, then its children
+        for (size_t i = 0; i < pending.size(); i++) {
+            size_t g = groups.size();
+            if (pending[i].parent != "Scene Root")
+                for (size_t k = groups.size(); k-- > 0 && g == groups.size();)
+                    for (size_t m : groups[k])
+                        if (pending[m].name == pending[i].parent) g = k;
+            if (g == groups.size()) groups.emplace_back();
+            groups[g].push_back(i);
+        }
+        std::stable_sort(groups.begin(), groups.end(), [this](const std::vector<size_t>& a, const std::vector<size_t>& b) {
+            return pending[a[0]].mtl < pending[b[0]].mtl;
+        });
+        for (const std::vector<size_t>& group : groups)
+            for (size_t i : group) {
+                const PendingMesh& m = pending[i];
+                map.mesh(m.name, m.xyz, m.faces, m.uv, static_cast<uint16_t>(m.mtl), m.parent);
+                qxt_PlaceNode(map, {m.cx, m.cy, QXD_GROUND_Z});
+                nodes.push_back({next++, m.cx, m.cy, m.role});
+            }
+        pending.clear();
     }
 
     // A level rectangle, its texture given by the u and v of its corners.
@@ -349,6 +383,20 @@ public:
         Mesh(name, xyz, {0, 1, 2, 0, 2, 3}, uv, mtl, 0.25f * (p[0][0] + p[1][0] + p[2][0] + p[3][0]),
              0.25f * (p[0][1] + p[1][1] + p[2][1] + p[3][1]), role);
     }
+
+private:
+    // A mesh made and not yet written.
+    struct PendingMesh {
+        std::string name;
+        std::vector<float> xyz;
+        std::vector<uint32_t> faces;
+        std::vector<float> uv;
+        int mtl;
+        float cx, cy;
+        NodeRole role;
+        std::string parent;
+    };
+    std::vector<PendingMesh> pending;
 };
 
 std::string Numbered(const char* prefix, int n)
@@ -545,7 +593,7 @@ void WriteRailway(CityMap& c, const qxd_City& city)
     const float x1 = fx + 1400.0f;
     for (float y = y0; y < y1; y += 400.0f)
         for (float x = fx; x < x1; x += 400.0f)
-            c.Flat(Numbered("RAIL", static_cast<int>(c.nodes.size())), x, y, x + 400.0f,
+            c.Flat(Numbered("RAIL", static_cast<int>(c.Made())), x, y, x + 400.0f,
                    std::fmin(y + 400.0f, y1), QXD_RAIL_Z, MTL_RAIL, x / 64, y / 64, (x + 400) / 64,
                    (y + 400) / 64, false, ROLE_SOLID);
     int n = 0;
@@ -666,6 +714,7 @@ bool WriteMap(int map)
     WriteGround(c, map, city);
     WriteBuildings(c, qxd_CityBuildings(map));
     if (city.railX > 0) WriteRailway(c, city);
+    c.WriteMeshes();
     CamWriter cam;
     WriteStarts(c, map, cam);
 
