@@ -621,15 +621,36 @@ void qxu_Draw_PlaneTexCoord2f(TexCoord_t* t, Plane_t& q, unsigned tex)
     TexturedQuad(t, q, tex, false);
 }
 
+// True while a run of font quads is open.
+static bool s_bFontPlanesOpen = false;
+
+void qxh_Font_BeginPlanes()
+{
+    if (s_bFontPlanesOpen)
+        return;
+    glBegin(GL_QUADS);
+    s_bFontPlanesOpen = true;
+}
+
+void qxh_Font_EndPlanes()
+{
+    if (!s_bFontPlanesOpen)
+        return;
+    glEnd();
+    s_bFontPlanesOpen = false;
+}
+
 void qxh_Font_DrawPlane2i(TexCoord_t* t, TexVerti_t* v, unsigned char second, float* colour1, float* colour2)
 {
     glColor4fv(second ? colour2 : colour1);
-    glBegin(GL_QUADS);
+    if (!s_bFontPlanesOpen)
+        glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
         glTexCoord2f(t[i].u, t[i].v);
         glVertex2i(v[i].x, v[i].y);
     }
-    glEnd();
+    if (!s_bFontPlanesOpen)
+        glEnd();
 }
 
 // ---- picking -------------------------------------------------------------

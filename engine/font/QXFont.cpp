@@ -302,7 +302,9 @@ int CQXFont::fontDrawString(int x, int y, const char* format, ...)
     va_end(args);
 
     fontSetModes(1);
+    qxh_Font_BeginPlanes();   // the line's quads in one draw
     fontWalkString(text, x, y);
+    qxh_Font_EndPlanes();
     fontSetModes(0);
     return 1;
 }

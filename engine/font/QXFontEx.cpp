@@ -191,7 +191,9 @@ int CQXFontEx::DrawString(int x, int y, const char* format, ...)
 
     qx_GetColor4fv(m_fSaveColor);
     SetModes(1);
+    qxh_Font_BeginPlanes();   // the line's quads in one draw
     WalkString(text, x, y);
+    qxh_Font_EndPlanes();
     SetModes(0);
     qx_Color4fv(m_fSaveColor);
     return 1;

@@ -231,6 +231,14 @@ void qxu_Draw_PlaneTexCoord2f(TexCoord_t* t, Plane_t& q, unsigned tex);
 // Colour2 when second is not 0, else colour1; then a quad of glTexCoord2f
 // and glVertex2i for the fonts.
 void qxh_Font_DrawPlane2i(TexCoord_t* t, TexVerti_t* v, unsigned char second, float* colour1, float* colour2);
+// Between these two, every qxh_Font_DrawPlane2i adds its quad to one open
+// GL_QUADS bracket instead of one of its own: a line of text is one draw.
+// The quads keep their order (GL draws the primitives of a bracket in
+// turn) and their colours (a colour may change between the vertices of a
+// bracket), so the pixels are those of one bracket a quad. Nothing but
+// font quads may be drawn, and no state changed, in between.
+void qxh_Font_BeginPlanes();
+void qxh_Font_EndPlanes();
 
 // ---- picking -------------------------------------------------------------
 

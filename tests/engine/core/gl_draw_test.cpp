@@ -208,6 +208,43 @@ TEST_F(GLDraw, QuadsPlainAndTextured)
     glDeleteTextures(2, tex);
 }
 
+// A run of font quads is one bracket: the quads still come out in turn,
+// each in its own colour, and a second end (or an end with no run) is
+// harmless.
+TEST_F(GLDraw, FontQuadsOfOneRunKeepTheirOrderAndColours)
+{
+    TexCoord_t t[4] = {{0, 0}, {0.0625f, 0}, {0.0625f, 0.0625f}, {0, 0.0625f}};
+    TexVerti_t a[4] = {{20, 30, 0}, {36, 30, 0}, {36, 46, 0}, {20, 46, 0}};
+    TexVerti_t b[4] = {{28, 30, 0}, {44, 30, 0}, {44, 46, 0}, {28, 46, 0}};
+    float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    qxt_BeginFeedback();
+    qxh_Font_EndPlanes();
+    qxh_Font_BeginPlanes();
+    qxh_Font_DrawPlane2i(t, a, 0, red, blue);
+    qxh_Font_DrawPlane2i(t, b, 1, red, blue);
+    qxh_Font_DrawPlane2i(t, a, 0, red, blue);
+    qxh_Font_EndPlanes();
+    qxh_Font_EndPlanes();
+    auto items = End();
+    ASSERT_EQ(items.size() % 3, 0u);   // each quad gives the same number of items
+    const size_t each = items.size() / 3;
+    ASSERT_GT(each, 0u);
+    for (size_t i = 0; i < items.size(); i++) {
+        const float* want = (i / each) == 1 ? blue : red;
+        float left = 1e9f;
+        for (const qxt_FeedbackVertex& p : items[i].vertices) {
+            EXPECT_FLOAT_EQ(p.r, want[0]) << i;
+            EXPECT_FLOAT_EQ(p.b, want[2]) << i;
+            left = std::fmin(left, p.x);
+        }
+        EXPECT_NEAR(left, (i / each) == 1 ? 28.0f : 20.0f, 0.01f) << i;
+    }
+    float c[4];
+    qx_GetColor4fv(c);
+    EXPECT_FLOAT_EQ(c[0], 1.0f);
+}
+
 TEST_F(GLDraw, FontQuadTakesTheColourOfItsLine)
 {
     TexCoord_t t[4] = {{0, 0}, {0.0625f, 0}, {0.0625f, 0.0625f}, {0, 0.0625f}};
