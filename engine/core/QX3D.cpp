@@ -971,14 +971,14 @@ static inline uint32_t PositionBits(float f)
     return b;
 }
 
-// The odd constants PositionSlot multiplies by (an odd factor loses no bit).
+// The odd constants PositionHash multiplies by (an odd factor loses no bit).
 static const uint32_t kPositionMix[4] = { 0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu };
 
-// Where a position lands in a table of 2^bits slots (bits at most 32).
-// Coordinates are often whole numbers, whose low bits are all 0: the high
-// bits of each coordinate are first folded into its low ones, then every
-// bit is mixed into the high ones, which name the slot.
-static inline uint32_t PositionSlot(const float* p, int bits)
+// A position's hash, whose high bits name its slot in a table. Coordinates
+// are often whole numbers, whose low bits are all 0: the high bits of each
+// coordinate are first folded into its low ones, then every bit is mixed
+// into the high ones.
+static inline uint32_t PositionHash(const float* p)
 {
     uint32_t h = 0;
     for (int c = 0; c < 3; c++) {
@@ -987,7 +987,13 @@ static inline uint32_t PositionSlot(const float* p, int bits)
     }
     h ^= h >> 15;
     h *= kPositionMix[3];
-    return h >> (32 - bits);
+    return h;
+}
+
+// True when a coordinate of p is NaN.
+static inline bool HasNaN(const float* p)
+{
+    return std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2]);
 }
 
 #if defined(__SSE2__)
@@ -1001,7 +1007,7 @@ static inline __m128i MulLow32(__m128i a, __m128i k)
                               _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
 }
 
-// PositionSlot's folding and first product of one coordinate in four lanes.
+// PositionHash's folding and first product of one coordinate in four lanes.
 static inline __m128i FoldAndMix(__m128 coordinate, __m128i k)
 {
     const __m128i b = _mm_castps_si128(coordinate);
@@ -1009,22 +1015,26 @@ static inline __m128i FoldAndMix(__m128 coordinate, __m128i k)
 }
 #endif
 
-// PositionSlot of each of the n positions of v.
-static void PositionSlots(const float* v, uint32_t n, int bits, uint32_t* slot)
+// PositionHash of each of the n positions of v. Answers whether any
+// position has a NaN coordinate, so that the grouping checks each vertex
+// for one only when there is one to find.
+static bool PositionHashes(const float* v, uint32_t n, uint32_t* hash)
 {
     uint32_t i = 0;
+    bool nan = false;
 #if defined(__SSE2__)
     // Four positions (twelve floats) at a time, their x, y and z lanes
     // gathered by shuffles; adding 0 makes -0 +0, as PositionBits does.
     const __m128 zero = _mm_setzero_ps();
     const __m128i kx = _mm_set1_epi32((int)kPositionMix[0]), ky = _mm_set1_epi32((int)kPositionMix[1]);
     const __m128i kz = _mm_set1_epi32((int)kPositionMix[2]), kh = _mm_set1_epi32((int)kPositionMix[3]);
-    const __m128i shift = _mm_cvtsi32_si128(32 - bits);
+    __m128 unordered = zero;   // a lane of all ones once a NaN passed through it
     for (; i + 4 <= n; i += 4) {
         const float* p = v + (size_t)i * 3;
         const __m128 a = _mm_add_ps(_mm_loadu_ps(p), zero);       // x0 y0 z0 x1
         const __m128 b = _mm_add_ps(_mm_loadu_ps(p + 4), zero);   // y1 z1 x2 y2
         const __m128 c = _mm_add_ps(_mm_loadu_ps(p + 8), zero);   // z2 x3 y3 z3
+        unordered = _mm_or_ps(unordered, _mm_or_ps(_mm_cmpunord_ps(a, b), _mm_cmpunord_ps(c, c)));
         const __m128 x = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 2, 3, 0)),   // x0 x1 x2 .
                                         _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)),   // x2 . x3 .
                                         _MM_SHUFFLE(2, 0, 1, 0));
@@ -1036,65 +1046,68 @@ static void PositionSlots(const float* v, uint32_t n, int bits, uint32_t* slot)
                                         _MM_SHUFFLE(2, 0, 2, 0));
         __m128i h = _mm_xor_si128(_mm_xor_si128(FoldAndMix(x, kx), FoldAndMix(y, ky)), FoldAndMix(z, kz));
         h = MulLow32(_mm_xor_si128(h, _mm_srli_epi32(h, 15)), kh);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(slot + i), _mm_srl_epi32(h, shift));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(hash + i), h);
     }
+    nan = _mm_movemask_ps(unordered) != 0;
 #endif
-    for (; i < n; i++)
-        slot[i] = PositionSlot(v + (size_t)i * 3, bits);
+    for (; i < n; i++) {
+        hash[i] = PositionHash(v + (size_t)i * 3);
+        nan = nan || HasNaN(v + (size_t)i * 3);
+    }
+    return nan;
 }
 
 // Groups the vertices of v (n of them) by exact position: group[i] is the
-// group of vertex i, numbered in order of first appearance; a position with
-// a NaN coordinate (equal to nothing) gets the number after the last group.
-// Answers the number of groups. An open-addressing table of each group's
-// first vertex, sized to a power of two at least four times n: a quarter
-// full at most, so most vertices find their slot at the first probe and
-// seldom compare with a vertex of another position (a read from anywhere
-// in the vertex array). The slots are hashed in a pass of their own, so
-// that the slot of a vertex well ahead can be fetched into the cache while
-// the current one is placed: slots are reached in no order the cache could
-// guess.
-static uint32_t GroupByPosition(const float* v, uint32_t n, int32_t* group)
+// first vertex at vertex i's position (i itself for the first), and n for
+// a position with a NaN coordinate (equal to nothing). Answers true when
+// every position is distinct (group[i] == i for every vertex), so that the
+// sums can skip the grouping altogether. An open-addressing table of each
+// group's first vertex, sized to a power of two at least four times n: a
+// quarter full at most, so most vertices find their slot at the first
+// probe and seldom compare with a vertex of another position (a read from
+// anywhere in the vertex array). The hashes are made in a pass of their
+// own, so that the slot of a vertex well ahead can be fetched into the
+// cache while the current one is placed: slots are reached in no order the
+// cache could guess.
+static bool GroupByPosition(const float* v, uint32_t n, uint32_t* group)
 {
     const uint32_t ahead = 16;
+    const uint32_t empty = 0xFFFFFFFFu;   // no vertex index reaches it
     // (A vertex array that fits a file keeps this below 2^32 slots.)
     int bits = 4;
     while (bits < 32 && ((size_t)1 << bits) < (size_t)n * 4)
         bits++;
     const size_t mask = ((size_t)1 << bits) - 1;
-    std::unique_ptr<uint32_t[]> slot(new uint32_t[n > 0 ? n : 1]);
-    PositionSlots(v, n, bits, slot.get());
-    std::vector<int32_t> first(mask + 1, -1);   // -1: an empty slot
-    uint32_t groups = 0;
-    bool nan = false;
+    std::unique_ptr<uint32_t[]> hash(new uint32_t[n > 0 ? n : 1]);
+    const bool nan = PositionHashes(v, n, hash.get());
+    std::unique_ptr<uint32_t[]> first(new uint32_t[mask + 1]);
+    std::memset(first.get(), 0xFF, (mask + 1) * sizeof(uint32_t));   // every slot empty
+    uint32_t shared = 0;   // vertices that are not the first at their position
     for (uint32_t i = 0; i < n; i++) {
         if (i + ahead < n)
-            __builtin_prefetch(&first[slot[i + ahead]]);
+            __builtin_prefetch(&first[hash[i + ahead] >> (32 - bits)]);
         const float* p = v + (size_t)i * 3;
-        if (std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2])) {
-            group[i] = -1;
-            nan = true;
+        if (nan && HasNaN(p)) {
+            group[i] = n;
+            shared++;
             continue;
         }
-        for (size_t s = slot[i];; s = (s + 1) & mask) {
-            int32_t f = first[s];
-            if (f < 0) {
-                first[s] = (int32_t)i;
-                group[i] = (int32_t)groups++;
+        for (size_t s = hash[i] >> (32 - bits);; s = (s + 1) & mask) {
+            const uint32_t f = first[s];
+            if (f == empty) {
+                first[s] = i;
+                group[i] = i;
                 break;
             }
             const float* q = v + (size_t)f * 3;
             if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
-                group[i] = group[f];
+                group[i] = f;
+                shared++;
                 break;
             }
         }
     }
-    if (nan)
-        for (uint32_t i = 0; i < n; i++)
-            if (group[i] < 0)
-                group[i] = (int32_t)groups;
-    return groups;
+    return shared == 0;
 }
 
 // The running sum of one group's face normals: x, y, z and a fourth float
@@ -1104,12 +1117,70 @@ struct alignas(16) NormalSum {
     float v[4];
 };
 
-// sum += n, three floats (the fourth is left alone).
-static inline void AddTo(float* sum, const float* n)
+#if defined(__SSE2__)
+typedef __m128 FaceVector;   // x, y, z, 0
+
+// Face f's normal. Sixteen bytes are loaded from each normal but the last
+// (whose fourth float is past the array); the fourth lane is cleared.
+static inline FaceVector LoadFaceNormal(const float* normal, uint32_t f, uint32_t faces)
 {
-    sum[0] += n[0];
-    sum[1] += n[1];
-    sum[2] += n[2];
+    const float* n = normal + (size_t)f * 3;
+    if (f + 1 < faces)
+        return _mm_and_ps(_mm_loadu_ps(n), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+    return _mm_set_ps(0.0f, n[2], n[1], n[0]);
+}
+
+// sum += n.
+static inline void AddTo(NormalSum& sum, FaceVector n)
+{
+    _mm_store_ps(sum.v, _mm_add_ps(_mm_load_ps(sum.v), n));
+}
+#else
+struct FaceVector {
+    float x, y, z;
+};
+
+static inline FaceVector LoadFaceNormal(const float* normal, uint32_t f, uint32_t)
+{
+    const float* n = normal + (size_t)f * 3;
+    return { n[0], n[1], n[2] };
+}
+
+static inline void AddTo(NormalSum& sum, FaceVector n)
+{
+    sum.v[0] += n.x;
+    sum.v[1] += n.y;
+    sum.v[2] += n.z;
+}
+#endif
+
+// Adds a face's normal once to each of the groups g0, g1, g2 of its
+// corners.
+static inline void AddOnce(NormalSum* sum, uint32_t g0, uint32_t g1, uint32_t g2, FaceVector n)
+{
+    AddTo(sum[g0], n);
+    if (g1 != g0)
+        AddTo(sum[g1], n);
+    if (g2 != g0 && g2 != g1)
+        AddTo(sum[g2], n);
+}
+
+// Adds each face's normal once to every group its corners are in, in face
+// order; g null: every vertex is its own group (no lookup).
+static void AddFaceNormals(const uint32_t* face, const float* normal, uint32_t faces, const uint32_t* g,
+                           NormalSum* sum)
+{
+    if (g == nullptr) {
+        for (uint32_t f = 0; f < faces; f++) {
+            const uint32_t* idx = face + (size_t)f * 3;
+            AddOnce(sum, idx[0], idx[1], idx[2], LoadFaceNormal(normal, f, faces));
+        }
+    } else {
+        for (uint32_t f = 0; f < faces; f++) {
+            const uint32_t* idx = face + (size_t)f * 3;
+            AddOnce(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadFaceNormal(normal, f, faces));
+        }
+    }
 }
 
 // One vertex's normal: its group's sum divided by the sum's length, 0.00001
@@ -1124,46 +1195,9 @@ static inline void Normalise(const float* s, float* out)
     out[2] = s[2] / len;
 }
 
-// Adds each face's normal once to every group its corners are in, in face
-// order.
-static void AddFaceNormals(const uint32_t* face, const float* normal, uint32_t faces, const int32_t* g,
-                           NormalSum* sum)
-{
-    uint32_t f = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes are loaded from each normal, so the last face is left
-    // to the plain loop; the fourth lane is cleared.
-    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    for (; f + 1 < faces; f++) {
-        const uint32_t* idx = face + (size_t)f * 3;
-        const __m128 n = _mm_and_ps(_mm_loadu_ps(normal + (size_t)f * 3), xyz);
-        const int32_t g0 = g[idx[0]], g1 = g[idx[1]], g2 = g[idx[2]];
-        float* s0 = sum[g0].v;
-        _mm_store_ps(s0, _mm_add_ps(_mm_load_ps(s0), n));
-        if (g1 != g0) {
-            float* s1 = sum[g1].v;
-            _mm_store_ps(s1, _mm_add_ps(_mm_load_ps(s1), n));
-        }
-        if (g2 != g0 && g2 != g1) {
-            float* s2 = sum[g2].v;
-            _mm_store_ps(s2, _mm_add_ps(_mm_load_ps(s2), n));
-        }
-    }
-#endif
-    for (; f < faces; f++) {
-        const uint32_t* idx = face + (size_t)f * 3;
-        const float* n = normal + (size_t)f * 3;
-        const int32_t g0 = g[idx[0]], g1 = g[idx[1]], g2 = g[idx[2]];
-        AddTo(sum[g0].v, n);
-        if (g1 != g0)
-            AddTo(sum[g1].v, n);
-        if (g2 != g0 && g2 != g1)
-            AddTo(sum[g2].v, n);
-    }
-}
-
-// out[i] = the normalised sum of vertex i's group, for the n vertices.
-static void NormaliseSums(const NormalSum* sum, const int32_t* g, uint32_t n, float* out)
+// out[i] = the normalised sum of vertex i's group, for the n vertices; g
+// null: every vertex is its own group.
+static void NormaliseSums(const NormalSum* sum, const uint32_t* g, uint32_t n, float* out)
 {
     uint32_t i = 0;
 #if defined(__SSE2__)
@@ -1171,9 +1205,12 @@ static void NormaliseSums(const NormalSum* sum, const int32_t* g, uint32_t n, fl
     // order as Normalise.
     const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(0.00001f);
     for (; i + 4 <= n; i += 4) {
+        const NormalSum* s0 = sum + (g ? g[i] : i);
+        const NormalSum* s1 = sum + (g ? g[i + 1] : i + 1);
+        const NormalSum* s2 = sum + (g ? g[i + 2] : i + 2);
+        const NormalSum* s3 = sum + (g ? g[i + 3] : i + 3);
         __m128 x, y, z;
-        Transpose(_mm_load_ps(sum[g[i]].v), _mm_load_ps(sum[g[i + 1]].v), _mm_load_ps(sum[g[i + 2]].v),
-                  _mm_load_ps(sum[g[i + 3]].v), x, y, z);
+        Transpose(_mm_load_ps(s0->v), _mm_load_ps(s1->v), _mm_load_ps(s2->v), _mm_load_ps(s3->v), x, y, z);
         const __m128 square = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
         __m128 len = _mm_sqrt_ps(square);
         const __m128 isZero = _mm_cmpeq_ps(len, zero);
@@ -1182,7 +1219,7 @@ static void NormaliseSums(const NormalSum* sum, const int32_t* g, uint32_t n, fl
     }
 #endif
     for (; i < n; i++)
-        Normalise(sum[g[i]].v, out + (size_t)i * 3);
+        Normalise(sum[g ? g[i] : i].v, out + (size_t)i * 3);
 }
 
 // Smooth normals of the current mesh: for each vertex, the sum of the face
@@ -1202,13 +1239,14 @@ void CQX3D::MakeSmoothNormal()
         m->m_pSmoothNormal = nullptr;
         return;
     }
-    std::unique_ptr<int32_t[]> group(new int32_t[vn]);   // every entry is written
-    const uint32_t groups = GroupByPosition(m->m_pVertex, vn, group.get());
-    std::vector<NormalSum> sum((size_t)groups + 1);   // zeroed
-    AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, group.get(), sum.data());
-    sum[groups] = NormalSum();
+    std::unique_ptr<uint32_t[]> group(new uint32_t[vn]);   // every entry is written
+    const bool distinct = GroupByPosition(m->m_pVertex, vn, group.get());
+    const uint32_t* g = distinct ? nullptr : group.get();
+    std::unique_ptr<NormalSum[]> sum(new NormalSum[(size_t)vn + 1]());   // zeroed
+    AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, g, sum.get());
+    sum[vn] = NormalSum();
     float* normals = new float[(size_t)vn * 3];
-    NormaliseSums(sum.data(), group.get(), vn, normals);
+    NormaliseSums(sum.get(), g, vn, normals);
     delete[] m->m_pSmoothNormal;
     m->m_pSmoothNormal = normals;
 }

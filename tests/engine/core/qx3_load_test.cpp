@@ -472,8 +472,10 @@ bool SameFloats(const float* a, const float* b, size_t n, std::string& where)
 // huge (their products overflow a float), subnormal, infinite and NaN
 // values and random ones of every size; a third of the vertices repeat an
 // earlier position (some with -0 for +0); faces with two or three corners
-// on one vertex, and corners on different vertices at one position.
-void AwkwardMesh(uint32_t vertices, uint32_t faces, uint32_t seed, std::vector<float>& v,
+// on one vertex, and corners on different vertices at one position. With
+// repeats false, no vertex repeats a position on purpose and none has a
+// NaN coordinate, so that every position is (almost surely) distinct.
+void AwkwardMesh(uint32_t vertices, uint32_t faces, uint32_t seed, bool repeats, std::vector<float>& v,
                  std::vector<uint32_t>& f)
 {
     uint32_t state = seed;
@@ -486,7 +488,7 @@ void AwkwardMesh(uint32_t vertices, uint32_t faces, uint32_t seed, std::vector<f
     const uint32_t poolSize = sizeof(pool) / sizeof(pool[0]);
     v.clear();
     for (uint32_t i = 0; i < vertices; i++) {
-        if (i > 0 && next() % 3 == 0) {
+        if (repeats && i > 0 && next() % 3 == 0) {
             const uint32_t j = next() % i;
             for (int c = 0; c < 3; c++)
                 v.push_back(v[j * 3 + c] == 0.0f && next() % 2 == 0 ? -v[j * 3 + c] : v[j * 3 + c]);
@@ -498,7 +500,7 @@ void AwkwardMesh(uint32_t vertices, uint32_t faces, uint32_t seed, std::vector<f
                                    : std::ldexp((float)(next() % 2000001) - 1000000.0f, (int)(next() % 60) - 40);
             // NaN, infinity and the huge values are rarer: they spread to
             // every sum they reach, and most normals should stay numbers.
-            if ((std::isnan(x) || std::fabs(x) > 1e10f) && next() % 16 != 0)
+            if ((std::isnan(x) || std::fabs(x) > 1e10f) && (next() % 16 != 0 || !repeats))
                 x = (float)k;
             v.push_back(x);
         }
@@ -522,17 +524,19 @@ TEST_F(QX3LoadTest, ComputedNormalsOfAwkwardMeshesAreThePlainMethods)
 {
     struct Case {
         uint32_t vertices, faces, seed;
+        bool repeats;   // false: distinct positions, which skip the grouping
     };
     const Case cases[] = {
-        { 1, 1, 1 }, { 2, 2, 2 }, { 3, 3, 3 }, { 4, 4, 4 }, { 5, 5, 5 }, { 7, 9, 6 },
-        { 8, 16, 7 }, { 37, 91, 8 }, { 1003, 2001, 9 }, { 1500, 3003, 10 },
+        { 1, 1, 1, true }, { 2, 2, 2, true }, { 3, 3, 3, true }, { 4, 4, 4, true }, { 5, 5, 5, true },
+        { 7, 9, 6, true }, { 8, 16, 7, true }, { 37, 91, 8, true }, { 1003, 2001, 9, true },
+        { 1500, 3003, 10, true }, { 7, 9, 11, false }, { 37, 91, 12, false }, { 1003, 2001, 13, false },
     };
     size_t nans = 0, finite = 0, normals = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.vertices);
+        SCOPED_TRACE(c.seed);
         std::vector<float> v;
         std::vector<uint32_t> f;
-        AwkwardMesh(c.vertices, c.faces, c.seed, v, f);
+        AwkwardMesh(c.vertices, c.faces, c.seed, c.repeats, v, f);
         ChunkWriter w;
         w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
         ASSERT_TRUE(w.save("awkward.qx3"));
