@@ -42,6 +42,12 @@
 //   only meshes that follow one another share a batch.
 // - A mesh whose box lies wholly outside one plane of the view volume
 //   would be clipped away whole, so it is left out.
+// - A face that GL would cull is left out of a batch drawn with culling
+//   on: under a perspective view it faces away from the eye exactly when
+//   the eye lies on its back side (for GL_BACK culling and counter-
+//   clockwise front faces; the other cases turn the side round). Only
+//   faces with the eye clearly behind their plane are left out, so that
+//   rounding cannot tell them apart from GL; faces seen edge-on go to GL.
 // - After the pass, GL's state is what the one-by-one drawing leaves: the
 //   last material lists' texture binding, material and colour, the default
 //   material's specular, culling and texturing, and the normal and texture
@@ -81,6 +87,12 @@ static const float BATCH_TOUCH_MARGIN = 1.0f;
 // (the same and its colour).
 static const size_t PREPARED_FLOATS = 8;
 static const size_t DRAWN_FLOATS = 12;
+
+// A face is left out for facing away when the eye lies behind its plane by
+// more than this part of the eye's distance from its first corner (a
+// grazing angle of about a fifth of a degree): far beyond the rounding of
+// GL's own test in window coordinates.
+static const float BATCH_BACK_MARGIN = 0.003f;
 
 // ---------------------------------------------------------------------------
 // Local helpers
@@ -128,6 +140,51 @@ static bool BoxesTouch(const float* a, const float* b)
     return true;
 }
 
+// The eye in the space of modelview m, and the sign of the 3 x 3 part's
+// determinant (a mirroring view turns faces round); false when m is not an
+// affine transform that can be inverted.
+static bool EyeOfModelview(const float* m, float* eye, float* sign)
+{
+    if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f)
+        return false;
+    // Columns a, b, c of the 3 x 3 part; the eye e solves a ex + b ey + c ez = -t.
+    const float* a = m;
+    const float* b = m + 4;
+    const float* c = m + 8;
+    const float bc[3] = { b[1] * c[2] - b[2] * c[1], b[2] * c[0] - b[0] * c[2], b[0] * c[1] - b[1] * c[0] };
+    const float ca[3] = { c[1] * a[2] - c[2] * a[1], c[2] * a[0] - c[0] * a[2], c[0] * a[1] - c[1] * a[0] };
+    const float ab[3] = { a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0] };
+    const float det = a[0] * bc[0] + a[1] * bc[1] + a[2] * bc[2];
+    if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det))
+        return false;
+    const float t[3] = { -m[12], -m[13], -m[14] };
+    eye[0] = (t[0] * bc[0] + t[1] * bc[1] + t[2] * bc[2]) / det;
+    eye[1] = (t[0] * ca[0] + t[1] * ca[1] + t[2] * ca[2]) / det;
+    eye[2] = (t[0] * ab[0] + t[1] * ab[1] + t[2] * ab[2]) / det;
+    *sign = det > 0.0f ? 1.0f : -1.0f;
+    return std::isfinite(eye[0]) && std::isfinite(eye[1]) && std::isfinite(eye[2]);
+}
+
+// True when projection p is a perspective frustum (glFrustum's form, as
+// gluPerspective makes it): x and y scaled up, w the distance in front of
+// the eye. Such a view keeps a face's turn as the eye sees it.
+static bool IsFrustum(const float* p)
+{
+    return p[0] > 0.0f && p[5] > 0.0f && p[1] == 0.0f && p[2] == 0.0f && p[3] == 0.0f && p[4] == 0.0f &&
+           p[6] == 0.0f && p[7] == 0.0f && p[11] == -1.0f && p[12] == 0.0f && p[13] == 0.0f && p[15] == 0.0f;
+}
+
+// True when GL would cull the face with plane (unit normal, distance) and
+// first corner p0 as seen from eye: the eye clearly on its culled side.
+static inline bool FaceCulled(const float* plane, const float* p0, const float* eye, float culledSide)
+{
+    const float side = (plane[0] * eye[0] + plane[1] * eye[1] + plane[2] * eye[2] - plane[3]) * culledSide;
+    if (!(side > 0.0f))
+        return false;
+    const float dx = eye[0] - p0[0], dy = eye[1] - p0[1], dz = eye[2] - p0[2];
+    return side * side > BATCH_BACK_MARGIN * BATCH_BACK_MARGIN * (dx * dx + dy * dy + dz * dz);
+}
+
 static void SetEnabled(GLenum cap, bool on)
 {
     if (on)
@@ -145,6 +202,7 @@ void CQXRenderMap::GenMeshBatches()
     m_batchIndex.assign(m_pNodeList->size(), -1);
     m_batchMeshes.clear();
     m_batchCorners.clear();
+    m_batchPlanes.clear();
     m_batchMaterials.assign(m_usMtlDspNum, BatchMaterial_t());
     uint16_t k = 0;
     for (CMaterial* mtl : *m_pMaterialList) {
@@ -218,6 +276,25 @@ void CQXRenderMap::GenMeshBatches()
                 bm.box[a + 3] = std::fmax(bm.box[a + 3], corner[a]);
             }
         }
+        // Each face's plane: the unit normal of its counter-clockwise turn
+        // and its distance from the origin (a face of no area gets none, so
+        // it is never left out).
+        for (uint64_t c = 0; c < corners; c += 3) {
+            const float* p = &m_batchCorners[((size_t)bm.first + c) * PREPARED_FLOATS];
+            const float* q = p + PREPARED_FLOATS;
+            const float* r = q + PREPARED_FLOATS;
+            const float e1[3] = { q[0] - p[0], q[1] - p[1], q[2] - p[2] };
+            const float e2[3] = { r[0] - p[0], r[1] - p[1], r[2] - p[2] };
+            float n[3] = { e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0] };
+            const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            float plane[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+            if (len > 0.0f && std::isfinite(len)) {
+                for (int a = 0; a < 3; a++)
+                    plane[a] = n[a] / len;
+                plane[3] = plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2];
+            }
+            m_batchPlanes.insert(m_batchPlanes.end(), plane, plane + 4);
+        }
         const float* last = &m_batchCorners[m_batchCorners.size() - PREPARED_FLOATS];
         std::memcpy(bm.lastNormal, last + 3, sizeof(bm.lastNormal));
         std::memcpy(bm.lastUV, last + 6, sizeof(bm.lastUV));
@@ -261,6 +338,19 @@ void CQXRenderMap::BeginMeshRun(bool grouped)
     m_batch.startAlphaTest = glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
     m_batch.cullOn = m_batch.startCull;
     glGetFloatv(GL_CURRENT_COLOR, m_batch.colour);
+
+    // Which side of a face GL culls, seen from where.
+    GLint cullMode = 0, frontFace = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    float projection[16], modelview[16], mirror = 1.0f;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    m_batch.faceCull = (cullMode == GL_BACK || cullMode == GL_FRONT) && (frontFace == GL_CCW || frontFace == GL_CW) &&
+                       IsFrustum(projection) && EyeOfModelview(modelview, m_batch.eye, &mirror);
+    // Counter-clockwise front faces, unmirrored, GL_BACK: culled with the
+    // eye behind the plane.
+    m_batch.culledSide = -mirror * (frontFace == GL_CW ? -1.0f : 1.0f) * (cullMode == GL_FRONT ? -1.0f : 1.0f);
 }
 
 void CQXRenderMap::EndMeshRun()
@@ -431,16 +521,25 @@ void CQXRenderMap::FlushBatches()
             m_batchScratch.resize(corners * DRAWN_FLOATS);
         float* out = m_batchScratch.data();
         for (size_t b = 0; b < m_batch.used; b++) {
-            const Batch_t& batch = m_batches[b];
+            Batch_t& batch = m_batches[b];
+            const float* start = out;
+            // Culling on for this batch: the faces GL would cull stay out.
+            const bool cull = m_batch.faceCull && !batch.key.twoSide && batch.key.cull;
             for (size_t k = 0; k < batch.meshes.size(); k++) {
                 const BatchMesh_t& bm = m_batchMeshes[batch.meshes[k]];
                 const float* in = &m_batchCorners[(size_t)bm.first * PREPARED_FLOATS];
+                const float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
                 const float* colour = &batch.colours[k * 4];
-                for (uint32_t c = 0; c < bm.count; c++, in += PREPARED_FLOATS, out += DRAWN_FLOATS) {
-                    std::memcpy(out, in, PREPARED_FLOATS * sizeof(float));
-                    std::memcpy(out + PREPARED_FLOATS, colour, 4 * sizeof(float));
+                for (uint32_t c = 0; c < bm.count; c += 3, in += 3 * PREPARED_FLOATS, plane += 4) {
+                    if (cull && FaceCulled(plane, in, m_batch.eye, m_batch.culledSide))
+                        continue;
+                    for (int corner = 0; corner < 3; corner++, out += DRAWN_FLOATS) {
+                        std::memcpy(out, in + corner * PREPARED_FLOATS, PREPARED_FLOATS * sizeof(float));
+                        std::memcpy(out + PREPARED_FLOATS, colour, 4 * sizeof(float));
+                    }
                 }
             }
+            batch.drawn = (uint32_t)((out - start) / DRAWN_FLOATS);
         }
 
         const GLsizei stride = (GLsizei)(DRAWN_FLOATS * sizeof(float));
@@ -459,9 +558,7 @@ void CQXRenderMap::FlushBatches()
         int specular = -1;   // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
         for (size_t b = 0; b < m_batch.used; b++) {
             const Batch_t& batch = m_batches[b];
-            GLsizei count = 0;
-            for (uint32_t mi : batch.meshes)
-                count += (GLsizei)m_batchMeshes[mi].count;
+            const GLsizei count = (GLsizei)batch.drawn;
             if (count == 0)
                 continue;
             const BatchKey_t& key = batch.key;

@@ -336,6 +336,7 @@ protected:
         BatchKey_t key;
         std::vector<uint32_t> meshes;   // indices of m_batchMeshes
         std::vector<float> colours;     // four floats per mesh
+        uint32_t drawn = 0;             // corners the flush hands GL
     };
     // The open batch session and the walk state it tracks.
     struct BatchSession_t {
@@ -349,6 +350,10 @@ protected:
         bool startCull = false;       // GL_CULL_FACE at the start
         bool startBlend = false;      // GL_BLEND at the start
         bool startAlphaTest = false;  // GL_ALPHA_TEST at the start
+        // culling's side of the view: faces GL would cull are left out
+        bool faceCull = false;        // the view lets faces be told apart here
+        float eye[3] = {};            // the eye in map space
+        float culledSide = 0.0f;      // +1 or -1: the sign of the eye's distance from a culled face
         // the walk state (as drawing mesh by mesh would leave GL)
         bool walked = false;          // a material set-up ran
         const MtlDspList_t* lastRec = nullptr;     // the last mesh's material (null: default)
@@ -368,6 +373,7 @@ protected:
     std::vector<int32_t> m_batchIndex;          // per node: its m_batchMeshes index, -1 none
     std::vector<BatchMesh_t> m_batchMeshes;
     std::vector<float> m_batchCorners;          // 8 floats per corner: position, normal, u v
+    std::vector<float> m_batchPlanes;           // per prepared face: unit normal (x y z) and its distance
     std::vector<BatchMaterial_t> m_batchMaterials;   // per material record
     std::vector<Batch_t> m_batches;             // the session's batches (kept for their storage)
     std::vector<float> m_batchScratch;          // a flush's corners: 12 floats, with colour

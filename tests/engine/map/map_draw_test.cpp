@@ -780,6 +780,24 @@ void MovedQuad(City& c, const std::string& name, float x, float y, float dx, uin
     w.tvertices({ 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0 }).tfaces({ 0, 1, 2, 0, 2, 3 }).mtlListOne(mtl);
 }
 
+// A closed cube of side 2 * half centred at (x, y, z), its faces turned
+// counter-clockwise seen from outside: from anywhere outside, some face
+// away from the eye.
+void Cube(City& c, const std::string& name, float x, float y, float z, float half, uint16_t mtl)
+{
+    c.names.push_back(name);
+    std::vector<float> v;
+    for (int k = 0; k < 8; k++)
+        v.insert(v.end(), { x + ((k & 1) ? half : -half), y + ((k & 2) ? half : -half), z + ((k & 4) ? half : -half) });
+    const std::vector<uint32_t> f = { 0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                      2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5 };
+    std::vector<float> uv;
+    for (int k = 0; k < 8; k++)
+        uv.insert(uv.end(), { (k & 1) ? 1.0f : 0.0f, (k & 2) ? 1.0f : 0.0f });
+    c.map.mesh(name, v, f, uv, mtl);
+    c.at(x, y);
+}
+
 // One case: the map, its lists and the GL state the passes start from.
 struct BatchCase {
     const char* what;
@@ -940,7 +958,48 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
           },
           { "q0", "s0" }, { "ALP_g0", "ALP_q1" }, blended, 0 },
     };
-    for (const BatchCase& bc : cases) {
+    // Culling and the depth test on under a perspective view from above
+    // and in front, with the ways GL can be told which side to cull.
+    auto perspective = [unlit](GLenum cullFace, GLenum frontFace, float mirror) {
+        return [=] {
+            unlit();
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            qxu_Perspective(60.0, 640.0 / 480.0, 10.0, 5000.0);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glScalef(mirror, 1.0f, 1.0f);
+            qxu_LookAt(40.0, -700.0, 450.0, 0.0, 200.0, 0.0, 0.0, 0.0, 1.0);
+            glEnable(GL_CULL_FACE);
+            glCullFace(cullFace);
+            glFrontFace(frontFace);
+            glEnable(GL_DEPTH_TEST);   // as the game draws its map
+        };
+    };
+    auto cubes = [&](City& c) {
+        materials(c);
+        Cube(c, "c0", -300, 200, 60, 60, 2);
+        Cube(c, "c1", -100, 350, 60, 60, 0);
+        Cube(c, "c2", 120, 150, 80, 80, 3);
+        Cube(c, "c3", 320, 400, 60, 60, 1);
+        Quad(c, "up", -400, -100, 400, 0, 0, 2);
+        Quad(c, "down", -400, 500, 400, 600, 0, 3, true);
+        // Seen edge-on: a wall in the plane through the eye and the origin.
+        c.names.push_back("edge");
+        c.map.mesh("edge", { 0, 0, 0, 40, -700, 0, 40, -700, 100, 0, 0, 100 }, { 0, 1, 2, 0, 2, 3 },
+                   { 0, 0, 1, 0, 1, 1, 0, 1 }, 0);
+        c.at(20, -350);
+    };
+    const std::vector<std::string> cubeList = { "c0", "c1", "c2", "c3", "up", "down", "edge" };
+    const std::vector<BatchCase> culled = {
+        { "faces turned from the eye, back faces culled", cubes, cubeList, {}, perspective(GL_BACK, GL_CCW, 1), 0 },
+        { "faces turned from the eye, front faces culled", cubes, cubeList, {}, perspective(GL_FRONT, GL_CCW, 1), 0 },
+        { "faces turned from the eye, clockwise front faces", cubes, cubeList, {}, perspective(GL_BACK, GL_CW, 1), 0 },
+        { "faces turned from the eye under a mirroring view", cubes, cubeList, {}, perspective(GL_BACK, GL_CCW, -1), 0 },
+    };
+    std::vector<BatchCase> all = cases;
+    all.insert(all.end(), culled.begin(), culled.end());
+    for (const BatchCase& bc : all) {
         SCOPED_TRACE(bc.what);
         City c;
         c.way(1, -50, -50, 50, 50);
@@ -986,6 +1045,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
     qx_SetBatchedDrawing(1);
     glDisable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_DEPTH_TEST);
 }
 
 // ---- variants without a caller -----------------------------------------------
