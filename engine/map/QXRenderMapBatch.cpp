@@ -475,13 +475,17 @@ bool CQXRenderMap::BatchMeshNode(CNodeObject* node, const MtlDspList_t* rec)
         size_t b = m_batch.used;
         while (b > 0 && !SameKey(m_batches[b - 1].key, key))
             b--;
+        // (A mesh clear of a batch's box is clear of all its meshes.)
         bool touches = false;
-        for (size_t later = b; later < m_batch.used && b > 0 && !touches; later++)
+        for (size_t later = b; later < m_batch.used && b > 0 && !touches; later++) {
+            if (!BoxesTouch(bm.box, m_batches[later].box))
+                continue;
             for (uint32_t mi : m_batches[later].meshes)
                 if (BoxesTouch(bm.box, m_batchMeshes[mi].box)) {
                     touches = true;
                     break;
                 }
+        }
         if (b > 0 && !touches)
             batch = &m_batches[b - 1];
     } else if (m_batch.used > 0 && SameKey(m_batches[m_batch.used - 1].key, key)) {
@@ -494,6 +498,11 @@ bool CQXRenderMap::BatchMeshNode(CNodeObject* node, const MtlDspList_t* rec)
         batch->key = key;
         batch->meshes.clear();
         batch->colours.clear();
+        std::memcpy(batch->box, bm.box, sizeof(batch->box));
+    }
+    for (int a = 0; a < 3; a++) {
+        batch->box[a] = std::fmin(batch->box[a], bm.box[a]);
+        batch->box[a + 3] = std::fmax(batch->box[a + 3], bm.box[a + 3]);
     }
     batch->meshes.push_back(index);
     batch->colours.insert(batch->colours.end(), m_batch.colour, m_batch.colour + 4);

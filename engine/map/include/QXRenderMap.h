@@ -336,6 +336,7 @@ protected:
         BatchKey_t key;
         std::vector<uint32_t> meshes;   // indices of m_batchMeshes
         std::vector<float> colours;     // four floats per mesh
+        float box[6] = {};              // the box around its meshes' boxes
         uint32_t drawn = 0;             // corners the flush hands GL
     };
     // The open batch session and the walk state it tracks.
