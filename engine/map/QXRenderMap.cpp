@@ -417,9 +417,11 @@ void CQXRenderMap::EmitMeshTriangles(CMesh* mesh, bool textured)
     glEnd();
 }
 
-void CQXRenderMap::CurrentViewMatrix(float* m)
+void CQXRenderMap::CurrentViewMatrix(float* m, float* projectionOut, float* modelviewOut)
 {
-    float projection[16], modelview[16];
+    float p[16], mv[16];
+    float* projection = projectionOut != nullptr ? projectionOut : p;
+    float* modelview = modelviewOut != nullptr ? modelviewOut : mv;
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     for (int c = 0; c < 4; c++)

@@ -325,7 +325,8 @@ void CQXRenderMap::BeginMeshRun(bool grouped)
     m_batch = BatchSession_t();
     m_batch.open = true;
     m_batch.grouped = grouped;
-    CurrentViewMatrix(m_batch.clip);
+    float projection[16], modelview[16];
+    CurrentViewMatrix(m_batch.clip, projection, modelview);
     m_batch.lighting = lighting;
     if (lighting) {
         glGetMaterialfv(GL_FRONT, GL_SPECULAR, m_batch.startSpecular[0]);
@@ -343,9 +344,7 @@ void CQXRenderMap::BeginMeshRun(bool grouped)
     GLint cullMode = 0, frontFace = 0;
     glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
     glGetIntegerv(GL_FRONT_FACE, &frontFace);
-    float projection[16], modelview[16], mirror = 1.0f;
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    float mirror = 1.0f;
     m_batch.faceCull = (cullMode == GL_BACK || cullMode == GL_FRONT) && (frontFace == GL_CCW || frontFace == GL_CW) &&
                        IsFrustum(projection) && EyeOfModelview(modelview, m_batch.eye, &mirror);
     // Counter-clockwise front faces, unmirrored, GL_BACK: culled with the

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -298,14 +299,13 @@ public:
     void WriteMeshes()
     {
         std::vector<std::vector<size_t>> groups;   // a top-level mesh, then its children
+        std::map<std::string, size_t> groupOf;     // a mesh's name: its group
         for (size_t i = 0; i < pending.size(); i++) {
-            size_t g = groups.size();
-            if (pending[i].parent != "Scene Root")
-                for (size_t k = groups.size(); k-- > 0 && g == groups.size();)
-                    for (size_t m : groups[k])
-                        if (pending[m].name == pending[i].parent) g = k;
+            const auto parent = groupOf.find(pending[i].parent);
+            const size_t g = parent != groupOf.end() ? parent->second : groups.size();
             if (g == groups.size()) groups.emplace_back();
             groups[g].push_back(i);
+            groupOf[pending[i].name] = g;
         }
         std::stable_sort(groups.begin(), groups.end(), [this](const std::vector<size_t>& a, const std::vector<size_t>& b) {
             return pending[a[0]].mtl < pending[b[0]].mtl;

@@ -198,8 +198,9 @@ protected:
     // view matrix (projection times modelview), a mesh outside its view
     // volume only leaves the current normal and texture coordinate.
     void EmitMeshCorners(CMesh* mesh, bool textured, const float* view);
-    // Projection times modelview of the current GL matrices (column-major).
-    static void CurrentViewMatrix(float* m);
+    // Projection times modelview of the current GL matrices (column-major);
+    // with projection and modelview given, those matrices are kept there.
+    static void CurrentViewMatrix(float* m, float* projection = nullptr, float* modelview = nullptr);
 
     // ---- drawing walks (QXRenderMapDraw.cpp) ----
     // The listed node at the current node index, drawn when visible.
