@@ -201,8 +201,10 @@ void CQXModel::DrawNodes(bool clientArrays, bool initTransform)
     // The cursor is 16 bits wide.
     const size_t nodes = m_pNodeList != nullptr ? m_pNodeList->size() : 0;
     m_sNodeNum = (int16_t)(nodes > 0x7FFF ? 0x7FFF : nodes);
+    OpenRun();
     for (m_sNodeCursor = 0; m_sNodeCursor < m_sNodeNum; m_sNodeCursor++)
         NodeProcess();
+    CloseRun();
 
     qx_PopMatrix();
 }
@@ -263,6 +265,7 @@ void CQXRender::NodeProcess()
 void CQXRender::DrawMeshNode(CMesh* mesh)
 {
     if (mesh->m_ucSkinned) {
+        FlushRun();
         qx_LoadIdentity();
         qx_MultMatrix(m_pMatrix->GetMatrix());
         MakeSkinningVertexList(mesh);
@@ -275,6 +278,9 @@ void CQXRender::DrawMeshNode(CMesh* mesh)
     if (mesh->m_ucSecondFlag != 0)
         return;
     m_pMatrix->MultMatrix(mesh->m_fPivotOffset);
+    if (JoinRun(mesh))
+        return;
+    FlushRun();
     qx_LoadIdentity();
     qx_MultMatrix(m_pViewMatrix->GetMatrix());
     qx_MultMatrix(m_pMatrix->GetMatrix());
@@ -498,6 +504,134 @@ void CQXRender::DrawObjList_VertFace(CNodeObject* node)
         ImmediateFaces(mesh, group.face, group.faceNum, textured ? 3 : 0);
     }
     qx_TextureEnable(QX_TEX2D);
+}
+
+// ---------------------------------------------------------------------------
+// Merged runs
+// ---------------------------------------------------------------------------
+//
+// Drawn one by one, each mesh of a plain material costs a material list, a
+// switch of texturing and culling and a draw. Merged, the meshes that
+// follow one another in the walk share one draw, and the frame stays what
+// the one-by-one drawing shows:
+// - A plain material's list makes its colour current and sets the same
+//   colour as the material; with lighting off only the current colour is
+//   drawn, so each corner carries its mesh's colour in the colour array
+//   instead (the same colour on every corner of a triangle gives that
+//   colour on every pixel). With lighting on nothing is merged.
+// - Each mesh is drawn under the view matrix times its node matrix; merged,
+//   its corners are placed by the node matrix here and the run drawn under
+//   the view matrix.
+// - Texturing and the texture-coordinate array are off for plain meshes
+//   and culling off for two-sided ones, as the one-by-one drawing has them
+//   around each draw; meshes of the other two-sided setting start a run of
+//   their own, and a mesh that cannot join draws after the run so far, so
+//   the triangles reach GL in the walk's order.
+// - After the run GL holds what the last mesh's drawing leaves: its
+//   material list called (the colour and material), texturing and the
+//   texture-coordinate array on, the vertex and normal arrays pointing at
+//   the global scratch; the colour array off and pointing where it
+//   pointed.
+
+void CQXRender::OpenRun()
+{
+    if (!GetFlagMergeRuns() || qx_GetBatchedDrawing() == 0 || m_eRenderType != QX_RENDER_VARRAY_EXT)
+        return;
+    if (glIsEnabled(GL_LIGHTING) || glIsEnabled(GL_COLOR_ARRAY))
+        return;
+    if (m_pRun == nullptr)
+        m_pRun = new QX_MESH_RUN_s;
+    m_pRun->open = true;
+    m_pRun->colourSaved = false;
+    m_pRun->corners = 0;
+}
+
+void CQXRender::CloseRun()
+{
+    if (m_pRun == nullptr || !m_pRun->open)
+        return;
+    FlushRun();
+    m_pRun->open = false;
+}
+
+bool CQXRender::JoinRun(CMesh* mesh)
+{
+    QX_MESH_RUN_s* run = m_pRun;
+    if (run == nullptr || !run->open || (m_ucShadow != 0 && m_ucShadow != 2))
+        return false;
+    // A skin bound per mesh is state of the mesh's own.
+    if (!GetFlagIncludeTexture() && m_ucSkinIndex != 255)
+        return false;
+    const int ids = mesh->m_pMtlIDList != nullptr ? mesh->m_usMtlIDNum : 0;
+    const MtlDspList_t* one = ids == 1 ? GetMtlDsp(mesh->m_pMtlIDList[0]) : nullptr;
+    if (one == nullptr || one->plain == 0)
+        return false;
+    if (!HasGeometry(mesh))
+        return true;   // draws nothing, one by one too
+    if (run->corners > 0 && one->twoSide != run->twoSide)
+        return false;
+    if (!run->colourSaved) {
+        glGetIntegerv(GL_COLOR_ARRAY_SIZE, &run->colourSize);
+        glGetIntegerv(GL_COLOR_ARRAY_TYPE, &run->colourType);
+        glGetIntegerv(GL_COLOR_ARRAY_STRIDE, &run->colourStride);
+        glGetPointerv(GL_COLOR_ARRAY_POINTER, &run->colourPointer);
+        run->colourSaved = true;
+    }
+
+    const size_t first = (size_t)run->corners;
+    const size_t most = first + (size_t)mesh->m_uiFaceNum * 3;
+    if (run->position.size() < most * 3) {
+        run->position.resize(most * 3);
+        run->normal.resize(most * 3);
+        run->colour.resize(most * 4);
+    }
+    float* vb = run->position.data() + first * 3;
+    const int n = ExpandCorners(mesh, nullptr, mesh->m_uiFaceNum, mesh->m_pVertex, vb,
+                                run->normal.data() + first * 3, nullptr, 0.0f, 0.0f);
+    const float* m = m_pMatrix->GetMatrix();
+    for (int k = 0; k < n; k++) {
+        float* v = vb + (size_t)k * 3;
+        const float x = v[0], y = v[1], z = v[2];
+        v[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
+        v[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+        v[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+        std::memcpy(run->colour.data() + (first + (size_t)k) * 4, one->colour, 4 * sizeof(float));
+    }
+    run->corners += n;
+    run->twoSide = one->twoSide;
+    run->last = one;
+    return true;
+}
+
+void CQXRender::FlushRun()
+{
+    QX_MESH_RUN_s* run = m_pRun;
+    if (run == nullptr || run->corners == 0)
+        return;
+    const int n = run->corners;
+    const bool twoSide = run->twoSide == 1;
+    qx_LoadIdentity();
+    qx_MultMatrix(m_pViewMatrix->GetMatrix());
+    qx_VertexPointerEXT(3, GL_FLOAT, 0, n, run->position.data());
+    qx_NormalPointerEXT(GL_FLOAT, 0, n, run->normal.data());
+    qx_ColorPointerEXT(4, GL_FLOAT, 0, n, run->colour.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    qx_TextureDisable(QX_TEX2D);
+    if (twoSide)
+        glDisable(GL_CULL_FACE);
+    qx_DrawArraysEXT(GL_TRIANGLES, 0, n);
+    if (twoSide)
+        glEnable(GL_CULL_FACE);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColorPointer(run->colourSize, (GLenum)run->colourType, run->colourStride, run->colourPointer);
+    glCallList(run->last->list);
+    qx_TextureEnable(QX_TEX2D);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    qx_VertexPointerEXT(3, GL_FLOAT, 0, 0, m_pVertexBuffer);
+    qx_NormalPointerEXT(GL_FLOAT, 0, 0, m_pNormalBuffer);
+    run->corners = 0;
+    run->last = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -90,7 +90,8 @@ CQXRender::CQXRender()
       m_pViewMatrix(new CQXMatrix), m_iGRP_PivotIndex(-1), m_pMtlDspList(nullptr), m_usTotFaceNum(0),
       m_usTotVertsNum(0), m_vEyeOffset(0.0f, 0.0f, 0.0f), m_ucSkinIndex(255), m_ucShadow(0),
       m_pNormalBuffer(nullptr), m_pVertexBuffer(nullptr), m_pTVertexBuffer(nullptr), m_pSkin(nullptr),
-      m_usRenderFlag(0), m_pSpare(nullptr), m_eRenderType(QX_RENDER_VARRAY_EXT), m_usMtlDspNum(0)
+      m_usRenderFlag(0), m_pSpare(nullptr), m_eRenderType(QX_RENDER_VARRAY_EXT), m_pRun(nullptr),
+      m_usMtlDspNum(0)
 {
     SetFlagIncludeTexture(1);
     SetFlagIncludeMaterial(0);
@@ -102,6 +103,7 @@ CQXRender::~CQXRender()
 {
     delete m_pMatrix;
     delete m_pViewMatrix;
+    delete m_pRun;
     std::free(m_pSpare);
     if (m_pSkin != nullptr) {
         DeleteSkins();
@@ -172,6 +174,9 @@ void CQXRender::GenMtlDspList()
         } else if (!noColours) {
             glColor4fv(diffuse);
             glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse);
+            rec.plain = rec.textured ? 0 : 1;
+            for (int c = 0; c < 4; c++)
+                rec.colour[c] = diffuse[c];
         }
         glEndList();
 

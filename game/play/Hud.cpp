@@ -151,6 +151,7 @@ static void DrawWorldArrow(CQXModel* model, const CQXVector& p, float heading, f
                            uint32_t frame)
 {
     if (model == nullptr) return;
+    PauseScreenPictures();   // the world's matrices
     qx_PushMatrix();
     qx_Translate(p.x, p.y, p.z + kArrowLift);
     qx_Rotate(heading, 0.0f, 0.0f, 1.0f);
@@ -159,6 +160,7 @@ static void DrawWorldArrow(CQXModel* model, const CQXVector& p, float heading, f
     model->m_uiCurFrame = frame;
     model->Draw();
     qx_PopMatrix();
+    ResumeScreenPictures();
 }
 
 // ---- the head-up display -----------------------------------------------------
@@ -204,6 +206,8 @@ void CHud::Load()
     m_pGear = LoadScreenPicture(g_szHudPictures[HUD_PIC_GEAR], -1, -1);
     m_pScoreBurst = LoadScreenPicture(g_szHudPictures[HUD_PIC_SCORE_BURST], -1, -1);
     m_pSpeedBar = LoadScreenPicture(g_szHudPictures[HUD_PIC_SPEED_BAR], -1, -1);
+    // The bar's segments are many small meshes of plain colours.
+    if (m_pSpeedBar != nullptr) m_pSpeedBar->SetFlagMergeRuns(1);
     std::string map1 = g_szHudPictures[HUD_PIC_MAP_STAGE1];
     std::string map2 = g_szHudPictures[HUD_PIC_MAP_STAGE2];
     std::string back = g_szHudPictures[HUD_PIC_MAP_FRAME];
@@ -304,8 +308,15 @@ void CHud::ResetContinue()
     m_nContinueCount = HUD_CONTINUE_SECONDS;
 }
 
+// The elements up to the mini-map draw in one run of screen pictures (see
+// ScreenPicture.h). The run wants lighting off: each picture turns it off
+// for itself, the texts do, and the speed line turns it off for the rest
+// of the frame, so turning it off at the start changes nothing drawn and
+// leaves it as the elements one by one leave it.
 void CHud::DrawAll(uint32_t t)
 {
+    BeginScreenPictures();
+    if (ScreenPicturesOpen() != 0) qx_LightingDisable();
     DrawScore(t);
     DrawTime(t);
     DrawSpeed();
@@ -318,6 +329,7 @@ void CHud::DrawAll(uint32_t t)
     DrawMission(t);
     DrawExclamation(t);
     DrawBonus(t);
+    EndScreenPictures();
     DrawMiniMap();
 }
 

@@ -21,6 +21,26 @@ CQXModel* LoadScreenPicture(const char* path, int texInclude, int mtlAttr);
 
 // Draws model at its current frame and skin in screen mode, placed at (x, y)
 // pixels with the given depth. Nothing without a model or a sprite camera.
+// Alone, each picture enters and leaves the screen mode (its attributes
+// pushed and popped); inside a run of pictures only its place is set and
+// what its drawing changed put back, and GL is left as the picture alone
+// leaves it.
 void DrawScreenPicture(CQXModel* model, float x, float y, float depth = SCREEN_PICTURE_DEPTH);
+
+// A run of pictures (with text lines and other drawing between them) in
+// one screen mode: with batched drawing on (qx_GetBatchedDrawing) and a
+// sprite camera, the first Begin enters the sprite camera's mode 2 and the
+// last End leaves it; otherwise both do nothing and each picture enters
+// the mode on its own. Lighting must be off for the whole run, as the
+// screen mode has it for each picture. Drawing in between that sets both
+// matrices itself (the texture fonts) needs nothing; drawing under the
+// world's matrices goes between Pause and Resume, which leave and enter the
+// run's matrices while a run is open.
+void BeginScreenPictures();
+void EndScreenPictures();
+// 1 while a run is open.
+int ScreenPicturesOpen();
+void PauseScreenPictures();
+void ResumeScreenPictures();
 
 #endif

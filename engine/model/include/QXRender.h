@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "Material.h"
 #include "Mesh.h"
 #include "NodeObject.h"
@@ -46,6 +48,23 @@ struct MtlDspList_t {
     float v;                // texture-map info float 4 (V tiling)
     uint32_t texAniNum;     // texture-animation entries (header word 10 only)
     TEXMAP_ANI_s* texAni;   // the material's entries, owned by the material
+    uint8_t plain;          // 1: the list sets nothing but colour (current and material)
+    float colour[4];        // the colour a plain list makes current
+};
+
+// Meshes gathered for one draw (see CQXRender::SetFlagMergeRuns): their
+// corners already placed in model space, three floats a position and a
+// normal and four a colour per corner.
+struct QX_MESH_RUN_s {
+    bool open = false;                  // this draw may gather meshes
+    bool colourSaved = false;           // the colour array's pointer is saved
+    int corners = 0;                    // corners gathered
+    uint16_t twoSide = 0;               // the gathered meshes' two-sided setting
+    const MtlDspList_t* last = nullptr; // material of the last gathered mesh
+    std::vector<float> position, normal, colour;
+    // The colour array's pointer as the draw found it.
+    GLint colourSize = 4, colourType = 0, colourStride = 0;
+    void* colourPointer = nullptr;
 };
 
 // Bits of the render flag word.
@@ -54,7 +73,8 @@ enum {
     QX_RENDER_INCLUDE_MATERIAL = 1, // material lists leave out colours and materials
     QX_RENDER_LOD = 2,              // the model has "LOD_" nodes
     QX_RENDER_LOD_LEVEL = 3,        // level the next draw shows (0 or 1)
-    QX_RENDER_INIT_TRANSFORM = 4    // Draw applies the initial transform
+    QX_RENDER_INIT_TRANSFORM = 4,   // Draw applies the initial transform
+    QX_RENDER_MERGE_RUNS = 5        // runs of plain-coloured meshes drawn at once
 };
 
 // Node tags from the first four characters of a node's name.
@@ -80,6 +100,15 @@ public:
     void SetFlagLod(char on) { SetRenderFlag(QX_RENDER_LOD, on); }
     void SetFlagLodLevel(char on) { SetRenderFlag(QX_RENDER_LOD_LEVEL, on); }
     void SetFlagInitTransform(char on) { SetRenderFlag(QX_RENDER_INIT_TRANSFORM, on); }
+    // Merged runs: while batched drawing is on (qx_GetBatchedDrawing), the
+    // model is drawn with lighting off and the colour array off, meshes
+    // that follow one another in the walk, each of one plain material (no
+    // texture, its colour in the list) and of the same two-sided setting,
+    // are drawn in one glDrawArrays: their corners placed by their node
+    // matrices, each carrying its material's colour. For pictures of many
+    // small meshes (a bar of segments); other models leave it off.
+    char GetFlagMergeRuns() const { return GetRenderFlag(QX_RENDER_MERGE_RUNS); }
+    void SetFlagMergeRuns(char on) { SetRenderFlag(QX_RENDER_MERGE_RUNS, on); }
 
     // Copies the render settings (flags, render type, skin index, shadow
     // pass, eye offset) and the contents of the two matrices. Each object
@@ -106,6 +135,7 @@ public:
     uint16_t m_usRenderFlag;            // render flag bits
     void* m_pSpare;                     // freed by the destructor when set
     E_MODEL_RENDER_TYPE m_eRenderType;  // mesh drawing path
+    QX_MESH_RUN_s* m_pRun;              // the merged run's arrays, owned (made at its first use)
 
 protected:
     CQXRender();
@@ -179,6 +209,11 @@ protected:
     // 1 when each of v's components lies strictly between low and high.
     short IsMaxAndMinValue(CQXVector v, float low, float high);
 
+    // Opens the merged run of a draw when the model merges runs and GL's
+    // state lets it; closes it (after drawing what it holds) at the end.
+    void OpenRun();
+    void CloseRun();
+
     uint16_t m_usMtlDspNum;             // records in the material display-list table
 
 private:
@@ -209,6 +244,12 @@ private:
     void DrawMeshShadow(CMesh* mesh, const float* pos, bool textureWrapper);
     // The record of material id, null when the id names no material.
     const MtlDspList_t* GetMtlDsp(int id) const;
+    // Adds the mesh (its model-space matrix on the walk's stack) to the
+    // run when it may join it; false when it must be drawn on its own.
+    bool JoinRun(CMesh* mesh);
+    // Draws the run's corners in one draw, GL left as drawing its meshes
+    // one by one leaves it; the run is empty after.
+    void FlushRun();
 
     char GetRenderFlag(int bit) const { return (char)((m_usRenderFlag >> bit) & 1); }
     void SetRenderFlag(int bit, char on)
