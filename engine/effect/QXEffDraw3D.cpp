@@ -56,45 +56,48 @@ CQXEffDraw3D::~CQXEffDraw3D()
 // Camera modes
 // ---------------------------------------------------------------------------
 
-// Mode 0: screen pixels (preset 2); mode 1: perspective (preset 3); mode
-// 2: mode 0's screen for a run of pictures.
+// Mode 0: screen pixels (preset 2); mode 1: perspective (preset 3).
 void CQXEffDraw3D::SetModeLock(int mode)
 {
-    if (mode == 0) {
+    if (mode == 0)
         PushMode(2);
-    } else if (mode == 1) {
+    else if (mode == 1)
         PushMode(3);
-    } else if (mode == 2) {
-        // Preset 2's matrices alone: the pictures of a run put back what
-        // their own drawing changes, so no attribute group is pushed (a
-        // push and pop per picture makes GL take up its whole state again)
-        // and lighting stays as the caller has it.
-        qx_GetViewport(m_pViewport);
-        qx_MatrixMode(1);
-        qx_PushMatrix();
-        qx_LoadIdentity();
-        qx_Ortho(0.0, m_pViewport[2], 0.0, m_pViewport[3], -1.0, 500.0);
-        qx_MatrixMode(0);
-        qx_PushMatrix();
-        qx_LoadIdentity();
-        qx_Translate(0.0f, 0.0f, -10.0f);
-        qx_Rotate(-90.0f, 1.0f, 0.0f, 0.0f);
-    }
 }
 
 // Leaves the mode's preset.
 void CQXEffDraw3D::SetModeUnLock(int mode)
 {
-    if (mode == 0) {
+    if (mode == 0)
         PopMode(2);
-    } else if (mode == 1) {
+    else if (mode == 1)
         PopMode(3);
-    } else if (mode == 2) {
-        qx_MatrixMode(1);
-        qx_PopMatrix();
-        qx_MatrixMode(0);
-        qx_PopMatrix();
-    }
+}
+
+// Preset 2's matrices alone: the pictures of a run put back what their own
+// drawing changes, so no attribute group is pushed (a push and pop per
+// picture makes GL take up its whole state again) and lighting stays as the
+// caller has it.
+void CQXEffDraw3D::SetScreenRunLock()
+{
+    qx_GetViewport(m_pViewport);
+    qx_MatrixMode(1);
+    qx_PushMatrix();
+    qx_LoadIdentity();
+    qx_Ortho(0.0, m_pViewport[2], 0.0, m_pViewport[3], -1.0, 500.0);
+    qx_MatrixMode(0);
+    qx_PushMatrix();
+    qx_LoadIdentity();
+    qx_Translate(0.0f, 0.0f, -10.0f);
+    qx_Rotate(-90.0f, 1.0f, 0.0f, 0.0f);
+}
+
+void CQXEffDraw3D::SetScreenRunUnLock()
+{
+    qx_MatrixMode(1);
+    qx_PopMatrix();
+    qx_MatrixMode(0);
+    qx_PopMatrix();
 }
 
 // ---------------------------------------------------------------------------

@@ -72,7 +72,7 @@ void BeginScreenPictures()
     if (g_pDraw3D == nullptr || qx_GetBatchedDrawing() == 0)
         return;
     if (s_nScreenRuns++ == 0)
-        g_pDraw3D->SetModeLock(2);
+        g_pDraw3D->SetScreenRunLock();
 }
 
 void EndScreenPictures()
@@ -80,7 +80,7 @@ void EndScreenPictures()
     if (s_nScreenRuns == 0)
         return;
     if (--s_nScreenRuns == 0 && g_pDraw3D != nullptr)
-        g_pDraw3D->SetModeUnLock(2);
+        g_pDraw3D->SetScreenRunUnLock();
 }
 
 int ScreenPicturesOpen()
@@ -91,13 +91,13 @@ int ScreenPicturesOpen()
 void PauseScreenPictures()
 {
     if (s_nScreenRuns > 0 && g_pDraw3D != nullptr)
-        g_pDraw3D->SetModeUnLock(2);
+        g_pDraw3D->SetScreenRunUnLock();
 }
 
 void ResumeScreenPictures()
 {
     if (s_nScreenRuns > 0 && g_pDraw3D != nullptr)
-        g_pDraw3D->SetModeLock(2);
+        g_pDraw3D->SetScreenRunLock();
 }
 
 // Screen mode turns model z up the screen and model y into it, so the

@@ -29,8 +29,8 @@ void DrawScreenPicture(CQXModel* model, float x, float y, float depth = SCREEN_P
 
 // A run of pictures (with text lines and other drawing between them) in
 // one screen mode: with batched drawing on (qx_GetBatchedDrawing) and a
-// sprite camera, the first Begin enters the sprite camera's mode 2 and the
-// last End leaves it; otherwise both do nothing and each picture enters
+// sprite camera, the first Begin enters the sprite camera's screen run
+// (SetScreenRunLock) and the last End leaves it; otherwise both do nothing and each picture enters
 // the mode on its own. Lighting must be off for the whole run, as the
 // screen mode has it for each picture. Drawing in between that sets both
 // matrices itself (the texture fonts) needs nothing; drawing under the

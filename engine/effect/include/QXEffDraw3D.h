@@ -22,13 +22,16 @@ public:
     // Deletes the texture and frees the records.
     ~CQXEffDraw3D();
 
-    // Mode 0 enters preset 2, mode 1 preset 3; mode 2 sets mode 0's
-    // projection and modelview alone (pushed; no attribute push, lighting
-    // and viewport as they are), for a run of pictures that each put back
-    // what their drawing changes; other modes do nothing.
+    // Mode 0 enters preset 2, mode 1 preset 3; other modes do nothing.
     void SetModeLock(int mode);
     // Leaves the preset of that mode.
     void SetModeUnLock(int mode);
+    // Mode 0's projection and modelview alone, pushed (no attribute push,
+    // lighting and viewport as they are), for a run of pictures that each
+    // put back what their drawing changes; the unlock pops both, the
+    // modelview selected after.
+    void SetScreenRunLock();
+    void SetScreenRunUnLock();
 
     // Multiply the current GL matrix by a translation, a rotation (degrees
     // about the axis) or a scale; push and pop it.
