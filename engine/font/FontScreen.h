@@ -11,10 +11,13 @@
 #include <cstdarg>
 #include <cstddef>
 
-// Pushes the enable, colour-buffer and texture attributes and both matrices
-// and sets the screen space of the viewport (x, y, width, height).
+// Saves the enables of texturing, the depth test and lighting and the 2D
+// texture binding, pushes both matrices and sets the screen space of the
+// viewport (x, y, width, height).
 void qxh_FontScreenBegin(const int* viewport);
-// Pops what qxh_FontScreenBegin pushed, texturing off and depth testing on.
+// Pops the matrices and puts back what qxh_FontScreenBegin saved (GL as
+// popping the enable, colour-buffer and texture attributes leaves it), the
+// depth function left at GL_LEQUAL.
 void qxh_FontScreenEnd();
 // The formatted text in buffer of size characters (cut to fit, always
 // terminated; empty when the format fails or is null).

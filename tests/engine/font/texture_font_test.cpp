@@ -391,6 +391,56 @@ TEST_F(TextureFont, StringLeavesTheStateAndColourAsFound)
     glDeleteTextures(1, &other);
 }
 
+// Whatever the enables of texturing, the depth test, lighting and blending
+// and the binding are before a line, they are so after it, drawn and
+// undrawn; the depth function is left at GL_LEQUAL as the depth test's
+// set-up leaves it.
+TEST_F(TextureFont, StringPutsBackEveryStartingState)
+{
+    struct Start {
+        bool texturing, depth, lighting, blend, fontBound;
+        GLenum depthFunc;
+    };
+    const Start starts[] = {
+        {false, false, false, false, false, GL_LESS},
+        {true, false, false, true, true, GL_GREATER},
+        {false, true, false, false, true, GL_ALWAYS},
+        {true, true, true, true, false, GL_LEQUAL},
+        {false, false, true, true, true, GL_LESS},
+    };
+    CQXFontEx font;
+    InitText(font);
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    for (size_t i = 0; i < sizeof starts / sizeof starts[0]; i++) {
+        const Start& st = starts[i];
+        auto set = [](GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); };
+        set(GL_TEXTURE_2D, st.texturing);
+        set(GL_DEPTH_TEST, st.depth);
+        set(GL_LIGHTING, st.lighting);
+        set(GL_BLEND, st.blend);
+        glDepthFunc(st.depthFunc);
+        if (st.fontBound)
+            font.SetTexture();
+        else
+            glBindTexture(GL_TEXTURE_2D, other);
+        const int binding = qxt_GetInt(GL_TEXTURE_BINDING_2D);
+        const int attribDepth = qxt_GetInt(GL_ATTRIB_STACK_DEPTH);
+
+        auto q = Capture([&] { font.DrawString(40, 30, "ab"); });
+        EXPECT_EQ(q.size(), 2u) << i;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << i;
+        EXPECT_EQ(qxt_IsEnabled(GL_TEXTURE_2D), st.texturing) << i;
+        EXPECT_EQ(qxt_IsEnabled(GL_DEPTH_TEST), st.depth) << i;
+        EXPECT_EQ(qxt_IsEnabled(GL_LIGHTING), st.lighting) << i;
+        EXPECT_EQ(qxt_IsEnabled(GL_BLEND), st.blend) << i;
+        EXPECT_EQ(qxt_GetInt(GL_DEPTH_FUNC), GL_LEQUAL) << i;
+        EXPECT_EQ(qxt_GetInt(GL_TEXTURE_BINDING_2D), binding) << i;
+        EXPECT_EQ(qxt_GetInt(GL_ATTRIB_STACK_DEPTH), attribDepth) << i;
+    }
+    glDeleteTextures(1, &other);
+}
+
 TEST_F(TextureFont, GlyphShowsItsAtlasCell)
 {
     // A 64 x 64 texture of 4 x 4 cells of 16 texels, drawn one to one.
