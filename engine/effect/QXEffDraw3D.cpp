@@ -81,15 +81,7 @@ void CQXEffDraw3D::SetModeUnLock(int mode)
 void CQXEffDraw3D::SetScreenRunLock()
 {
     qx_GetViewport(m_pViewport);
-    qx_MatrixMode(1);
-    qx_PushMatrix();
-    qx_LoadIdentity();
-    qx_Ortho(0.0, m_pViewport[2], 0.0, m_pViewport[3], -1.0, 500.0);
-    qx_MatrixMode(0);
-    qx_PushMatrix();
-    qx_LoadIdentity();
-    qx_Translate(0.0f, 0.0f, -10.0f);
-    qx_Rotate(-90.0f, 1.0f, 0.0f, 0.0f);
+    PushScreenMatrices();
 }
 
 void CQXEffDraw3D::SetScreenRunUnLock()

@@ -104,16 +104,7 @@ void CQXEffect::PushMode(short type)
         qx_PushAttrib(QX_EFF_ATTRIB_MASK);
         qx_LightingDisable();
         SaveViewport(m_pViewport);
-        qx_MatrixMode(1);
-        qx_PushMatrix();
-        qx_LoadIdentity();
-        qx_Ortho(0.0, m_pViewport[2], 0.0, m_pViewport[3], -1.0, 500.0);
-        qx_MatrixMode(0);
-        qx_PushMatrix();
-        qx_LoadIdentity();
-        qx_Translate(0.0f, 0.0f, -10.0f);
-        // Model z up the screen, model y into it.
-        qx_Rotate(-90.0f, 1.0f, 0.0f, 0.0f);
+        PushScreenMatrices();
         break;
     case 3:
         qx_PushAttrib(QX_EFF_ATTRIB_MASK);
@@ -141,6 +132,22 @@ void CQXEffect::PushMode(short type)
     default:
         break;
     }
+}
+
+// Both matrices pushed; the projection orthographic over the saved
+// viewport, depth -1 to 500, and the modelview 10 units back, model z up
+// the screen and model y into it; the modelview selected.
+void CQXEffect::PushScreenMatrices()
+{
+    qx_MatrixMode(1);
+    qx_PushMatrix();
+    qx_LoadIdentity();
+    qx_Ortho(0.0, m_pViewport[2], 0.0, m_pViewport[3], -1.0, 500.0);
+    qx_MatrixMode(0);
+    qx_PushMatrix();
+    qx_LoadIdentity();
+    qx_Translate(0.0f, 0.0f, -10.0f);
+    qx_Rotate(-90.0f, 1.0f, 0.0f, 0.0f);
 }
 
 // Leaves preset type.

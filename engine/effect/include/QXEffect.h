@@ -55,6 +55,9 @@ protected:
     // Enters / leaves drawing preset type (other numbers do nothing).
     void PushMode(short type);
     void PopMode(short type);
+    // Preset 2's matrices: both pushed, the screen's projection over the
+    // saved viewport and its modelview (model z up the screen).
+    void PushScreenMatrices();
 
 private:
     CQXEffect(const CQXEffect&);             // owns its buffers and list: never copied
