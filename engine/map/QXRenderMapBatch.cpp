@@ -42,6 +42,14 @@
 //   only meshes that follow one another share a batch.
 // - A mesh whose box lies wholly outside one plane of the view volume
 //   would be clipped away whole, so it is left out.
+// - A mesh the opaque passes walk twice (in the near and the far pass) is
+//   drawn once, its last time, when both copies draw under the same state
+//   and colour, every fragment of it is of alpha 1, and every mesh drawn
+//   between the two is of alpha 1 as well: with the depth test at
+//   GL_LEQUAL and depth writes on, whatever lies between is either nearer
+//   (it wins over both copies) or not (the later copy draws over it), so
+//   only the later copy decides the pixels. Blending, where on, must be
+//   the usual source-alpha blend and the alpha test must pass alpha 1.
 // - A face that GL would cull is left out of a batch drawn with culling
 //   on: under a perspective view it faces away from the eye exactly when
 //   the eye lies on its back side (for GL_BACK culling and counter-
@@ -183,6 +191,39 @@ static inline bool FaceCulled(const float* plane, const float* p0, const float* 
         return false;
     const float dx = eye[0] - p0[0], dy = eye[1] - p0[1], dz = eye[2] - p0[2];
     return side * side > BATCH_BACK_MARGIN * BATCH_BACK_MARGIN * (dx * dx + dy * dy + dz * dz);
+}
+
+// True when the depth, blending and alpha-test state lets only the last of
+// two equal copies of an opaque mesh decide its pixels (see the file's
+// opening comment).
+static bool RepeatsMayDrop()
+{
+    GLint func = 0;
+    GLboolean depthWrites = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    if (glIsEnabled(GL_DEPTH_TEST) != GL_TRUE || func != GL_LEQUAL || depthWrites != GL_TRUE ||
+        glIsEnabled(GL_STENCIL_TEST) == GL_TRUE || glIsEnabled(GL_COLOR_LOGIC_OP) == GL_TRUE)
+        return false;
+    if (glIsEnabled(GL_BLEND) == GL_TRUE) {
+        GLint src = 0, dst = 0;
+        glGetIntegerv(GL_BLEND_SRC, &src);
+        glGetIntegerv(GL_BLEND_DST, &dst);
+        if (src != GL_SRC_ALPHA || dst != GL_ONE_MINUS_SRC_ALPHA)
+            return false;
+    }
+    if (glIsEnabled(GL_ALPHA_TEST) == GL_TRUE) {
+        GLint alphaFunc = 0;
+        GLfloat ref = 0.0f;
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+        glGetFloatv(GL_ALPHA_TEST_REF, &ref);
+        const bool passesOne = alphaFunc == GL_ALWAYS || (alphaFunc == GL_GREATER && ref < 1.0f) ||
+                               (alphaFunc == GL_GEQUAL && ref <= 1.0f) || (alphaFunc == GL_NOTEQUAL && ref != 1.0f) ||
+                               (alphaFunc == GL_EQUAL && ref == 1.0f) || (alphaFunc == GL_LEQUAL && ref >= 1.0f);
+        if (!passesOne)
+            return false;
+    }
+    return true;
 }
 
 static void SetEnabled(GLenum cap, bool on)
@@ -338,6 +379,7 @@ void CQXRenderMap::BeginMeshRun(bool grouped)
     m_batch.startBlend = glIsEnabled(GL_BLEND) == GL_TRUE;
     m_batch.startAlphaTest = glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
     m_batch.cullOn = m_batch.startCull;
+    m_batch.dropRepeats = grouped && RepeatsMayDrop();
     glGetFloatv(GL_CURRENT_COLOR, m_batch.colour);
 
     // Which side of a face GL culls, seen from where.
@@ -461,10 +503,6 @@ bool CQXRenderMap::BatchMeshNode(CNodeObject* node, const MtlDspList_t* rec)
     if (BoxOutsideView(m_batch.clip, bm.box))
         return true;
 
-    auto SameKey = [](const BatchKey_t& a, const BatchKey_t& b) {
-        return a.textured == b.textured && a.defaultMaterial == b.defaultMaterial && a.texture == b.texture && a.twoSide == b.twoSide && a.cull == b.cull &&
-               a.specular == b.specular;
-    };
     Batch_t* batch = nullptr;
     if (m_batch.grouped) {
         // The latest batch of the state, unless the mesh touches a mesh of
@@ -518,8 +556,64 @@ bool CQXRenderMap::OpaqueBatch(const Batch_t& batch) const
     return true;
 }
 
+bool CQXRenderMap::SameKey(const BatchKey_t& a, const BatchKey_t& b)
+{
+    return a.textured == b.textured && a.defaultMaterial == b.defaultMaterial && a.texture == b.texture &&
+           a.twoSide == b.twoSide && a.cull == b.cull && a.specular == b.specular;
+}
+
+bool CQXRenderMap::OpaqueCopy(const Batch_t& batch, size_t k) const
+{
+    if (batch.key.textured && !m_batchMaterials[(size_t)(batch.key.rec - m_pMtlDspList)].opaqueTexture)
+        return false;
+    return batch.colours[k * 4 + 3] == 1.0f;
+}
+
+void CQXRenderMap::MarkRepeatedCopies()
+{
+    // Every copy of the flush in drawing order: its batch and place.
+    m_batchCopies.clear();
+    for (size_t b = 0; b < m_batch.used; b++)
+        for (size_t k = 0; k < m_batches[b].meshes.size(); k++)
+            m_batchCopies.push_back({ (uint32_t)b, (uint32_t)k });
+    const size_t copies = m_batchCopies.size();
+    m_batchLeaveOut.assign(copies, 0);
+    if (!m_batch.dropRepeats || copies < 2)
+        return;
+    if (m_batchLastCopy.size() != m_batchMeshes.size())
+        m_batchLastCopy.assign(m_batchMeshes.size(), 0);
+    // Each mesh's last copy (numbered on from earlier flushes, so the
+    // numbers need no clearing), and per copy the translucent copies
+    // drawn before it.
+    m_batchTranslucent.resize(copies);
+    uint32_t translucent = 0;
+    for (size_t c = 0; c < copies; c++) {
+        const Batch_t& batch = m_batches[m_batchCopies[c].batch];
+        m_batchLastCopy[batch.meshes[m_batchCopies[c].k]] = m_batchCopyBase + c;
+        m_batchTranslucent[c] = translucent;
+        translucent += OpaqueCopy(batch, m_batchCopies[c].k) ? 0 : 1;
+    }
+    for (size_t c = 0; c < copies; c++) {
+        const CopyPlace_t& here = m_batchCopies[c];
+        const Batch_t& batch = m_batches[here.batch];
+        const size_t last = (size_t)(m_batchLastCopy[batch.meshes[here.k]] - m_batchCopyBase);
+        if (last == c || !OpaqueCopy(batch, here.k))
+            continue;
+        // This copy and the last are opaque; so must be all between.
+        const CopyPlace_t& there = m_batchCopies[last];
+        const Batch_t& later = m_batches[there.batch];
+        if (m_batchTranslucent[last] != m_batchTranslucent[c] || !SameKey(batch.key, later.key) ||
+            std::memcmp(&batch.colours[(size_t)here.k * 4], &later.colours[(size_t)there.k * 4],
+                        4 * sizeof(float)) != 0)
+            continue;
+        m_batchLeaveOut[c] = 1;
+    }
+}
+
 void CQXRenderMap::FlushBatches()
 {
+    MarkRepeatedCopies();
+    size_t copy = 0;   // the place in drawing order of the next copy
     size_t corners = 0;
     for (size_t b = 0; b < m_batch.used; b++)
         for (uint32_t mi : m_batches[b].meshes)
@@ -534,6 +628,8 @@ void CQXRenderMap::FlushBatches()
             // Culling on for this batch: the faces GL would cull stay out.
             const bool cull = m_batch.faceCull && !batch.key.twoSide && batch.key.cull;
             for (size_t k = 0; k < batch.meshes.size(); k++) {
+                if (m_batchLeaveOut[copy++] != 0)
+                    continue;
                 const BatchMesh_t& bm = m_batchMeshes[batch.meshes[k]];
                 const float* in = &m_batchCorners[(size_t)bm.first * PREPARED_FLOATS];
                 const float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
@@ -603,6 +699,7 @@ void CQXRenderMap::FlushBatches()
         }
         glPopClientAttrib();
     }
+    m_batchCopyBase += m_batchCopies.size();
     m_batch.used = 0;
     ApplyWalkState();
 }

@@ -352,6 +352,7 @@ protected:
         bool startCull = false;       // GL_CULL_FACE at the start
         bool startBlend = false;      // GL_BLEND at the start
         bool startAlphaTest = false;  // GL_ALPHA_TEST at the start
+        bool dropRepeats = false;     // the state lets a repeated opaque mesh be drawn once
         // culling's side of the view: faces GL would cull are left out
         bool faceCull = false;        // the view lets faces be told apart here
         float eye[3] = {};            // the eye in map space
@@ -380,9 +381,26 @@ protected:
     std::vector<Batch_t> m_batches;             // the session's batches (kept for their storage)
     std::vector<float> m_batchScratch;          // a flush's corners: 12 floats, with colour
     BatchSession_t m_batch;
+    // Repeated meshes. A copy is a mesh's entry in a batch; copies are
+    // numbered in drawing order on from one flush to the next.
+    struct CopyPlace_t {
+        uint32_t batch, k;            // its batch and its place in the batch's meshes
+    };
+    std::vector<CopyPlace_t> m_batchCopies;     // the flush's copies in drawing order
+    std::vector<uint64_t> m_batchLastCopy;      // per prepared mesh: the number of its last copy
+    uint64_t m_batchCopyBase = 0;               // the number of the flush's first copy
+    std::vector<uint32_t> m_batchTranslucent;   // per copy of the flush: translucent copies before it
+    std::vector<uint8_t> m_batchLeaveOut;       // per copy of the flush: 1 when it is left out
     // True when every fragment batch draws is of alpha 1: its texture (when
     // textured) and every mesh's colour are.
     bool OpaqueBatch(const Batch_t& batch) const;
+    // True when batches of keys a and b draw under the same GL state.
+    static bool SameKey(const BatchKey_t& a, const BatchKey_t& b);
+    // True when the k-th mesh of batch draws only fragments of alpha 1.
+    bool OpaqueCopy(const Batch_t& batch, size_t k) const;
+    // Marks in m_batchLeaveOut the copies of a mesh a grouped flush draws
+    // again later under the same state with nothing translucent between.
+    void MarkRepeatedCopies();
 
 private:
     // Owns buffers, display lists and records: never copied.

@@ -1051,6 +1051,89 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
     glDisable(GL_DEPTH_TEST);
 }
 
+// A mesh the opaque passes walk twice is drawn once, its later time, only
+// where that leaves the pixels as drawing both copies does: the later copy
+// covers whatever was drawn between at equal depth, but not a translucent
+// mesh drawn over the earlier copy, nor under GL_LESS, nor after culling
+// turned on between the two.
+TEST_F(MapDrawTest, AMeshWalkedTwiceDrawsOnceWhereOnlyItsLaterCopyShows)
+{
+    std::string glass = qxt_Pattern(64, 11);   // RGBA, alpha from 0 to 255
+    glass[3] = '\x80';
+    WriteFile("Image/glass.tga", qxt_MakeTGA(4, 4, 32, glass));
+    std::string solid = qxt_Pattern(64, 13);   // RGBA, alpha 255 everywhere
+    for (size_t i = 3; i < solid.size(); i += 4)
+        solid[i] = '\xff';
+    WriteFile("Image/solid.tga", qxt_MakeTGA(4, 4, 32, solid));
+    WriteFile("Image/brick.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 7)));
+    auto depth = [](GLenum func, bool blend) {
+        return [=] {
+            glDisable(GL_LIGHTING);
+            glDisable(GL_CULL_FACE);
+            glColor4f(0.3f, 0.6f, 0.9f, 1.0f);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(func);
+            if (blend) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glEnable(GL_ALPHA_TEST);
+                glAlphaFunc(GL_GREATER, 0.01f);
+            } else {
+                glDisable(GL_BLEND);
+                glDisable(GL_ALPHA_TEST);
+            }
+        };
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> walk;   // the way-near list, a mesh in it twice
+        std::function<void()> state;
+        size_t triangles;                // the batched passes hand GL
+    };
+    const Case cases[] = {
+        { "an opaque mesh between at equal depth: the later copy covers it",
+          { "s0", "k0", "s0" }, depth(GL_LEQUAL, false), 4 },
+        { "the same with blending on", { "s0", "k0", "s0" }, depth(GL_LEQUAL, true), 4 },
+        { "a translucent mesh drawn over the earlier copy", { "s0", "glass", "s0" }, depth(GL_LEQUAL, true), 6 },
+        { "under GL_LESS the earlier copy wins equal depth", { "s0", "k0", "s0" }, depth(GL_LESS, false), 6 },
+        { "culling turned on by a two-sided mesh between", { "down", "two", "down" }, depth(GL_LEQUAL, false), 4 },
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        City c;
+        c.way(1, -50, -50, 50, 50);
+        Material(c, "solid", 1, 1, 1, 0, "solid.tga");   // 0
+        Material(c, "brick", 1, 1, 1, 0, "brick.tga");   // 1
+        Material(c, "glass", 1, 1, 1, 0, "glass.tga");   // 2
+        Material(c, "two", 1, 1, 1, 1, "brick.tga");     // 3: two-sided
+        Quad(c, "s0", -300, 0, 0, 300, 0, 0);
+        Quad(c, "k0", -150, 100, 150, 400, 0, 1);
+        Quad(c, "glass", -200, 50, 100, 350, 0.5f, 2);   // just over s0: nearer, the boxes touch
+        Quad(c, "down", 200, -300, 500, 0, 0, 0, true);   // faces down: culled once culling is on
+        Quad(c, "two", -500, -300, -350, -150, 0, 3, true);
+        DrawMap m;
+        std::vector<int32_t> walk;
+        for (const std::string& n : tc.walk)
+            walk.push_back(c[n]);
+        LoadCity(m, c, {}, { Record(c["WAY_0001"], walk) });
+        Update(m);
+        qx_SetBatchedDrawing(0);
+        const PassResult one = DrawPasses(m, tc.state);
+        qx_SetBatchedDrawing(1);
+        const PassResult batched = DrawPasses(m, tc.state);
+        size_t differ = 0;
+        for (size_t k = 0; k < one.pixels.size(); k += 4)
+            differ += std::memcmp(&one.pixels[k], &batched.pixels[k], 4) != 0;
+        EXPECT_EQ(differ, 0u);
+        tc.state();
+        EXPECT_EQ(Drawn(m, [&] { m.Draw(); }).size(), tc.triangles);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+}
+
 // ---- variants without a caller -----------------------------------------------
 
 TEST_F(MapDrawTest, DisplayListWalksComposeOnTheMapsStack)
