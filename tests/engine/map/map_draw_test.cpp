@@ -175,6 +175,23 @@ protected:
         return "?";
     }
 
+    // The textures of the batching cases: stone and brick (RGB), glass
+    // (RGBA, alpha from 0 to 255, its first texel 255 and its second 0) and
+    // solid (RGBA, alpha 255 everywhere).
+    void WriteBatchTextures()
+    {
+        WriteFile("Image/stone.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 3)));
+        WriteFile("Image/brick.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 7)));
+        std::string glass = qxt_Pattern(64, 11);
+        glass[3] = '\xff';
+        glass[7] = '\0';
+        WriteFile("Image/glass.tga", qxt_MakeTGA(4, 4, 32, glass));
+        std::string solid = qxt_Pattern(64, 13);
+        for (size_t i = 3; i < solid.size(); i += 4)
+            solid[i] = '\xff';
+        WriteFile("Image/solid.tga", qxt_MakeTGA(4, 4, 32, solid));
+    }
+
     CQXVector m_camera, m_target, m_player;
     MAP_UPDATA_t m_update;
     std::vector<qxt_FeedbackItem> m_items;
@@ -754,6 +771,29 @@ PassResult DrawPasses(DrawMap& m, const std::function<void()>& state)
     return r;
 }
 
+// The passes drawn mesh by mesh, then batched, each from state.
+struct OneAndBatched {
+    PassResult one, batched;
+};
+OneAndBatched DrawBothWays(DrawMap& m, const std::function<void()>& state)
+{
+    OneAndBatched r;
+    qx_SetBatchedDrawing(0);
+    r.one = DrawPasses(m, state);
+    qx_SetBatchedDrawing(1);
+    r.batched = DrawPasses(m, state);
+    return r;
+}
+
+// The pixels in which the two drawings differ.
+size_t DifferingPixels(const OneAndBatched& r)
+{
+    size_t differ = 0;
+    for (size_t k = 0; k < r.one.pixels.size(); k += 4)
+        differ += std::memcmp(&r.one.pixels[k], &r.batched.pixels[k], 4) != 0;
+    return differ;
+}
+
 std::vector<float> V(const float* f, int n) { return std::vector<float>(f, f + n); }
 
 // A quad from (x0, y0) to (x1, y1) at height z, facing up (down when asked).
@@ -811,16 +851,7 @@ struct BatchCase {
 
 TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
 {
-    WriteFile("Image/stone.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 3)));
-    WriteFile("Image/brick.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 7)));
-    std::string glass = qxt_Pattern(64, 11);   // RGBA, alpha from 0 to 255
-    glass[3] = '\xff';
-    glass[7] = '\0';
-    WriteFile("Image/glass.tga", qxt_MakeTGA(4, 4, 32, glass));
-    std::string solid = qxt_Pattern(64, 13);   // RGBA, alpha 255 everywhere
-    for (size_t i = 3; i < solid.size(); i += 4)
-        solid[i] = '\xff';
-    WriteFile("Image/solid.tga", qxt_MakeTGA(4, 4, 32, solid));
+    WriteBatchTextures();
     auto materials = [](City& c) {
         Material(c, "red", 1, 0, 0, 0);                   // 0
         Material(c, "blue", 0, 0, 1, 0);                  // 1
@@ -1013,14 +1044,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
             alpha.push_back(c[n]);
         LoadCity(m, c, {}, { Record(c["WAY_0001"], opaque, {}, {}, {}, alpha) });
         Update(m);
-        qx_SetBatchedDrawing(0);
-        const PassResult one = DrawPasses(m, bc.state);
-        qx_SetBatchedDrawing(1);
-        const PassResult batched = DrawPasses(m, bc.state);
-        size_t differ = 0;
-        for (size_t k = 0; k < one.pixels.size(); k += 4)
-            differ += std::memcmp(&one.pixels[k], &batched.pixels[k], 4) != 0;
-        EXPECT_EQ(differ, 0u);
+        const OneAndBatched both = DrawBothWays(m, bc.state);
+        const PassResult& one = both.one;
+        const PassResult& batched = both.batched;
+        EXPECT_EQ(DifferingPixels(both), 0u);
         size_t lit = 0;
         for (size_t k = 0; k < one.pixels.size(); k += 4)
             lit += one.pixels[k] + one.pixels[k + 1] + one.pixels[k + 2] > 0;
@@ -1058,14 +1085,7 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
 // turned on between the two.
 TEST_F(MapDrawTest, AMeshWalkedTwiceDrawsOnceWhereOnlyItsLaterCopyShows)
 {
-    std::string glass = qxt_Pattern(64, 11);   // RGBA, alpha from 0 to 255
-    glass[3] = '\x80';
-    WriteFile("Image/glass.tga", qxt_MakeTGA(4, 4, 32, glass));
-    std::string solid = qxt_Pattern(64, 13);   // RGBA, alpha 255 everywhere
-    for (size_t i = 3; i < solid.size(); i += 4)
-        solid[i] = '\xff';
-    WriteFile("Image/solid.tga", qxt_MakeTGA(4, 4, 32, solid));
-    WriteFile("Image/brick.tga", qxt_MakeTGA(4, 4, 24, qxt_Pattern(48, 7)));
+    WriteBatchTextures();
     auto depth = [](GLenum func, bool blend) {
         return [=] {
             glDisable(GL_LIGHTING);
@@ -1117,14 +1137,7 @@ TEST_F(MapDrawTest, AMeshWalkedTwiceDrawsOnceWhereOnlyItsLaterCopyShows)
             walk.push_back(c[n]);
         LoadCity(m, c, {}, { Record(c["WAY_0001"], walk) });
         Update(m);
-        qx_SetBatchedDrawing(0);
-        const PassResult one = DrawPasses(m, tc.state);
-        qx_SetBatchedDrawing(1);
-        const PassResult batched = DrawPasses(m, tc.state);
-        size_t differ = 0;
-        for (size_t k = 0; k < one.pixels.size(); k += 4)
-            differ += std::memcmp(&one.pixels[k], &batched.pixels[k], 4) != 0;
-        EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(DifferingPixels(DrawBothWays(m, tc.state)), 0u);
         tc.state();
         EXPECT_EQ(Drawn(m, [&] { m.Draw(); }).size(), tc.triangles);
     }
