@@ -14,6 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "QXByteReader.h"
 
 // ---------------------------------------------------------------------------
@@ -90,17 +94,63 @@ static bool ReadTriples(CQXByteReader& r, uint32_t count, T*& out, const char* w
     return r.ReadArray(out, (uint64_t)count * 3, sizeof(T));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The part of ScanIndicesBelow a processor with AVX2 does: the indices in
+// whole blocks of 32, eight to a row, with the largest index of each of four
+// rows kept apart so that the steps do not wait on each other (an index is
+// over the limit exactly when the largest one is). Answers how many indices
+// it took (a multiple of 32) and their largest in largest (0 when none).
+__attribute__((target("avx2"))) static inline size_t LargestIndexAvx2(const unsigned char* src, size_t n,
+                                                                      uint32_t* dst, uint32_t& largest)
+{
+    __m256i m0 = _mm256_setzero_si256(), m1 = m0, m2 = m0, m3 = m0;
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i* s = reinterpret_cast<const __m256i*>(src + i * sizeof(uint32_t));
+        const __m256i a = _mm256_loadu_si256(s), b = _mm256_loadu_si256(s + 1);
+        const __m256i c = _mm256_loadu_si256(s + 2), d = _mm256_loadu_si256(s + 3);
+        m0 = _mm256_max_epu32(m0, a);
+        m1 = _mm256_max_epu32(m1, b);
+        m2 = _mm256_max_epu32(m2, c);
+        m3 = _mm256_max_epu32(m3, d);
+        if (dst != nullptr) {
+            __m256i* o = reinterpret_cast<__m256i*>(dst + i);
+            _mm256_storeu_si256(o, a);
+            _mm256_storeu_si256(o + 1, b);
+            _mm256_storeu_si256(o + 2, c);
+            _mm256_storeu_si256(o + 3, d);
+        }
+    }
+    const __m256i m = _mm256_max_epu32(_mm256_max_epu32(m0, m1), _mm256_max_epu32(m2, m3));
+    __m128i h = _mm_max_epu32(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+    h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
+    h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
+    largest = (uint32_t)_mm_cvtsi128_si32(h);
+    return i;
+}
+#endif
+
 // True when each of the n indices at src (any alignment) is below limit;
 // with dst, the indices are copied there on the way, so they are read once,
-// not once to copy and again to check. Four indices are compared at a time
-// (the compiler's vector types, plain SSE2 on x86-64): face lists of large
-// meshes hold hundreds of thousands of indices.
+// not once to copy and again to check. Eight indices at a time with AVX2
+// where the processor has it, else four (the compiler's vector types, plain
+// SSE2 on x86-64): face lists of large meshes hold hundreds of thousands of
+// indices.
 static inline bool ScanIndicesBelow(const unsigned char* src, size_t n, uint32_t limit, uint32_t* dst)
 {
     typedef uint32_t Lanes __attribute__((vector_size(16)));
     const Lanes bound = { limit, limit, limit, limit };
     Lanes over = { 0, 0, 0, 0 };
     size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        uint32_t largest = 0;
+        i = LargestIndexAvx2(src, n, dst, largest);
+        if (i > 0 && largest >= limit)
+            over[0] = 1;
+    }
+#endif
     for (; i + 4 <= n; i += 4) {
         Lanes v;
         std::memcpy(&v, src + i * sizeof(uint32_t), sizeof(v));

@@ -423,14 +423,18 @@ TEST_F(QX3DamageTest, EmptyFileIsDamagedAndHoldsNothing)
 }  // namespace
 
 // Long face and texture-face lists are checked at every place: the check
-// runs four indices at a time and then the rest, so an index equal to the
-// count (the first one past the end) and an index at the last place of a
-// group of four are refused like one in the rest of the list.
+// runs in blocks of 32 indices where the processor has AVX2, then four at a
+// time, then one at a time, so an index equal to the count (the first one
+// past the end), one with its top bit set, and one at the last place of a
+// row, a block or a group of four are refused like one in the rest; and a
+// list in range is kept index for index.
 TEST_F(QX3DamageTest, EveryPlaceOfALongFaceListIsChecked)
 {
-    // Three faces: places 0 to 3 and 4 to 7 are checked as groups of four,
-    // place 8 on its own.
-    const std::vector<uint32_t> good = { 0, 1, 2, 2, 1, 0, 1, 2, 0 };
+    // 45 faces, 135 indices: places 0 to 127 are four blocks of 32 (or 32
+    // groups of four), 128 to 131 a group of four, 132 to 134 the rest.
+    std::vector<uint32_t> good;
+    for (uint32_t i = 0; i < 135; i++)
+        good.push_back((i + i / 3) % 3);
     auto with = [&](size_t place, uint32_t index) {
         std::vector<uint32_t> f = good;
         f[place] = index;
@@ -443,11 +447,13 @@ TEST_F(QX3DamageTest, EveryPlaceOfALongFaceListIsChecked)
     };
     const Case cases[] = {
         { "the count at the first place", 0, 3 },
-        { "the count inside the second group", 5, 3 },
-        { "the count at the fourth place", 3, 3 },
-        { "far past the end at the fourth place", 3, 1000 },
-        { "far past the end at the eighth place", 7, 1000 },
-        { "the count in the rest after the groups", 8, 3 },
+        { "the count in the second row of a block", 9, 3 },
+        { "the count at the last place of the first block", 31, 3 },
+        { "the top bit set inside a block", 40, 0x80000000u },
+        { "the largest index inside a block", 77, 0xFFFFFFFFu },
+        { "far past the end at the last place of the blocks", 127, 1000 },
+        { "the count inside the group of four after the blocks", 130, 3 },
+        { "the count in the rest after the groups", 134, 3 },
     };
     const std::vector<float> uvw = { 0, 0, 0, 1, 0, 0, 0, 1, 0 };
     for (const Case& c : cases) {
@@ -490,6 +496,8 @@ TEST_F(QX3DamageTest, EveryPlaceOfALongFaceListIsChecked)
     EXPECT_TRUE(model.LoadFile("good.qx3"));
     EXPECT_TRUE(messages.Messages().empty());
     uint32_t* f = nullptr;
-    EXPECT_EQ(1, MeshAt(model, 0)->GetFaceList(&f));
-    EXPECT_EQ(1, MeshAt(model, 0)->GetTFaceList(&f));
+    ASSERT_EQ(1, MeshAt(model, 0)->GetFaceList(&f));
+    EXPECT_EQ(good, std::vector<uint32_t>(f, f + good.size()));
+    ASSERT_EQ(1, MeshAt(model, 0)->GetTFaceList(&f));
+    EXPECT_EQ(good, std::vector<uint32_t>(f, f + good.size()));
 }
