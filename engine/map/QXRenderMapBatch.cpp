@@ -546,9 +546,14 @@ bool CQXRenderMap::BatchMeshNode(CNodeObject* node, const MtlDspList_t* rec)
     return true;
 }
 
+bool CQXRenderMap::OpaqueTexture(const BatchKey_t& key) const
+{
+    return !key.textured || m_batchMaterials[(size_t)(key.rec - m_pMtlDspList)].opaqueTexture;
+}
+
 bool CQXRenderMap::OpaqueBatch(const Batch_t& batch) const
 {
-    if (batch.key.textured && !m_batchMaterials[(size_t)(batch.key.rec - m_pMtlDspList)].opaqueTexture)
+    if (!OpaqueTexture(batch.key))
         return false;
     for (size_t c = 3; c < batch.colours.size(); c += 4)
         if (batch.colours[c] != 1.0f)
@@ -564,9 +569,7 @@ bool CQXRenderMap::SameKey(const BatchKey_t& a, const BatchKey_t& b)
 
 bool CQXRenderMap::OpaqueCopy(const Batch_t& batch, size_t k) const
 {
-    if (batch.key.textured && !m_batchMaterials[(size_t)(batch.key.rec - m_pMtlDspList)].opaqueTexture)
-        return false;
-    return batch.colours[k * 4 + 3] == 1.0f;
+    return OpaqueTexture(batch.key) && batch.colours[k * 4 + 3] == 1.0f;
 }
 
 void CQXRenderMap::MarkRepeatedCopies()

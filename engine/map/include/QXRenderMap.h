@@ -391,6 +391,9 @@ protected:
     uint64_t m_batchCopyBase = 0;               // the number of the flush's first copy
     std::vector<uint32_t> m_batchTranslucent;   // per copy of the flush: translucent copies before it
     std::vector<uint8_t> m_batchLeaveOut;       // per copy of the flush: 1 when it is left out
+    // True when a batch of key draws its texture's texels at alpha 1 (or
+    // draws no texture).
+    bool OpaqueTexture(const BatchKey_t& key) const;
     // True when every fragment batch draws is of alpha 1: its texture (when
     // textured) and every mesh's colour are.
     bool OpaqueBatch(const Batch_t& batch) const;
