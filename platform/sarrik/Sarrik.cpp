@@ -5,9 +5,11 @@
 // an SDL game controller or joystick when one is plugged in. Buttons held
 // become g_bKeyImm and their down edges g_bKeyExc; a pedal step shows for
 // one update with a strength; the wheel is either a controller's stick or
-// a simulated wheel that the keyboard and the wheel motor turn and a spring
-// brings back to the centre. Output commands go to the controller's rumble
-// (vibration) and the simulated wheel (motor) and, under a script, to a log.
+// a simulated wheel: a mass on a spring towards where the player's hands
+// hold it (the centre when they let go), which the wheel motor's force
+// displaces against that spring. Output commands go to the controller's
+// rumble (vibration) and the simulated wheel (motor) and, under a script,
+// to a log.
 //
 // The board is one per process, like the exported bytes, so its state is
 // kept here rather than in the object.
@@ -41,12 +43,23 @@ uint8_t g_bRAccelEnd = 0;
 // Simulated wheel. Its mechanical ends sit inside the byte's range, as a real
 // wheel's potentiometer does, and the calibration's centre of these ends is
 // the spring's rest position.
+//
+// The wheel is a mass on a spring, critically damped, stepped a few times
+// per update. Let go, the spring pulls it to the centre; held, a much
+// stiffer spring (the hands) pulls it to where the hands are. The motor is
+// a force against the spring: held long, a push of strength s moves the
+// free wheel s x kWheelMotorReach from the centre, so the calibration's
+// pushes (strength 3) reach both ends. A push that changes direction every
+// update (the ground shake) is too quick for the wheel's mass to follow:
+// it only trembles about where it is held.
 static const float kWheelCentre = 128.0f;
 static const float kWheelLeftEnd = 24.0f;     // 0x18
 static const float kWheelRightEnd = 232.0f;   // 0xE8
-static const float kWheelKeySpeed = 8.0f;     // per update while a wheel key is held
-static const float kWheelMotorStep = 1.0f;    // per update and motor strength step
-static const float kWheelSpring = 0.25f;      // share of the way to the centre per free update
+static const float kWheelFreeRate = 0.3f;     // free wheel's natural frequency, radians per update
+static const float kWheelHeldRate = 1.2f;     // held wheel's (hands 16 times as stiff as the spring)
+static const float kWheelMotorReach = 40.0f;  // free wheel's offset per motor strength step, pushed long
+static const int kWheelSubsteps = 4;          // integration steps per update
+static const float kWheelKeySpeed = 4.0f;     // hands' movement per update while a wheel key is held
 
 // Keyboard brake: held it builds up over about a quarter second, released it
 // lets go twice as fast.
@@ -60,6 +73,12 @@ static const uint32_t kStrokeFast = 8;
 static const uint32_t kStrokeSlow = 60;
 static const int kStrokeMax = 255;
 static const int kStrokeMin = 32;
+
+// Pedal key presses are steps one update each, in turn: two presses made
+// between the same two updates give steps in two updates. Presses beyond
+// this many waiting are dropped (a stalled frame must not pay out a run of
+// old steps afterwards).
+static const uint32_t kPedalQueueMax = 2;
 
 // Controller pedals (0..255 depth): a step when pressed past the upper level
 // after having come back below the lower one.
@@ -123,12 +142,16 @@ struct Board_t {
 
     uint32_t keyPresses[kKeyButtonCount] = {};   // press counts at the last update
     uint32_t pedalPresses[2] = {0, 0};
+    uint32_t pedalQueued[2] = {0, 0};            // pedal key presses not yet given as steps
     int keyBrake = 0;                            // keyboard/button brake level
 
     uint32_t lastStep[2] = {0, 0};               // update of each pedal's last step
     int lastPedal = -1;                          // pedal of the last step, -1 none
 
     float wheel = kWheelCentre;                  // simulated wheel position
+    float wheelSpeed = 0.0f;                     // and its speed, per update
+    bool gripped = false;                        // the hands are on the wheel
+    float grip = kWheelCentre;                   // where they hold it
     uint8_t motor = 0;                           // last wheel motor command
 
     int startOn = 0, selectOn = 0;               // lamp states for updateLampState
@@ -190,21 +213,65 @@ static void MotorPush(uint8_t command, int& strength, int& direction)
     direction = (command % 2 == 0) ? 1 : -1;
 }
 
-// One update of the simulated wheel under a keyboard force (-1, 0, +1) and
-// the wheel motor; free, it springs back to the centre.
-static void StepWheel(int keyForce)
+// One update of the simulated wheel under the motor, held by the hands at
+// *hand or, with none, let go.
+static void StepWheel(const float* hand)
 {
     int strength, direction;
     MotorPush(s_board.motor, strength, direction);
-    float v = keyForce * kWheelKeySpeed + direction * strength * kWheelMotorStep;
+    const float rate = hand ? kWheelHeldRate : kWheelFreeRate;
+    const float rest = hand ? *hand : kWheelCentre;
+    const float force = direction * strength * kWheelMotorReach * kWheelFreeRate * kWheelFreeRate;
+    const float h = 1.0f / kWheelSubsteps;
     float& w = s_board.wheel;
-    if (v != 0.0f) {
-        w += v;
-    } else {
-        w += (kWheelCentre - w) * kWheelSpring;
-        if (std::fabs(kWheelCentre - w) < 0.5f) w = kWheelCentre;
+    float& v = s_board.wheelSpeed;
+    for (int i = 0; i < kWheelSubsteps; i++) {
+        const float a = rate * rate * (rest - w) - 2.0f * rate * v + force;
+        v += a * h;
+        w += v * h;
+        // The ends are hard stops.
+        if (w < kWheelLeftEnd) {
+            w = kWheelLeftEnd;
+            v = std::max(v, 0.0f);
+        } else if (w > kWheelRightEnd) {
+            w = kWheelRightEnd;
+            v = std::min(v, 0.0f);
+        }
     }
-    w = std::min(std::max(w, kWheelLeftEnd), kWheelRightEnd);
+    // Let go and unpushed, it comes to rest on the centre itself.
+    if (!hand && strength == 0 && std::fabs(kWheelCentre - w) < 0.5f && std::fabs(v) < 0.05f) {
+        w = kWheelCentre;
+        v = 0.0f;
+    }
+}
+
+// The wheel put at a reading by something that holds it there (a
+// controller's stick, a script), at rest.
+static void SetWheel(float reading)
+{
+    s_board.wheel = reading;
+    s_board.wheelSpeed = 0.0f;
+    s_board.gripped = false;
+}
+
+// One update of the simulated wheel under the arrow keys: while one is held
+// the hands take the wheel where it is and turn it at the keys' speed (both
+// at once: they only hold it); let go, the spring has it.
+static void StepWheelByKeys(bool left, bool right)
+{
+    Board_t& b = s_board;
+    if (!left && !right) {
+        b.gripped = false;
+        StepWheel(nullptr);
+        return;
+    }
+    if (!b.gripped) {
+        b.gripped = true;
+        b.grip = b.wheel;
+    }
+    b.grip += ((right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f)) * kWheelKeySpeed;
+    b.grip = std::min(std::max(b.grip, kWheelLeftEnd), kWheelRightEnd);
+    StepWheel(&b.grip);
 }
 
 // Strength of a step on pedal p in this update, from the time since the
@@ -326,7 +393,10 @@ static PadReading_t ReadController()
 static void SyncKeyPresses()
 {
     for (int i = 0; i < kKeyButtonCount; i++) s_board.keyPresses[i] = qxp_KeyPressCount(s_keyButtons[i].key);
-    for (int p = 0; p < 2; p++) s_board.pedalPresses[p] = qxp_KeyPressCount(kKeyPedal[p]);
+    for (int p = 0; p < 2; p++) {
+        s_board.pedalPresses[p] = qxp_KeyPressCount(kKeyPedal[p]);
+        s_board.pedalQueued[p] = 0;
+    }
 }
 
 // One update from the keyboard and the controller.
@@ -358,22 +428,25 @@ static void UpdateLive()
 
     // Wheel: a controller's stick off its centre sets it; otherwise the
     // simulated wheel moves under the arrow keys and the motor.
-    if (pad.present && std::abs(pad.wheel) > kStickDeadZone) {
-        s_board.wheel = std::min(std::max(kWheelCentre + pad.wheel / 256.0f, 0.0f), 255.0f);
-    } else {
-        int force = (qxp_IsKeyDown(kKeyWheelRight) ? 1 : 0) - (qxp_IsKeyDown(kKeyWheelLeft) ? 1 : 0);
-        StepWheel(force);
-    }
+    if (pad.present && std::abs(pad.wheel) > kStickDeadZone)
+        SetWheel(std::min(std::max(kWheelCentre + pad.wheel / 256.0f, 0.0f), 255.0f));
+    else
+        StepWheelByKeys(qxp_IsKeyDown(kKeyWheelLeft), qxp_IsKeyDown(kKeyWheelRight));
     g_bHandle = static_cast<uint8_t>(std::lround(s_board.wheel));
 
-    // Pedals: a key press or a controller pedal pushed down is one step.
+    // Pedals: a key press or a controller pedal pushed down is one step. A
+    // press is counted however short it was, even down and up again
+    // between two updates.
     uint8_t* step[2] = {&g_bLAccel, &g_bRAccel};
     uint8_t* dif[2] = {&g_bLAccelDif, &g_bRAccelDif};
     uint8_t* end[2] = {&g_bLAccelEnd, &g_bRAccelEnd};
     for (int p = 0; p < 2; p++) {
         uint32_t presses = qxp_KeyPressCount(kKeyPedal[p]);
-        bool stepped = presses != s_board.pedalPresses[p];
+        uint32_t& queued = s_board.pedalQueued[p];
+        queued = std::min(queued + (presses - s_board.pedalPresses[p]), kPedalQueueMax);
         s_board.pedalPresses[p] = presses;
+        bool stepped = queued > 0;
+        if (stepped) queued--;
         bool held = stepped || qxp_IsKeyDown(kKeyPedal[p]);
 
         Controller_t& c = s_board.ctl;
@@ -401,9 +474,9 @@ static void UpdateScripted()
     g_bKeyExc = static_cast<uint8_t>(g_bKeyImm & ~s_board.prevImm);
     s_board.prevImm = g_bKeyImm;
     if (in.handle >= 0)
-        s_board.wheel = std::min<float>(in.handle, 255.0f);
+        SetWheel(std::min<float>(in.handle, 255.0f));
     else
-        StepWheel(0);
+        StepWheel(nullptr);
     g_bHandle = static_cast<uint8_t>(std::lround(s_board.wheel));
     g_bBrake = in.brake;
     g_bLAccel = in.lStep;
@@ -506,7 +579,7 @@ void qxp_SarrikRunScript(const std::vector<SarrikInput_t>& inputs)
     s_board.script = inputs;
     s_board.next = 0;
     s_board.log.clear();
-    s_board.wheel = kWheelCentre;
+    SetWheel(kWheelCentre);
     s_board.motor = 0;
 }
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -76,6 +78,31 @@ void CalibrateSteering(Sarrik& io, int& left, int& centre, int& right)
     }
 }
 
+// The ground shake as the game sends it: one code a frame, the direction
+// changing every frame, the strength by the speed.
+struct Shake {
+    const char* name;
+    uint8_t lower, higher;   // the code towards lower and higher readings
+};
+const Shake kShakes[] = {{"slow", 11, 10}, {"middle", 13, 12}, {"top speed", 19, 18}};
+
+// One frame as the game runs it: the board's update, then the motor code.
+void FrameWithCode(Sarrik& io, uint8_t code)
+{
+    io.update();
+    io.setSteeringBar(code);
+}
+
+// The board read by the keyboard, the wheel at rest in the centre.
+void KeyboardAtRest(Sarrik& io)
+{
+    qxp_ReleaseAllKeys();
+    qxp_SarrikRunScript({});
+    qxp_SarrikEndScript();
+    io.update();
+    ASSERT_EQ(g_bHandle, 0x80);
+}
+
 }  // namespace
 
 TEST(SarrikScript, DrivesEveryInputByteAndLogsEveryOutput)
@@ -121,7 +148,7 @@ TEST(SarrikScript, DrivesEveryInputByteAndLogsEveryOutput)
         {0, 0, 0x20, 0x90, 1, 0, 200, 0, 0xFE, 0},
         {0, 0, 0xE0, 0x90, 0, 1, 0, 77, 0, 0xF0},
         {0x3F, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0, 0},
-        {0, 0, 200, 0, 0, 0, 0, 0, 0, 0},    // list used up: at rest, the wheel springs back
+        {0, 0, 219, 0, 0, 0, 0, 0, 0, 0},    // list used up: at rest, the wheel springs back
     };
     for (size_t i = 0; i < sizeof want / sizeof want[0]; i++) {
         io.update();
@@ -264,6 +291,159 @@ TEST(SarrikWheel, ScriptedReadingOverridesAndTheSimulationContinuesFromIt)
     qxp_SarrikEndScript();
 }
 
+TEST(SarrikWheel, TheGroundShakeOnlyTremblesTheFreeWheelAboutTheCentre)
+{
+    Sarrik io;
+    io.openInterface();
+    for (const Shake& k : kShakes)
+        for (int first = 0; first < 2; first++) {
+            SCOPED_TRACE(k.name);
+            SCOPED_TRACE(first);
+            KeyboardAtRest(io);
+            float sum = 0.0f;
+            int far = 0, farLater = 0;
+            const int frames = 120;
+            for (int f = 0; f < frames; f++) {
+                FrameWithCode(io, (f + first) % 2 ? k.lower : k.higher);
+                const int d = std::abs(g_bHandle - 0x80);
+                sum += g_bHandle;
+                far = std::max(far, d);
+                if (f >= 15) farLater = std::max(farLater, d);
+            }
+            EXPECT_NEAR(sum / frames, 128.0f, 1.0f) << "on average the centre";
+            EXPECT_LE(far, 16) << "never out of the centring's dead band";
+            EXPECT_LE(farLater, 5) << "after the first quarter second a tremble of a few units";
+            EXPECT_LE(std::abs(g_bHandle - 0x80), 5) << "and it does not walk off";
+        }
+    io.closeInterface();
+}
+
+TEST(SarrikWheel, LetGoUnderTheShakeTheWheelIsBackInTheCentreInAFractionOfASecond)
+{
+    Sarrik io;
+    io.openInterface();
+    // What puts the wheel off the centre, frame by frame: a steering key held
+    // half a second, or a hit pattern of the motor (short push one way, long
+    // push the other).
+    struct Case {
+        const char* name;
+        int key;               // held for 31 frames, or 0
+        uint8_t first, then;   // else the pattern's codes: 7 frames, then 19
+        int side;              // where it ends up: +1 right, -1 left
+    };
+    const Case cases[] = {
+        {"half a second right", QXP_KEY_RIGHT, 0, 0, 1},
+        {"half a second left", QXP_KEY_LEFT, 0, 0, -1},
+        {"head-on hit", 0, 23, 22, 1},
+        {"glancing hit", 0, 22, 23, -1},
+    };
+    for (const Case& c : cases)
+        for (const Shake& k : kShakes) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(k.name);
+            KeyboardAtRest(io);
+            int f = 0;
+            if (c.key != 0) {
+                qxp_SetKeyDown(c.key, true);
+                for (; f < 31; f++) FrameWithCode(io, f % 2 ? k.lower : k.higher);
+                qxp_SetKeyDown(c.key, false);
+            } else {
+                for (; f < 7; f++) FrameWithCode(io, c.first);
+                for (; f < 26; f++) FrameWithCode(io, c.then);
+            }
+            EXPECT_GT((g_bHandle - 0x80) * c.side, 96) << "turned far";
+            int back = -1, after = 0;
+            for (int n = 1; n <= 60; n++, f++) {
+                FrameWithCode(io, f % 2 ? k.lower : k.higher);
+                const int d = std::abs(g_bHandle - 0x80);
+                if (back < 0 && d <= 3) back = n;
+                if (back > 0) after = std::max(after, d);
+            }
+            EXPECT_GT(back, 0);
+            EXPECT_LE(back, 20) << "within a third of a second";
+            EXPECT_LE(after, 6) << "and stays near it";
+        }
+    io.closeInterface();
+}
+
+TEST(SarrikWheel, TheHandsHoldTheWheelAgainstTheMotor)
+{
+    Sarrik io;
+    io.openInterface();
+    // The right key held a second: the hands are at the right end. Each
+    // case's motor works against them (or with them) meanwhile.
+    struct Case {
+        const char* name;
+        uint8_t odd, even;   // codes of the odd and even frames
+        int least;           // the lowest reading of the last half second
+    };
+    const Case cases[] = {
+        {"motor off", 0, 0, 232},
+        {"pushed the same way", 22, 22, 232},
+        {"shaken at top speed", 19, 18, 226},
+        {"centring at top speed against them", 23, 23, 128 + 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardAtRest(io);
+        qxp_SetKeyDown(QXP_KEY_RIGHT, true);
+        int least = 255;
+        for (int f = 0; f < 60; f++) {
+            FrameWithCode(io, f % 2 ? c.odd : c.even);
+            if (f >= 30) least = std::min<int>(least, g_bHandle);
+        }
+        EXPECT_GE(least, c.least);
+        qxp_SetKeyDown(QXP_KEY_RIGHT, false);
+    }
+
+    // Let go on its way back, then taken again: the hands take it where it
+    // is, it does not jump.
+    KeyboardAtRest(io);
+    qxp_SetKeyDown(QXP_KEY_RIGHT, true);
+    for (int f = 0; f < 30; f++) io.update();
+    qxp_SetKeyDown(QXP_KEY_RIGHT, false);
+    for (int f = 0; f < 4; f++) io.update();
+    int last = g_bHandle;
+    EXPECT_GT(last, 0x80 + 64);
+    qxp_SetKeyDown(QXP_KEY_LEFT, true);
+    for (int f = 0; f < 5; f++) {
+        io.update();
+        EXPECT_LE(std::abs(g_bHandle - last), 8) << f;
+        last = g_bHandle;
+    }
+    qxp_SetKeyDown(QXP_KEY_LEFT, false);
+    io.closeInterface();
+}
+
+TEST(SarrikKeyboard, ATapOfAWheelKeyTurnsTheWheelALittleAndItComesBack)
+{
+    Sarrik io;
+    io.openInterface();
+    for (int key : {static_cast<int>(QXP_KEY_RIGHT), static_cast<int>(QXP_KEY_LEFT)})
+        for (uint8_t shakeLower : {0, 13}) {
+            SCOPED_TRACE(key);
+            SCOPED_TRACE(shakeLower);
+            const int dir = key == QXP_KEY_RIGHT ? 1 : -1;
+            const uint8_t shakeHigher = shakeLower ? shakeLower - 1 : 0;
+            KeyboardAtRest(io);
+            int peak = 0, f = 0;
+            qxp_SetKeyDown(key, true);
+            for (; f < 6; f++) {   // a tenth of a second
+                FrameWithCode(io, f % 2 ? shakeLower : shakeHigher);
+                peak = std::max(peak, (g_bHandle - 0x80) * dir);
+            }
+            qxp_SetKeyDown(key, false);
+            for (int n = 0; n < 30; n++, f++) {
+                FrameWithCode(io, f % 2 ? shakeLower : shakeHigher);
+                peak = std::max(peak, (g_bHandle - 0x80) * dir);
+            }
+            EXPECT_GE(peak, 8) << "it turns";
+            EXPECT_LE(peak, 104 / 4) << "a quarter of the lock at most";
+            EXPECT_LE(std::abs(g_bHandle - 0x80), 3) << "back half a second later";
+        }
+    io.closeInterface();
+}
+
 TEST(SarrikKeyboard, ButtonKeysGiveOneEdgeAndAHeldBit)
 {
     Sarrik io;
@@ -368,6 +548,56 @@ TEST(SarrikKeyboard, AlternatingPedalKeysRideWithStrengthFromTheirPace)
     io.closeInterface();
 }
 
+TEST(SarrikKeyboard, EveryPedalKeyPressIsOneStepHoweverShort)
+{
+    Sarrik io;
+    io.openInterface();
+    // A press of a given length at every offset from the 16 ms updates, the
+    // key events coming between updates as the window gives them.
+    for (int key : {static_cast<int>(QXP_KEY_Z), static_cast<int>(QXP_KEY_X)})
+        for (int length : {1, 5, 15, 30, 50, 80})
+            for (int offset = 0; offset < 16; offset++) {
+                SCOPED_TRACE(key);
+                SCOPED_TRACE(length);
+                SCOPED_TRACE(offset);
+                KeyboardAtRest(io);
+                const int down = 40 + offset, up = down + length;
+                int steps = 0, stepUpdate = -1;
+                for (int ms = 0; ms < 200; ms++) {
+                    if (ms == down) qxp_SetKeyDown(key, true);
+                    if (ms == up) qxp_SetKeyDown(key, false);
+                    if (ms % 16 != 15) continue;
+                    io.update();
+                    const int step = key == QXP_KEY_Z ? g_bLAccel : g_bRAccel;
+                    const int strength = key == QXP_KEY_Z ? g_bLAccelDif : g_bRAccelDif;
+                    EXPECT_EQ(step != 0, strength != 0) << ms;
+                    if (step) {
+                        steps++;
+                        stepUpdate = ms;
+                    }
+                }
+                EXPECT_EQ(steps, 1);
+                EXPECT_GE(stepUpdate, down) << "in the first update after it went down";
+                EXPECT_LT(stepUpdate, down + 16);
+            }
+
+    // Two presses between the same two updates are steps in two updates.
+    KeyboardAtRest(io);
+    qxp_SetKeyDown(QXP_KEY_X, true);
+    qxp_SetKeyDown(QXP_KEY_X, false);
+    qxp_SetKeyDown(QXP_KEY_X, true);
+    qxp_SetKeyDown(QXP_KEY_X, false);
+    int steps[3];
+    for (int& n : steps) {
+        io.update();
+        n = g_bRAccel;
+    }
+    EXPECT_EQ(steps[0], 1);
+    EXPECT_EQ(steps[1], 1);
+    EXPECT_EQ(steps[2], 0);
+    io.closeInterface();
+}
+
 TEST(SarrikKeyboard, BrakeBuildsUpWhileHeldAndWheelSpringsBack)
 {
     Sarrik io;
@@ -402,8 +632,10 @@ TEST(SarrikKeyboard, BrakeBuildsUpWhileHeldAndWheelSpringsBack)
         EXPECT_GT((g_bHandle - 0x80) * dir, 96) << "held long, it reaches its end";
         qxp_SetKeyDown(key, false);
         io.update();
-        EXPECT_LT((g_bHandle - 0x80) * dir, 96);
-        for (int i = 0; i < 40; i++) io.update();
+        EXPECT_LT((g_bHandle - 0x80) * dir, 104) << "let go, it starts back at once";
+        for (int i = 0; i < 20; i++) io.update();
+        EXPECT_LE(std::abs(g_bHandle - 0x80), 2) << "and is back in a third of a second";
+        for (int i = 0; i < 20; i++) io.update();
         EXPECT_EQ(g_bHandle, 0x80);
     }
     // Both at once cancel out.
