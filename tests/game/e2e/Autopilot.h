@@ -250,6 +250,11 @@ public:
         return way.empty() ? 1e9f : StreetRaster::Length(way);
     }
 
+    // The turn the rider still needs towards the way ahead, in degrees
+    // (positive: to a larger heading), as of the last Input(); 0 standing
+    // without a goal.
+    float HeadingError() const { return m_fError; }
+
     // The board's readings for the next update.
     SarrikInput_t Input()
     {
@@ -261,6 +266,7 @@ public:
         in.handle = static_cast<int16_t>(centre);
         m_nFrame++;
 
+        m_fError = 0.0f;
         if (!m_bHasGoal) {
             in.brake = 255;
             m_nCadence = 0;
@@ -290,6 +296,7 @@ public:
         float error = std::fmod(wanted - g_fHeading, 360.0f);
         if (error > 180.0f) error -= 360.0f;
         if (error < -180.0f) error += 360.0f;
+        m_fError = error;
         // A stroke lifts the speed above the top for one update; the ride
         // goes by what is left after it.
         const float cruise = std::min(speed, tuning->topSpeed);
@@ -402,6 +409,7 @@ private:
     CQXVector m_windowFrom;      //   where the rider was then,
     bool m_bWanted = false;      //   and whether it pedalled in them
     int m_nLastStep = -1000;     // update of the last step
+    float m_fError = 0.0f;       // the last turn still needed
 };
 
 #endif
