@@ -7,6 +7,8 @@
 // by zero, on a small stage-1 city with scripted pedals, brake and wheel.
 #include "RiderFixture.h"
 
+#include "PlatformKeys.h"
+
 #include <cmath>
 
 namespace {
@@ -33,6 +35,35 @@ protected:
         g_bLAccel = g_bRAccel = g_bLAccelDif = g_bRAccelDif = 0;
         g_bBrake = 0;
         g_bHandle = 0x80;
+    }
+
+    // A stage frame of the rider on the keyboard: the board reads the key
+    // table as the window leaves it.
+    void KeyFrame()
+    {
+        g_pIO->update();
+        g_pPlayScene->UpdateCamera();
+        g_pPlayScene->UpdateEye();
+        g_pPlayScene->UpdateWorld(m_now);
+        g_pPlayScene->UpdateWheelFeedback(m_now);
+        Collect();
+    }
+
+    // A press of key, down offset ms into a frame and up length ms later,
+    // in the key table between the frames it falls into; then frames until
+    // 160 ms have passed since the first. Answers the frames in which the
+    // rider's action flags had any of bits.
+    int TapFrames(int key, int offset, int length, uint32_t bits)
+    {
+        int frames = 0;
+        for (int ms = 0; ms < 160; ms++) {
+            if (ms == offset) qxp_SetKeyDown(key, true);
+            if (ms == offset + length) qxp_SetKeyDown(key, false);
+            if (ms % 16 != 15) continue;
+            KeyFrame();
+            if (m_player->m_nAction & bits) frames++;
+        }
+        return frames;
     }
 };
 
@@ -265,6 +296,40 @@ TEST_F(RiderInputTest, AFootChangeNeedsAStandingRiderAndEndsAtTheNewPedalsStep)
     Frame(other);
     EXPECT_FALSE(m_player->m_nAction & PLAYER_ACT_FOOT_CHANGE);
     EXPECT_EQ(m_player->m_nFoot, 1);
+}
+
+TEST_F(RiderInputTest, EveryQuickTapOfAPedalKeyIsOneStepForTheFootRule)
+{
+    Choose(0, 0, 0);
+    StartStage();
+    qxp_ReleaseAllKeys();
+    qxp_SarrikEndScript();
+    KeyFrame();
+    ASSERT_EQ(g_fSpeed, 0.0f);
+
+    // Standing, a tap of the other pedal's key changes the foot; the next
+    // tap of it, now the driving pedal, ends the change and rides off.
+    EXPECT_EQ(TapFrames(QXP_KEY_X, 5, 50, PLAYER_ACT_FOOT_CHANGE), 1);
+    EXPECT_EQ(m_player->m_nFoot, 1);
+    EXPECT_EQ(m_player->m_bFootChange, 1u);
+    EXPECT_EQ(g_fSpeed, 0.0f);
+    EXPECT_EQ(TapFrames(QXP_KEY_X, 5, 50, PLAYER_ACT_KICK), 1);
+    EXPECT_EQ(m_player->m_bFootChange, 0u);
+    EXPECT_GT(g_fSpeed, 0.0f);
+
+    // Riding, each tap of the driving pedal's key is one kick, however
+    // short and wherever it falls between two frames; the other pedal's
+    // taps neither kick nor change the foot.
+    for (int length : {50, 5})
+        for (int offset = 0; offset < 16; offset += 3) {
+            SCOPED_TRACE(length);
+            SCOPED_TRACE(offset);
+            EXPECT_EQ(TapFrames(QXP_KEY_X, offset, length, PLAYER_ACT_KICK), 1);
+            EXPECT_EQ(TapFrames(QXP_KEY_Z, offset, length, PLAYER_ACT_KICK | PLAYER_ACT_FOOT_CHANGE), 0);
+        }
+    EXPECT_EQ(m_player->m_nFoot, 1);
+    EXPECT_EQ(m_player->m_nRecoil, 0) << "rode clear of the walls";
+    qxp_ReleaseAllKeys();
 }
 
 // ---- hits ---------------------------------------------------------------------------
