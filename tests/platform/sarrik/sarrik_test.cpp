@@ -770,6 +770,31 @@ TEST(SarrikController, GamepadDrivesWheelPedalsBrakeButtonsAndRumble)
     io.initialize();
     EXPECT_EQ(qxp_SarrikTestPadRumble(), 0);
 
+    // The stick turned full right under the shake, then let go: the wheel
+    // is held where the stick points, and back in the centre within a third
+    // of a second of letting go.
+    for (const Shake& k : kShakes) {
+        SCOPED_TRACE(k.name);
+        qxp_SarrikSetTestPadAxis(SARRIK_PAD_LEFTX, 94 * 256);
+        int f = 0;
+        for (; f < 30; f++) {
+            FrameWithCode(io, f % 2 ? k.lower : k.higher);
+            EXPECT_EQ(g_bHandle, 128 + 94);
+        }
+        qxp_SarrikSetTestPadAxis(SARRIK_PAD_LEFTX, 1000);
+        int back = -1;
+        for (int n = 1; n <= 40; n++, f++) {
+            FrameWithCode(io, f % 2 ? k.lower : k.higher);
+            if (back < 0 && std::abs(g_bHandle - 0x80) <= 3) back = n;
+        }
+        EXPECT_GT(back, 0);
+        EXPECT_LE(back, 20);
+        EXPECT_LE(std::abs(g_bHandle - 0x80), 6);
+    }
+    io.setSteeringBar(0);
+    for (int i = 0; i < 60; i++) io.update();
+    EXPECT_EQ(g_bHandle, 0x80);
+
     // Unplugged, the keyboard and the simulated wheel remain.
     qxp_SarrikUnplugTestPad();
     io.update();
