@@ -12,6 +12,7 @@
 #include "Services.h"
 #include "TriggerCars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -96,10 +97,10 @@ protected:
         g_fHeading = h + m.turn;
     }
 
-    // Frames of the meeting until met() holds (at most limit), then 30 more
-    // (the rider rolls on until met), then frames of pedalling until the
-    // rider stands 10 or more from where it began to pedal (at most two
-    // seconds). inside(p) tells whether p lies in the car's body. Answers
+    // Frames of the meeting until met() holds (at most limit; a rolling
+    // rider is kept at its speed until then), 30 more without pedalling,
+    // then frames of pedalling until the rider stands 10 or more from where
+    // it began to pedal, out of the car (at most two seconds). inside(p) tells whether p lies in the car's body. Answers
     // the frames of pedalling it took, or -1; *met is set when met() held.
     template <class Met, class Inside>
     int MeetAndRideAway(const Meeting& m, Met met, Inside inside, int limit, bool* hadMet)
