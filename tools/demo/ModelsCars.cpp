@@ -3,7 +3,7 @@
 // Each car is a body with its glass cabin, lamps front and back, four
 // wheels that turn once over the model's frames (the cars step their frame
 // as they drive, forward or back) and a "CPH_body" box the collision planes
-// are made from. Its length is the traffic table's length of the kind; the
+// are made from, reaching below the road. Its length is the traffic table's length of the kind; the
 // number of skins is the highest skin any trigger-car or traffic row asks
 // of the kind, plus one: each skin paints the body another colour.
 #include "ModelsFamily.h"
@@ -22,6 +22,11 @@
 
 // Frames of one turn of the wheels (0 .. kWheelFrames - 1).
 static const int kWheelFrames = 8;
+
+// How far the collision box reaches below the road. On the cities'
+// steepest ramps (15 degrees) the road in front of a car that has not yet
+// pitched with it lies about 2 below or above the box's ends.
+static const float kBoxBelowRoad = 4.0f;
 
 // Body colours of the skins, in order.
 static const qxd_Rgb kPaints[] = {
@@ -117,9 +122,14 @@ static bool WriteCar(int kind, const std::string& path)
     wheel.shaded = true;
     wheel.Cylinder(qxd_V(0, 0, 0), 0, r, 0.45f, 12, PAL_TYRE, -PIC_WHEEL - 1);
 
-    // The collision box: the body's outline from the road to the roof.
+    // The collision box: the body's outline from below the road to the roof.
+    // The game tests the rider's moves against it at the rider's ground
+    // height, which is the height the car stands at; a box standing on the
+    // road would take those moves along its bottom edge, where rounding
+    // decides whether they meet a side.
     qxd_Mesh box;
-    box.Box(qxd_V(-hw, -hl, 0.0f), qxd_V(hw, hl, std::max(z2, shape.extra == 3 ? z1 + 0.26f * L : z2)), PAL_DARK);
+    box.Box(qxd_V(-hw, -hl, -kBoxBelowRoad), qxd_V(hw, hl, std::max(z2, shape.extra == 3 ? z1 + 0.26f * L : z2)),
+            PAL_DARK);
 
     ChunkWriter w;
     const std::string stem = qxd_TextureStem(path);
