@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,17 +30,26 @@ const char* const kCourseFile = "QX_REPLAY_COURSE";
 const char* const kPaced = "QX_REPLAY_PACED";
 
 // This program run again with only the game's case, its course written to
-// path, its frames back to back or paced; answers its exit status.
+// path, its frames back to back or paced; answers its exit status. The
+// child's environment is made before the fork, so the child only execs.
 int RunCaseInNewProcess(const std::string& path, bool paced)
 {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; e++) {
+        const std::string var(*e);
+        if (var.rfind(std::string(kCourseFile) + "=", 0) != 0 && var.rfind(std::string(kPaced) + "=", 0) != 0)
+            env.push_back(var);
+    }
+    env.push_back(std::string(kCourseFile) + "=" + path);
+    if (paced) env.push_back(std::string(kPaced) + "=1");
+    std::vector<char*> envp;
+    for (std::string& var : env) envp.push_back(&var[0]);
+    envp.push_back(nullptr);
+    std::string name = "replay", filter = "--gtest_filter=Replay.AShortGameOfStageOne";
+    char* argv[] = {&name[0], &filter[0], nullptr};
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv(kCourseFile, path.c_str(), 1);
-        if (paced)
-            setenv(kPaced, "1", 1);
-        else
-            unsetenv(kPaced);
-        execl("/proc/self/exe", "replay", "--gtest_filter=Replay.AShortGameOfStageOne", static_cast<char*>(nullptr));
+        execve("/proc/self/exe", argv, envp.data());
         _exit(127);
     }
     int status = 0;
