@@ -6,7 +6,12 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "consumer configure failed")
 endif()
-cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+# JOBS jobs, as every script of tools/ runs (default: the number of cores).
+if(DEFINED ENV{JOBS} AND NOT "$ENV{JOBS}" STREQUAL "")
+  set(jobs $ENV{JOBS})
+else()
+  cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR} --target consumer -j ${jobs} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "consumer build failed")

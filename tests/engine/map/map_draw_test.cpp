@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -1076,6 +1077,72 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
+}
+
+// An untextured material of opacity 0.6 (its blue at full) draws translucent
+// in the batches as mesh by mesh: over the red mesh under it, over the
+// window's black and under the blue one after it, with blending on, in the
+// opaque pass (also walked twice there) and in the alpha pass.
+TEST_F(MapDrawTest, AnUntexturedTranslucentColourBlendsInBatchesAsMeshByMesh)
+{
+    const struct {
+        const char* what;
+        bool alphaPass, twice;
+    } passes[] = { { "the opaque pass", false, false },
+                   { "the opaque pass walking it twice", false, true },
+                   { "the alpha pass", true, false } };
+    auto blended = [] {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glColor4f(0.3f, 0.6f, 0.9f, 1.0f);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.01f);
+    };
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.what);
+        City c;
+        c.way(1, -50, -50, 50, 50);
+        Material(c, "red", 1, 0, 0, 0);   // 0
+        ChunkWriter::Material haze;       // 1
+        haze.name = "haze";
+        haze.diffuse[0] = 0.2f;
+        haze.diffuse[1] = 0.4f;
+        haze.diffuse[2] = 1.0f;
+        haze.transparency = 0.4f;
+        c.map.chunks().material(haze);
+        Material(c, "blue", 0, 0, 1, 0);   // 2
+        const std::string h = pass.alphaPass ? "ALP_haze" : "haze";
+        Quad(c, "r0", -300, 0, 0, 300, 0, 0);
+        Quad(c, h, -150, 100, 150, 400, 0, 1);
+        Quad(c, "b0", 100, 250, 400, 550, 0, 2);
+        std::vector<int32_t> opaque = { c["r0"], c["b0"] }, alpha;
+        (pass.alphaPass ? alpha : opaque).insert((pass.alphaPass ? alpha.end() : opaque.begin() + 1), c[h]);
+        if (pass.twice) opaque.push_back(c[h]);
+        DrawMap m;
+        LoadCity(m, c, {}, { Record(c["WAY_0001"], opaque, {}, {}, {}, alpha) });
+        Update(m);
+        const OneAndBatched both = DrawBothWays(m, blended);
+        EXPECT_EQ(DifferingPixels(both), 0u);
+        // The haze over the red: 0.6 of (51, 102, 255) and 0.4 of what lies
+        // under it, (255, 0, 0) first, once for each time it is drawn.
+        float over[3] = { 255, 0, 0 };
+        const float hazeColour[3] = { 51, 102, 255 };
+        for (int n = 0; n < (pass.twice ? 2 : 1); n++)
+            for (int i = 0; i < 3; i++) over[i] = 0.6f * hazeColour[i] + 0.4f * over[i];
+        size_t blends = 0, solid = 0;
+        for (size_t k = 0; k < both.batched.pixels.size(); k += 4) {
+            const unsigned char* px = &both.batched.pixels[k];
+            blends += std::fabs(px[0] - over[0]) <= 3 && std::fabs(px[1] - over[1]) <= 3 && std::fabs(px[2] - over[2]) <= 3;
+            solid += std::abs(px[0] - 51) <= 3 && std::abs(px[1] - 102) <= 3 && px[2] >= 252;
+        }
+        EXPECT_GT(blends, 0u) << "the haze never blends over the red";
+        EXPECT_EQ(solid, 0u) << "the haze draws solid";
+    }
+    qx_SetBatchedDrawing(1);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
 }
 
 // A mesh the opaque passes walk twice is drawn once, its later time, only

@@ -3,15 +3,18 @@
 // tally, the trick, time and speed bonuses, the delivery countdown and its
 // grades, and the play state machine over frames: the intro walk, time
 // over, the continue prompt, the sixth time-over, a cleared stage and game
-// over, with the answers the game flow sees.
+// over, with the answers the game flow sees, and the ranking entry of a
+// game whose continue ran out.
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
 
 #include "DiskAudio.h"
+#include "FlowCalls.h"
 #include "Hud.h"
 #include "PlatformCounter.h"
 #include "Player.h"
+#include "Ranking.h"
 #include "SoundTable.h"
 #include "WavWriter.h"
 
@@ -20,6 +23,7 @@
 #include <string>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -724,4 +728,57 @@ TEST_F(PlayFrameTest, TheIntroWalkLocksTheRidersInput)
         m_now += m_step;
     }
     EXPECT_GT(g_fSpeed, 0.0f) << "after the walk the strokes drive";
+}
+
+// ---- ranking ------------------------------------------------------------------------
+
+namespace {
+
+// The select screen's choices as a stand-in game flow answers them.
+int g_nChosenCharacter = 0;
+int g_nChosenSkin = 0;
+
+uint32_t NoCoin() { return 0; }
+int NoContinue(uint32_t) { return 0; }
+void NoLamp(uint32_t, int) {}
+int Chosen(int choice) { return choice == CHOICE_CHARACTER ? g_nChosenCharacter : choice == CHOICE_SKIN ? g_nChosenSkin : 0; }
+void KeepChoice(int, int) {}
+
+const PlayFlowCalls_t kChosenCalls = {NoCoin, NoContinue, NoLamp, Chosen, KeepChoice};
+
+} // namespace
+
+// A game whose continue countdown runs out with a score above the best
+// row enters it as the character and skin the player chose.
+TEST_F(PlayFrameTest, AFinishedGameEntersTheRankingWithItsCharacterAndSkin)
+{
+    const struct {
+        int character, skin;
+    } cases[] = {{2, 1}, {3, 0}, {0, 1}};
+    RankEntry_t saved[RANKING_SLOTS];
+    std::memcpy(saved, g_RankTable, sizeof(saved));
+    SetPlayFlowCalls(&kChosenCalls);
+    m_step = 1000;   // a second per frame
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character " << c.character << ", skin " << c.skin);
+        std::memcpy(g_RankTable, saved, sizeof(saved));
+        g_nChosenCharacter = c.character;
+        g_nChosenSkin = c.skin;
+        s->StartStage1();
+        s->m_bIntroWalk = 0;
+        s->m_bTimeCountdown = 1;
+        s->m_nTimeLeft = 1;
+        s->m_nScore = static_cast<int32_t>(saved[0].score + 1);
+        int frames = 0;
+        while (s->m_nPlayState != PLAYSTATE_NAME_ENTRY && frames++ < 100) {
+            s->UpdatePlay(m_now);
+            Wait(m_step);
+        }
+        ASSERT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_NAME_ENTRY);
+        EXPECT_EQ(g_RankTable[0].score, saved[0].score + 1);
+        EXPECT_EQ(g_RankTable[0].character, (uint32_t)c.character);
+        EXPECT_EQ(g_RankTable[0].skin, (uint32_t)c.skin);
+    }
+    SetPlayFlowCalls(nullptr);
+    std::memcpy(g_RankTable, saved, sizeof(saved));
 }

@@ -5,7 +5,8 @@
 // the signal groups switching over time (an empty phase lasting one frame,
 // a busy junction holding its group), cars taken off far from the rider,
 // gates on slopes, the steering across 360 degrees, engine-loop volumes by
-// distance, horns and collisions with the rider, and the car queue's ring.
+// distance, horns and collisions with the rider, the car queue's ring, and
+// each row drawn in its own skin.
 #include <gtest/gtest.h>
 
 #include "CarsFixture.h"
@@ -13,11 +14,14 @@
 #include "GLContext.h"
 #include "QXGL.h"
 #include "QXMath.h"
+#include "QXModel.h"
 #include "QXObjControl.h"
+#include "ScreenPictureWriter.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -886,4 +890,84 @@ TEST_F(TrafficTest, ARouteServesItsLanesInTheSlotOrderThreeFourOneTwo)
         }
         EXPECT_EQ(started, k.started);
     }
+}
+
+// ---- drawing ----------------------------------------------------------------------------
+
+// Every row of car model 0 (skins 0 to 3) with all its cars in view draws
+// them in its own skin, with batched drawing on (where rows with nothing in
+// view skip their skins) as with it off, whatever skin the row before
+// left set. The model is a square standing face on to a camera on -y.
+TEST_F(TrafficTest, ARowWithEveryCarInViewDrawsItsCarsInItsOwnSkin)
+{
+    ASSERT_TRUE(qxt_WriteScreenPicture("gl/car/CAR_01.QX3", 2, 3, 6.0f));
+    MakeProgramObjects(SERVICE_TEXTURES);   // the skins' textures go through the cache
+    StartStage();
+    NoSpawns();
+    CQXModel* model = g_aCarModels[0].model;
+    ASSERT_NE(model, nullptr);
+    const uint32_t cars = g_aTrafficRows[0].list->count;
+    ASSERT_GT(cars, 1u);
+    // The camera: an orthographic box 64 x 48 about the origin, seen from -y
+    // with z up, so a world unit is ten pixels.
+    auto camera = [] {
+        glViewport(0, 0, 640, 480);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-32, 32, -24, 24, 1, 200);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        qxu_LookAt(0, -100, 0, 0, 0, 0, 0, 0, 1);
+        glDisable(GL_LIGHTING);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    // Car i of a row stands at x = 8i - 16; the pixel a quarter of the way
+    // into its lower right triangle.
+    auto carX = [](uint32_t i) { return 8.0f * static_cast<float>(i) - 16.0f; };
+    auto pixelOf = [](float x) { return qxt_ReadPixel(static_cast<int>((x + 1.5f + 32.0f) * 10.0f), 240 - 15); };
+    // The pixel of the model drawn alone in each skin.
+    qxt_Pixel skin[4];
+    for (unsigned short s = 0; s < 4; s++) {
+        camera();
+        model->SetTexture(s);
+        model->m_uiCurFrame = 0;
+        model->Draw();
+        skin[s] = pixelOf(0.0f);
+    }
+    // Skin 0 draws the materials' colours and the skins of the file their
+    // textures: the rows of skins 0 and 1, each drawn after the other's,
+    // tell a skin left over from the row before.
+    ASSERT_NE(std::memcmp(&skin[0], &skin[1], sizeof(qxt_Pixel)), 0);
+    for (int batched = 0; batched <= 1; batched++) {
+        qx_SetBatchedDrawing(batched);
+        for (uint32_t r = 0; r < 4; r++) {
+            SCOPED_TRACE(testing::Message() << "row " << r << (batched ? ", batched" : ", mesh by mesh"));
+            ASSERT_EQ(g_aTrafficRows[r].modelIndex, 0u);
+            // Row r on the road, every car of it in view; nothing else.
+            for (uint32_t k = 0; k < TRAFFIC_ROW_COUNT; k++) {
+                ObjectList_t<TrafficCar_t>* list = g_aTrafficRows[k].list;
+                for (uint32_t i = 0; list != nullptr && i < list->count; i++) {
+                    TrafficCar_t& car = list->records[i];
+                    car.visible = k == r ? 1 : 0;
+                    car.position = CQXVector(carX(i), 0, 0);
+                    car.rotation = CQXVector(0, 0, 0);
+                    car.lodLevel = 0;
+                    car.frame = 0;
+                }
+            }
+            // The row before it drew last, in its own skin.
+            model->SetTexture(static_cast<unsigned short>((r + 3) % 4));
+            camera();
+            g_pTraffic->DrawRows();
+            const qxt_Pixel& want = skin[g_aTrafficRows[r].skin];
+            for (uint32_t i = 0; i < cars; i++) {
+                const qxt_Pixel got = pixelOf(carX(i));
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof(qxt_Pixel)), 0)
+                    << "car " << i << ": " << int(got.r) << " " << int(got.g) << " " << int(got.b) << ", skin "
+                    << g_aTrafficRows[r].skin << " draws " << int(want.r) << " " << int(want.g) << " " << int(want.b);
+            }
+        }
+    }
+    qx_SetBatchedDrawing(1);
 }

@@ -40,7 +40,7 @@ protected:
     {
         PlayTest::SetUp();
         if (HasFatalFailure()) return;
-        qxt_UseNoAudioDriver();
+        qxt_StartAsNewProcess();
         qxp_SetTestCounter(m_now, 1000);
         std::vector<int16_t> samples(11025 * 2);   // two seconds
         for (size_t i = 0; i < samples.size(); i++) samples[i] = static_cast<int16_t>(300 + i % 500);

@@ -13,6 +13,7 @@
 #include "TempDir.h"
 
 #include "MessageCapture.h"
+#include "NewProcess.h"
 
 #include "Boot.h"
 #include "GameConfig.h"
@@ -83,6 +84,7 @@ protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
+        qxt_StartAsNewProcess();
         std::memcpy(m_ranking, g_RankTable, sizeof(m_ranking));
     }
 

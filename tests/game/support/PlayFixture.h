@@ -4,7 +4,9 @@
 // context and through the program's services, what the play scene works
 // with: the maths tables, the settings store, the sound, music and
 // I/O-board objects (the board on a scripted input), the shared fade and
-// the game flow with its engine controls.
+// the game flow with its engine controls. The audio output has no device:
+// sounds run on the injected performance counter, which moves on with the
+// frame clock (one count a millisecond).
 // MakeScene writes the three small maps of the play world (unless told
 // not to) and makes the play scene, which loads them, with a per-game reset.
 // The road network's tables are static data that the traffic and the tests
@@ -13,6 +15,7 @@
 #ifndef PLAY_FIXTURE_H
 #define PLAY_FIXTURE_H
 
+#include "NewProcess.h"
 #include "PlatformCounter.h"   // the sound counter a test moves on
 #include "PlayWorldWriter.h"
 #include "ProgramFixture.h"
@@ -68,6 +71,8 @@ protected:
     {
         ProgramTest::SetUp();
         if (HasFatalFailure()) return;
+        qxt_StartAsNewProcess();
+        qxp_SetTestCounter(m_now, 1000);
         MakeProgramObjects(SERVICE_MATHS | SERVICE_FADE | SERVICE_SETTINGS | SERVICE_DEVICES);
         g_pIO->openInterface();
         qxp_SarrikRunScript({});
@@ -82,6 +87,7 @@ protected:
         m_roads.Restore();
         qxp_SarrikEndScript();
         ProgramTest::TearDown();
+        qxp_UseRealCounter();
     }
 
     // The play world on disk (when asked), then the play scene with its
@@ -101,7 +107,7 @@ protected:
     {
         for (int i = 0; i < limit; i++) {
             int a = g_pPlayScene->UpdatePlay(m_now);
-            m_now += m_step;
+            Wait(m_step);
             if (a != 0) return a;
         }
         return -1;

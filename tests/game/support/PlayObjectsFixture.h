@@ -6,7 +6,7 @@
 // and the three texture fonts, each on a glyph atlas of its own) and writes every picture they
 // load, each a square of its own size so a test can tell in feedback mode
 // which picture was drawn where. Texts are read back with the texture-font
-// capture; sounds are heard through the real mixer on the dummy device.
+// capture; sounds are heard through the real mixer on the virtual output.
 #ifndef PLAY_OBJECTS_FIXTURE_H
 #define PLAY_OBJECTS_FIXTURE_H
 

@@ -61,7 +61,7 @@ protected:
     {
         PlayTest::SetUp();
         if (HasFatalFailure()) return;
-        qxt_UseNoAudioDriver();
+        qxt_StartAsNewProcess();
         qxp_SetTestCounter(0, 1000);
         const size_t frames = 22050 * RIDER_SOUND_MS / 1000;
         const std::string wav = qxt_Wav16(std::vector<int16_t>(frames * 2, 500), 2, 22050);

@@ -17,6 +17,7 @@
 #include "DiskAudio.h"
 #include "MessageCapture.h"
 #include "Mp3Fixture.h"
+#include "NewProcess.h"
 #include "ScreenPictureWriter.h"
 #include "ProgramFixture.h"
 #include "WavWriter.h"
@@ -47,7 +48,7 @@ protected:
     {
         ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        qxt_UseNoAudioDriver();
+        qxt_StartAsNewProcess();
         qxp_SetTestCounter(m_now, 1000);
         WriteSounds();
         WriteMusic();

@@ -9,6 +9,7 @@
 #ifndef SHELL_FIXTURE_H
 #define SHELL_FIXTURE_H
 
+#include "NewProcess.h"
 #include "TempDir.h"
 
 #include "Boot.h"         // g_nBootState
@@ -29,6 +30,7 @@ protected:
     {
         // What a new process starts from, whatever an earlier test of this
         // program left behind.
+        qxt_StartAsNewProcess();
         g_nLastFrameMs = 0;
         g_bAppActive = 0;
         g_nBootState = BOOT_LOADING;

@@ -45,7 +45,7 @@ protected:
     {
         PlayObjectsTest::SetUp();
         if (HasFatalFailure()) return;
-        qxt_UseNoAudioDriver();
+        qxt_StartAsNewProcess();
         qxp_SetTestCounter(m_now, 1000);
         WriteSounds();
         g_pSound->openManager(nullptr);
