@@ -25,28 +25,43 @@
 // libraries call through them) and its own work (the rest: movement,
 // collision, the play objects' updates, the engine's culling and state).
 //
-// The floor: every kCaptureEvery-th frame is run in GL feedback mode
-// instead (not timed as a play frame), which hands back every triangle the
+// The floors: every kCaptureEvery-th frame is run in GL feedback mode
+// instead (not timed as a play frame), in the walk's order (opaque
+// geometry not drawn nearest first), which hands back every triangle the
 // frame drew as it reached the window, after clipping, with its lit colour
-// and texture coordinate. Right after, those triangles are drawn as they
-// are with one glDrawArrays over interleaved arrays (window coordinates
-// under an orthographic projection, depth test on, one texture bound), after
-// the same clear and before a glFinish: the least that drawing the frame's
-// visible geometry costs. The floor frames sit among the play frames, so
-// the machine's load falls on both alike.
+// and texture coordinate; each draw of the frame marks the GL state it
+// draws under with a pass-through token. Right after, the same triangles
+// are drawn three ways, each after the same clear and before a glFinish,
+// in turn first (window coordinates under an orthographic projection):
+// - plain: as they are, with one glDrawArrays under one 128 x 128 texture
+//   filtered GL_LINEAR, depth tested, nothing blended (a reference: the
+//   frame's own textures are mipmapped and filtered trilinear);
+// - fair: in the frame's order, each under its own draw's texture (so its
+//   own filter), texture mode, blending, alpha test and depth test, one
+//   glDrawArrays per change, with the clip w, so that they are sampled
+//   with the perspective the frame drew them with;
+// - least: the fair floor's draws with the opaque ones (depth tested and
+//   written, and not blended or of alpha 1 in every fragment) first,
+//   nearest first, each one's triangles nearest first and unblended, then
+//   the others in their order.
+// The floor frames sit among the play frames, so the machine's load falls
+// on both alike.
 //
 // The rasteriser's thread count changes the ratio, so the program runs
 // itself once per count (1 and 4) with LP_NUM_THREADS set (Mesa's
 // llvmpipe reads it when the context is made); with LP_NUM_THREADS already
 // set it runs that count alone. Each run prints its thread count and GL
 // renderer first; per repetition, the median and 99th percentile of the
-// frame, its work and its drawing, and of the floor, the median time in
-// glFinish and of drawing calls per frame, the floor's triangles and the
-// ratio of the medians; then the mean number of cars (traffic and trigger
-// cars), people and props drawn per frame and the frames in which the rider
-// did not move; its last line is the ratio over all repetitions (the median
-// of theirs). QX_BENCH_TREE names a tree already written (the tree is then
-// not written, e.g. for a profile). Run with SDL_VIDEODRIVER=offscreen
+// frame, its work and its drawing, the median time in glFinish and of
+// drawing calls per frame, each floor's median and the ratio of the
+// medians, the floor's triangles and draws; then the mean number of cars
+// (traffic and trigger cars), people and props drawn per frame and the
+// frames in which the rider did not move; then one line per floor with its
+// ratio over all repetitions (the median of theirs, and their range), and
+// last the ratios play/fair and play/least with the thread count.
+// QX_BENCH_TREE names a tree already written (the tree is then not
+// written, e.g. for a profile); QX_BENCH_WALK_ORDER plays the frames in
+// the walk's order too, for comparing. Run with SDL_VIDEODRIVER=offscreen
 // SDL_AUDIODRIVER=dummy where there is no display.
 #include <benchmark/benchmark.h>
 
@@ -289,6 +304,7 @@ std::string Setup()
     g_bFreeze = 0;
     g_pPlayScene = new CPlayScene;
     g_pPlayScene->ResetGame();
+    if (std::getenv("QX_BENCH_WALK_ORDER") != nullptr) qx_SetNearestFirst(0);
     return error = "";
 }
 
@@ -791,8 +807,14 @@ void BM_PlayFrame(benchmark::State& state)
                 glRenderMode(GL_FEEDBACK);
                 s_states.clear();
                 s_marking = true;
+                // The floors draw the frame's triangles in the walk's order,
+                // as the game drew them before it drew opaque geometry
+                // nearest first.
+                const int nearestFirst = qx_GetNearestFirst();
+                qx_SetNearestFirst(0);
                 qxu_LoopStart();
                 s->UpdatePlay(now);
+                qx_SetNearestFirst(nearestFirst);
                 s_marking = false;
                 const GLint n = glRenderMode(GL_RENDER);
                 if (n < 0) {
