@@ -96,6 +96,9 @@ static const float BATCH_TOUCH_MARGIN = 1.0f;
 // are drawn state by state; each further band is four times as far.
 static const float BATCH_NEAR_BAND = 128.0f;
 
+// Sorted flushes remembered: a frame's flushes, and a few more.
+static const size_t BATCH_SORT_CACHE = 8;
+
 // Floats of a prepared corner (position, normal, u v) and of a drawn one
 // (the same and its colour).
 static const size_t PREPARED_FLOATS = 8;
@@ -259,6 +262,8 @@ static void SetEnabled(GLenum cap, bool on)
 void CQXRenderMap::GenMeshBatches()
 {
     m_recordOpaque.clear();
+    m_sortCache.clear();
+    m_sortCacheNext = 0;
     m_batchIndex.assign(m_pNodeList->size(), -1);
     m_batchMeshes.clear();
     m_batchCorners.clear();
@@ -278,6 +283,16 @@ void CQXRenderMap::GenMeshBatches()
         std::memcpy(bm.colour, bm.binds ? BATCH_WHITE : diffuse, sizeof(bm.colour));
     }
 
+    // Room for the corners and planes of every mesh at once: grown mesh by
+    // mesh, the arrays would be copied over and over on a large map.
+    uint64_t allCorners = 0;
+    for (CNodeObject* node : *m_pNodeList)
+        if (node != nullptr && node->m_sNodeType == QX_NODE_MESH)
+            allCorners += (uint64_t)static_cast<CMesh*>(node)->GetFaceNumber() * 3;
+    if (allCorners <= 0xFFFFFFFFu) {
+        m_batchCorners.reserve((size_t)allCorners * PREPARED_FLOATS);
+        m_batchPlanes.reserve((size_t)allCorners / 3 * 4);
+    }
     for (size_t i = 0; i < m_pNodeList->size(); i++) {
         CNodeObject* node = (*m_pNodeList)[i];
         if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane() ||
@@ -680,52 +695,71 @@ void CQXRenderMap::MarkRepeatedCopies()
 
 void CQXRenderMap::SortNearestFirst()
 {
-    // Each run of opaque copies is sorted on its own; a translucent copy
-    // keeps its place between them.
     std::vector<uint32_t>& order = m_flushOrder;
-    typedef std::pair<uint64_t, float> Key;   // band and state, distance
-    std::vector<Key> key;
-    std::vector<uint32_t> byX, edgeFrom, edgeTo, firstEdge, waiting, sorted;
-    std::vector<std::pair<Key, uint32_t>> ready;
-    size_t s = 0;
-    while (s < order.size()) {
-        const CopyPlace_t& first = m_batchCopies[order[s]];
-        if (!OpaqueCopy(m_batches[first.batch], first.k)) {
+    const uint32_t n = (uint32_t)order.size();
+    // What decides the order: per copy its mesh, its batch, and for an
+    // opaque copy the band of its box's distance from the eye (each band
+    // four times as far as the one before). A flush like one sorted
+    // before takes that one's order.
+    m_sortIn.resize((size_t)n * 3);
+    for (uint32_t i = 0; i < n; i++) {
+        const CopyPlace_t& at = m_batchCopies[order[i]];
+        const uint32_t mesh = m_batches[at.batch].meshes[at.k];
+        uint32_t band = 0;
+        if (OpaqueCopy(m_batches[at.batch], at.k)) {
+            const float d2 = BoxDistance2(m_batchMeshes[mesh].box, m_batch.eye);
+            band = 1;
+            for (float edge = BATCH_NEAR_BAND * BATCH_NEAR_BAND; d2 >= edge && band < 30; edge *= 16.0f)
+                band++;
+        }
+        m_sortIn[(size_t)i * 3] = mesh;
+        m_sortIn[(size_t)i * 3 + 1] = at.batch;
+        m_sortIn[(size_t)i * 3 + 2] = band;
+    }
+    for (const SortCache_t& c : m_sortCache)
+        if (c.in == m_sortIn) {
+            m_sortOut.resize(n);
+            for (uint32_t i = 0; i < n; i++)
+                m_sortOut[i] = order[c.perm[i]];
+            order.swap(m_sortOut);
+            return;
+        }
+
+    // Each run of opaque copies (band not 0) is sorted on its own; a
+    // translucent copy keeps its place between them. Within a run: near
+    // bands first, in a band state by state, else the walk's order.
+    std::vector<uint32_t> perm(n);
+    for (uint32_t i = 0; i < n; i++)
+        perm[i] = i;
+    typedef std::pair<uint64_t, uint32_t> Key;   // band and batch, place
+    std::vector<uint32_t> byX, edgeFrom, edgeTo, firstEdge, waiting, later;
+    std::vector<Key> ready;
+    uint32_t s = 0;
+    while (s < n) {
+        if (m_sortIn[(size_t)s * 3 + 2] == 0) {
             s++;
             continue;
         }
-        size_t e = s + 1;
-        while (e < order.size() && OpaqueCopy(m_batches[m_batchCopies[order[e]].batch], m_batchCopies[order[e]].k))
+        uint32_t e = s + 1;
+        while (e < n && m_sortIn[(size_t)e * 3 + 2] != 0)
             e++;
-        const uint32_t n = (uint32_t)(e - s);
-        if (n > 1) {
-            auto box = [&](uint32_t i) -> const float* {
-                const CopyPlace_t& at = m_batchCopies[order[s + i]];
-                return m_batchMeshes[m_batches[at.batch].meshes[at.k]].box;
-            };
-            // The key: the band of the box's distance (each band four times as
-            // far as the one before), then the state, then the distance:
-            // near first, yet few draws.
-            key.resize(n);
-            for (uint32_t i = 0; i < n; i++) {
-                const float d2 = BoxDistance2(box(i), m_batch.eye);
-                int band = 0;
-                for (float edge = BATCH_NEAR_BAND * BATCH_NEAR_BAND; d2 >= edge && band < 30; edge *= 16.0f)
-                    band++;
-                const uint32_t batch = m_batchCopies[order[s + i]].batch;
-                key[i] = std::make_pair((uint64_t)band << 32 | batch, d2);
-            }
+        const uint32_t m = e - s;
+        auto box = [&](uint32_t i) -> const float* { return m_batchMeshes[m_sortIn[(size_t)(s + i) * 3]].box; };
+        auto key = [&](uint32_t i) -> Key {
+            return Key((uint64_t)m_sortIn[(size_t)(s + i) * 3 + 2] << 32 | m_sortIn[(size_t)(s + i) * 3 + 1], i);
+        };
+        if (m > 1) {
             // Copies whose boxes touch keep their order: an edge from the
             // earlier to the later. Found sweeping along x.
-            byX.resize(n);
-            for (uint32_t i = 0; i < n; i++)
+            byX.resize(m);
+            for (uint32_t i = 0; i < m; i++)
                 byX[i] = i;
             std::sort(byX.begin(), byX.end(), [&](uint32_t a, uint32_t b) { return box(a)[0] < box(b)[0]; });
             edgeFrom.clear();
             edgeTo.clear();
-            for (uint32_t x = 0; x < n; x++) {
+            for (uint32_t x = 0; x < m; x++) {
                 const float* a = box(byX[x]);
-                for (uint32_t y = x + 1; y < n; y++) {
+                for (uint32_t y = x + 1; y < m; y++) {
                     const float* b = box(byX[y]);
                     if (b[0] > a[3] + BATCH_TOUCH_MARGIN)
                         break;
@@ -737,45 +771,52 @@ void CQXRenderMap::SortNearestFirst()
             }
             // The edges by their earlier copy; each copy's earlier copies
             // still to draw.
-            firstEdge.assign(n + 1, 0);
-            waiting.assign(n, 0);
+            firstEdge.assign(m + 1, 0);
+            waiting.assign(m, 0);
             for (size_t k = 0; k < edgeFrom.size(); k++) {
                 firstEdge[edgeFrom[k] + 1]++;
                 waiting[edgeTo[k]]++;
             }
-            for (uint32_t i = 0; i < n; i++)
+            for (uint32_t i = 0; i < m; i++)
                 firstEdge[i + 1] += firstEdge[i];
-            std::vector<uint32_t> later(edgeFrom.size());
+            later.resize(edgeFrom.size());
             {
                 std::vector<uint32_t> fill(firstEdge.begin(), firstEdge.end() - 1);
                 for (size_t k = 0; k < edgeFrom.size(); k++)
                     later[fill[edgeFrom[k]]++] = edgeTo[k];
             }
-            // Nearest first among the copies free to go, ties in the walk's order.
-            auto after = [](const std::pair<Key, uint32_t>& a, const std::pair<Key, uint32_t>& b) {
-                return a.first > b.first || (a.first == b.first && a.second > b.second);
-            };
+            // The least key first among the copies free to go.
+            auto after = [](const Key& a, const Key& b) { return a > b; };
             ready.clear();
-            for (uint32_t i = 0; i < n; i++)
+            for (uint32_t i = 0; i < m; i++)
                 if (waiting[i] == 0)
-                    ready.push_back({ key[i], i });
+                    ready.push_back(key(i));
             std::make_heap(ready.begin(), ready.end(), after);
-            sorted.clear();
+            uint32_t placed = s;
             while (!ready.empty()) {
                 std::pop_heap(ready.begin(), ready.end(), after);
                 const uint32_t i = ready.back().second;
                 ready.pop_back();
-                sorted.push_back(order[s + i]);
+                perm[placed++] = s + i;
                 for (uint32_t k = firstEdge[i]; k < firstEdge[i + 1]; k++)
                     if (--waiting[later[k]] == 0) {
-                        ready.push_back({ key[later[k]], later[k] });
+                        ready.push_back(key(later[k]));
                         std::push_heap(ready.begin(), ready.end(), after);
                     }
             }
-            std::copy(sorted.begin(), sorted.end(), order.begin() + (std::ptrdiff_t)s);
         }
         s = e;
     }
+    if (m_sortCache.size() < BATCH_SORT_CACHE)
+        m_sortCache.emplace_back();
+    SortCache_t& c = m_sortCache[m_sortCacheNext];
+    m_sortCacheNext = (m_sortCacheNext + 1) % BATCH_SORT_CACHE;
+    c.in = m_sortIn;
+    c.perm = perm;
+    m_sortOut.resize(n);
+    for (uint32_t i = 0; i < n; i++)
+        m_sortOut[i] = order[perm[i]];
+    order.swap(m_sortOut);
 }
 
 void CQXRenderMap::FlushBatches()

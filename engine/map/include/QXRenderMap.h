@@ -408,11 +408,20 @@ protected:
     // lets it); see BeginMeshRun.
     static bool BatchesOpen();
     std::vector<int8_t> m_recordOpaque;   // per visibility record: -1 not known, else ListDrawsOpaque of its passes
-    // Sorts the runs of opaque copies in m_flushOrder nearest the eye first,
-    // copies whose boxes touch keeping their order: where two meshes meet
-    // the one drawn later wins the pixels of equal depth, and meshes that
-    // do not meet have none in common.
+    // Sorts the runs of opaque copies in m_flushOrder nearest the eye first
+    // (by bands of distance, in a band by state), copies whose boxes touch
+    // keeping their order: where two meshes meet the one drawn later wins
+    // the pixels of equal depth, and meshes that do not meet have none in
+    // common.
     void SortNearestFirst();
+    // A sorted flush: what decided its order (per copy its mesh, batch and
+    // band) and the order (places in the flush).
+    struct SortCache_t {
+        std::vector<uint32_t> in, perm;
+    };
+    std::vector<SortCache_t> m_sortCache;
+    size_t m_sortCacheNext = 0;
+    std::vector<uint32_t> m_sortIn, m_sortOut;
     // True when a batch of key draws its texture's texels at alpha 1 (or
     // draws no texture).
     bool OpaqueTexture(const BatchKey_t& key) const;
