@@ -185,6 +185,7 @@ void BM_LoadMap(benchmark::State& state)
     }
     const double n = (double)state.iterations();
     state.counters["files"] = (double)s_files[m].size();
+    state.counters["load_ms"] = seconds / n * 1000.0;
     state.counters["map_ms"] = parts[0] / n * 1000.0;
     state.counters["init_ms"] = parts[1] / n * 1000.0;
     state.counters["options_ms"] = parts[2] / n * 1000.0;
