@@ -40,6 +40,14 @@
 //   later wins the pixels of equal depth, so meshes that meet keep their
 //   order. Otherwise (the alpha pass, whose blending depends on the order)
 //   only meshes that follow one another share a batch.
+// - With nearest-first drawing on (qx_GetNearestFirst) and the state of a
+//   grouped session letting opaque meshes replace what they win, a
+//   flush's copies of alpha 1 draw nearest the eye first: by bands of
+//   their box's distance, in a band state by state, so that what lies
+//   behind fails the depth test before it is textured. Copies whose boxes
+//   touch keep their order (as above), a translucent copy keeps its place,
+//   and a flush of the same copies in the same bands as one before takes
+//   that one's order again.
 // - A mesh whose box lies wholly outside one plane of the view volume
 //   would be clipped away whole, so it is left out.
 // - A mesh the opaque passes walk twice (in the near and the far pass) is
