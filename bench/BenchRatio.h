@@ -2,8 +2,9 @@
 //
 // RunWithRatios runs the benchmarks through the console reporter while
 // keeping each benchmark's real time per iteration (function name and
-// arguments, e.g. "BM_LoadQX3/stored:0"; the median over repetitions), then
-// prints one line "ratio <label> = <a / b>" per pair asked for, in order.
+// arguments, e.g. "BM_LoadQX3/stored:0"; the median over repetitions, or
+// the least), then prints one line "ratio <label> = <a / b>" per pair asked
+// for, in order.
 #ifndef QX_BENCH_RATIO_H
 #define QX_BENCH_RATIO_H
 
@@ -54,13 +55,23 @@ public:
         return v[v.size() / 2];
     }
 
+    // The least real seconds per iteration of a benchmark over its
+    // repetitions; 0 when it did not run.
+    double Minimum(const std::string& name) const
+    {
+        auto it = m_times.find(name);
+        if (it == m_times.end() || it->second.empty()) return 0.0;
+        return *std::min_element(it->second.begin(), it->second.end());
+    }
+
 private:
     std::map<std::string, std::vector<double>> m_times;   // per repetition
     std::map<std::string, double> m_medians;               // from the median aggregate
 };
 
-// The whole run and the ratio lines; the program's exit status.
-inline int RunWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios)
+// The whole run and the ratio lines (of the medians, or with minima of
+// the least times over the repetitions); the program's exit status.
+inline int RunWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios, bool minima = false)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -69,7 +80,8 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<BenchRatio>& r
     benchmark::Shutdown();
     std::fflush(stdout);
     for (const BenchRatio& r : ratios) {
-        const double a = reporter.Median(r.numerator), b = reporter.Median(r.denominator);
+        const double a = minima ? reporter.Minimum(r.numerator) : reporter.Median(r.numerator);
+        const double b = minima ? reporter.Minimum(r.denominator) : reporter.Median(r.denominator);
         if (a > 0.0 && b > 0.0) std::printf("ratio %s = %.2f\n", r.label, a / b);
     }
     return 0;

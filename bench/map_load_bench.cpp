@@ -17,7 +17,9 @@
 // program's own).
 //
 // The last lines printed are the ratios load / read, one per map, then the
-// three maps together (each the median over the repetitions).
+// three maps together (each of the least time of an iteration over all the
+// repetitions: the least read of the files is what reading them costs, the
+// rest is the machine's load).
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -144,7 +146,7 @@ struct LoadedMap {
 };
 
 std::map<int, std::vector<std::string>> s_files;   // the files each map's load opens
-std::map<std::string, std::vector<double>> s_means; // seconds per load or read, one per repetition
+std::map<std::string, std::vector<double>> s_means; // the least seconds of a load or read, one per repetition
 
 std::string Key(const char* what, int m)
 {
@@ -168,7 +170,7 @@ void BM_LoadMap(benchmark::State& state)
         s_recording = false;
         s_files[m].assign(s_opened.begin(), s_opened.end());
     }
-    double seconds = 0.0;
+    double seconds = 0.0, least = 1e30;
     double parts[4] = {};
     for (auto _ : state) {
         LoadedMap loaded;
@@ -177,16 +179,18 @@ void BM_LoadMap(benchmark::State& state)
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(t);
         seconds += t;
+        least = std::min(least, t);
         for (int i = 0; i < 4; i++) parts[i] += loaded.parts[i];
         loaded.Free();
     }
     const double n = (double)state.iterations();
     state.counters["files"] = (double)s_files[m].size();
+    state.counters["load_ms"] = seconds / n * 1000.0;
     state.counters["map_ms"] = parts[0] / n * 1000.0;
     state.counters["init_ms"] = parts[1] / n * 1000.0;
     state.counters["options_ms"] = parts[2] / n * 1000.0;
     state.counters["camera_ms"] = parts[3] / n * 1000.0;
-    s_means[Key("load", m)].push_back(seconds / (double)state.iterations());
+    s_means[Key("load", m)].push_back(least);
 }
 
 void BM_ReadFiles(benchmark::State& state)
@@ -202,7 +206,7 @@ void BM_ReadFiles(benchmark::State& state)
         return;
     }
     std::vector<char> buffer;
-    double seconds = 0.0;
+    double seconds = 0.0, least = 1e30;
     size_t bytes = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -226,20 +230,20 @@ void BM_ReadFiles(benchmark::State& state)
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(t);
         seconds += t;
+        least = std::min(least, t);
     }
     state.counters["files"] = (double)s_files[m].size();
     state.counters["MB"] = (double)bytes / 1e6;
-    s_means[Key("read", m)].push_back(seconds / (double)state.iterations());
+    state.counters["read_ms"] = seconds / (double)state.iterations() * 1000.0;
+    s_means[Key("read", m)].push_back(least);
 }
 
 BENCHMARK(BM_LoadMap)->ArgName("map")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFiles)->ArgName("map")->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> v)
+double Least(const std::vector<double>& v)
 {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
 }  // namespace
@@ -252,7 +256,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     double load = 0.0, read = 0.0;
     for (int m = 0; m < 3; m++) {
-        const double l = Median(s_means[Key("load", m)]), r = Median(s_means[Key("read", m)]);
+        const double l = Least(s_means[Key("load", m)]), r = Least(s_means[Key("read", m)]);
         if (l <= 0.0 || r <= 0.0) continue;
         std::printf("ratio load/read map %d = %.2f\n", m, l / r);
         load += l;

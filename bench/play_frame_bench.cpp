@@ -25,28 +25,43 @@
 // libraries call through them) and its own work (the rest: movement,
 // collision, the play objects' updates, the engine's culling and state).
 //
-// The floor: every kCaptureEvery-th frame is run in GL feedback mode
-// instead (not timed as a play frame), which hands back every triangle the
+// The floors: every kCaptureEvery-th frame is run in GL feedback mode
+// instead (not timed as a play frame), in the walk's order (opaque
+// geometry not drawn nearest first), which hands back every triangle the
 // frame drew as it reached the window, after clipping, with its lit colour
-// and texture coordinate. Right after, those triangles are drawn as they
-// are with one glDrawArrays over interleaved arrays (window coordinates
-// under an orthographic projection, depth test on, one texture bound), after
-// the same clear and before a glFinish: the least that drawing the frame's
-// visible geometry costs. The floor frames sit among the play frames, so
-// the machine's load falls on both alike.
+// and texture coordinate; each draw of the frame marks the GL state it
+// draws under with a pass-through token. Right after, the same triangles
+// are drawn three ways, each after the same clear and before a glFinish,
+// in turn first (window coordinates under an orthographic projection):
+// - plain: as they are, with one glDrawArrays under one 128 x 128 texture
+//   filtered GL_LINEAR, depth tested, nothing blended (a reference: the
+//   frame's own textures are mipmapped and filtered trilinear);
+// - fair: in the frame's order, each under its own draw's texture (so its
+//   own filter), texture mode, blending, alpha test and depth test, one
+//   glDrawArrays per change, with the clip w, so that they are sampled
+//   with the perspective the frame drew them with;
+// - least: the fair floor's draws with the opaque ones (depth tested and
+//   written, and not blended or of alpha 1 in every fragment) first,
+//   nearest first, each one's triangles nearest first and unblended, then
+//   the others in their order.
+// The floor frames sit among the play frames, so the machine's load falls
+// on both alike.
 //
 // The rasteriser's thread count changes the ratio, so the program runs
 // itself once per count (1 and 4) with LP_NUM_THREADS set (Mesa's
 // llvmpipe reads it when the context is made); with LP_NUM_THREADS already
 // set it runs that count alone. Each run prints its thread count and GL
 // renderer first; per repetition, the median and 99th percentile of the
-// frame, its work and its drawing, and of the floor, the median time in
-// glFinish and of drawing calls per frame, the floor's triangles and the
-// ratio of the medians; then the mean number of cars (traffic and trigger
-// cars), people and props drawn per frame and the frames in which the rider
-// did not move; its last line is the ratio over all repetitions (the median
-// of theirs). QX_BENCH_TREE names a tree already written (the tree is then
-// not written, e.g. for a profile). Run with SDL_VIDEODRIVER=offscreen
+// frame, its work and its drawing, the median time in glFinish and of
+// drawing calls per frame, each floor's median and the ratio of the
+// medians, the floor's triangles and draws; then the mean number of cars
+// (traffic and trigger cars), people and props drawn per frame and the
+// frames in which the rider did not move; then one line per floor with its
+// ratio over all repetitions (the median of theirs, and their range), and
+// last the ratios play/fair and play/least with the thread count.
+// QX_BENCH_TREE names a tree already written (the tree is then not
+// written, e.g. for a profile); QX_BENCH_WALK_ORDER plays the frames in
+// the walk's order too, for comparing. Run with SDL_VIDEODRIVER=offscreen
 // SDL_AUDIODRIVER=dummy where there is no display.
 #include <benchmark/benchmark.h>
 
@@ -87,6 +102,7 @@
 #include "QXCameraWalk.h"
 #include "QXGL.h"
 #include "QXMath.h"
+#include "QXTexture.h"       // qxh_Draw_TexOpaque
 #include "Sarrik.h"
 #include "SarrikScript.h"
 #include "Traffic.h"
@@ -130,10 +146,51 @@ F Real(const char* name)
     return reinterpret_cast<F>(p);
 }
 
+// ---- each draw's own state, marked in the feedback frame --------------------------
+
+// What decides how a draw's triangles are sampled, blended and tested.
+struct DrawState {
+    GLint texturing, texture, envMode;
+    GLint blend, blendSrc, blendDst;
+    GLint alphaTest, alphaFunc;
+    GLfloat alphaRef;
+    GLint depthTest, depthFunc, depthMask;
+};
+
+std::vector<DrawState> s_states;   // the feedback frame's states, in the order they were met
+bool s_marking = false;            // a feedback frame runs: draws mark their state
+bool s_inBegin = false;            // between glBegin and glEnd (no state can be read)
+
+// Reads GL's state and hands its number to the feedback buffer as a
+// pass-through token, ahead of the triangles drawn under it.
+void MarkState()
+{
+    if (!s_marking || s_inBegin) return;
+    DrawState st;
+    std::memset(&st, 0, sizeof st);
+    GLboolean mask = GL_FALSE;
+    st.texturing = glIsEnabled(GL_TEXTURE_2D);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &st.texture);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &st.envMode);
+    st.blend = glIsEnabled(GL_BLEND);
+    glGetIntegerv(GL_BLEND_SRC, &st.blendSrc);
+    glGetIntegerv(GL_BLEND_DST, &st.blendDst);
+    st.alphaTest = glIsEnabled(GL_ALPHA_TEST);
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &st.alphaFunc);
+    glGetFloatv(GL_ALPHA_TEST_REF, &st.alphaRef);
+    st.depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glGetIntegerv(GL_DEPTH_FUNC, &st.depthFunc);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    st.depthMask = mask;
+    if (s_states.empty() || std::memcmp(&st, &s_states.back(), sizeof st) != 0) s_states.push_back(st);
+    glPassThrough((GLfloat)(s_states.size() - 1));
+}
+
 PFNGLDRAWARRAYSEXTPROC s_realDrawArraysEXT = nullptr;
 
 void APIENTRY TimedDrawArraysEXT(GLenum mode, GLint first, GLsizei count)
 {
+    MarkState();
     DrawTimer t;
     s_realDrawArraysEXT(mode, first, count);
 }
@@ -143,33 +200,52 @@ void APIENTRY TimedDrawArraysEXT(GLenum mode, GLint first, GLsizei count)
 // The engine's libraries resolve these names to the program's own
 // definitions (the program exports its symbols), which time the call.
 extern "C" {
+// A list may set state and draw: its state is marked before and after it.
 void APIENTRY glCallList(GLuint list)
 {
     static auto real = Real<void(APIENTRY*)(GLuint)>("glCallList");
-    DrawTimer t;
-    real(list);
+    MarkState();
+    {
+        DrawTimer t;
+        real(list);
+    }
+    MarkState();
 }
 void APIENTRY glCallLists(GLsizei n, GLenum type, const GLvoid* lists)
 {
     static auto real = Real<void(APIENTRY*)(GLsizei, GLenum, const GLvoid*)>("glCallLists");
-    DrawTimer t;
-    real(n, type, lists);
+    MarkState();
+    {
+        DrawTimer t;
+        real(n, type, lists);
+    }
+    MarkState();
 }
 void APIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     static auto real = Real<void(APIENTRY*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+    MarkState();
     DrawTimer t;
     real(mode, first, count);
 }
 void APIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)
 {
     static auto real = Real<void(APIENTRY*)(GLenum, GLsizei, GLenum, const GLvoid*)>("glDrawElements");
+    MarkState();
     DrawTimer t;
     real(mode, count, type, indices);
+}
+void APIENTRY glBegin(GLenum mode)
+{
+    static auto real = Real<void(APIENTRY*)(GLenum)>("glBegin");
+    MarkState();
+    s_inBegin = true;
+    real(mode);
 }
 void APIENTRY glEnd()
 {
     static auto real = Real<void(APIENTRY*)()>("glEnd");
+    s_inBegin = false;
     DrawTimer t;
     real();
 }
@@ -228,6 +304,7 @@ std::string Setup()
     g_bFreeze = 0;
     g_pPlayScene = new CPlayScene;
     g_pPlayScene->ResetGame();
+    if (std::getenv("QX_BENCH_WALK_ORDER") != nullptr) qx_SetNearestFirst(0);
     return error = "";
 }
 
@@ -388,23 +465,28 @@ const Ride& RecordedRide()
 
 // ---- the floor ---------------------------------------------------------------------
 
-// One vertex as GL_3D_COLOR_TEXTURE feedback gives it.
+// One vertex as GL_4D_COLOR_TEXTURE feedback gives it: window x y z, the
+// clip w, the lit colour and the texture coordinate.
 struct FeedbackVertex {
-    float x, y, z;
+    float x, y, z, w;
     float r, g, b, a;
     float s, t, p, q;
 };
-static_assert(sizeof(FeedbackVertex) == 11 * sizeof(float), "feedback vertex layout");
+static_assert(sizeof(FeedbackVertex) == 12 * sizeof(float), "feedback vertex layout");
+const GLint kVertexFloats = 12;
 
 std::vector<GLfloat> s_feedback(size_t(1) << 24);
 
 // The triangles of a feedback buffer of n floats (polygons as fans; points,
-// lines, bitmaps and pass-through tokens skipped).
-void Triangles(GLint n, std::vector<FeedbackVertex>& out)
+// lines and bitmaps skipped), and per triangle the number of the state it
+// was drawn under (the last pass-through token before it).
+void Triangles(GLint n, std::vector<FeedbackVertex>& out, std::vector<uint32_t>& state)
 {
     out.clear();
+    state.clear();
     const GLfloat* f = s_feedback.data();
     GLint i = 0;
+    uint32_t current = 0;
     auto vertex = [&](GLint at) {
         FeedbackVertex v;
         std::memcpy(&v, f + at, sizeof v);
@@ -414,19 +496,21 @@ void Triangles(GLint n, std::vector<FeedbackVertex>& out)
         const GLfloat token = f[i++];
         if (token == GL_POLYGON_TOKEN) {
             const GLint count = (GLint)f[i++];
-            if (i + count * 11 > n) break;
+            if (i + count * kVertexFloats > n) break;
             for (GLint k = 1; k + 1 < count; k++) {
                 out.push_back(vertex(i));
-                out.push_back(vertex(i + k * 11));
-                out.push_back(vertex(i + (k + 1) * 11));
+                out.push_back(vertex(i + k * kVertexFloats));
+                out.push_back(vertex(i + (k + 1) * kVertexFloats));
+                state.push_back(current);
             }
-            i += count * 11;
+            i += count * kVertexFloats;
         } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
                    token == GL_COPY_PIXEL_TOKEN) {
-            i += 11;
+            i += kVertexFloats;
         } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            i += 22;
+            i += 2 * kVertexFloats;
         } else if (token == GL_PASS_THROUGH_TOKEN) {
+            if (i < n) current = (uint32_t)f[i];
             i += 1;
         } else {
             break;
@@ -448,16 +532,158 @@ GLuint FloorTexture()
     return tex;
 }
 
-// Draws the triangles as they are: the clear, one glDrawArrays, glFinish.
-// The game's GL state is kept around it.
-void DrawFloor(const std::vector<FeedbackVertex>& tris)
+// A run of triangles drawn under one state: one draw.
+struct Draw {
+    uint32_t first = 0, count = 0;   // in vertices
+    DrawState state{};
+    bool opaque = false;             // every fragment replaces the pixel it wins
+};
+
+// The floors of one feedback frame: the triangles in the window's
+// homogeneous coordinates (x, y and z times the clip w, and w, so that they
+// are interpolated with the perspective the frame drew them with), as the
+// frame drew them and with the opaque draws nearest first.
+struct Floors {
+    std::vector<FeedbackVertex> fair, least;
+    std::vector<Draw> fairDraws, leastDraws;
+    std::vector<float> nearest;   // per triangle of fair: its nearest window z
+};
+
+// True when the texture's every texel is of alpha 1 (asked once per texture).
+bool TextureOpaque(GLint texture)
+{
+    static std::vector<std::pair<GLint, bool>> known;
+    for (const auto& k : known)
+        if (k.first == texture) return k.second;
+    const bool opaque = texture != 0 && qxh_Draw_TexOpaque((unsigned)texture);
+    known.push_back({texture, opaque});
+    return opaque;
+}
+
+// True when the draw's fragments replace what they win and nothing else:
+// depth tested and written, and either not blended or blended by source
+// alpha with every fragment of alpha 1 (which the alpha test then passes).
+bool OpaqueDraw(const Draw& d, const std::vector<FeedbackVertex>& v)
+{
+    const DrawState& st = d.state;
+    if (!st.depthTest || !st.depthMask) return false;
+    if (!st.blend && !st.alphaTest) return true;
+    if (st.blend && (st.blendSrc != GL_SRC_ALPHA || st.blendDst != GL_ONE_MINUS_SRC_ALPHA)) return false;
+    if (st.alphaTest && !(st.alphaFunc == GL_ALWAYS || (st.alphaFunc == GL_GREATER && st.alphaRef < 1.0f) ||
+                          (st.alphaFunc == GL_GEQUAL && st.alphaRef <= 1.0f)))
+        return false;
+    if (st.texturing && !(st.envMode == GL_MODULATE || st.envMode == GL_REPLACE) ) return false;
+    if (st.texturing && !TextureOpaque(st.texture)) return false;
+    if (st.texturing && st.envMode == GL_REPLACE) return true;
+    for (uint32_t i = d.first; i < d.first + d.count; i++)
+        if (v[i].a != 1.0f) return false;
+    return true;
+}
+
+float NearestZ(const FeedbackVertex* t)
+{
+    return std::min(t[0].z, std::min(t[1].z, t[2].z));
+}
+
+// The fair and the least floor of the frame's triangles.
+void MakeFloors(const std::vector<FeedbackVertex>& tris, const std::vector<uint32_t>& state, Floors& out)
+{
+    out.fair.clear();
+    out.fairDraws.clear();
+    out.nearest.clear();
+    for (size_t t = 0; t < state.size(); t++) {
+        const DrawState& st = s_states[std::min<size_t>(state[t], s_states.size() - 1)];
+        if (out.fairDraws.empty() || std::memcmp(&st, &out.fairDraws.back().state, sizeof st) != 0) {
+            Draw d;
+            d.first = (uint32_t)out.fair.size();
+            d.state = st;
+            out.fairDraws.push_back(d);
+        }
+        out.nearest.push_back(NearestZ(&tris[t * 3]));
+        for (int k = 0; k < 3; k++) {
+            FeedbackVertex v = tris[t * 3 + k];
+            const float w = v.w > 0.0f ? v.w : 1.0f;
+            v.x *= w;
+            v.y *= w;
+            v.z *= w;
+            v.w = w;
+            out.fair.push_back(v);
+        }
+        out.fairDraws.back().count += 3;
+    }
+    for (Draw& d : out.fairDraws) d.opaque = OpaqueDraw(d, out.fair);
+
+    // The least: the opaque draws nearest first, each one's triangles
+    // nearest first, then the others in their order.
+    std::vector<std::pair<float, size_t>> opaque;
+    for (size_t i = 0; i < out.fairDraws.size(); i++) {
+        const Draw& d = out.fairDraws[i];
+        if (!d.opaque) continue;
+        float z = 1.0f;
+        for (uint32_t v = d.first; v < d.first + d.count; v += 3) z = std::min(z, out.nearest[v / 3]);
+        opaque.push_back({z, i});
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const std::pair<float, size_t>& a, const std::pair<float, size_t>& b) { return a.first < b.first; });
+    out.least.clear();
+    out.leastDraws.clear();
+    std::vector<std::pair<float, uint32_t>> order;
+    for (const auto& o : opaque) {
+        const Draw& d = out.fairDraws[o.second];
+        order.clear();
+        for (uint32_t v = d.first; v < d.first + d.count; v += 3) order.push_back({out.nearest[v / 3], v});
+        std::stable_sort(order.begin(), order.end(),
+                         [](const std::pair<float, uint32_t>& a, const std::pair<float, uint32_t>& b) { return a.first < b.first; });
+        Draw n = d;
+        n.first = (uint32_t)out.least.size();
+        n.state.blend = 0;
+        n.state.alphaTest = 0;
+        for (const auto& t : order) out.least.insert(out.least.end(), &out.fair[t.second], &out.fair[t.second] + 3);
+        out.leastDraws.push_back(n);
+    }
+    for (const Draw& d : out.fairDraws) {
+        if (d.opaque) continue;
+        Draw n = d;
+        n.first = (uint32_t)out.least.size();
+        out.least.insert(out.least.end(), out.fair.begin() + d.first, out.fair.begin() + d.first + d.count);
+        out.leastDraws.push_back(n);
+    }
+}
+
+void SetEnabled(GLenum cap, GLint on)
+{
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
+void ApplyState(const DrawState& st)
+{
+    SetEnabled(GL_TEXTURE_2D, st.texturing);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)st.texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, st.envMode);
+    SetEnabled(GL_BLEND, st.blend);
+    glBlendFunc((GLenum)st.blendSrc, (GLenum)st.blendDst);
+    SetEnabled(GL_ALPHA_TEST, st.alphaTest);
+    glAlphaFunc((GLenum)st.alphaFunc, st.alphaRef);
+    SetEnabled(GL_DEPTH_TEST, st.depthTest);
+    glDepthFunc((GLenum)st.depthFunc);
+    glDepthMask(st.depthMask ? GL_TRUE : GL_FALSE);
+}
+
+// Times draw() between the clear and glFinish, under the window's
+// projection (window z 0..1 stays as it is); the game's GL state is kept
+// around it. Answers the seconds.
+template <typename DrawFn>
+double TimeFloor(DrawFn draw)
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, 640.0, 0.0, 480.0, 0.0, -1.0);   // window z 0..1 stays as it is
+    glOrtho(0.0, 640.0, 0.0, 480.0, 0.0, -1.0);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glLoadIdentity();
@@ -474,9 +700,6 @@ void DrawFloor(const std::vector<FeedbackVertex>& tris)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, FloorTexture());
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -485,14 +708,9 @@ void DrawFloor(const std::vector<FeedbackVertex>& tris)
 
     const Clock::time_point start = Clock::now();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!tris.empty()) {
-        glVertexPointer(3, GL_FLOAT, sizeof(FeedbackVertex), &tris[0].x);
-        glColorPointer(4, GL_FLOAT, sizeof(FeedbackVertex), &tris[0].r);
-        glTexCoordPointer(4, GL_FLOAT, sizeof(FeedbackVertex), &tris[0].s);
-        glDrawArrays(GL_TRIANGLES, 0, (GLsizei)tris.size());
-    }
+    draw();
     glFinish();
-    s_drawSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
@@ -503,6 +721,38 @@ void DrawFloor(const std::vector<FeedbackVertex>& tris)
     glMatrixMode(GL_MODELVIEW);
     glPopClientAttrib();
     glPopAttrib();
+    return seconds;
+}
+
+// The plain floor: the triangles as they are in one glDrawArrays, under one
+// texture filtered GL_LINEAR, depth tested, nothing blended.
+double PlainFloor(const std::vector<FeedbackVertex>& tris)
+{
+    return TimeFloor([&] {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, FloorTexture());
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (tris.empty()) return;
+        glVertexPointer(3, GL_FLOAT, sizeof(FeedbackVertex), &tris[0].x);
+        glColorPointer(4, GL_FLOAT, sizeof(FeedbackVertex), &tris[0].r);
+        glTexCoordPointer(4, GL_FLOAT, sizeof(FeedbackVertex), &tris[0].s);
+        glDrawArrays(GL_TRIANGLES, 0, (GLsizei)tris.size());
+    });
+}
+
+// Draws under their own states: one glDrawArrays per draw.
+double DrawsFloor(const std::vector<FeedbackVertex>& v, const std::vector<Draw>& draws)
+{
+    return TimeFloor([&] {
+        if (v.empty()) return;
+        glVertexPointer(4, GL_FLOAT, sizeof(FeedbackVertex), &v[0].x);
+        glColorPointer(4, GL_FLOAT, sizeof(FeedbackVertex), &v[0].r);
+        glTexCoordPointer(4, GL_FLOAT, sizeof(FeedbackVertex), &v[0].s);
+        for (const Draw& d : draws) {
+            ApplyState(d.state);
+            glDrawArrays(GL_TRIANGLES, (GLint)d.first, (GLsizei)d.count);
+        }
+    });
 }
 
 // ---- measuring ------------------------------------------------------------------------
@@ -515,8 +765,12 @@ double Percentile(std::vector<double> v, double p)
     return v[std::min(i, v.size() - 1)];
 }
 
-std::vector<double> s_ratios;        // play / floor medians, one per repetition
+// Play / floor medians, one per repetition, of the plain, fair and least floors.
+std::vector<double> s_ratios[3];
+std::vector<double> s_floorMs[3];    // the floors' medians, one per repetition
+const char* const kFloorNames[3] = {"plain", "fair", "least"};
 size_t s_floorTriangles = 0;         // triangles of the last floor frame
+size_t s_floorDraws[2] = {0, 0};     // draws of the last fair floor, of them opaque
 double s_shown[3] = {0, 0, 0};       // cars, people, props summed over the timed frames
 long s_shownFrames = 0;              // frames counted in s_shown
 long s_standing = 0;                 // timed frames in which the rider did not move
@@ -530,8 +784,11 @@ void BM_PlayFrame(benchmark::State& state)
         return;
     }
     const Ride& ride = RecordedRide();
-    std::vector<double> frame, work, draw, finish, floor, calls;
+    std::vector<double> frame, work, draw, finish, floor[3], calls;
     std::vector<FeedbackVertex> tris;
+    std::vector<uint32_t> triStates;
+    Floors floors;
+    int captures = 0;
     for (auto _ : state) {
         CPlayScene* s = g_pPlayScene;
         StartRide(ride.start);
@@ -546,19 +803,40 @@ void BM_PlayFrame(benchmark::State& state)
             Feed(ride.samples[(size_t)i]);
             const CQXVector before = g_vPlayerPos;
             if ((i - ride.timedFrom) % kCaptureEvery == kCaptureEvery - 1) {
-                glFeedbackBuffer((GLsizei)s_feedback.size(), GL_3D_COLOR_TEXTURE, s_feedback.data());
+                glFeedbackBuffer((GLsizei)s_feedback.size(), GL_4D_COLOR_TEXTURE, s_feedback.data());
                 glRenderMode(GL_FEEDBACK);
+                s_states.clear();
+                s_marking = true;
+                // The floors draw the frame's triangles in the walk's order,
+                // as the game drew them before it drew opaque geometry
+                // nearest first.
+                const int nearestFirst = qx_GetNearestFirst();
+                qx_SetNearestFirst(0);
                 qxu_LoopStart();
                 s->UpdatePlay(now);
+                qx_SetNearestFirst(nearestFirst);
+                s_marking = false;
                 const GLint n = glRenderMode(GL_RENDER);
                 if (n < 0) {
                     state.SkipWithError("the feedback buffer overflowed");
                     return;
                 }
-                Triangles(n, tris);
+                Triangles(n, tris, triStates);
                 s_floorTriangles = tris.size() / 3;
-                DrawFloor(tris);
-                floor.push_back(s_drawSeconds);
+                if (s_states.empty()) s_states.push_back(DrawState{});
+                MakeFloors(tris, triStates, floors);
+                s_floorDraws[0] = floors.fairDraws.size();
+                s_floorDraws[1] = 0;
+                for (const Draw& d : floors.fairDraws) s_floorDraws[1] += d.opaque;
+                // The three floors in turn, each first once in three.
+                for (int k = 0; k < 3; k++) {
+                    const int which = (captures + k) % 3;
+                    const double t = which == 0   ? PlainFloor(tris)
+                                     : which == 1 ? DrawsFloor(floors.fair, floors.fairDraws)
+                                                  : DrawsFloor(floors.least, floors.leastDraws);
+                    floor[which].push_back(t);
+                }
+                captures++;
             } else {
                 s_drawSeconds = 0.0;
                 s_finishSeconds = 0.0;
@@ -594,12 +872,17 @@ void BM_PlayFrame(benchmark::State& state)
     state.counters["draw_p99_ms"] = Percentile(draw, 0.99) * ms;
     state.counters["finish_med_ms"] = Percentile(finish, 0.5) * ms;
     state.counters["draw_calls"] = Percentile(calls, 0.5);
-    state.counters["floor_med_ms"] = Percentile(floor, 0.5) * ms;
-    state.counters["floor_p99_ms"] = Percentile(floor, 0.99) * ms;
     state.counters["floor_tris"] = (double)s_floorTriangles;
-    const double ratio = Percentile(frame, 0.5) / Percentile(floor, 0.5);
-    state.counters["play/floor"] = ratio;
-    s_ratios.push_back(ratio);
+    state.counters["fair_draws"] = (double)s_floorDraws[0];
+    state.counters["fair_opaque_draws"] = (double)s_floorDraws[1];
+    for (int k = 0; k < 3; k++) {
+        const std::string name = kFloorNames[k];
+        state.counters[name + "_med_ms"] = Percentile(floor[k], 0.5) * ms;
+        const double ratio = Percentile(frame, 0.5) / Percentile(floor[k], 0.5);
+        state.counters["play/" + name] = ratio;
+        s_ratios[k].push_back(ratio);
+        s_floorMs[k].push_back(Percentile(floor[k], 0.5) * ms);
+    }
 }
 
 BENCHMARK(BM_PlayFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -619,7 +902,18 @@ int RunOnce(int argc, char** argv)
         std::printf("drawn per frame: %.1f cars, %.1f people, %.1f props; the rider stood still in %ld of %ld frames\n",
                     s_shown[0] / (double)s_shownFrames, s_shown[1] / (double)s_shownFrames,
                     s_shown[2] / (double)s_shownFrames, s_standing, s_shownFrames);
-    if (!s_ratios.empty()) std::printf("ratio play/floor = %.2f\n", Percentile(s_ratios, 0.5));
+    // The floors, then the two ratios last, each the median over the
+    // repetitions (with their range).
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    for (int k = 0; k < 3 && !s_ratios[k].empty(); k++) {
+        const auto r = std::minmax_element(s_ratios[k].begin(), s_ratios[k].end());
+        std::printf("floor %s: %.2f ms; ratio play/%s = %.2f (%.2f to %.2f over %zu)\n", kFloorNames[k],
+                    Percentile(s_floorMs[k], 0.5), kFloorNames[k], Percentile(s_ratios[k], 0.5), *r.first, *r.second,
+                    s_ratios[k].size());
+    }
+    for (int k = 1; k < 3 && !s_ratios[k].empty(); k++)
+        std::printf("ratio play/%s = %.2f at %s rasteriser threads\n", kFloorNames[k], Percentile(s_ratios[k], 0.5),
+                    threads != nullptr ? threads : "?");
     std::fflush(stdout);
     return 0;
 }

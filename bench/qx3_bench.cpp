@@ -5,7 +5,8 @@
 // then loaded by CQX3D, against reading the same file into memory. Two
 // models: normals stored in the file, and normals computed by the reader.
 // The last two lines printed are the ratios BM_LoadQX3 / BM_ReadFile of
-// the same argument (real time, the median over repetitions).
+// the same argument (real time, the least over repetitions: the least read
+// of the file is what reading it costs, the rest is the machine's load).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -90,6 +91,7 @@ BENCHMARK(BM_LoadQX3)->ArgName("stored")->Arg(1)->Arg(0)->Unit(benchmark::kMilli
 int main(int argc, char** argv)
 {
     return RunWithRatios(argc, argv,
-                         {{"load/read stored normals", "BM_LoadQX3/stored:1", "BM_ReadFile/stored:1"},
-                          {"load/read computed normals", "BM_LoadQX3/stored:0", "BM_ReadFile/stored:0"}});
+                         {{"stored load/read", "BM_LoadQX3/stored:1", "BM_ReadFile/stored:1"},
+                          {"computed load/read", "BM_LoadQX3/stored:0", "BM_ReadFile/stored:0"}},
+                         true);
 }

@@ -41,6 +41,9 @@ static unsigned s_memCount = 0;
 // Batched drawing on (qx_SetBatchedDrawing).
 static int s_batchedDrawing = 1;
 
+// Opaque drawing nearest first (qx_SetNearestFirst).
+static int s_nearestFirst = 1;
+
 // Spare matrices of qxh_Matrix_init.
 static CQXMatrix* s_spareMatrix[3] = {nullptr, nullptr, nullptr};
 
@@ -309,6 +312,16 @@ void qx_SetBatchedDrawing(int on)
 int qx_GetBatchedDrawing()
 {
     return s_batchedDrawing;
+}
+
+void qx_SetNearestFirst(int on)
+{
+    s_nearestFirst = on != 0 ? 1 : 0;
+}
+
+int qx_GetNearestFirst()
+{
+    return s_nearestFirst;
 }
 
 void qx_Clear()

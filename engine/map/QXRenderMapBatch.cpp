@@ -40,6 +40,14 @@
 //   later wins the pixels of equal depth, so meshes that meet keep their
 //   order. Otherwise (the alpha pass, whose blending depends on the order)
 //   only meshes that follow one another share a batch.
+// - With nearest-first drawing on (qx_GetNearestFirst) and the state of a
+//   grouped session letting opaque meshes replace what they win, a
+//   flush's copies of alpha 1 draw nearest the eye first: by bands of
+//   their box's distance, in a band state by state, so that what lies
+//   behind fails the depth test before it is textured. Copies whose boxes
+//   touch keep their order (as above), a translucent copy keeps its place,
+//   and a flush of the same copies in the same bands as one before takes
+//   that one's order again.
 // - A mesh whose box lies wholly outside one plane of the view volume
 //   would be clipped away whole, so it is left out.
 // - A mesh the opaque passes walk twice (in the near and the far pass) is
@@ -63,6 +71,7 @@
 //   lay outside the view). The client arrays are left as they were.
 #include "QXRenderMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -90,6 +99,13 @@ static const float BATCH_WHITE[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
 // Map units within which the boxes of two meshes count as touching: more
 // than a depth-buffer step at the far end of the game's view.
 static const float BATCH_TOUCH_MARGIN = 1.0f;
+
+// Map units of the nearest band of distances in which the opaque meshes
+// are drawn state by state; each further band is four times as far.
+static const float BATCH_NEAR_BAND = 128.0f;
+
+// Sorted flushes remembered: a frame's flushes, and a few more.
+static const size_t BATCH_SORT_CACHE = 8;
 
 // Floats of a prepared corner (position, normal, u v) and of a drawn one
 // (the same and its colour).
@@ -193,6 +209,19 @@ static inline bool FaceCulled(const float* plane, const float* p0, const float* 
     return side * side > BATCH_BACK_MARGIN * BATCH_BACK_MARGIN * (dx * dx + dy * dy + dz * dz);
 }
 
+// The square of the distance from eye to the nearest point of box (min x
+// y z, max x y z); 0 inside.
+static float BoxDistance2(const float* box, const float* eye)
+{
+    float d2 = 0.0f;
+    for (int a = 0; a < 3; a++) {
+        const float below = box[a] - eye[a], above = eye[a] - box[a + 3];
+        const float d = below > 0.0f ? below : (above > 0.0f ? above : 0.0f);
+        d2 += d * d;
+    }
+    return d2;
+}
+
 // True when the depth, blending and alpha-test state lets only the last of
 // two equal copies of an opaque mesh decide its pixels (see the file's
 // opening comment).
@@ -240,6 +269,9 @@ static void SetEnabled(GLenum cap, bool on)
 
 void CQXRenderMap::GenMeshBatches()
 {
+    m_recordOpaque.clear();
+    m_sortCache.clear();
+    m_sortCacheNext = 0;
     m_batchIndex.assign(m_pNodeList->size(), -1);
     m_batchMeshes.clear();
     m_batchCorners.clear();
@@ -259,6 +291,16 @@ void CQXRenderMap::GenMeshBatches()
         std::memcpy(bm.colour, bm.binds ? BATCH_WHITE : diffuse, sizeof(bm.colour));
     }
 
+    // Room for the corners and planes of every mesh at once: grown mesh by
+    // mesh, the arrays would be copied over and over on a large map.
+    uint64_t allCorners = 0;
+    for (CNodeObject* node : *m_pNodeList)
+        if (node != nullptr && node->m_sNodeType == QX_NODE_MESH)
+            allCorners += (uint64_t)static_cast<CMesh*>(node)->GetFaceNumber() * 3;
+    if (allCorners <= 0xFFFFFFFFu) {
+        m_batchCorners.reserve((size_t)allCorners * PREPARED_FLOATS);
+        m_batchPlanes.reserve((size_t)allCorners / 3 * 4);
+    }
     for (size_t i = 0; i < m_pNodeList->size(); i++) {
         CNodeObject* node = (*m_pNodeList)[i];
         if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane() ||
@@ -348,21 +390,65 @@ void CQXRenderMap::GenMeshBatches()
 // Sessions
 // ---------------------------------------------------------------------------
 
+bool CQXRenderMap::BatchesOpen()
+{
+    if (qx_GetBatchedDrawing() == 0)
+        return false;
+    if (glIsEnabled(GL_LIGHTING) != GL_TRUE)
+        return true;
+    GLint face = 0, parameter = 0;
+    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &face);
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &parameter);
+    return glIsEnabled(GL_COLOR_MATERIAL) == GL_TRUE && face == GL_FRONT_AND_BACK &&
+           parameter == GL_AMBIENT_AND_DIFFUSE;
+}
+
+bool CQXRenderMap::ListDrawsOpaque(const std::vector<int>* list, bool trees) const
+{
+    if (list == nullptr)
+        return true;
+    const size_t nodes = m_pNodeList->size();
+    for (int entry : *list) {
+        size_t i = (size_t)(entry & 0xFFFF);
+        if (i >= nodes)
+            continue;
+        // The node, and for a subtree every node after it that its child
+        // counts reach, whether the walk would draw it or not.
+        uint64_t left = 1;
+        for (; left > 0 && i < nodes; i++) {
+            left--;
+            CNodeObject* node = (*m_pNodeList)[i];
+            if (node == nullptr)
+                continue;
+            if (trees)
+                left += node->m_uiChildNum;
+            if (node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane())
+                continue;
+            const CMesh* mesh = static_cast<const CMesh*>(node);
+            const int ids = mesh->m_pMtlIDList != nullptr ? mesh->m_usMtlIDNum : 0;
+            if (ids > 1)
+                continue;   // drawn by no pass
+            // A mesh without material takes the colour it finds: not known.
+            if (ids == 0 || i >= m_batchIndex.size() || m_batchIndex[i] < 0)
+                return false;
+            const int id = mesh->m_pMtlIDList[0];
+            if (id < 0 || id >= (int)m_usMtlDspNum)
+                return false;
+            const BatchMaterial_t& bm = m_batchMaterials[(size_t)id];
+            if (!bm.setsColour || bm.colour[3] != 1.0f || (bm.binds && !bm.opaqueTexture))
+                return false;
+        }
+    }
+    return true;
+}
+
 void CQXRenderMap::BeginMeshRun(bool grouped)
 {
     m_meshRun.active = true;
     m_batch.open = false;
-    if (qx_GetBatchedDrawing() == 0 || m_batchMeshes.empty())
+    if (m_batchMeshes.empty() || !BatchesOpen())
         return;
     const bool lighting = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-    if (lighting) {
-        GLint face = 0, parameter = 0;
-        glGetIntegerv(GL_COLOR_MATERIAL_FACE, &face);
-        glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &parameter);
-        if (glIsEnabled(GL_COLOR_MATERIAL) != GL_TRUE || face != GL_FRONT_AND_BACK ||
-            parameter != GL_AMBIENT_AND_DIFFUSE)
-            return;
-    }
     m_batch = BatchSession_t();
     m_batch.open = true;
     m_batch.grouped = grouped;
@@ -380,6 +466,7 @@ void CQXRenderMap::BeginMeshRun(bool grouped)
     m_batch.startAlphaTest = glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
     m_batch.cullOn = m_batch.startCull;
     m_batch.dropRepeats = grouped && RepeatsMayDrop();
+    m_batch.nearestFirst = m_batch.dropRepeats && qx_GetNearestFirst() != 0;
     glGetFloatv(GL_CURRENT_COLOR, m_batch.colour);
 
     // Which side of a face GL culls, seen from where.
@@ -387,8 +474,9 @@ void CQXRenderMap::BeginMeshRun(bool grouped)
     glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
     glGetIntegerv(GL_FRONT_FACE, &frontFace);
     float mirror = 1.0f;
+    m_batch.eyeKnown = EyeOfModelview(modelview, m_batch.eye, &mirror);
     m_batch.faceCull = (cullMode == GL_BACK || cullMode == GL_FRONT) && (frontFace == GL_CCW || frontFace == GL_CW) &&
-                       IsFrustum(projection) && EyeOfModelview(modelview, m_batch.eye, &mirror);
+                       IsFrustum(projection) && m_batch.eyeKnown;
     // Counter-clockwise front faces, unmirrored, GL_BACK: culled with the
     // eye behind the plane.
     m_batch.culledSide = -mirror * (frontFace == GL_CW ? -1.0f : 1.0f) * (cullMode == GL_FRONT ? -1.0f : 1.0f);
@@ -613,44 +701,186 @@ void CQXRenderMap::MarkRepeatedCopies()
     }
 }
 
+void CQXRenderMap::SortNearestFirst()
+{
+    std::vector<uint32_t>& order = m_flushOrder;
+    const uint32_t n = (uint32_t)order.size();
+    // What decides the order: per copy its mesh, its batch, and for an
+    // opaque copy the band of its box's distance from the eye (each band
+    // four times as far as the one before). A flush like one sorted
+    // before takes that one's order.
+    m_sortIn.resize((size_t)n * 3);
+    for (uint32_t i = 0; i < n; i++) {
+        const CopyPlace_t& at = m_batchCopies[order[i]];
+        const uint32_t mesh = m_batches[at.batch].meshes[at.k];
+        uint32_t band = 0;
+        if (OpaqueCopy(m_batches[at.batch], at.k)) {
+            const float d2 = BoxDistance2(m_batchMeshes[mesh].box, m_batch.eye);
+            band = 1;
+            for (float edge = BATCH_NEAR_BAND * BATCH_NEAR_BAND; d2 >= edge && band < 30; edge *= 16.0f)
+                band++;
+        }
+        m_sortIn[(size_t)i * 3] = mesh;
+        m_sortIn[(size_t)i * 3 + 1] = at.batch;
+        m_sortIn[(size_t)i * 3 + 2] = band;
+    }
+    for (const SortCache_t& c : m_sortCache)
+        if (c.in == m_sortIn) {
+            m_sortOut.resize(n);
+            for (uint32_t i = 0; i < n; i++)
+                m_sortOut[i] = order[c.perm[i]];
+            order.swap(m_sortOut);
+            return;
+        }
+
+    // Each run of opaque copies (band not 0) is sorted on its own; a
+    // translucent copy keeps its place between them. Within a run: near
+    // bands first, in a band state by state, else the walk's order.
+    std::vector<uint32_t> perm(n);
+    for (uint32_t i = 0; i < n; i++)
+        perm[i] = i;
+    typedef std::pair<uint64_t, uint32_t> Key;   // band and batch, place
+    std::vector<uint32_t> byX, edgeFrom, edgeTo, firstEdge, waiting, later;
+    std::vector<Key> ready;
+    uint32_t s = 0;
+    while (s < n) {
+        if (m_sortIn[(size_t)s * 3 + 2] == 0) {
+            s++;
+            continue;
+        }
+        uint32_t e = s + 1;
+        while (e < n && m_sortIn[(size_t)e * 3 + 2] != 0)
+            e++;
+        const uint32_t m = e - s;
+        auto box = [&](uint32_t i) -> const float* { return m_batchMeshes[m_sortIn[(size_t)(s + i) * 3]].box; };
+        auto key = [&](uint32_t i) -> Key {
+            return Key((uint64_t)m_sortIn[(size_t)(s + i) * 3 + 2] << 32 | m_sortIn[(size_t)(s + i) * 3 + 1], i);
+        };
+        if (m > 1) {
+            // Copies whose boxes touch keep their order: an edge from the
+            // earlier to the later. Found sweeping along x.
+            byX.resize(m);
+            for (uint32_t i = 0; i < m; i++)
+                byX[i] = i;
+            std::sort(byX.begin(), byX.end(), [&](uint32_t a, uint32_t b) { return box(a)[0] < box(b)[0]; });
+            edgeFrom.clear();
+            edgeTo.clear();
+            for (uint32_t x = 0; x < m; x++) {
+                const float* a = box(byX[x]);
+                for (uint32_t y = x + 1; y < m; y++) {
+                    const float* b = box(byX[y]);
+                    if (b[0] > a[3] + BATCH_TOUCH_MARGIN)
+                        break;
+                    if (!BoxesTouch(a, b))
+                        continue;
+                    edgeFrom.push_back(std::min(byX[x], byX[y]));
+                    edgeTo.push_back(std::max(byX[x], byX[y]));
+                }
+            }
+            // The edges by their earlier copy; each copy's earlier copies
+            // still to draw.
+            firstEdge.assign(m + 1, 0);
+            waiting.assign(m, 0);
+            for (size_t k = 0; k < edgeFrom.size(); k++) {
+                firstEdge[edgeFrom[k] + 1]++;
+                waiting[edgeTo[k]]++;
+            }
+            for (uint32_t i = 0; i < m; i++)
+                firstEdge[i + 1] += firstEdge[i];
+            later.resize(edgeFrom.size());
+            {
+                std::vector<uint32_t> fill(firstEdge.begin(), firstEdge.end() - 1);
+                for (size_t k = 0; k < edgeFrom.size(); k++)
+                    later[fill[edgeFrom[k]]++] = edgeTo[k];
+            }
+            // The least key first among the copies free to go.
+            auto after = [](const Key& a, const Key& b) { return a > b; };
+            ready.clear();
+            for (uint32_t i = 0; i < m; i++)
+                if (waiting[i] == 0)
+                    ready.push_back(key(i));
+            std::make_heap(ready.begin(), ready.end(), after);
+            uint32_t placed = s;
+            while (!ready.empty()) {
+                std::pop_heap(ready.begin(), ready.end(), after);
+                const uint32_t i = ready.back().second;
+                ready.pop_back();
+                perm[placed++] = s + i;
+                for (uint32_t k = firstEdge[i]; k < firstEdge[i + 1]; k++)
+                    if (--waiting[later[k]] == 0) {
+                        ready.push_back(key(later[k]));
+                        std::push_heap(ready.begin(), ready.end(), after);
+                    }
+            }
+        }
+        s = e;
+    }
+    if (m_sortCache.size() < BATCH_SORT_CACHE)
+        m_sortCache.emplace_back();
+    SortCache_t& c = m_sortCache[m_sortCacheNext];
+    m_sortCacheNext = (m_sortCacheNext + 1) % BATCH_SORT_CACHE;
+    c.in = m_sortIn;
+    c.perm = perm;
+    m_sortOut.resize(n);
+    for (uint32_t i = 0; i < n; i++)
+        m_sortOut[i] = order[perm[i]];
+    order.swap(m_sortOut);
+}
+
 void CQXRenderMap::FlushBatches()
 {
     MarkRepeatedCopies();
-    size_t copy = 0;   // the place in drawing order of the next copy
+    // The copies to draw, in the order they draw.
+    m_flushOrder.clear();
+    for (size_t c = 0; c < m_batchCopies.size(); c++)
+        if (m_batchLeaveOut[c] == 0)
+            m_flushOrder.push_back((uint32_t)c);
+    if (m_batch.nearestFirst && m_batch.eyeKnown)
+        SortNearestFirst();
+
     size_t corners = 0;
-    for (size_t b = 0; b < m_batch.used; b++)
-        for (uint32_t mi : m_batches[b].meshes)
-            corners += m_batchMeshes[mi].count;
+    for (uint32_t c : m_flushOrder) {
+        const CopyPlace_t& at = m_batchCopies[c];
+        corners += m_batchMeshes[m_batches[at.batch].meshes[at.k]].count;
+    }
     if (corners > 0) {
         if (m_batchScratch.size() < corners * DRAWN_FLOATS)
             m_batchScratch.resize(corners * DRAWN_FLOATS);
+        // Consecutive copies of one state, all of alpha 1 or not, make one draw.
+        m_flushDraws.clear();
         float* out = m_batchScratch.data();
-        for (size_t b = 0; b < m_batch.used; b++) {
-            Batch_t& batch = m_batches[b];
+        const float* base = m_batchScratch.data();
+        for (uint32_t c : m_flushOrder) {
+            const CopyPlace_t& at = m_batchCopies[c];
+            const Batch_t& batch = m_batches[at.batch];
+            const bool opaque = OpaqueCopy(batch, at.k);
+            if (m_flushDraws.empty() || !SameKey(m_batches[m_flushDraws.back().batch].key, batch.key) ||
+                m_flushDraws.back().opaque != opaque) {
+                FlushDraw_t d;
+                d.batch = at.batch;
+                d.opaque = opaque;
+                d.first = (uint32_t)((out - base) / DRAWN_FLOATS);
+                m_flushDraws.push_back(d);
+            }
             const float* start = out;
             // Culling on for this batch: the faces GL would cull stay out.
             const bool cull = m_batch.faceCull && !batch.key.twoSide && batch.key.cull;
-            for (size_t k = 0; k < batch.meshes.size(); k++) {
-                if (m_batchLeaveOut[copy++] != 0)
+            const BatchMesh_t& bm = m_batchMeshes[batch.meshes[at.k]];
+            const float* in = &m_batchCorners[(size_t)bm.first * PREPARED_FLOATS];
+            const float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
+            const float* colour = &batch.colours[(size_t)at.k * 4];
+            for (uint32_t k = 0; k < bm.count; k += 3, in += 3 * PREPARED_FLOATS, plane += 4) {
+                if (cull && FaceCulled(plane, in, m_batch.eye, m_batch.culledSide))
                     continue;
-                const BatchMesh_t& bm = m_batchMeshes[batch.meshes[k]];
-                const float* in = &m_batchCorners[(size_t)bm.first * PREPARED_FLOATS];
-                const float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
-                const float* colour = &batch.colours[k * 4];
-                for (uint32_t c = 0; c < bm.count; c += 3, in += 3 * PREPARED_FLOATS, plane += 4) {
-                    if (cull && FaceCulled(plane, in, m_batch.eye, m_batch.culledSide))
-                        continue;
-                    for (int corner = 0; corner < 3; corner++, out += DRAWN_FLOATS) {
-                        std::memcpy(out, in + corner * PREPARED_FLOATS, PREPARED_FLOATS * sizeof(float));
-                        std::memcpy(out + PREPARED_FLOATS, colour, 4 * sizeof(float));
-                    }
+                for (int corner = 0; corner < 3; corner++, out += DRAWN_FLOATS) {
+                    std::memcpy(out, in + corner * PREPARED_FLOATS, PREPARED_FLOATS * sizeof(float));
+                    std::memcpy(out + PREPARED_FLOATS, colour, 4 * sizeof(float));
                 }
             }
-            batch.drawn = (uint32_t)((out - start) / DRAWN_FLOATS);
+            m_flushDraws.back().count += (uint32_t)((out - start) / DRAWN_FLOATS);
         }
 
         const GLsizei stride = (GLsizei)(DRAWN_FLOATS * sizeof(float));
-        const float* base = m_batchScratch.data();
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
@@ -660,15 +890,13 @@ void CQXRenderMap::FlushBatches()
         glNormalPointer(GL_FLOAT, stride, base + 3);
         glTexCoordPointer(2, GL_FLOAT, stride, base + 6);
         glColorPointer(4, GL_FLOAT, stride, base + 8);
-        GLint first = 0;
-        bool blendOff = false;   // blending and the alpha test off for a batch of alpha 1
+        bool blendOff = false;   // blending and the alpha test off for a draw of alpha 1
         int specular = -1;   // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
-        for (size_t b = 0; b < m_batch.used; b++) {
-            const Batch_t& batch = m_batches[b];
-            const GLsizei count = (GLsizei)batch.drawn;
+        for (const FlushDraw_t& d : m_flushDraws) {
+            const GLsizei count = (GLsizei)d.count;
             if (count == 0)
                 continue;
-            const BatchKey_t& key = batch.key;
+            const BatchKey_t& key = m_batches[d.batch].key;
             if (key.textured) {
                 glEnable(GL_TEXTURE_2D);
                 glCallList(key.rec->list);
@@ -677,7 +905,7 @@ void CQXRenderMap::FlushBatches()
                 m_batch.drewUntextured = true;
             }
             SetEnabled(GL_CULL_FACE, !key.twoSide && key.cull);
-            const bool opaque = OpaqueBatch(batch);
+            const bool opaque = d.opaque;
             if (opaque != blendOff && (m_batch.startBlend || m_batch.startAlphaTest)) {
                 SetEnabled(GL_BLEND, m_batch.startBlend && !opaque);
                 SetEnabled(GL_ALPHA_TEST, m_batch.startAlphaTest && !opaque);
@@ -692,8 +920,7 @@ void CQXRenderMap::FlushBatches()
                     glMaterialfv(GL_BACK, GL_SPECULAR, m_batch.startSpecular[1]);
                 }
             }
-            glDrawArrays(GL_TRIANGLES, first, count);
-            first += count;
+            glDrawArrays(GL_TRIANGLES, (GLint)d.first, count);
             m_batch.drew = true;
         }
         if (blendOff) {

@@ -88,6 +88,22 @@ void CQXSceneMap::Draw()
     qx_PopMatrix();
 }
 
+bool CQXSceneMap::DrawsOnlyOpaque()
+{
+    MspNodeList_t* rec = GetCurrentMspRecord();
+    if (rec == nullptr)
+        return true;
+    if (!BatchesOpen())
+        return false;
+    const size_t r = (size_t)m_pWay2Msp[m_sCurWayIndex];
+    if (m_recordOpaque.size() != m_pMspList->size())
+        m_recordOpaque.assign(m_pMspList->size(), -1);
+    if (m_recordOpaque[r] < 0)
+        m_recordOpaque[r] = ListDrawsOpaque(rec->wayNear, false) && ListDrawsOpaque(rec->solidNear, true) &&
+                            ListDrawsOpaque(rec->wayFar, false) && ListDrawsOpaque(rec->solidFar, true);
+    return m_recordOpaque[r] != 0;
+}
+
 // The alpha pass: the record's alpha list near, under the frame's view
 // matrix; blending and the alpha test stay as the engine set them.
 void CQXSceneMap::DrawAlpha()

@@ -22,8 +22,13 @@
 #include "QXModelControl.h"
 #include "QXObjControl.h"
 #include "QXSceneMap.h"
+#include "QXTexture.h"       // qxh_Draw_TexOpaque
+#include "Material.h"
+
+#include <GL/gl.h>
 
 #include <cmath>
+#include <list>
 #include <cstdio>
 
 // ---- static tables ---------------------------------------------------------------
@@ -305,6 +310,131 @@ int CWorld::PlayIntroCamera()
     return walk->RenderEnd(&g_vCameraEye, &g_vCameraTarget);
 }
 
+// The GL state a model's drawing takes from what was drawn before it.
+struct SkyState_t {
+    float colour[4], normal[3], uv[4];
+    float material[2][5][4];   // front and back: ambient, diffuse, specular, emission, shininess
+    GLint texture, envMode, shadeModel, blendSrc, blendDst, alphaFunc, cullFace, frontFace;
+    GLfloat alphaRef;
+    GLboolean texturing, lighting, colourMaterial, cull, blend, alphaTest;
+
+    void Read()
+    {
+        static const GLenum kFaces[2] = {GL_FRONT, GL_BACK};
+        static const GLenum kParts[5] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS};
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        glGetFloatv(GL_CURRENT_NORMAL, normal);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, uv);
+        for (int f = 0; f < 2; f++)
+            for (int p = 0; p < 5; p++) glGetMaterialfv(kFaces[f], kParts[p], material[f][p]);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+        glGetIntegerv(GL_SHADE_MODEL, &shadeModel);
+        glGetIntegerv(GL_BLEND_SRC, &blendSrc);
+        glGetIntegerv(GL_BLEND_DST, &blendDst);
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+        glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
+        glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
+        glGetIntegerv(GL_FRONT_FACE, &frontFace);
+        texturing = glIsEnabled(GL_TEXTURE_2D);
+        lighting = glIsEnabled(GL_LIGHTING);
+        colourMaterial = glIsEnabled(GL_COLOR_MATERIAL);
+        cull = glIsEnabled(GL_CULL_FACE);
+        blend = glIsEnabled(GL_BLEND);
+        alphaTest = glIsEnabled(GL_ALPHA_TEST);
+    }
+
+    static void Enable(GLenum cap, GLboolean on)
+    {
+        if (on)
+            glEnable(cap);
+        else
+            glDisable(cap);
+    }
+
+    void Apply() const
+    {
+        static const GLenum kFaces[2] = {GL_FRONT, GL_BACK};
+        static const GLenum kParts[5] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS};
+        // The material first: with the colour material on, the colour then
+        // sets what it tracks, as it did.
+        glDisable(GL_COLOR_MATERIAL);
+        for (int f = 0; f < 2; f++)
+            for (int p = 0; p < 5; p++) glMaterialfv(kFaces[f], kParts[p], material[f][p]);
+        Enable(GL_COLOR_MATERIAL, colourMaterial);
+        glColor4fv(colour);
+        glNormal3fv(normal);
+        glTexCoord4fv(uv);
+        glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+        glShadeModel((GLenum)shadeModel);
+        glBlendFunc((GLenum)blendSrc, (GLenum)blendDst);
+        glAlphaFunc((GLenum)alphaFunc, alphaRef);
+        glCullFace((GLenum)cullFace);
+        glFrontFace((GLenum)frontFace);
+        Enable(GL_TEXTURE_2D, texturing);
+        Enable(GL_LIGHTING, lighting);
+        Enable(GL_CULL_FACE, cull);
+        Enable(GL_BLEND, blend);
+        Enable(GL_ALPHA_TEST, alphaTest);
+    }
+};
+
+// True when every fragment of the sky model is of alpha 1: its materials
+// are of opacity 1 with textures of alpha 1 or none (asked once a model).
+static bool SkyOpaque(CQXModel* sky)
+{
+    static const CQXModel* s_checked = nullptr;
+    static bool s_opaque = false;
+    if (sky == s_checked) return s_opaque;
+    bool opaque = sky->GetMatList() != nullptr;
+    for (CMaterial* m : opaque ? *sky->GetMatList() : std::list<CMaterial*>()) {
+        float ambient[4], diffuse[4], specular[4];
+        m->GetMatProperty(ambient, diffuse, specular);
+        if (diffuse[3] != 1.0f || (m->m_uiTextureID != 0xFFFFFFFFu && !qxh_Draw_TexOpaque(m->m_uiTextureID)))
+            opaque = false;
+    }
+    s_checked = sky;
+    s_opaque = opaque;
+    return opaque;
+}
+
+// True when drawing the sky after the map's opaque passes leaves the
+// pixels as drawing it before them: the depth test on at GL_LEQUAL with
+// depth writes, the current colour (which a model without colours of its
+// own takes) and the sky of alpha 1, and the map's passes opaque in the
+// state they will find. Each pixel then shows the nearer of the two; where
+// a map surface and the sky fall on the very same depth value, the one
+// drawn later wins, which is why the frames are checked both ways.
+bool CWorld::SkyAfterMapSame(CQXSceneMap* map)
+{
+    if (m_pSky == nullptr) return true;
+    GLint func = 0;
+    GLboolean writes = GL_FALSE;
+    float colour[4];
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    if (glIsEnabled(GL_DEPTH_TEST) != GL_TRUE || func != GL_LEQUAL || writes != GL_TRUE || colour[3] != 1.0f ||
+        glIsEnabled(GL_STENCIL_TEST) == GL_TRUE)
+        return false;
+    if (glIsEnabled(GL_BLEND) == GL_TRUE) {
+        GLint src = 0, dst = 0;
+        glGetIntegerv(GL_BLEND_SRC, &src);
+        glGetIntegerv(GL_BLEND_DST, &dst);
+        if (src != GL_SRC_ALPHA || dst != GL_ONE_MINUS_SRC_ALPHA) return false;
+    }
+    if (glIsEnabled(GL_ALPHA_TEST) == GL_TRUE) {
+        GLint alphaFunc = 0;
+        GLfloat ref = 0.0f;
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+        glGetFloatv(GL_ALPHA_TEST_REF, &ref);
+        if (!(alphaFunc == GL_ALWAYS || (alphaFunc == GL_GREATER && ref < 1.0f) || (alphaFunc == GL_GEQUAL && ref <= 1.0f)))
+            return false;
+    }
+    return SkyOpaque(m_pSky) && map->DrawsOnlyOpaque();
+}
+
 // Sky, map, trains and the alpha pass, after the frame's look-at.
 void CWorld::Draw()
 {
@@ -319,12 +449,39 @@ void CWorld::Draw()
     s_update.behind = kRangeBehind;
     s_update.flag = g_pModelControl != nullptr ? g_pModelControl->GetFlagColCamera() : 0;
 
-    DrawSky();
+    // The sky is drawn first, under the map. Where the map's passes draw
+    // only opaque depth-tested fragments and the sky's are of alpha 1 too,
+    // each pixel shows whichever is nearer: the sky is then drawn after the
+    // map, so that what the map covers fails the depth test before it is
+    // shaded, in the GL state it would have found first. Beforehand it is
+    // drawn with nothing let through the scissor, so that the map finds
+    // what the sky leaves in GL, and afterwards GL is put back as the map
+    // left it.
+    const bool skyLast = map != nullptr && m_pSky != nullptr && qx_GetNearestFirst() != 0 && SkyAfterMapSame(map);
+    SkyState_t skyState;
+    if (skyLast) {
+        skyState.Read();
+        glPushAttrib(GL_SCISSOR_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        DrawSky();
+        glPopAttrib();
+    } else {
+        DrawSky();
+    }
     if (map != nullptr) {
         qx_PushMatrix();
         map->SetUpdate(&s_update);
         map->Draw();
         qx_PopMatrix();
+    }
+    if (skyLast) {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        skyState.Apply();
+        DrawSky();
+        glPopClientAttrib();
+        glPopAttrib();
     }
     if (m_nCurrentMap == 2) DrawTrains();
     if (map != nullptr) {

@@ -106,6 +106,9 @@ public:
     void Draw();
     // The sky around the rider.
     void DrawSky();
+    // True when the sky drawn after the map's opaque passes leaves the
+    // frame as drawn before them.
+    bool SkyAfterMapSame(CQXSceneMap* map);
     // Moves and draws the trains and sets their sound.
     void DrawTrains();
     // The trains back at the start of their paths.

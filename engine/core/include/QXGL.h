@@ -131,6 +131,13 @@ void qxu_AntiAliaseDisable();
 // are checked against.
 void qx_SetBatchedDrawing(int on);
 int qx_GetBatchedDrawing();
+// Nearest first: on (1) by default, opaque geometry whose order the
+// pixels do not depend on draws nearest the eye first, so that what lies
+// behind fails the depth test before it is shaded (the map's batches, the
+// sky after the opaque map). 0 draws everything in the walk's order, the
+// way the reordered frames are checked against.
+void qx_SetNearestFirst(int on);
+int qx_GetNearestFirst();
 // Clears the colour and depth buffers.
 void qx_Clear();
 // Stores the clear colour and sets it in GL.

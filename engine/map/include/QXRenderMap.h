@@ -357,6 +357,8 @@ protected:
         bool faceCull = false;        // the view lets faces be told apart here
         float eye[3] = {};            // the eye in map space
         float culledSide = 0.0f;      // +1 or -1: the sign of the eye's distance from a culled face
+        bool eyeKnown = false;        // eye holds the eye in map space
+        bool nearestFirst = false;    // the state lets opaque copies draw nearest first
         // the walk state (as drawing mesh by mesh would leave GL)
         bool walked = false;          // a material set-up ran
         const MtlDspList_t* lastRec = nullptr;     // the last mesh's material (null: default)
@@ -391,6 +393,35 @@ protected:
     uint64_t m_batchCopyBase = 0;               // the number of the flush's first copy
     std::vector<uint32_t> m_batchTranslucent;   // per copy of the flush: translucent copies before it
     std::vector<uint8_t> m_batchLeaveOut;       // per copy of the flush: 1 when it is left out
+    std::vector<uint32_t> m_flushOrder;         // the copies a flush draws, in drawing order
+    // One draw of a flush: consecutive copies of one state.
+    struct FlushDraw_t {
+        uint32_t batch = 0;           // a batch of the state
+        bool opaque = false;          // every copy of alpha 1: drawn with blending and the alpha test off
+        uint32_t first = 0, count = 0;   // corners in m_batchScratch
+    };
+    std::vector<FlushDraw_t> m_flushDraws;
+    // True when every mesh the nodes of list (with their subtrees when
+    // trees) can draw is prepared for a batch that draws at alpha 1.
+    bool ListDrawsOpaque(const std::vector<int>* list, bool trees) const;
+    // True when a batch session opened now would batch (the lighting state
+    // lets it); see BeginMeshRun.
+    static bool BatchesOpen();
+    std::vector<int8_t> m_recordOpaque;   // per visibility record: -1 not known, else ListDrawsOpaque of its passes
+    // Sorts the runs of opaque copies in m_flushOrder nearest the eye first
+    // (by bands of distance, in a band by state), copies whose boxes touch
+    // keeping their order: where two meshes meet the one drawn later wins
+    // the pixels of equal depth, and meshes that do not meet have none in
+    // common.
+    void SortNearestFirst();
+    // A sorted flush: what decided its order (per copy its mesh, batch and
+    // band) and the order (places in the flush).
+    struct SortCache_t {
+        std::vector<uint32_t> in, perm;
+    };
+    std::vector<SortCache_t> m_sortCache;
+    size_t m_sortCacheNext = 0;
+    std::vector<uint32_t> m_sortIn, m_sortOut;
     // True when a batch of key draws its texture's texels at alpha 1 (or
     // draws no texture).
     bool OpaqueTexture(const BatchKey_t& key) const;

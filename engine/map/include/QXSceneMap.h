@@ -125,6 +125,11 @@ public:
     // The opaque passes of the frame: near and far, way and solid lists of
     // the current way's record (SetUpdate first).
     void Draw();
+    // True when Draw, run now in the GL state it finds, draws only
+    // fragments of alpha 1 that replace the pixels they win: every mesh its
+    // current record lists draws in a batch of alpha 1 (or the record
+    // draws nothing). Whatever else is opaque may then draw after it.
+    bool DrawsOnlyOpaque();
     // The alpha pass, with the view matrix the frame's Draw captured.
     void DrawAlpha();
     // The placed MDN models of the current record.

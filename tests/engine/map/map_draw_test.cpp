@@ -1293,3 +1293,72 @@ TEST_F(MapDrawTest, ClippedDrawingHandsGLDeviceCoordinates)
     EXPECT_EQ(qxt_GetInt(GL_PROJECTION_STACK_DEPTH), 1);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
+
+// The map answers whether its opaque passes draw only fragments of alpha 1
+// (so that other opaque geometry may be drawn after them) from what the
+// current record's near and far lists can draw, subtrees whole.
+TEST_F(MapDrawTest, OpaquePassesAreToldByWhatTheRecordCanDraw)
+{
+    WriteBatchTextures();
+    struct Case {
+        const char* what;
+        std::vector<std::string> wayNear, wayFar, solidNear, alpha;
+        bool batched, opaque;
+    };
+    const std::vector<Case> cases = {
+        { "colours and textures of alpha 1", { "red", "stone" }, { "solid" }, {}, {}, true, true },
+        { "a texture with texels below alpha 1 in the far list", { "red" }, { "glass" }, {}, {}, true, false },
+        { "a colour below alpha 1", { "red", "clear" }, {}, {}, {}, true, false },
+        { "a mesh without material, which takes the colour it finds", { "none" }, {}, {}, {}, true, false },
+        { "a subtree reaching a texture below alpha 1", {}, {}, { "GRP_mixed" }, {}, true, false },
+        { "a subtree of alpha 1", {}, {}, { "GRP_solid" }, {}, true, true },
+        { "what the alpha pass draws does not count", { "red" }, {}, {}, { "glass" }, true, true },
+        { "meshes drawn one by one", { "red" }, {}, {}, {}, false, false },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        City c;
+        c.way(1, -50, -50, 50, 50);
+        Material(c, "red", 1, 0, 0, 0);                  // 0
+        Material(c, "stone", 1, 1, 1, 0, "stone.tga");   // 1
+        Material(c, "glass", 1, 1, 1, 0, "glass.tga");   // 2: texels of alpha below 1
+        Material(c, "solid", 1, 1, 1, 0, "solid.tga");   // 3: texels of alpha 1
+        ChunkWriter::Material half;
+        half.name = "half";
+        half.transparency = 0.5f;
+        c.map.chunks().material(half);                   // 4
+        Quad(c, "red", -450, 100, -330, 300, 0, 0);
+        Quad(c, "stone", -300, 100, -180, 300, 0, 1);
+        Quad(c, "glass", -150, 100, -30, 300, 0, 2);
+        Quad(c, "solid", 0, 100, 120, 300, 0, 3);
+        Quad(c, "clear", 150, 100, 270, 300, 0, 4);
+        MultiMaterialTri(c, "none", 300, 200, {});
+        // Groups of quads: the glass one the group's second child.
+        auto child = [&](const std::string& name, const std::string& parent, float x, uint16_t mtl) {
+            c.names.push_back(name);
+            c.map.mesh(name, { x, 400, 0, x + 50, 400, 0, x + 50, 450, 0, x, 450, 0 }, { 0, 1, 2, 0, 2, 3 },
+                       { 0, 0, 1, 0, 1, 1, 0, 1 }, mtl, parent);
+            c.at(x + 25, 425);
+        };
+        c.helper("GRP_mixed").at(-200, 425);
+        child("m0", "GRP_mixed", -300, 3);
+        child("m1", "GRP_mixed", -200, 2);
+        c.helper("GRP_solid").at(200, 425);
+        child("s0", "GRP_solid", 100, 3);
+        child("s1", "GRP_solid", 200, 1);
+        auto nodes = [&](const std::vector<std::string>& names) {
+            std::vector<int32_t> v;
+            for (const std::string& n : names)
+                v.push_back(c[n]);
+            return v;
+        };
+        DrawMap m;
+        LoadCity(m, c, {},
+                 { Record(c["WAY_0001"], nodes(k.wayNear), nodes(k.wayFar), nodes(k.solidNear), {}, nodes(k.alpha)) });
+        Update(m);
+        glDisable(GL_LIGHTING);
+        qx_SetBatchedDrawing(k.batched ? 1 : 0);
+        EXPECT_EQ(m.DrawsOnlyOpaque(), k.opaque);
+        qx_SetBatchedDrawing(1);
+    }
+}

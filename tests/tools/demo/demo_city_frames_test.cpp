@@ -8,6 +8,11 @@
 // the frame's camera mesh by mesh, batched and mesh by mesh once more. With
 // the traffic and the people drawn after it, rows with nothing in view skip
 // their skins when batched drawing is on, and the frame must not change.
+// Drawing opaque geometry nearest first (the map's batches, the sky after
+// the opaque map) must not change a pixel either: at fixed frames of rides
+// on both stages the frame (sky, near, far and alpha passes, trains,
+// traffic, people and the head-up display) is drawn in the walk's order,
+// nearest first and in the walk's order again, and all three must match.
 #include "PlayFixture.h"
 
 #include "FileWrite.h"
@@ -23,6 +28,7 @@
 #include "QXFontEx.h"
 #include "QXGL.h"
 #include "QXTextureData.h"
+#include "Hud.h"
 #include "Traffic.h"
 #include "World.h"
 
@@ -38,6 +44,8 @@ const int kRideFrames = 600;     // frames of a ride
 const int kShots = 6;            // frames compared at most per ride
 const int kShotGap = 60;         // frames at least between two kept frames
 const int kStarts = 8;           // start points tried
+// The frames of a ride drawn again in both orders.
+const int kFixedFrames[] = { 45, 150, 255, 360, 465, 570 };
 
 // One kept frame: its number and its pixels.
 struct Shot {
@@ -132,7 +140,80 @@ protected:
     void TearDown() override
     {
         qx_SetBatchedDrawing(1);
+        qx_SetNearestFirst(1);
         PlayTest::TearDown();
+    }
+
+    // The frame just run at time t drawn again whole, opaque geometry
+    // nearest first or in the walk's order: the world (whose trains are put
+    // back where the frame left them), the traffic, the people and the
+    // head-up display.
+    Shot DrawFrame(int frame, uint32_t t, bool nearestFirst)
+    {
+        qx_SetNearestFirst(nearestFirst ? 1 : 0);
+        Train_t trains[WORLD_TRAIN_COUNT];
+        CQXVector positions[WORLD_TRAIN_COUNT];
+        for (int i = 0; i < WORLD_TRAIN_COUNT; i++) {
+            trains[i] = g_aTrains[i];
+            if (g_aTrains[i].position != nullptr) positions[i] = *g_aTrains[i].position;
+        }
+        const CQXVector eye = g_vCameraEye;
+        g_vCameraEye.z -= g_vCameraOffset.z;   // the world adds it as it draws
+        qxu_LoopStart();
+        qxu_LookAt(g_vCameraEye.x, g_vCameraEye.y, g_vCameraEye.z, g_vCameraTarget.x, g_vCameraTarget.y,
+                   g_vCameraTarget.z, 0.0, 0.0, 1.0);
+        g_pWorld->Draw();
+        g_pTraffic->DrawRows();
+        g_pPeople->DrawRows();
+        g_pHud->DrawAll(t);
+        g_vCameraEye = eye;
+        for (int i = 0; i < WORLD_TRAIN_COUNT; i++) {
+            g_aTrains[i].cursor = trains[i].cursor;
+            if (g_aTrains[i].position != nullptr) *g_aTrains[i].position = positions[i];
+        }
+        qx_SetNearestFirst(1);
+        return {frame, ReadFrame()};
+    }
+
+    // Rides a stage from start point start on the autopilot; at the fixed
+    // frames the frame is drawn again in the walk's order, nearest first
+    // and in the walk's order once more, and all must match.
+    void RideInBothOrders(int stage, int start, Ride& ride)
+    {
+        if (stage == 1)
+            g_pPlayScene->StartStage1();
+        else
+            g_pPlayScene->StartStage2();
+        g_pWorld->SetupStartAt(start);
+        g_pPlayScene->m_bIntroWalk = 0;
+        g_pPlayScene->m_bTimeCountdown = 1;
+        g_pPlayer->UnlockInput();
+        qxd_Autopilot pilot;
+        const int map = static_cast<int>(g_pWorld->m_nCurrentMap);
+        size_t next = 0;
+        for (int f = 0; next < sizeof kFixedFrames / sizeof kFixedFrames[0]; f++, m_clock += 16) {
+            const qxt_HisRecord r = qxd_AutopilotSample(pilot, map, false, static_cast<uint32_t>(f));
+            g_bLAccelDif = r.lDif;
+            g_bLAccel = r.lStep;
+            g_bRAccelDif = r.rDif;
+            g_bRAccel = r.rStep;
+            g_bHandle = r.handle;
+            g_bBrake = r.brake;
+            qxu_LoopStart();
+            g_pPlayScene->UpdatePlay(m_clock);
+            if (f == kFixedFrames[next]) {
+                next++;
+                ride.cars = ride.cars || CarsInView() > 0;
+                ride.people = ride.people || PeopleInView() > 0;
+                const Shot walk = DrawFrame(f, m_clock, false);
+                const Shot nearest = DrawFrame(f, m_clock, true);
+                const Shot again = DrawFrame(f, m_clock, false);
+                ExpectSame(walk, again, start);
+                ExpectSame(walk, nearest, start);
+                ride.shots.push_back(nearest);
+            }
+            qxu_LoopEnd(m_dc);
+        }
     }
 
     // The world of the frame just run (and with objects, its cars and
@@ -237,4 +318,18 @@ TEST_F(CityFrames, RowsWithNothingInViewSkipTheirSkinsAndTheFrameStays)
     }
     EXPECT_TRUE(ride.cars) << "no frame compared showed a car";
     EXPECT_TRUE(ride.people) << "no frame compared showed a person";
+}
+
+TEST_F(CityFrames, NearestFirstFramesOfBothStagesMatchTheWalksOrder)
+{
+    for (int stage = 1; stage <= 2; stage++) {
+        SCOPED_TRACE(stage == 1 ? "stage 1" : "stage 2");
+        // From the start points in turn until the frames compared showed
+        // both cars and people.
+        Ride ride;
+        for (int start = 0; start < kStarts && !(ride.cars && ride.people); start++)
+            RideInBothOrders(stage, start, ride);
+        EXPECT_TRUE(ride.cars) << "no frame compared showed a car";
+        EXPECT_TRUE(ride.people) << "no frame compared showed a person";
+    }
 }
