@@ -230,25 +230,30 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             // else the shortest way of all.
             struct Candidate {
                 int street, side;
+                float along;
                 Spot at;
                 float way;
             };
             std::vector<Candidate> fit;
-            Candidate shortest = {driven[0], 1, from, 1e30f};
+            Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f};
             for (int to : driven) {
                 if (std::find(used.begin(), used.end(), to) != used.end()) continue;
                 for (float along : {0.3f, 0.5f, 0.7f})
                     for (int side : {1, -1}) {
+                        // It and the next sender across the street from it.
                         const Spot at = Sidewalk(c, to, along, side, kKerbSide);
+                        const Spot next = Sidewalk(c, to, along, -side, kKerbSide);
                         bool free = true;   // no one else waits within a hand-over's reach
-                        for (const Spot& t : taken) free = free && std::hypot(t.x - at.x, t.y - at.y) > 60.0f;
+                        for (const Spot& t : taken)
+                            free = free && std::hypot(t.x - at.x, t.y - at.y) > 60.0f &&
+                                   std::hypot(t.x - next.x, t.y - next.y) > 60.0f;
                         if (!free) continue;
                         const float way = qxd_StreetDistance(map, from.x, from.y, at.x, at.y);
                         const float dx = std::fabs(at.x - from.x), dy = std::fabs(at.y - from.y);
                         const float secs = Value(from, at) / 100.0f + kLeastBase;
-                        const Candidate cand = {to, side, at, way};
+                        const Candidate cand = {to, side, along, at, way};
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
-                        if (inWindow && dx + dy > 300.0f && way < shortest.way) shortest = cand;
+                        if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
                         if (inWindow && hops[to] >= 2 && dx + dy > 620.0f && way < kLongestWay &&
                             way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
                             way / QXD_KEYBOARD_SPEED < kTimeShare * secs)
@@ -271,7 +276,7 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             L.Place(g_aSenderRows[rng.Below(PEOPLE_SENDER_ROWS)].type, from, receiverID, receiver,
                     FloatBits(value));
             street = to;
-            from = Sidewalk(c, to, 0.6f, -rside, kKerbSide);
+            from = Sidewalk(c, to, pick.along, -rside, kKerbSide);
             taken.push_back(from);
         }
     }
