@@ -428,8 +428,10 @@ TEST_F(DemoModelsTest, TheCarsCarryTheirOwnShadingInTheirPaint)
 // its head at +y (the display turns +y to the destination), lying wholly
 // above the chase camera's eye at the height the display lifts it to (so it
 // never hides the rider or the street ahead), its tip higher than its tail,
-// and drawn in the display's colour: its underside, which the camera looks
-// at, in that colour whole, its other faces darker in the same colour.
+// and drawn in the display's colour: seen from a little below and behind,
+// as the chase camera sees it pointing away, its top in that colour whole
+// (the tilt turns it to the eye), its other faces darker in the same
+// colour.
 TEST_F(DemoModelsTest, TheDirectionArrowIsASolidTwoTonedArrowAboveTheEye)
 {
     qx_Game_init();
@@ -506,11 +508,11 @@ TEST_F(DemoModelsTest, TheDirectionArrowIsASolidTwoTonedArrowAboveTheEye)
         EXPECT_GT(tipY, tailTop + 0.5f * 8.0f) << "the tip does not rise";
     }
 
-    // Seen from below and behind, as the chase camera sees it, in the
-    // display's yellow, lighting off.
+    // Seen from 10 degrees below and behind, as the chase camera sees it,
+    // in the display's yellow, lighting off.
     glDisable(GL_LIGHTING);
     qxt_ClearToOrtho(-5, 5, -3.75f, 3.75f, -20, 20);
-    glRotatef(-80, 1, 0, 0);
+    glRotatef(-100, 1, 0, 0);   // past the side view: from below
     glRotatef(30, 0, 0, 1);
     glTranslatef(0, 0, 0.7f);
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);

@@ -21,11 +21,12 @@
 //
 // Its body is untextured, so it takes the display's colour whole; a second
 // mesh lies a hair's breadth over the faces that look sideways, back and
-// up and darkens them with a translucent black texture (a textured
+// down and darkens them with a translucent black texture (a textured
 // material draws in white, which leaves the body's colour to the body). So
-// the arrow is two-toned: the underside the camera looks at and the tip in
-// the display's colour, darker sides, top and back, and it keeps its shape
-// and its point from any side the camera sees it.
+// the arrow is two-toned: a bright top and tip (tilted towards the eye, the
+// top is what the camera sees of an arrow pointing away), darker sides, a
+// dark back and underside, and it keeps its shape and its point from any
+// side the camera sees it.
 #include "ModelsFamily.h"
 #include "ModelsKit.h"
 
@@ -40,7 +41,7 @@ namespace {
 
 // How dark the shade mesh makes a face (the alpha of its black), by what
 // the face looks at.
-enum Shade { SHADE_NONE, SHADE_SIDE, SHADE_BACK, SHADE_TOP };
+enum Shade { SHADE_NONE, SHADE_SIDE, SHADE_BACK, SHADE_UNDER };
 const uint8_t kShadeAlpha[4] = {0, 90, 150, 185};
 const int kShadeTexels = 4;   // the shade texture: one texel per shade, in a row
 
@@ -79,8 +80,8 @@ void Face(ArrowMeshes& m, qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, const qxd_Vec3& ce
     n = n * (1.0f / len);
     m.body.Triangle(a, b, c, PAL_WHITE);
     Shade shade = SHADE_SIDE;
-    if (n.z < -0.45f) shade = SHADE_NONE;
-    else if (n.z > 0.45f) shade = SHADE_TOP;   // the top, which the camera sees least
+    if (n.z > 0.45f) shade = SHADE_NONE;
+    else if (n.z < -0.45f) shade = SHADE_UNDER;
     else if (n.y < -0.7f && std::fabs(a.y) > 0.5f) shade = SHADE_BACK;   // the tail end; the head's back stays lighter
     if (shade == SHADE_NONE) return;
     const float u = (shade + 0.5f) / kShadeTexels;
