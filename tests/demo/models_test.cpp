@@ -278,6 +278,18 @@ TEST_F(DemoModelsTest, TheMarkersLoadAndTheGiftHasASkinForEverySenderPicture)
         EXPECT_GT(SideView(marker, 0, 0, 40.0f, true).triangles, 0) << file;
         delete marker;
     }
+    // The send and receive zones ring a hand-over's reach (a rider within
+    // 20 of the person is handed the parcel) and stand tall enough to be
+    // seen over the traffic from down the street.
+    for (const char* file : {"gl\\etc\\zone\\sendzone.qx3", "gl\\etc\\zone\\receivezone.qx3"}) {
+        CQXModel* zone = LoadScreenPicture(file, -1, -1);
+        const Extent above = SideView(zone, 0, 0, 40.0f, true);
+        const float radius = (above.right - above.left) / 2.0f / 8.0f;
+        EXPECT_GT(radius, 14.0f) << file;
+        EXPECT_LT(radius, 19.5f) << file;
+        EXPECT_GT((SideView(zone, 0).top - 240.0f) / 8.0f, 15.0f) << file;
+        delete zone;
+    }
     CQXModel* gift = LoadScreenPicture("gl\\mission\\gift\\gift.qx3", 0, 0);
     EXPECT_EQ(gift->GetTextureNum(), 18);   // pictures 0..17
     // The gift floats over the sender's head and bobs.

@@ -175,12 +175,14 @@ struct Layer {
     }
 };
 
-// A parcel's value: 2.5 a unit of the way as the crow flies along x and y,
-// in hundreds, 2500 to 7000 (the play scene gives a second per hundred).
-float Value(const Spot& from, const Spot& to)
+// A parcel's value: 6 a unit of the way along the streets, in hundreds,
+// 3000 to 7000 (the play scene gives a second per hundred, and a hundred
+// points per unit). Receivers lie a short ride away, so the value pays for
+// the ride rather than for the distance alone: three to five deliveries
+// clear a stage.
+float Value(float way)
 {
-    const float distance = std::fabs(to.x - from.x) + std::fabs(to.y - from.y);
-    return std::fmin(7000.0f, std::fmax(2500.0f, std::round(distance * 2.5f / 100.0f) * 100.0f));
+    return std::fmin(7000.0f, std::fmax(3000.0f, std::round(way * 6.0f / 100.0f) * 100.0f));
 }
 
 // The street a start point stands on.
@@ -250,7 +252,7 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                         if (!free) continue;
                         const float way = qxd_StreetDistance(map, from.x, from.y, at.x, at.y);
                         const float dx = std::fabs(at.x - from.x), dy = std::fabs(at.y - from.y);
-                        const float secs = Value(from, at) / 100.0f + kLeastBase;
+                        const float secs = Value(way) / 100.0f + kLeastBase;
                         const Candidate cand = {to, side, along, at, way};
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
                         if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
@@ -267,7 +269,7 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             // It walks off a little way along the sidewalk.
             const float room = qxd_StreetLength(c, c.streets[to]) - 2 * (QXD_STREET_HALF + QXD_SIDEWALK);
             const Spot exit = Sidewalk(c, to, std::fmin(0.9f, 0.4f + 120.0f / std::fmax(room, 1.0f)), rside);
-            const float value = Value(from, at);
+            const float value = Value(qxd_StreetDistance(map, from.x, from.y, at.x, at.y));
             L.Place(kExitType, exit);
             const uint32_t exitID = L.id;
             const uint16_t receiver = g_aReceiverRows[k].type;

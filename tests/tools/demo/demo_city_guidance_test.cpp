@@ -98,6 +98,7 @@ bool TrafficDrives(int map, int k)
 struct Delivery {
     CQXVector sender, receiver;
     float value;
+    float heading;   // the sender's
 };
 
 std::vector<Delivery> Deliveries()
@@ -109,7 +110,7 @@ std::vector<Delivery> Deliveries()
             if (s.linkType < 9001 || s.linkType > 9036) continue;
             const ObjectList_t<Pedestrian_t>* receivers = g_aReceiverRows[s.linkType - 9001].list;
             if (receivers == nullptr || s.linkIndex >= receivers->count) continue;
-            out.push_back({s.home, receivers->records[s.linkIndex].home, s.value});
+            out.push_back({s.home, receivers->records[s.linkIndex].home, s.value, s.homeRotation.z});
         }
     return out;
 }
@@ -205,6 +206,11 @@ TEST_F(CityRide, EverySenderHandsOverToARiderStoppedAtTheKerbBesideIt)
             farthest = std::fmax(farthest, kerb);
             EXPECT_GE(kerb, 0.0f) << "stage " << stage << " sender " << n << " stands in the road";
             EXPECT_LE(kerb, 6.0f) << "stage " << stage << " sender " << n << " stands " << kerb << " off the kerb";
+            // Facing the street: its heading h looks along (sin h, -cos h).
+            const float h = deliveries[n].heading * kPi / 180.0f;
+            const float to = std::hypot(f.fx - home.x, f.fy - home.y);
+            EXPECT_GT((std::sin(h) * (f.fx - home.x) - std::cos(h) * (f.fy - home.y)) / to, 0.95f)
+                << "stage " << stage << " sender " << n << " turns its back to the street";
             bool start = false;   // the street a run starts on
             for (const qxd_StartPoint& st : qxd_CityStarts(stage, 8))
                 start = start || NearestStreet(stage, st.x, st.y).street == f.street;
