@@ -228,8 +228,8 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             // street, inside the mini-map's window, along the streets little
             // longer than the straight line and well within the parcel's
             // time (its value's seconds and the least base a stage gives);
-            // some blocks off, not round the corner. One of them at random,
-            // else the shortest way of all.
+            // some blocks off, not round the corner. One of the nearer half of
+            // them at random, else the shortest way of all.
             struct Candidate {
                 int street, side;
                 float along;
@@ -262,7 +262,10 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                             fit.push_back(cand);
                     }
             }
-            const Candidate pick = fit.empty() ? shortest : fit[rng.Below(static_cast<int>(fit.size()))];
+            std::stable_sort(fit.begin(), fit.end(),
+                             [](const Candidate& a, const Candidate& b) { return a.way < b.way; });
+            const int near = (static_cast<int>(fit.size()) + 1) / 2;
+            const Candidate pick = fit.empty() ? shortest : fit[rng.Below(near)];
             const int to = pick.street, rside = pick.side;
             const Spot at = pick.at;
             taken.push_back(at);

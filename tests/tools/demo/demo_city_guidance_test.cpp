@@ -247,12 +247,14 @@ TEST_F(CityRide, EveryReceiverIsAShortRideAwayAndOnTheMiniMapFromThePickUp)
         const std::vector<Delivery> deliveries = Deliveries();
         ASSERT_GE(deliveries.size(), 8u);
         float longest = 0.0f, straightest = 0.0f;
+        std::vector<float> ways;
         for (size_t n = 0; n < deliveries.size(); n++) {
             const Delivery& d = deliveries[n];
             const float dx = d.receiver.x - d.sender.x, dy = d.receiver.y - d.sender.y;
             const float straight = std::hypot(dx, dy);
             const float way = qxd_StreetDistance(stage, d.sender.x, d.sender.y, d.receiver.x, d.receiver.y);
             longest = std::fmax(longest, way);
+            ways.push_back(way);
             straightest = std::fmax(straightest, straight);
             EXPECT_LT(std::fabs(dx), 60.0f * 13.0f - 150.0f) << "stage " << stage << " receiver " << n;
             EXPECT_LT(std::fabs(dy), 100.0f * 13.0f - 150.0f) << "stage " << stage << " receiver " << n;
@@ -261,8 +263,9 @@ TEST_F(CityRide, EveryReceiverIsAShortRideAwayAndOnTheMiniMapFromThePickUp)
             EXPECT_LT(way / QXD_KEYBOARD_SPEED, 0.5f * (d.value / 100.0f + base)) << "stage " << stage << " receiver "
                                                                                   << n;
         }
-        std::printf("stage %d: receivers at most %.0f along the streets, %.0f straight\n", stage, longest,
-                    straightest);
+        std::sort(ways.begin(), ways.end());
+        std::printf("stage %d: receivers at most %.0f along the streets (half of them within %.0f), %.0f straight\n",
+                    stage, longest, ways[ways.size() / 2], straightest);
     }
 }
 
@@ -334,7 +337,8 @@ TEST_F(CityRide, TheArrowLeavesTheRiderAndTheRoadAheadClearFromTheChaseCamera)
         for (float a = -QXD_STREET_HALF * 0.5f; a <= QXD_STREET_HALF * 0.5f + 0.01f; a += 2.0f)
             pointsRoad.insert(pointsRoad.end(), {a, -d, 0.0f});
     for (float pull : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
-        float widest = 0.0f;
+        float widest = 0.0f, bottom = 1e9f, top = -1e9f;
+        int mostRider = 0, mostRoad = 0;
         for (int h = 0; h < 360; h += 15) {
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();
@@ -366,10 +370,16 @@ TEST_F(CityRide, TheArrowLeavesTheRiderAndTheRoadAheadClearFromTheChaseCamera)
                 for (const qxt_FeedbackItem& it : items) {
                     if ((GLint)it.token != GL_POLYGON_TOKEN || it.vertices.size() < 3) continue;
                     area += Area(it.vertices);
+                    for (const qxt_FeedbackVertex& v : it.vertices) {
+                        bottom = std::fmin(bottom, v.y);
+                        top = std::fmax(top, v.y);
+                    }
                     for (const ScreenPoint& p : rider) coverRider += p.front && InPolygon(it.vertices, p.x, p.y);
                     for (const ScreenPoint& p : road) coverRoad += p.front && InPolygon(it.vertices, p.x, p.y);
                 }
                 widest = std::fmax(widest, area);
+                mostRider = std::max(mostRider, coverRider);
+                mostRoad = std::max(mostRoad, coverRoad);
                 EXPECT_EQ(coverRider, 0) << "pull " << pull << ", heading " << h << ", frame " << frame;
                 EXPECT_EQ(coverRoad, 0) << "pull " << pull << ", heading " << h << ", frame " << frame;
                 if (pull == 0.0f) {
@@ -378,7 +388,9 @@ TEST_F(CityRide, TheArrowLeavesTheRiderAndTheRoadAheadClearFromTheChaseCamera)
             }
         }
         // Faces of a solid overlap, so this is an upper bound of the footprint.
-        std::printf("pull %.2f: the arrow's faces cover at most %.1f%% of the screen\n", pull,
-                    100.0f * widest / (640.0f * 480.0f));
+        std::printf("pull %.2f: the arrow's faces cover at most %.1f%% of the screen, from y %.0f to %.0f; "
+                    "points of the rider covered %d of %zu, of the road ahead %d of %zu\n",
+                    pull, 100.0f * widest / (640.0f * 480.0f), bottom, top, mostRider, pointsRider.size() / 3,
+                    mostRoad, pointsRoad.size() / 3);
     }
 }
