@@ -209,8 +209,8 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
     const int count = static_cast<int>(pieces.size());
     // Deliveries in chains of two from every start point: the first sender
     // waits on the start's own street a little ahead, on the rider's right;
-    // its receiver stands a short ride away on a street of its own, and the
-    // next sender waits across the street from that receiver.
+    // its receiver waits at a kerb a short ride away, and the next sender
+    // across the street from that receiver.
     const std::vector<int> driven = DrivenPieces(c, map);
     const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, 8);
     const int chains = map == 0 ? 2 : static_cast<int>(starts.size());
@@ -229,7 +229,8 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             // longer than the straight line and well within the parcel's
             // time (its value's seconds and the least base a stage gives);
             // some blocks off, not round the corner. One of the nearer half of
-            // them at random, else the shortest way of all.
+            // them at random, else the shortest way inside the window, else
+            // the shortest way of all.
             struct Candidate {
                 int street, side;
                 float along;
@@ -237,7 +238,7 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                 float way;
             };
             std::vector<Candidate> fit;
-            Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f};
+            Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f}, anywhere = shortest;
             for (int to : driven) {
                 if (std::find(used.begin(), used.end(), to) != used.end()) continue;
                 for (float along : {0.3f, 0.5f, 0.7f})
@@ -255,6 +256,7 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                         const float secs = Value(way) / 100.0f + kLeastBase;
                         const Candidate cand = {to, side, along, at, way};
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
+                        if (dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
                         if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
                         if (inWindow && hops[to] >= 2 && dx + dy > 620.0f && way < kLongestWay &&
                             way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
@@ -265,7 +267,7 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             std::stable_sort(fit.begin(), fit.end(),
                              [](const Candidate& a, const Candidate& b) { return a.way < b.way; });
             const int near = (static_cast<int>(fit.size()) + 1) / 2;
-            const Candidate pick = fit.empty() ? shortest : fit[rng.Below(near)];
+            const Candidate pick = !fit.empty() ? fit[rng.Below(near)] : shortest.way < 1e29f ? shortest : anywhere;
             const int to = pick.street, rside = pick.side;
             const Spot at = pick.at;
             taken.push_back(at);

@@ -180,7 +180,8 @@ TEST_F(CityRide, TheStreetsRideOnAWayTypeTheWheelDoesNotShakeOn)
             g_pPlayScene->UpdatePlay(now);
             now += 16;
             const int way = g_pWorld->GetWayType();
-            ASSERT_TRUE(way != 0 && way != 1 && way != 3) << "stage " << stage << " frame " << f << ": way type " << way;
+            ASSERT_TRUE(way != 0 && way != 1 && way != 3)
+                << "stage " << stage << " frame " << f << ": way type " << way;
         }
         EXPECT_GT(g_pPlayScene->m_fLastDistance, 0.0f) << "the rider did not move";
     }
