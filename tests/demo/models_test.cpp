@@ -278,6 +278,18 @@ TEST_F(DemoModelsTest, TheMarkersLoadAndTheGiftHasASkinForEverySenderPicture)
         EXPECT_GT(SideView(marker, 0, 0, 40.0f, true).triangles, 0) << file;
         delete marker;
     }
+    // The send and receive zones ring a hand-over's reach (a rider within
+    // 20 of the person is handed the parcel) and stand tall enough to be
+    // seen over the traffic from down the street.
+    for (const char* file : {"gl\\etc\\zone\\sendzone.qx3", "gl\\etc\\zone\\receivezone.qx3"}) {
+        CQXModel* zone = LoadScreenPicture(file, -1, -1);
+        const Extent above = SideView(zone, 0, 0, 40.0f, true);
+        const float radius = (above.right - above.left) / 2.0f / 8.0f;
+        EXPECT_GT(radius, 14.0f) << file;
+        EXPECT_LT(radius, 19.5f) << file;
+        EXPECT_GT((SideView(zone, 0).top - 240.0f) / 8.0f, 15.0f) << file;
+        delete zone;
+    }
     CQXModel* gift = LoadScreenPicture("gl\\mission\\gift\\gift.qx3", 0, 0);
     EXPECT_EQ(gift->GetTextureNum(), 18);   // pictures 0..17
     // The gift floats over the sender's head and bobs.
@@ -426,10 +438,13 @@ TEST_F(DemoModelsTest, TheCarsCarryTheirOwnShadingInTheirPaint)
 
 // The direction arrow, loaded as the display loads it: a solid arrow with
 // its head at +y (the display turns +y to the destination), lying wholly
-// below the chase camera's eye at the height the display lifts it to, and
-// drawn in the display's colour: its top in that colour whole, its other
-// faces darker in the same colour.
-TEST_F(DemoModelsTest, TheDirectionArrowIsASolidTwoTonedArrowBelowTheEye)
+// above the chase camera's eye at the height the display lifts it to (so it
+// never hides the rider or the street ahead), its tip higher than its tail,
+// and drawn in the display's colour: seen from a little below and behind,
+// as the chase camera sees it pointing away, its top in that colour whole
+// (the tilt turns it to the eye), its other faces darker in the same
+// colour.
+TEST_F(DemoModelsTest, TheDirectionArrowIsASolidTwoTonedArrowAboveTheEye)
 {
     qx_Game_init();
     MessageCapture messages;
@@ -473,21 +488,45 @@ TEST_F(DemoModelsTest, TheDirectionArrowIsASolidTwoTonedArrowBelowTheEye)
     EXPECT_GT(widest, tailWidth * 2.0f) << "no head";
 
     // From the side, at every frame of its bobbing: thick enough to be
-    // seen, and under the eye (the default camera puts the eye the target
-    // and eye heights over the rider; the display lifts the arrow 9.3).
+    // seen, over the eye (the default camera puts the eye the target and
+    // eye heights over the rider; the display lifts the arrow 9.3), and
+    // rising towards its tip (in the side view +y runs to the left).
     const float eye = static_cast<float>(g_DefaultCameraSetup.targetHeight + g_DefaultCameraSetup.eyeHeight) - 9.3f;
     for (uint32_t f = 0; f <= 21; f++) {
         const Extent e = SideView(&arrow, f);
         EXPECT_GT((e.top - e.bottom) / 8.0f, 0.4f) << "frame " << f;
-        EXPECT_LT((e.top - 240.0f) / 8.0f, eye) << "frame " << f;
+        EXPECT_GT((e.bottom - 240.0f) / 8.0f, eye + 0.5f) << "frame " << f;
+    }
+    {
+        // The side view puts the model's +y to the right and its z up.
+        SideView(&arrow, 0);
+        qxt_BeginFeedback(1 << 20);
+        arrow.Draw();
+        float tipX = -1e9f, tipY = 0.0f, tailX = 1e9f;
+        std::vector<qxt_FeedbackVertex> all;
+        for (const qxt_FeedbackItem& it : qxt_EndFeedback())
+            for (const qxt_FeedbackVertex& v : it.vertices) {
+                all.push_back(v);
+                if (v.x > tipX) {
+                    tipX = v.x;
+                    tipY = v.y;
+                }
+                tailX = std::min(tailX, v.x);
+            }
+        float tailTop = -1e9f;
+        for (const qxt_FeedbackVertex& v : all)
+            if (v.x < tailX + 0.5f) tailTop = std::max(tailTop, v.y);
+        ASSERT_FALSE(all.empty());
+        EXPECT_GT(tipY, tailTop + 0.5f * 8.0f) << "the tip does not rise";
     }
 
-    // Seen from above and behind, in the display's yellow, lighting off.
+    // Seen from 10 degrees below and behind, as the chase camera sees it,
+    // in the display's yellow, lighting off.
     glDisable(GL_LIGHTING);
     qxt_ClearToOrtho(-5, 5, -3.75f, 3.75f, -20, 20);
-    glRotatef(-55, 1, 0, 0);
+    glRotatef(-100, 1, 0, 0);   // past the side view: from below
     glRotatef(30, 0, 0, 1);
-    glTranslatef(0, 0, 3.8f);
+    glTranslatef(0, 0, 0.7f);
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
     arrow.m_uiCurFrame = 0;
     arrow.SetTexture(0);

@@ -42,6 +42,10 @@ static const float kCollisionRange = 520.0f;  // walls the record's collision wa
 static const float kFloor = 36.0f;            // height of the shop floor
 static const float kWindow = 32.0f;           // one window a texture tile
 static const int kStartPoints = 8;            // start cameras and intro scripts per map
+// The way type of the streets and crossings: paved and smooth, so the wheel
+// keeps its centring there (the game shakes it on way types 0 and 3 and on
+// the grass of way type 1, and plays the grass sounds on 1).
+static const int32_t kPavedWay = 2;
 
 // Materials of every map, in this order.
 enum {
@@ -625,7 +629,7 @@ std::string VisibilityFile(const CityMap& c)
             if (n.role == ROLE_WALL && d < kCollisionRange) r.lists[5].push_back(n.index);
         }
         records.push_back(r);
-        types.push_back(0);
+        types.push_back(kPavedWay);
     }
     return qxt_BinFile(types, records);
 }

@@ -1,9 +1,12 @@
 // CityPlaces.cpp: start points and placement layers of the city maps.
 //
-// People stand on the sidewalks, senders each linked to a receiver some
-// crossings away (near enough along the streets for a keyboard rider to
-// bring the parcel well within its time) and every receiver to the exit
-// point it walks off to; trees,
+// People stand on the sidewalks. Senders and receivers wait at the kerb of
+// streets the traffic drives, facing the street, so a rider who stops on the
+// road beside one is within its reach; each sender is linked to a receiver
+// a short ride along the streets away (inside the mini-map's window from the
+// pick-up, the way little longer than the arrow's straight line, well
+// within the parcel's time at a keyboard rider's speed) and every receiver
+// to the exit point it walks off to; trees,
 // street props and landmarks line the sidewalks; pick-up items lie in the
 // lanes, and trigger cars wait in them with the point they drive to. The
 // option types come from the play objects' own row tables, so every
@@ -35,11 +38,23 @@ static const uint16_t kExitType = 9999;         // where a receiver walks off to
 static const uint16_t kCarTargetType = 9998;    // where a trigger car drives to
 static const float kLane = 12.0f;               // right-hand lane, from the street's middle
 static const float kWalk = QXD_STREET_HALF + 0.5f * QXD_SIDEWALK;   // sidewalk, from the middle
+// Senders and receivers: just over the kerb. A hand-over needs the rider
+// within 20 of the person's spot, so one stopped anywhere in the outer half
+// of the lane beside it is near enough.
+static const float kKerbSide = QXD_STREET_HALF + 2.0f;
+// The mini-map shows 780 units each side of the rider and 1300 ahead and
+// behind; a receiver stays this far inside that from its sender.
+static const float kMapHalfX = 60.0f * 13.0f - 180.0f;
+static const float kMapHalfY = 100.0f * 13.0f - 180.0f;
+// A receiver's way from its sender along the streets: at most this long,
+// and at most this share of the straight line (plus a crossing's width).
+static const float kLongestWay = 1100.0f;
+static const float kDetour = 1.4f;
 static_assert(QXD_CITY_MAPS == WORLD_MAP_COUNT, "one city for each of the game's maps");
 // The least of a parcel's base time (seconds) a run gives after some
 // deliveries, and the share of its time a keyboard rider may need.
 static const float kLeastBase = 10.0f;
-static const float kTimeShare = 0.6f;
+static const float kTimeShare = 0.45f;
 
 // ---- helpers ---------------------------------------------------------------------
 
@@ -58,8 +73,8 @@ float HeadingOf(float dx, float dy)
 
 // A spot on a sidewalk of street k: along 0..1 of the part between its
 // crossings, on its right (side +1, seen from crossing a) or its left,
-// facing the street.
-Spot Sidewalk(const qxd_City& c, int k, float along, int side)
+// facing the street, off from its middle line.
+Spot Sidewalk(const qxd_City& c, int k, float along, int side, float off = kWalk)
 {
     const qxd_Street& st = c.streets[k];
     const qxd_Crossing& a = c.crossings[st.a];
@@ -68,7 +83,7 @@ Spot Sidewalk(const qxd_City& c, int k, float along, int side)
     const float inner = QXD_STREET_HALF + QXD_SIDEWALK;
     const float at = inner + along * (len - 2 * inner);
     const float rx = dy * side, ry = -dx * side;
-    return {a.x + dx * at + rx * kWalk, a.y + dy * at + ry * kWalk, HeadingOf(-rx, -ry)};
+    return {a.x + dx * at + rx * off, a.y + dy * at + ry * off, HeadingOf(-rx, -ry)};
 }
 
 // A spot in the right-hand lane of street k travelling from a to b.
@@ -89,6 +104,35 @@ std::vector<int> Pieces(const qxd_City& c)
         if (qxd_StreetLevel(c, c.streets[k]) && qxd_StreetLength(c, c.streets[k]) >= 200.0f)
             out.push_back(static_cast<int>(k));
     return out;
+}
+
+// The pieces some road of the map's traffic runs along (every piece on a
+// map without traffic): where riders and cars pass.
+std::vector<int> DrivenPieces(const qxd_City& c, int map)
+{
+    const std::vector<int> pieces = Pieces(c);
+    if (map == 0) return pieces;
+    const int first = map == 1 ? TRAFFIC_STAGE1_FIRST_ROAD : 0;
+    const int last = map == 1 ? TRAFFIC_ROAD_COUNT : TRAFFIC_STAGE1_FIRST_ROAD;
+    std::vector<int> out;
+    for (int k : pieces) {
+        const qxd_Crossing& a = c.crossings[c.streets[k].a];
+        float dx, dy;
+        const float len = qxd_StreetLength(c, c.streets[k], &dx, &dy);
+        bool driven = false;
+        for (int road = first; road < last && !driven; road++)
+            for (const qxd_RoadPoint& p : qxd_RoadPolyline(road)) {
+                const float px = static_cast<float>(p.x) - a.x, py = static_cast<float>(p.y) - a.y;
+                const float along = px * dx + py * dy, across = px * dy - py * dx;
+                const float inner = QXD_STREET_HALF + QXD_SIDEWALK;   // past the crossings
+                if (along > inner && along < len - inner && std::fabs(across) < QXD_STREET_HALF) {
+                    driven = true;
+                    break;
+                }
+            }
+        if (driven) out.push_back(k);
+    }
+    return out.empty() ? pieces : out;
 }
 
 // Crossings between street k and every other street (0 for its own).
@@ -131,12 +175,14 @@ struct Layer {
     }
 };
 
-// A parcel's value: 2.5 a unit of the way as the crow flies along x and y,
-// in hundreds, 2500 to 7000 (the play scene gives a second per hundred).
-float Value(const Spot& from, const Spot& to)
+// A parcel's value: 6 a unit of the way along the streets, in hundreds,
+// 3000 to 7000 (the play scene gives a second per hundred, and a hundred
+// points per unit). Receivers lie a short ride away, so the value pays for
+// the ride rather than for the distance alone: three to five deliveries
+// clear a stage.
+float Value(float way)
 {
-    const float distance = std::fabs(to.x - from.x) + std::fabs(to.y - from.y);
-    return std::fmin(7000.0f, std::fmax(2500.0f, std::round(distance * 2.5f / 100.0f) * 100.0f));
+    return std::fmin(7000.0f, std::fmax(3000.0f, std::round(way * 6.0f / 100.0f) * 100.0f));
 }
 
 // The street a start point stands on.
@@ -163,39 +209,72 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
     const int count = static_cast<int>(pieces.size());
     // Deliveries in chains of two from every start point: the first sender
     // waits on the start's own street a little ahead, on the rider's right;
-    // its receiver stands three to six crossings away, and the next sender
-    // waits across the street from that receiver.
+    // its receiver waits at a kerb a short ride away, and the next sender
+    // across the street from that receiver.
+    const std::vector<int> driven = DrivenPieces(c, map);
     const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, 8);
     const int chains = map == 0 ? 2 : static_cast<int>(starts.size());
     int k = 0;
-    std::vector<int> used;   // streets already holding a sender or receiver
+    std::vector<int> used;   // the start points' streets, kept for their first senders
     for (const qxd_StartPoint& st : starts) used.push_back(StreetOf(c, st));
+    std::vector<Spot> taken;   // the senders and receivers placed so far
     for (int ch = 0; ch < chains; ch++) {
         int street = StreetOf(c, starts[ch]);
-        Spot from = Sidewalk(c, street, 0.85f, 1);
+        Spot from = Sidewalk(c, street, 0.85f, 1, kKerbSide);
+        taken.push_back(from);
         for (int d = 0; d < 2 && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); d++, k++) {
             const std::vector<int> hops = Hops(c, street);
-            // Three to six crossings away, and near enough along the streets
-            // for a keyboard rider to get there well within the parcel's
-            // time (its value's seconds and the least base a stage gives).
-            int to = pieces[0];
-            int rside = 1;
-            Spot at = from;
-            for (int tries = 0; tries < 400; tries++) {
-                to = pieces[rng.Below(count)];
-                rside = rng.Below(2) ? 1 : -1;
-                at = Sidewalk(c, to, 0.4f, rside);
-                bool free = true;
-                for (int u : used) free = free && u != to;
-                const float way = qxd_StreetDistance(map, from.x, from.y, at.x, at.y);
-                const float secs = Value(from, at) / 100.0f + kLeastBase;
-                if (hops[to] >= 3 && hops[to] <= 6 && free && way / QXD_KEYBOARD_SPEED < kTimeShare * secs) break;
+            // Every kerb spot that is a short ride away: past the next
+            // street, inside the mini-map's window, along the streets little
+            // longer than the straight line and well within the parcel's
+            // time (its value's seconds and the least base a stage gives);
+            // some blocks off, not round the corner. One of the nearer half of
+            // them at random, else the shortest way inside the window, else
+            // the shortest way of all.
+            struct Candidate {
+                int street, side;
+                float along;
+                Spot at;
+                float way;
+            };
+            std::vector<Candidate> fit;
+            Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f}, anywhere = shortest;
+            for (int to : driven) {
+                if (std::find(used.begin(), used.end(), to) != used.end()) continue;
+                for (float along : {0.3f, 0.5f, 0.7f})
+                    for (int side : {1, -1}) {
+                        // It and the next sender across the street from it.
+                        const Spot at = Sidewalk(c, to, along, side, kKerbSide);
+                        const Spot next = Sidewalk(c, to, along, -side, kKerbSide);
+                        bool free = true;   // no one else waits within a hand-over's reach
+                        for (const Spot& t : taken)
+                            free = free && std::hypot(t.x - at.x, t.y - at.y) > 60.0f &&
+                                   std::hypot(t.x - next.x, t.y - next.y) > 60.0f;
+                        if (!free) continue;
+                        const float way = qxd_StreetDistance(map, from.x, from.y, at.x, at.y);
+                        const float dx = std::fabs(at.x - from.x), dy = std::fabs(at.y - from.y);
+                        const float secs = Value(way) / 100.0f + kLeastBase;
+                        const Candidate cand = {to, side, along, at, way};
+                        const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
+                        if (dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
+                        if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
+                        if (inWindow && hops[to] >= 2 && dx + dy > 620.0f && way < kLongestWay &&
+                            way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
+                            way / QXD_KEYBOARD_SPEED < kTimeShare * secs)
+                            fit.push_back(cand);
+                    }
             }
-            used.push_back(to);
+            std::stable_sort(fit.begin(), fit.end(),
+                             [](const Candidate& a, const Candidate& b) { return a.way < b.way; });
+            const int near = (static_cast<int>(fit.size()) + 1) / 2;
+            const Candidate pick = !fit.empty() ? fit[rng.Below(near)] : shortest.way < 1e29f ? shortest : anywhere;
+            const int to = pick.street, rside = pick.side;
+            const Spot at = pick.at;
+            taken.push_back(at);
             // It walks off a little way along the sidewalk.
             const float room = qxd_StreetLength(c, c.streets[to]) - 2 * (QXD_STREET_HALF + QXD_SIDEWALK);
             const Spot exit = Sidewalk(c, to, std::fmin(0.9f, 0.4f + 120.0f / std::fmax(room, 1.0f)), rside);
-            const float value = Value(from, at);
+            const float value = Value(qxd_StreetDistance(map, from.x, from.y, at.x, at.y));
             L.Place(kExitType, exit);
             const uint32_t exitID = L.id;
             const uint16_t receiver = g_aReceiverRows[k].type;
@@ -204,7 +283,8 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             L.Place(g_aSenderRows[rng.Below(PEOPLE_SENDER_ROWS)].type, from, receiverID, receiver,
                     FloatBits(value));
             street = to;
-            from = Sidewalk(c, to, 0.6f, -rside);
+            from = Sidewalk(c, to, pick.along, -rside, kKerbSide);
+            taken.push_back(from);
         }
     }
     // Passers-by, trees and street props along the sidewalks.

@@ -5,19 +5,28 @@
 // z by the heading from the rider to the destination, in its own colour
 // (yellow far off, green near, red when time runs short): the model's
 // materials give no colour of their own. The chase camera's eye is about 7
-// units above the rider and 9 behind, so a flat arrow at that height is
-// seen edge-on and from below. This one is solid and sits lower in its
-// model, just over the rider's head: a square shaft and a broad pyramid head pointing along +y
-// (the display's turn brings the model's +y round to the destination).
+// units above the rider and 9 behind, looking down over the rider at the
+// street ahead, which runs up the screen to the horizon at the eye's
+// height. Anything between the rider's head and the eye's height hides
+// that street, and when a wall pulls the camera in, the eye comes over the
+// rider's head, right onto such an arrow. So this one floats just above the
+// eye's height: seen from a little below, in the top part of the screen
+// over the street's far end, never over the rider or the road ahead, and
+// out of view over the eye while the camera is pulled in to the rider. It
+// is a square shaft and a broad pyramid head pointing along +y (the
+// display's turn brings the model's +y round to the destination), tilted
+// up towards its tip: seen from below, a level arrow pointing away would
+// seem to point down the screen; tilted more steeply than the line of
+// sight, its tip rises on the screen as it points away.
 //
 // Its body is untextured, so it takes the display's colour whole; a second
 // mesh lies a hair's breadth over the faces that look sideways, back and
 // down and darkens them with a translucent black texture (a textured
 // material draws in white, which leaves the body's colour to the body). So
-// the arrow is two-toned: a bright top and tip, darker sides, a dark back
-// and underside, and it keeps its shape and its point from any side the
-// camera sees it: from behind a dark head behind a bright top, from the side
-// a pointed profile, from the front a bright point coming at the camera.
+// the arrow is two-toned: a bright top and tip (tilted towards the eye, the
+// top is what the camera sees of an arrow pointing away), darker sides, a
+// dark back and underside, and it keeps its shape and its point from any
+// side the camera sees it.
 #include "ModelsFamily.h"
 #include "ModelsKit.h"
 
@@ -37,11 +46,12 @@ const uint8_t kShadeAlpha[4] = {0, 90, 150, 185};
 const int kShadeTexels = 4;   // the shade texture: one texel per shade, in a row
 
 // How far the model's arrow lies below the point the display lifts it to:
-// its middle about 5.5 units over the rider, just above the head (about
-// 4.3 riding, 4.6 standing) and below the eye, so the camera looks down on its top and its tip
-// rises on the screen as it points away (above the eye a pointing-away
-// arrow would seem to point down).
-const float kDrop = 3.8f;
+// its middle about 8.6 units over the rider, 1.6 over the eye (the default
+// camera's target and eye heights, 5 and 2).
+const float kDrop = 0.7f;
+// How steeply it rises towards its tip (degrees): more than the line of
+// sight from the eye at rest (about 10 degrees up).
+const float kTilt = 22.0f;
 // How far the shade faces stand off the body's.
 const float kStandOff = 0.02f;
 
@@ -79,10 +89,17 @@ void Face(ArrowMeshes& m, qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, const qxd_Vec3& ce
     m.shade.TriangleTexel(a + off, b + off, c + off, u, 0.5f);
 }
 
+// A point of the level arrow, tilted up towards +y about the x axis.
+qxd_Vec3 Tilt(const qxd_Vec3& v)
+{
+    const float r = kTilt * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+    return qxd_V(v.x, v.y * c - v.z * s, v.y * s + v.z * c);
+}
+
 void FaceQuad(ArrowMeshes& m, qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, const qxd_Vec3& centre)
 {
-    Face(m, a, b, c, centre);
-    Face(m, a, c, d, centre);
+    Face(m, Tilt(a), Tilt(b), Tilt(c), Tilt(centre));
+    Face(m, Tilt(a), Tilt(c), Tilt(d), Tilt(centre));
 }
 
 ArrowMeshes Arrow()
@@ -106,7 +123,7 @@ ArrowMeshes Arrow()
     const qxd_Vec3 p = qxd_V(0, tip, 0);
     const qxd_Vec3 b[4] = {qxd_V(-W, y1, -T), qxd_V(W, y1, -T), qxd_V(W, y1, T), qxd_V(-W, y1, T)};
     FaceQuad(m, b[0], b[1], b[2], b[3], hc);   // the base, looking back (the shaft's end is darker)
-    for (int i = 0; i < 4; i++) Face(m, b[i], b[(i + 1) % 4], p, hc);
+    for (int i = 0; i < 4; i++) Face(m, Tilt(b[i]), Tilt(b[(i + 1) % 4]), Tilt(p), Tilt(hc));
     return m;
 }
 

@@ -293,19 +293,22 @@ static bool WriteShadow(const std::string& path)
     return qxd_SaveModel(w, path, stem, { p });
 }
 
-// A zone marker: a ring on the road round the home and three arrows over
-// it that turn and bob, pointing down at the spot.
+// A zone marker: a ring round the home as wide as a hand-over's reach (a
+// rider who stops inside it, on the road beside the kerb, is near enough),
+// and three tall arrows over it that turn and bob, pointing down at the
+// spot, seen over the traffic from a block away.
 static bool WriteZone(const std::string& path, qxd_Rgb colour, qxd_Rgb arrows)
 {
     const int last = 31;
     qxd_Mesh ring;
-    Ring(ring, 5.0f, 6.0f, 0.08f, PAL_BODY, 24);
-    Ring(ring, 2.0f, 2.5f, 0.08f, PAL_TRIM, 16);
+    // Just over the sidewalk strips (0.1 over the street) where it crosses them.
+    Ring(ring, 16.0f, 17.5f, 0.15f, PAL_BODY, 40);
+    Ring(ring, 2.0f, 2.5f, 0.15f, PAL_TRIM, 16);
     qxd_Mesh arrow;
     for (int i = 0; i < 3; i++) {
-        arrow.place = qxd_RotZ(120.0f * i) * qxd_Translate(4.0f, 0, 0);
-        arrow.Box(qxd_V(-0.4f, -0.4f, 2.5f), qxd_V(0.4f, 0.4f, 5.0f), PAL_TRIM);
-        arrow.Cone(qxd_V(0, 0, 1.0f), 0.01f, 1.3f, 1.5f, 4, PAL_TRIM);
+        arrow.place = qxd_RotZ(120.0f * i) * qxd_Translate(7.0f, 0, 0);
+        arrow.Box(qxd_V(-1.0f, -1.0f, 10.0f), qxd_V(1.0f, 1.0f, 18.0f), PAL_TRIM);
+        arrow.Cone(qxd_V(0, 0, 6.0f), 0.01f, 3.0f, 4.0f, 4, PAL_TRIM);
     }
     ChunkWriter w;
     const std::string stem = qxd_TextureStem(path);
@@ -325,15 +328,17 @@ static bool WriteGift(const std::string& path)
 {
     const int last = 47;
     qxd_Mesh gift;
-    gift.Box(qxd_V(-1.0f, -1.0f, -0.8f), qxd_V(1.0f, 1.0f, 0.8f), PAL_BODY);
-    gift.Box(qxd_V(-1.05f, -0.25f, -0.85f), qxd_V(1.05f, 0.25f, 0.85f), PAL_TRIM);   // ribbons
-    gift.Box(qxd_V(-0.25f, -1.05f, -0.85f), qxd_V(0.25f, 1.05f, 0.85f), PAL_TRIM);
-    gift.Box(qxd_V(-0.5f, -0.15f, 0.85f), qxd_V(0.5f, 0.15f, 1.3f), PAL_TRIM);        // bow
+    // Big enough to pick out over the heads of a crowd from down the street.
+    const float k = 1.6f;
+    gift.Box(qxd_V(-1.0f, -1.0f, -0.8f) * k, qxd_V(1.0f, 1.0f, 0.8f) * k, PAL_BODY);
+    gift.Box(qxd_V(-1.05f, -0.25f, -0.85f) * k, qxd_V(1.05f, 0.25f, 0.85f) * k, PAL_TRIM);   // ribbons
+    gift.Box(qxd_V(-0.25f, -1.05f, -0.85f) * k, qxd_V(0.25f, 1.05f, 0.85f) * k, PAL_TRIM);
+    gift.Box(qxd_V(-0.5f, -0.15f, 0.85f) * k, qxd_V(0.5f, 0.15f, 1.3f) * k, PAL_TRIM);        // bow
     ChunkWriter w;
     const std::string stem = qxd_TextureStem(path);
     qxd_BeginModel(w, last, stem + "_0.tga");
     gift.Write(w, "gift", "");
-    Spin(w, "gift", last, qxd_V(0, 0, 7.0f), 0.4f, 1.0f);
+    Spin(w, "gift", last, qxd_V(0, 0, 8.5f), 0.4f, 1.0f);
     // Eighteen sender pictures, eighteen wrappings.
     std::vector<qxd_Palette> palettes(18);
     for (size_t k = 0; k < palettes.size(); k++) {

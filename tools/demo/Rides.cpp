@@ -32,6 +32,7 @@
 #include "MainWindow.h"      // StartGame, FrameTick, g_hWnd
 #include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, g_fSpeed
 #include "PlayScene.h"       // g_pPlayScene, the recordings' files
+#include "QXModelControl.h"  // the rider's jump flags
 #include "World.h"           // g_pWorld
 
 #include "PlatformCounter.h"
@@ -272,6 +273,16 @@ static float DistanceToTurn(const std::vector<qxd_RoutePoint>& r, size_t segment
     return 1e30f;
 }
 
+// True while the rider is on a ramp or in the air: a pedal stroke there
+// asks for a trick, and the trick the game picks is a random one, so the
+// autopilot leaves the pedals alone until the rider has landed and a ride
+// goes over a ramp the same way every time it is replayed.
+static bool OnJump()
+{
+    return g_pModelControl != nullptr &&
+           (g_pModelControl->GetFlagJump() != 0 || g_pModelControl->GetFlagJumpFlatForm() != 0);
+}
+
 // The autopilot's next sample for the rider as it stands (RideAutopilot.h).
 qxt_HisRecord qxd_AutopilotSample(qxd_Autopilot& a, int map, bool howTo, uint32_t sample)
 {
@@ -308,7 +319,7 @@ qxt_HisRecord qxd_AutopilotSample(qxd_Autopilot& a, int map, bool howTo, uint32_
     qxt_HisRecord r = {0, 0, 0, 0, static_cast<uint8_t>(kWheelCentre + offset), 0, 0};
     if (braking || g_fSpeed > speedWanted + 0.02f) {
         r.brake = 0xFF;
-    } else if (g_fSpeed < speedWanted) {
+    } else if (g_fSpeed < speedWanted && !OnJump()) {
         // A stroke adds its strength over the kick divisor to the speed.
         const long strength = std::lrint((speedWanted - g_fSpeed) * kKickDivisor);
         if (strength >= 8) Stroke(r, f, static_cast<uint8_t>(std::min(200L, strength)));

@@ -1,0 +1,397 @@
+// What a player needs to find the way in the demonstration cities, checked on
+// the tree the build wrote and played through the play scene: the streets
+// ride on a way type the wheel does not shake on; every sender stands at the
+// kerb of a street the traffic drives, so a rider who stops on the road
+// beside it is handed the parcel; every receiver lies a short ride along the
+// streets from its sender and inside the mini-map's window from the pick-up;
+// and the direction arrow, seen from the chase camera at 640 x 480 (also
+// pulled in right against a wall), leaves the rider and the road ahead clear
+// while staying in view.
+#include "GLContext.h"
+#include "DemoCityRide.h"
+
+#include "CityLayout.h"
+#include "FileWrite.h"
+#include "CityPlaces.h"
+#include "RoadLayout.h"
+
+#include "DeliveryQueue.h"
+#include "GameConfig.h"
+#include "People.h"
+#include "PlayGlobals.h"
+#include "PlayScene.h"
+#include "QXGL.h"
+#include "QXModel.h"
+#include "RoadNetwork.h"
+#include "SarrikScript.h"
+#include "World.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const float kPi = 3.14159265f;
+
+// Where a point meets the nearest street of a map: the street, its
+// direction, the foot on its middle line and the signed distance from that
+// line (positive to the right of the direction).
+struct StreetFoot {
+    int street = -1;
+    float dx = 0.0f, dy = 0.0f;
+    float fx = 0.0f, fy = 0.0f;
+    float across = 0.0f;
+    float distance = 1e30f;
+};
+
+StreetFoot NearestStreet(int map, float x, float y)
+{
+    const qxd_City& c = qxd_CityOf(map);
+    StreetFoot best;
+    for (size_t k = 0; k < c.streets.size(); k++) {
+        const qxd_Crossing& a = c.crossings[c.streets[k].a];
+        float dx, dy;
+        const float len = qxd_StreetLength(c, c.streets[k], &dx, &dy);
+        const float t = std::max(0.0f, std::min(len, (x - a.x) * dx + (y - a.y) * dy));
+        const float fx = a.x + dx * t, fy = a.y + dy * t;
+        const float side = (x - fx) * dy - (y - fy) * dx;   // right of the direction
+        const float distance = std::hypot(x - fx, y - fy);
+        if (distance < best.distance) {
+            best.distance = distance;
+            best.street = static_cast<int>(k);
+            best.dx = dx;
+            best.dy = dy;
+            best.fx = fx;
+            best.fy = fy;
+            best.across = side;
+        }
+    }
+    return best;
+}
+
+// True when some road of the map's traffic runs along street k.
+bool TrafficDrives(int map, int k)
+{
+    const qxd_City& c = qxd_CityOf(map);
+    const qxd_Crossing &a = c.crossings[c.streets[k].a], &b = c.crossings[c.streets[k].b];
+    const int first = map == 1 ? TRAFFIC_STAGE1_FIRST_ROAD : 0;
+    const int last = map == 1 ? TRAFFIC_ROAD_COUNT : TRAFFIC_STAGE1_FIRST_ROAD;
+    for (int road = first; road < last; road++)
+        for (const qxd_RoadPoint& p : qxd_RoadPolyline(road)) {
+            const StreetFoot f = NearestStreet(map, static_cast<float>(p.x), static_cast<float>(p.y));
+            const float mx = 0.5f * (a.x + b.x), my = 0.5f * (a.y + b.y);
+            if (f.street == k && f.distance < QXD_STREET_HALF &&
+                std::hypot(f.fx - mx, f.fy - my) < 0.5f * std::hypot(b.x - a.x, b.y - a.y))
+                return true;
+        }
+    return false;
+}
+
+// The senders of the map the play scene started, with their receivers.
+struct Delivery {
+    CQXVector sender, receiver;
+    float value;
+    float heading;   // the sender's
+};
+
+std::vector<Delivery> Deliveries()
+{
+    std::vector<Delivery> out;
+    for (uint32_t r = 0; r < PEOPLE_SENDER_ROWS; r++)
+        for (uint32_t i = 0; g_aSenderRows[r].list != nullptr && i < g_aSenderRows[r].list->count; i++) {
+            const Pedestrian_t& s = g_aSenderRows[r].list->records[i];
+            if (s.linkType < 9001 || s.linkType > 9036) continue;
+            const ObjectList_t<Pedestrian_t>* receivers = g_aReceiverRows[s.linkType - 9001].list;
+            if (receivers == nullptr || s.linkIndex >= receivers->count) continue;
+            out.push_back({s.home, receivers->records[s.linkIndex].home, s.value, s.homeRotation.z});
+        }
+    return out;
+}
+
+void StartStage(int stage)
+{
+    if (stage == 1) g_pPlayScene->StartStage1();
+    else g_pPlayScene->StartStage2();
+    g_pPlayScene->m_bIntroWalk = 0;
+}
+
+// Frames with the pedals and brake at rest and the wheel centred, until
+// done() answers true; answers done().
+template <class Done>
+bool StandStill(uint32_t& now, int frames, Done done)
+{
+    SarrikInput_t still;
+    still.handle = static_cast<int16_t>(g_pConfig->GetCalibration()->steerCentre);
+    for (int f = 0; f < frames && !done(); f++) {
+        qxp_SarrikRunScript({still});
+        g_pIO->update();
+        g_pPlayScene->UpdatePlay(now);
+        now += 16;
+    }
+    return done();
+}
+
+} // namespace
+
+// ---- the wheel on the streets ----------------------------------------------------------
+
+// The way types of a visibility file as the map loads them.
+static std::vector<int32_t> WayTypes(const std::string& path)
+{
+    std::string bytes;
+    std::vector<int32_t> out;
+    if (!qxt_ReadFile(path, bytes) || bytes.size() < 4) return out;
+    int32_t n = 0;
+    std::memcpy(&n, bytes.data(), 4);
+    for (int32_t k = 0; k < n && 4 + 4 * static_cast<size_t>(k) + 4 <= bytes.size(); k++) {
+        int32_t v = 0;
+        std::memcpy(&v, bytes.data() + 4 + 4 * k, 4);
+        out.push_back(v);
+    }
+    return out;
+}
+
+// The wheel shakes on way types 0, 1 (grass) and 3; the streets are none of
+// them, on every map, and a rider on a street of either stage finds the
+// smooth way type under it.
+TEST_F(CityRide, TheStreetsRideOnAWayTypeTheWheelDoesNotShakeOn)
+{
+    for (const char* bin : {"gl/map/map00.bin", "gl/map/map10.bin", "gl/map/map20.bin"}) {
+        const std::vector<int32_t> types = WayTypes(bin);
+        EXPECT_GT(types.size(), 50u) << bin;
+        for (size_t k = 0; k < types.size(); k++)
+            ASSERT_TRUE(types[k] != 0 && types[k] != 1 && types[k] != 3) << bin << ": record " << k << " has way type "
+                                                                         << types[k];
+    }
+    uint32_t now = 100000;
+    for (int stage : {1, 2}) {
+        StartStage(stage);
+        const int centre = g_pConfig->GetCalibration()->steerCentre;
+        for (int f = 0; f < 120; f++) {
+            qxp_SarrikRunScript({Ride(f, centre)});
+            g_pIO->update();
+            g_pPlayScene->UpdatePlay(now);
+            now += 16;
+            const int way = g_pWorld->GetWayType();
+            ASSERT_TRUE(way != 0 && way != 1 && way != 3)
+                << "stage " << stage << " frame " << f << ": way type " << way;
+        }
+        EXPECT_GT(g_pPlayScene->m_fLastDistance, 0.0f) << "the rider did not move";
+    }
+}
+
+// ---- senders at the kerb -----------------------------------------------------------------
+
+// Every sender of both stages stands on the sidewalk of a street the traffic
+// drives, facing it, within reach of the kerb: a rider stopped on the road
+// at the kerb beside it is handed the parcel.
+TEST_F(CityRide, EverySenderHandsOverToARiderStoppedAtTheKerbBesideIt)
+{
+    uint32_t now = 100000;
+    for (int stage : {1, 2}) {
+        StartStage(stage);
+        const std::vector<Delivery> deliveries = Deliveries();
+        ASSERT_GE(deliveries.size(), 8u) << "stage " << stage;
+        float farthest = 0.0f;
+        for (size_t n = 0; n < deliveries.size(); n++) {
+            const CQXVector home = deliveries[n].sender;
+            const StreetFoot f = NearestStreet(stage, home.x, home.y);
+            const float kerb = f.distance - QXD_STREET_HALF;
+            farthest = std::fmax(farthest, kerb);
+            EXPECT_GE(kerb, 0.0f) << "stage " << stage << " sender " << n << " stands in the road";
+            EXPECT_LE(kerb, 6.0f) << "stage " << stage << " sender " << n << " stands " << kerb << " off the kerb";
+            // Facing the street: its heading h looks along (sin h, -cos h).
+            const float h = deliveries[n].heading * kPi / 180.0f;
+            const float to = std::hypot(f.fx - home.x, f.fy - home.y);
+            EXPECT_GT((std::sin(h) * (f.fx - home.x) - std::cos(h) * (f.fy - home.y)) / to, 0.95f)
+                << "stage " << stage << " sender " << n << " turns its back to the street";
+            bool start = false;   // the street a run starts on
+            for (const qxd_StartPoint& st : qxd_CityStarts(stage, 8))
+                start = start || NearestStreet(stage, st.x, st.y).street == f.street;
+            EXPECT_TRUE(start || TrafficDrives(stage, f.street))
+                << "stage " << stage << " sender " << n << " on a quiet street";
+
+            // On the road, just inside the kerb, level with it.
+            StartStage(stage);
+            const float side = f.across > 0 ? 1.0f : -1.0f;
+            const float in = QXD_STREET_HALF - 2.0f;
+            PutRiderInCity(CQXVector(f.fx + side * f.dy * in, f.fy - side * f.dx * in, QXD_GROUND_Z));
+            ASSERT_TRUE(qxd_OnRoadway(stage, g_vPlayerPos.x, g_vPlayerPos.y));
+            EXPECT_TRUE(StandStill(now, 30, [] { return g_pDeliveryQueue->GetCurrentOrder() != nullptr; }))
+                << "stage " << stage << " sender " << n << " at " << home.x << ", " << home.y
+                << " gave no parcel to a rider at the kerb " << CPlayScene::DistanceToPlayer(home) << " away at "
+                << g_vPlayerPos.x << ", " << g_vPlayerPos.y << ", " << g_vPlayerPos.z;
+        }
+        std::printf("stage %d: %zu senders, the farthest %.1f off the kerb\n", stage, deliveries.size(), farthest);
+    }
+}
+
+// ---- receivers a short ride away ----------------------------------------------------
+
+// Every receiver lies a short ride along the streets from its sender, well
+// inside the mini-map's window seen from the pick-up (120 x 200 pixels of 13
+// units around the rider), so the star shows from the start; the way along
+// the streets is little longer than the arrow's straight line and takes a
+// keyboard rider well under half of the parcel's clock.
+TEST_F(CityRide, EveryReceiverIsAShortRideAwayAndOnTheMiniMapFromThePickUp)
+{
+    for (int stage : {1, 2}) {
+        StartStage(stage);
+        const int32_t base = std::max(0, g_pPlayScene->m_nDeliveryTimeBase - 10);
+        const std::vector<Delivery> deliveries = Deliveries();
+        ASSERT_GE(deliveries.size(), 8u);
+        float longest = 0.0f, straightest = 0.0f;
+        std::vector<float> ways;
+        for (size_t n = 0; n < deliveries.size(); n++) {
+            const Delivery& d = deliveries[n];
+            const float dx = d.receiver.x - d.sender.x, dy = d.receiver.y - d.sender.y;
+            const float straight = std::hypot(dx, dy);
+            const float way = qxd_StreetDistance(stage, d.sender.x, d.sender.y, d.receiver.x, d.receiver.y);
+            longest = std::fmax(longest, way);
+            ways.push_back(way);
+            straightest = std::fmax(straightest, straight);
+            EXPECT_LT(std::fabs(dx), 60.0f * 13.0f - 150.0f) << "stage " << stage << " receiver " << n;
+            EXPECT_LT(std::fabs(dy), 100.0f * 13.0f - 150.0f) << "stage " << stage << " receiver " << n;
+            EXPECT_LT(way, 1300.0f) << "stage " << stage << " receiver " << n;
+            EXPECT_LT(way, 1.5f * straight + 100.0f) << "stage " << stage << " receiver " << n;
+            EXPECT_LT(way / QXD_KEYBOARD_SPEED, 0.5f * (d.value / 100.0f + base)) << "stage " << stage << " receiver "
+                                                                                  << n;
+        }
+        std::sort(ways.begin(), ways.end());
+        std::printf("stage %d: receivers at most %.0f along the streets (half of them within %.0f), %.0f straight\n",
+                    stage, longest, ways[ways.size() / 2], straightest);
+    }
+}
+
+// ---- the arrow from the chase camera --------------------------------------------------
+
+namespace {
+
+struct ScreenPoint {
+    float x, y;
+    bool front;
+};
+
+// A world point on the 640 x 480 screen of the current matrices.
+ScreenPoint Project(float x, float y, float z)
+{
+    GLdouble mv[16], pr[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    double e[4], c[4];
+    const double v[4] = {x, y, z, 1.0};
+    for (int r = 0; r < 4; r++) e[r] = mv[r] * v[0] + mv[4 + r] * v[1] + mv[8 + r] * v[2] + mv[12 + r] * v[3];
+    for (int r = 0; r < 4; r++) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+    if (c[3] <= 0.0) return {0.0f, 0.0f, false};
+    return {static_cast<float>((c[0] / c[3] + 1.0) * 320.0), static_cast<float>((c[1] / c[3] + 1.0) * 240.0), true};
+}
+
+bool InPolygon(const std::vector<qxt_FeedbackVertex>& p, float x, float y)
+{
+    bool in = false;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+            in = !in;
+    return in;
+}
+
+float Area(const std::vector<qxt_FeedbackVertex>& p)
+{
+    float a = 0.0f;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += (p[j].x - p[i].x) * (p[j].y + p[i].y);
+    return std::fabs(a) * 0.5f;
+}
+
+} // namespace
+
+// The arrow as the display draws it (lifted over the rider, turned to the
+// destination) from the chase camera of the default settings, at rest and
+// pulled in by a wall (the eye moves to the rider, the target ahead), for
+// every heading: no part of it covers the rider or the roadway ahead of the
+// rider; at rest it is in view at every heading, big enough to read.
+TEST_F(CityRide, TheArrowLeavesTheRiderAndTheRoadAheadClearFromTheChaseCamera)
+{
+    CQXModel arrow;
+    arrow.LoadFile((char*)"gl\\etc\\arrow\\arrow_ani.qx3");
+    arrow.InitTexInclude(0);
+    arrow.SetIsMtlAttr(1);
+    arrow.Init();
+    ASSERT_GE(arrow.GetLength(), 21);
+
+    const CameraSetup_t& cam = g_DefaultCameraSetup;
+    const float lift = 9.3f;   // the display's lift over the rider
+    glViewport(0, 0, 640, 480);
+    // The rider at the origin heading 0 (riding towards -y), the arm behind it.
+    const float arm = static_cast<float>(cam.targetLength);
+    std::vector<float> pointsRider, pointsRoad;
+    for (float x = -1.2f; x <= 1.21f; x += 0.6f)
+        for (float y = -2.0f; y <= 2.01f; y += 1.0f)
+            for (float z = 0.0f; z <= 4.61f; z += 0.46f) pointsRider.insert(pointsRider.end(), {x, y, z});
+    for (float d = 6.0f; d <= 200.0f; d *= 1.08f)
+        for (float a = -QXD_STREET_HALF * 0.5f; a <= QXD_STREET_HALF * 0.5f + 0.01f; a += 2.0f)
+            pointsRoad.insert(pointsRoad.end(), {a, -d, 0.0f});
+    for (float pull : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        float widest = 0.0f, bottom = 1e9f, top = -1e9f;
+        int mostRider = 0, mostRoad = 0;
+        for (int h = 0; h < 360; h += 15) {
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            qxu_Perspective(cam.fov, 1.3334, 1.0, 2000.0);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            const float ox = 0.0f, oy = arm;   // the eye offset
+            const float tz = static_cast<float>(cam.targetHeight);
+            qxu_LookAt(ox - pull * ox, oy - pull * oy, tz + cam.eyeHeight, -pull * ox, -pull * oy, tz, 0, 0, 1);
+            std::vector<ScreenPoint> rider, road;
+            for (size_t k = 0; k < pointsRider.size(); k += 3)
+                rider.push_back(Project(pointsRider[k], pointsRider[k + 1], pointsRider[k + 2]));
+            for (size_t k = 0; k < pointsRoad.size(); k += 3)
+                road.push_back(Project(pointsRoad[k], pointsRoad[k + 1], pointsRoad[k + 2]));
+            for (uint32_t frame : {0u, 10u, 21u}) {
+                glPushMatrix();
+                glTranslatef(0, 0, lift);
+                glRotatef(static_cast<float>(h), 0, 0, 1);
+                arrow.m_uiCurFrame = frame;
+                arrow.SetTexture(0);
+                qxt_BeginFeedback(1 << 20);
+                arrow.Draw();
+                bool ok = false;
+                const std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
+                glPopMatrix();
+                ASSERT_TRUE(ok);
+                float area = 0.0f;
+                int coverRider = 0, coverRoad = 0;
+                for (const qxt_FeedbackItem& it : items) {
+                    if ((GLint)it.token != GL_POLYGON_TOKEN || it.vertices.size() < 3) continue;
+                    area += Area(it.vertices);
+                    for (const qxt_FeedbackVertex& v : it.vertices) {
+                        bottom = std::fmin(bottom, v.y);
+                        top = std::fmax(top, v.y);
+                    }
+                    for (const ScreenPoint& p : rider) coverRider += p.front && InPolygon(it.vertices, p.x, p.y);
+                    for (const ScreenPoint& p : road) coverRoad += p.front && InPolygon(it.vertices, p.x, p.y);
+                }
+                widest = std::fmax(widest, area);
+                mostRider = std::max(mostRider, coverRider);
+                mostRoad = std::max(mostRoad, coverRoad);
+                EXPECT_EQ(coverRider, 0) << "pull " << pull << ", heading " << h << ", frame " << frame;
+                EXPECT_EQ(coverRoad, 0) << "pull " << pull << ", heading " << h << ", frame " << frame;
+                if (pull == 0.0f) {
+                    EXPECT_GT(area, 600.0f) << "heading " << h << ", frame " << frame << ": hardly in view";
+                }
+            }
+        }
+        // Faces of a solid overlap, so this is an upper bound of the footprint.
+        std::printf("pull %.2f: the arrow's faces cover at most %.1f%% of the screen, from y %.0f to %.0f; "
+                    "points of the rider covered %d of %zu, of the road ahead %d of %zu\n",
+                    pull, 100.0f * widest / (640.0f * 480.0f), bottom, top, mostRider, pointsRider.size() / 3,
+                    mostRoad, pointsRoad.size() / 3);
+    }
+}
