@@ -62,7 +62,7 @@ protected:
         qxp_SarrikRunScript({});
         g_nStartLampTime = 0;
         g_nSelectLampTime = 0;
-        g_pGameFlow = new CGameFlow;
+        MakeGameFlow();
         MakeProgramObjects(SERVICE_CLOCK);
         // The fade every screen starts from: finished, revealed.
         g_pFade->QxFadeClose();
@@ -73,6 +73,7 @@ protected:
     {
         qxp_SarrikEndScript();
         // The game flow deletes the scenes it holds.
+        FreeGameFlow();
         FreeProgramObjects();
         qxp_UseRealCounter();
         ProgramTest::TearDown();
