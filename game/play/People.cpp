@@ -251,6 +251,32 @@ static bool RiderJumps()
     return g_pModelControl != nullptr && g_pModelControl->GetFlagJump() != 0;
 }
 
+// The walk home (a sender or receiver back home faces the rider) and the
+// step aside, the same for senders and receivers.
+static void WalkHomeOrDodge(Pedestrian_t& p)
+{
+    if (p.state == PERSON_HOME && static_cast<int>(FlatDistance(p.position, p.home)) == 0)
+        p.state = PERSON_FACE;
+    else
+        WalkAndGround(p);
+}
+
+// An idle, facing or running sender or receiver: steps aside from a rider
+// moving close, else starts its hand-over (start) when ready answers true,
+// else faces the rider.
+template <class Ready, class Start>
+static void IdleStep(Pedestrian_t& p, Ready ready, Start start)
+{
+    if (p.distance < kDodgeRange && Moved() != 0.0f)
+        Dodge(p);
+    else if (ready())
+        start();
+    else {
+        p.state = PERSON_FACE;
+        Face(p, g_vPlayerPos);
+    }
+}
+
 // 1 while a slot plays (0 without sound).
 static uint32_t IsPlaying(uint32_t slot)
 {
@@ -640,24 +666,14 @@ void CPeople::UpdateSender(Pedestrian_t& p, const PeopleAnimRange_t* ranges, uin
         }
         break;
     case PERSON_HOME:
-        if (static_cast<int>(FlatDistance(p.position, p.home)) == 0)
-            p.state = PERSON_FACE;
-        else
-            WalkAndGround(p);
-        break;
     case PERSON_DODGE:
-        WalkAndGround(p);
+        WalkHomeOrDodge(p);
         break;
     default:   // idle, facing, running
-        if (p.distance < kDodgeRange && Moved() != 0.0f)
-            Dodge(p);
-        else if (p.homeDistance < kHomeRange && m_uiAwaitedType == PEOPLE_NO_TYPE && !RiderJumps() &&
-                 Moved() < kStoppedBelow && GetRiderState() == static_cast<int32_t>(kRiderFree))
-            StartSenderHandOver(p);
-        else {
-            p.state = PERSON_FACE;
-            Face(p, g_vPlayerPos);
-        }
+        IdleStep(p, [&] {
+            return p.homeDistance < kHomeRange && m_uiAwaitedType == PEOPLE_NO_TYPE && !RiderJumps() &&
+                   Moved() < kStoppedBelow && GetRiderState() == static_cast<int32_t>(kRiderFree);
+        }, [&] { StartSenderHandOver(p); });
         break;
     }
 
@@ -766,24 +782,13 @@ void CPeople::UpdateReceiver(Pedestrian_t& p, const PeopleAnimRange_t* ranges, u
         }
         break;
     case PERSON_HOME:
-        if (static_cast<int>(FlatDistance(p.position, p.home)) == 0)
-            p.state = PERSON_FACE;
-        else
-            WalkAndGround(p);
-        break;
     case PERSON_DODGE:
-        WalkAndGround(p);
+        WalkHomeOrDodge(p);
         break;
     default:   // idle, facing, running
-        if (p.distance < kDodgeRange && Moved() != 0.0f)
-            Dodge(p);
-        else if (!RiderJumps() && CPlayScene::DistanceToPlayer(p.home) < kHomeRange &&
-                 Moved() < kStoppedBelow)
-            StartReceiverHandOver(p);
-        else {
-            p.state = PERSON_FACE;
-            Face(p, g_vPlayerPos);
-        }
+        IdleStep(p, [&] {
+            return !RiderJumps() && CPlayScene::DistanceToPlayer(p.home) < kHomeRange && Moved() < kStoppedBelow;
+        }, [&] { StartReceiverHandOver(p); });
         break;
     }
 
