@@ -262,19 +262,18 @@ static void WalkHomeOrDodge(Pedestrian_t& p)
 }
 
 // An idle, facing or running sender or receiver: steps aside from a rider
-// moving close, else starts its hand-over (start) when ready answers true,
-// else faces the rider.
-template <class Ready, class Start>
-static void IdleStep(Pedestrian_t& p, Ready ready, Start start)
+// moving close; else answers true when it is ready for its hand-over; else
+// faces the rider.
+static bool IdleReady(Pedestrian_t& p, bool ready)
 {
-    if (p.distance < kDodgeRange && Moved() != 0.0f)
+    if (p.distance < kDodgeRange && Moved() != 0.0f) {
         Dodge(p);
-    else if (ready())
-        start();
-    else {
-        p.state = PERSON_FACE;
-        Face(p, g_vPlayerPos);
+        return false;
     }
+    if (ready) return true;
+    p.state = PERSON_FACE;
+    Face(p, g_vPlayerPos);
+    return false;
 }
 
 // 1 while a slot plays (0 without sound).
@@ -670,10 +669,9 @@ void CPeople::UpdateSender(Pedestrian_t& p, const PeopleAnimRange_t* ranges, uin
         WalkHomeOrDodge(p);
         break;
     default:   // idle, facing, running
-        IdleStep(p, [&] {
-            return p.homeDistance < kHomeRange && m_uiAwaitedType == PEOPLE_NO_TYPE && !RiderJumps() &&
-                   Moved() < kStoppedBelow && GetRiderState() == static_cast<int32_t>(kRiderFree);
-        }, [&] { StartSenderHandOver(p); });
+        const bool ready = p.homeDistance < kHomeRange && m_uiAwaitedType == PEOPLE_NO_TYPE && !RiderJumps() &&
+                           Moved() < kStoppedBelow && GetRiderState() == static_cast<int32_t>(kRiderFree);
+        if (IdleReady(p, ready)) StartSenderHandOver(p);
         break;
     }
 
@@ -786,9 +784,8 @@ void CPeople::UpdateReceiver(Pedestrian_t& p, const PeopleAnimRange_t* ranges, u
         WalkHomeOrDodge(p);
         break;
     default:   // idle, facing, running
-        IdleStep(p, [&] {
-            return !RiderJumps() && CPlayScene::DistanceToPlayer(p.home) < kHomeRange && Moved() < kStoppedBelow;
-        }, [&] { StartReceiverHandOver(p); });
+        const bool ready = !RiderJumps() && CPlayScene::DistanceToPlayer(p.home) < kHomeRange && Moved() < kStoppedBelow;
+        if (IdleReady(p, ready)) StartReceiverHandOver(p);
         break;
     }
 
