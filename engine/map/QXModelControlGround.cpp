@@ -26,19 +26,19 @@
 // them, as flagged.
 struct GroundMemory_t {
     // The probe's.
-    bool prevLookUpSet = false; // prevLookUp holds a value
-    float prevLookUp = 0.0f;    // the look-up at the end of the previous probe
-    int armed = 0;              // a platform jump may start
-    bool prevPlatSet = false;   // prevPlat holds a value
-    int prevPlat = 0;           // the platform value at the last probe that found ground
+    bool prevLookUpSet = false;   // prevLookUp holds a value
+    float prevLookUp = 0.0f;      // the look-up at the end of the previous probe
+    int armed = 0;                // a platform jump may start
+    bool prevPlatSet = false;     // prevPlat holds a value
+    int prevPlat = 0;             // the platform value at the last probe that found ground
 
     // The ground follow's.
-    CQXLine lastLine;            // the last horizontal move line with a direction
-    bool lastHeightSet = false;  // lastHeight holds a value
-    float lastHeight = 0.0f;     // the target's z after the previous ground follow
-    uint32_t velocityLatch = 0;  // the velocity at the last frame on the ground
-    int jumpKind = 0;            // 0 a jump from a crest, 1 first-kind platform or up plane, 2 second kind
-    int platformArmed = 1;       // the next platform stepped on sets JumpFlatForm
+    CQXLine lastLine;             // the last horizontal move line with a direction
+    bool lastHeightSet = false;   // lastHeight holds a value
+    float lastHeight = 0.0f;      // the target's z after the previous ground follow
+    uint32_t velocityLatch = 0;   // the velocity at the last frame on the ground
+    int jumpKind = 0;             // 0 a jump from a crest, 1 first-kind platform or up plane, 2 second kind
+    int platformArmed = 1;        // the next platform stepped on sets JumpFlatForm
 };
 
 static GroundMemory_t s_Ground;

@@ -22,12 +22,12 @@ struct StandInFlow {
     // The three select choices (PlayChoice_e order) for the next start.
     void Choose(int character, int skin, int foot);
 
-    uint32_t coinSeen = 0;      // answered by the coin-seen call
-    int continues = 0;          // continues the flow pays, one per payment call
-    int payCalls = 0;           // payment calls made
-    int lampCalls = 0;          // SELECT lamp calls made
-    int selectLamp = 0;         // the SELECT lamp's last state (1 on, 0 out)
-    int choices[3] = {0, 0, 0}; // character, skin, foot
+    uint32_t coinSeen = 0;        // answered by the coin-seen call
+    int continues = 0;            // continues the flow pays, one per payment call
+    int payCalls = 0;             // payment calls made
+    int lampCalls = 0;            // SELECT lamp calls made
+    int selectLamp = 0;           // the SELECT lamp's last state (1 on, 0 out)
+    int choices[3] = {0, 0, 0};   // character, skin, foot
 };
 
 #endif
