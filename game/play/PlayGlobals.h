@@ -39,8 +39,10 @@ extern CPlayer* g_pPlayer;
 extern CRanking* g_pRanking;
 extern CHud* g_pHud;
 
-// The play scene and the rider's effects: made by the game flow when it
-// loads its scenes and deleted when it unloads them.
+// The play scene and the rider's effects: made and deleted through
+// MakePlayScene, FreePlayScene, MakePlayerEffect and FreePlayerEffect
+// (PlayScene.h), which the game flow calls when it loads and unloads its
+// scenes.
 extern CPlayScene* g_pPlayScene;
 extern CPlayerEffect* g_pPlayerEffect;
 
