@@ -21,9 +21,12 @@ void BlinkSelectLamp(uint32_t, int on)
     s_pFlow->selectLamp = on;
 }
 
-int GetChoice(int choice) { return s_pFlow->choices[choice]; }
+int GetChoice(int choice) { return s_pFlow->selectScreen ? s_pFlow->choices[choice] : 0; }
 
-void SetChoice(int choice, int value) { s_pFlow->choices[choice] = value; }
+void SetChoice(int choice, int value)
+{
+    if (s_pFlow->selectScreen) s_pFlow->choices[choice] = value;
+}
 
 const PlayFlowCalls_t s_Calls = {CoinSeen, PayContinue, BlinkSelectLamp, GetChoice, SetChoice};
 
@@ -43,6 +46,7 @@ StandInFlow::~StandInFlow()
 
 void StandInFlow::Choose(int character, int skin, int foot)
 {
+    selectScreen = true;
     choices[CHOICE_CHARACTER] = character;
     choices[CHOICE_SKIN] = skin;
     choices[CHOICE_FOOT] = foot;
