@@ -300,9 +300,9 @@ std::string Setup()
     ServicesMake(SERVICE_SETTINGS | SERVICE_DEVICES);
     g_pIO->openInterface();
     qxp_SarrikRunScript({});
-    g_pGameFlow = new CGameFlow;
+    MakeGameFlow();
     g_bFreeze = 0;
-    g_pPlayScene = new CPlayScene;
+    g_pGameFlow->LoadScenes(SCENE_PLAY);
     g_pPlayScene->ResetGame();
     if (std::getenv("QX_BENCH_WALK_ORDER") != nullptr) qx_SetNearestFirst(0);
     return error = "";

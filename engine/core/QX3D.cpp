@@ -236,11 +236,7 @@ void CQX3D::qxChunkAnalysis(CQXByteReader& r, uint16_t id, int level, uint32_t e
 // Walks the chunks of one level up to end.
 void CQX3D::qxChunkReader(CQXByteReader& r, int level, uint32_t end)
 {
-    qxh_ChunkWalk(r, end, [&](uint16_t id, uint32_t chunkEnd) {
-        if (qxFindChunk(id) == 1)
-            qxChunkAnalysis(r, id, level, chunkEnd);
-        return m_uiStop == 0;
-    });
+    qxh_ReadLevel(*this, r, level, end);
 }
 
 // ---------------------------------------------------------------------------
@@ -250,12 +246,7 @@ void CQX3D::qxChunkReader(CQXByteReader& r, int level, uint32_t end)
 // 0x3D3D: scene name (dropped), the eleven header words, children.
 void CQX3D::Scene_HeaderReader(CQXByteReader& r, int level, uint32_t end)
 {
-    char name[SCENE_NAME_MAX];
-    if (!Need(r, r.ReadString(name, sizeof(name)), "scene name not terminated in its chunk"))
-        return;
-    std::memset(m_usHeader, 0, sizeof(m_usHeader));
-    if (!Need(r, r.ReadArray(m_usHeader, QX_HEADER_WORDS, sizeof(uint16_t)),
-              "scene header does not fit its chunk"))
+    if (!ReadSceneHead(r, m_usHeader, QX_HEADER_WORDS, true))
         return;
     qxChunkReader(r, level + 1, end);
 }

@@ -19,6 +19,7 @@
 #endif
 
 #include "QXByteReader.h"
+#include "QXChunk.h"   // qxh_ChunkWalk
 
 // ---------------------------------------------------------------------------
 // Types and constants
@@ -48,6 +49,36 @@ static inline bool Need(CQXByteReader& r, bool ok, const char* what)
     if (!ok)
         r.Fault(what);
     return ok;
+}
+
+// ---------------------------------------------------------------------------
+// The walk of a level and the scene head
+// ---------------------------------------------------------------------------
+
+// Walks the chunks of one level up to end for a reader (CQX3D or CQXMap):
+// each chunk whose id the reader knows goes to its dispatch; the walk stops
+// after a chunk once the reader's stop word is set.
+template <class Reader>
+void qxh_ReadLevel(Reader& reader, CQXByteReader& r, int level, uint32_t end)
+{
+    qxh_ChunkWalk(r, end, [&](uint16_t id, uint32_t chunkEnd) {
+        if (reader.qxFindChunk(id) == 1)
+            reader.qxChunkAnalysis(r, id, level, chunkEnd);
+        return reader.m_uiStop == 0;
+    });
+}
+
+// The head of a scene chunk: the scene name (read and dropped), then the
+// header words read over header (zeroed first when asked, once the name
+// was read); false (fault recorded) when either does not fit the chunk.
+static inline bool ReadSceneHead(CQXByteReader& r, uint16_t* header, uint32_t words, bool zeroFirst)
+{
+    char name[SCENE_NAME_MAX];
+    if (!Need(r, r.ReadString(name, sizeof(name)), "scene name not terminated in its chunk"))
+        return false;
+    if (zeroFirst)
+        std::memset(header, 0, words * sizeof(uint16_t));
+    return Need(r, r.ReadArray(header, words, sizeof(uint16_t)), "scene header does not fit its chunk");
 }
 
 // Reads "u16 n; n x K"; false (fault recorded) when the keys do not fit.

@@ -152,11 +152,7 @@ void CQXMap::qxChunkAnalysis(CQXByteReader& r, uint16_t id, int level, uint32_t 
 // Walks the chunks of one level up to end.
 void CQXMap::qxChunkReader(CQXByteReader& r, int level, uint32_t end)
 {
-    qxh_ChunkWalk(r, end, [&](uint16_t id, uint32_t chunkEnd) {
-        if (qxFindChunk(id) == 1)
-            qxChunkAnalysis(r, id, level, chunkEnd);
-        return m_uiStop == 0;
-    });
+    qxh_ReadLevel(*this, r, level, end);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,11 +163,7 @@ void CQXMap::qxChunkReader(CQXByteReader& r, int level, uint32_t end)
 // header as they stand, children.
 void CQXMap::Scene_HeaderReader(CQXByteReader& r, int level, uint32_t end)
 {
-    char name[SCENE_NAME_MAX];
-    if (!Need(r, r.ReadString(name, sizeof(name)), "scene name not terminated in its chunk"))
-        return;
-    if (!Need(r, r.ReadArray(m_usHeader, QX_HEADER_WORDS, sizeof(uint16_t)),
-              "scene header does not fit its chunk"))
+    if (!ReadSceneHead(r, m_usHeader, QX_HEADER_WORDS, false))
         return;
     // The shared handlers read the normal words from the record store.
     std::memcpy(m_Records.m_usHeader, m_usHeader, sizeof(m_usHeader));

@@ -18,6 +18,18 @@
 #include "QXLine.h"
 #include "QXSceneMap.h"
 
+// ---- state kept between runs ----
+
+// The leans of Motion: one pair per process, shared by every control and
+// cleared by no reset, so a model keeps the lean it had when the last
+// turn ended.
+struct LeanMemory_t {
+    float right = 0.0f;   // lean while turning right, 0 to 20
+    float left = 0.0f;    // lean while turning left, 0 to 20
+};
+
+static LeanMemory_t s_Lean;
+
 // ---- helpers ----
 
 // A ground-hit record as the control starts it: every field zero (result 0
@@ -407,22 +419,19 @@ void CQXModelControl::SetCameraHeightInfo(float a, float b)
 // shared by every control.
 void CQXModelControl::Motion(float& heading, float& turn)
 {
-    static float s_fLeanRight = 0.0f;
-    static float s_fLeanLeft = 0.0f;
-
     float angle = heading - 180.0f;
     if (turn > 0.0f) {
-        s_fLeanLeft = 0.0f;
-        s_fLeanRight += 0.2f;
-        if (s_fLeanRight > 20.0f)
-            s_fLeanRight = 20.0f;
-        angle += s_fLeanRight;
+        s_Lean.left = 0.0f;
+        s_Lean.right += 0.2f;
+        if (s_Lean.right > 20.0f)
+            s_Lean.right = 20.0f;
+        angle += s_Lean.right;
     } else if (turn < 0.0f) {
-        s_fLeanRight = 0.0f;
-        s_fLeanLeft += 0.2f;
-        if (s_fLeanLeft > 20.0f)
-            s_fLeanLeft = 20.0f;
-        angle -= s_fLeanLeft;
+        s_Lean.right = 0.0f;
+        s_Lean.left += 0.2f;
+        if (s_Lean.left > 20.0f)
+            s_Lean.left = 20.0f;
+        angle -= s_Lean.left;
     }
     qx_Rotate(angle, 0.0f, 0.0f, 1.0f);
 }

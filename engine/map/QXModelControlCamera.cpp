@@ -10,20 +10,27 @@
 // after a wall hit, and the smoothed look-up follows half the ground pitch
 // with a dead zone.
 //
-// The pull fraction is kept at function level: one per process, shared by
-// every control and not cleared by a reset.
+// The pull fraction is one per process (below).
 #include "QXModelControl.h"
 
 #include "QXSceneMap.h"
+
+// ---- state kept between runs ----
+
+// The arm test's memory: one per process, shared by every control and
+// cleared by no reset, so a run that starts while the last run's pull was
+// not yet released begins partly pulled in.
+struct CameraMemory_t {
+    float pull = 0.0f;   // fraction of the arm pulled in
+};
+
+static CameraMemory_t s_Camera;
 
 // ---- arm tests ----
 
 // The arm test with pull-in and release (called by Move).
 void CQXModelControl::CameraCollisionTest()
 {
-    // Fraction of the arm pulled in.
-    static float s_fPull = 0.0f;
-
     // The swing since the last test, anticipated.
     CQXVector d = (m_vEye - m_vPrevEye) * m_fCamLookAhead;
     const float h = m_fCamTestHeight;
@@ -35,26 +42,26 @@ void CQXModelControl::CameraCollisionTest()
     if (r.result == 0 && r.distance >= 0.0f) {
         // Blocked by the front of a face: pull in.
         SetFlagColCamera(1);
-        if (m_iPullHold != 0 && s_fPull >= 1.0f) {
+        if (m_iPullHold != 0 && s_Camera.pull >= 1.0f) {
             m_vCameraPull = m_vEye;
         } else {
-            m_vCameraPull = m_vEye * s_fPull;
-            s_fPull += m_fCamPullIn;
-            if (s_fPull > 1.0f) {
+            m_vCameraPull = m_vEye * s_Camera.pull;
+            s_Camera.pull += m_fCamPullIn;
+            if (s_Camera.pull > 1.0f) {
                 m_iPullHold = 1;
-                s_fPull = 1.0f;
+                s_Camera.pull = 1.0f;
             }
         }
     } else {
         // Free, or a face seen from behind: let the camera out again.
-        if (m_iPullHold != 1 && s_fPull <= 0.0f) {
+        if (m_iPullHold != 1 && s_Camera.pull <= 0.0f) {
             m_vCameraPull = CQXVector(0.0f, 0.0f, 0.0f);
         } else {
-            m_vCameraPull = m_vEye * s_fPull;
-            s_fPull -= m_fCamRelease + 0.001f;
-            if (s_fPull < 0.0f) {
+            m_vCameraPull = m_vEye * s_Camera.pull;
+            s_Camera.pull -= m_fCamRelease + 0.001f;
+            if (s_Camera.pull < 0.0f) {
                 m_iPullHold = 0;
-                s_fPull = 0.0f;
+                s_Camera.pull = 0.0f;
                 SetFlagColCamera(0);
             }
         }

@@ -11,12 +11,37 @@
 // of flying length frames, then a fall with growing speed until the target
 // reaches the last ground found.
 //
-// The jump memory of both GetHeight methods is kept at function level, one
-// set per process, shared by every control and never cleared by a reset.
+// The jump memory of both GetHeight methods is one set per process (below).
 #include "QXModelControl.h"
 
 #include "QXLine.h"
 #include "QXSceneMap.h"
+
+// ---- state kept between runs ----
+
+// The jump memory of both GetHeight methods: one set per process, shared by
+// every control and cleared by no reset, so a run (or a map change) picks
+// up the previous platform, look-up, arming and jump kind where the last
+// move left them. Three values start from the first call that reaches
+// them, as flagged.
+struct GroundMemory_t {
+    // The probe's.
+    bool prevLookUpSet = false;   // prevLookUp holds a value
+    float prevLookUp = 0.0f;      // the look-up at the end of the previous probe
+    int armed = 0;                // a platform jump may start
+    bool prevPlatSet = false;     // prevPlat holds a value
+    int prevPlat = 0;             // the platform value at the last probe that found ground
+
+    // The ground follow's.
+    CQXLine lastLine;             // the last horizontal move line with a direction
+    bool lastHeightSet = false;   // lastHeight holds a value
+    float lastHeight = 0.0f;      // the target's z after the previous ground follow
+    uint32_t velocityLatch = 0;   // the velocity at the last frame on the ground
+    int jumpKind = 0;             // 0 a jump from a crest, 1 first-kind platform or up plane, 2 second kind
+    int platformArmed = 1;        // the next platform stepped on sets JumpFlatForm
+};
+
+static GroundMemory_t s_Ground;
 
 // ---- the probe ----
 
@@ -25,9 +50,10 @@
 int CQXModelControl::GetHeight(CQXVector& position, short mode)
 {
     // The look-up at the end of the previous probe (at first, this call's).
-    static float s_fPrevLookUp = m_fLookUp;
-    // A platform jump may start.
-    static int s_iArmed = 0;
+    if (!s_Ground.prevLookUpSet) {
+        s_Ground.prevLookUp = m_fLookUp;
+        s_Ground.prevLookUpSet = true;
+    }
 
     int found = 0;
     if (m_pMap != nullptr) {
@@ -46,25 +72,28 @@ int CQXModelControl::GetHeight(CQXVector& position, short mode)
             const int plat = (unsigned char)m_pMap->GetJumpPlatForm();
             // The platform value at the last probe that found ground (at
             // first, this one's).
-            static int s_iPrevPlat = plat;
+            if (!s_Ground.prevPlatSet) {
+                s_Ground.prevPlat = plat;
+                s_Ground.prevPlatSet = true;
+            }
 
             const int zi = (int)position.z;
             const int gz = (int)r2.point.z;
-            const int pl = (int)s_fPrevLookUp;
+            const int pl = (int)s_Ground.prevLookUp;
             const int cl = (int)m_fLookUp;
-            const int prev = s_iPrevPlat;
+            const int prev = s_Ground.prevPlat;
 
             bool jump = false;
             if (plat != 0) {
                 // Stepped onto a platform: arm it; on one already: only while armed.
                 if (prev == 0)
-                    s_iArmed = 1;
-                if (s_iArmed && GetFlagJumpFlatForm() && (zi - gz >= 1 || pl - cl >= 1)) {
+                    s_Ground.armed = 1;
+                if (s_Ground.armed && GetFlagJumpFlatForm() && (zi - gz >= 1 || pl - cl >= 1)) {
                     jump = true;
-                    s_iArmed = 0;
+                    s_Ground.armed = 0;
                 }
             } else {
-                s_iArmed = 0;
+                s_Ground.armed = 0;
                 if (prev == 0)
                     jump = (float)(pl - cl) >= m_fJumpAutoAngle;   // the crest of a ramp
                 else if (prev == 3)
@@ -78,10 +107,10 @@ int CQXModelControl::GetHeight(CQXVector& position, short mode)
             }
 
             position.z = r2.point.z;
-            s_iPrevPlat = plat;
+            s_Ground.prevPlat = plat;
         }
     }
-    s_fPrevLookUp = m_fLookUp;
+    s_Ground.prevLookUp = m_fLookUp;
     return found;
 }
 
@@ -94,16 +123,11 @@ void CQXModelControl::GetHeight(CQXVector previous, CQXVector candidate, CQXVect
 {
     (void)target;
     (void)mode;
-    // The last horizontal move line with a direction.
-    static CQXLine s_lastLine;
     // The target's z after the previous ground follow (at first, this call's).
-    static float s_fLastHeight = m_vTarget.z;
-    // The velocity at the last frame on the ground.
-    static uint32_t s_uiVelocityLatch = 0;
-    // 0 a jump from a crest, 1 first-kind platform or up plane, 2 second kind.
-    static int s_iJumpKind = 0;
-    // The next platform stepped on sets JumpFlatForm.
-    static int s_iPlatformArmed = 1;
+    if (!s_Ground.lastHeightSet) {
+        s_Ground.lastHeight = m_vTarget.z;
+        s_Ground.lastHeightSet = true;
+    }
 
     MapColSliding_t g = *m_pGroundHit;
 
@@ -115,9 +139,9 @@ void CQXModelControl::GetHeight(CQXVector previous, CQXVector candidate, CQXVect
         CQXLine line;
         line.MakeEquation(previous, level);
         if (line.m_vDirection == CQXVector(0.0f, 0.0f, 0.0f))
-            line = s_lastLine;
+            line = s_Ground.lastLine;
         else
-            s_lastLine = line;
+            s_Ground.lastLine = line;
         CQXVector n = g.push;
         n.Normalize();
         m_fLookUp = line.GetTheta(n) - 90.0f;
@@ -127,7 +151,7 @@ void CQXModelControl::GetHeight(CQXVector previous, CQXVector candidate, CQXVect
         // No ground: the last ground height, a level normal.
         m_vTarget.z = m_fShadowDepth;
         m_vGroundNormal = CQXVector(0.0f, 0.0f, 1.0f);
-        s_fLastHeight = m_vTarget.z;
+        s_Ground.lastHeight = m_vTarget.z;
         return;
     }
 
@@ -136,15 +160,15 @@ void CQXModelControl::GetHeight(CQXVector previous, CQXVector candidate, CQXVect
     const int plat = (unsigned char)m_pMap->GetJumpPlatForm();
 
     // Platforms: the first one stepped on after being off them all.
-    if (s_iPlatformArmed == 1 && plat != 0) {
+    if (s_Ground.platformArmed == 1 && plat != 0) {
         SetFlagJumpFlatForm(1);
-        s_iPlatformArmed = 0;
+        s_Ground.platformArmed = 0;
         const int kind = plat == 3 ? 1 : plat;
-        s_iJumpKind = kind;
+        s_Ground.jumpKind = kind;
         SetFlagJumpFlatFormType((char)(kind - 1));
-    } else if (s_iPlatformArmed == 0 && plat == 0) {
+    } else if (s_Ground.platformArmed == 0 && plat == 0) {
         SetFlagJumpFlatForm(0);
-        s_iPlatformArmed = 1;
+        s_Ground.platformArmed = 1;
     }
 
     JumpInfo_t* j = m_pJump;
@@ -153,23 +177,23 @@ void CQXModelControl::GetHeight(CQXVector previous, CQXVector candidate, CQXVect
         m_vTarget.z = g.point.z;
         j->speed = 0.0f;
         j->height = 0.0f;
-        s_uiVelocityLatch = m_uiVelocity;
+        s_Ground.velocityLatch = m_uiVelocity;
         j->riseFrame = 0;
         j->fallSpeed = 0.0f;
-        s_fLastHeight = m_vTarget.z;
+        s_Ground.lastHeight = m_vTarget.z;
         return;
     }
 
     // In the air: the target keeps its own height path.
-    m_vTarget.z = s_fLastHeight;
+    m_vTarget.z = s_Ground.lastHeight;
     SetFlagJump(1);
     SetFlagJumpHigh(0);
     float maxSpeed = 0.0f, accel = 0.0f, drop = 0.0f;
-    if (s_iJumpKind == 2) {
+    if (s_Ground.jumpKind == 2) {
         maxSpeed = j->maxSpeed2;
         accel = j->accel2;
         drop = j->drop2;
-    } else if (s_iJumpKind == 1) {
+    } else if (s_Ground.jumpKind == 1) {
         maxSpeed = j->maxSpeed1;
         accel = j->accel1;
         drop = j->drop1;
@@ -178,7 +202,7 @@ void CQXModelControl::GetHeight(CQXVector previous, CQXVector candidate, CQXVect
     const uint32_t f = j->riseFrame;
     j->riseFrame = f + 1;
 
-    if (f < s_uiVelocityLatch) {
+    if (f < s_Ground.velocityLatch) {
         // Rise: only the flying ratio of the horizontal move is made in the air.
         j->speed += accel;
         if (j->speed > maxSpeed)
@@ -207,10 +231,10 @@ void CQXModelControl::GetHeight(CQXVector previous, CQXVector candidate, CQXVect
         }
         if (m_vTarget.z <= g.point.z) {
             // Landing, exactly on the ground.
-            s_iJumpKind = 0;
+            s_Ground.jumpKind = 0;
             j->flightCounter = 0;
             m_vTarget.z = g.point.z;
-            s_iPlatformArmed = 1;
+            s_Ground.platformArmed = 1;
             SetFlagJumpHigh(0);
             SetFlagJump(0);
             SetFlagJumpFlatForm(0);
@@ -225,7 +249,7 @@ void CQXModelControl::GetHeight(CQXVector previous, CQXVector candidate, CQXVect
             m_vTarget.y = p.y;
         }
     }
-    s_fLastHeight = m_vTarget.z;
+    s_Ground.lastHeight = m_vTarget.z;
 }
 
 // ---- other probes ----

@@ -27,9 +27,15 @@
 // Globals
 // ---------------------------------------------------------------------------
 
-// Number of the next "PAR_" record: one counter for every map of the
-// process, starting at 0 when the library loads and never reset.
-static uint16_t s_usParDummyCounter = 0;
+// State kept between runs: the number of the next "PAR_" record, one
+// counter for every map of the process, starting at 0 when the library
+// loads and never reset, so records of maps loaded later go on numbering
+// where the earlier maps stopped.
+struct RenderMapMemory_t {
+    uint16_t parCounter = 0;   // number of the next "PAR_" record
+};
+
+static RenderMapMemory_t s_RenderMap;
 
 // ---------------------------------------------------------------------------
 // Name helpers
@@ -275,7 +281,7 @@ void CQXRenderMap::SearchParentIndex()
         if (node->m_sNodeType == QX_NODE_HELPER && GetTagIsParentDummy(node->m_pNodeName)) {
             ParDummy_t* d = new ParDummy_t;
             d->name = node->m_pNodeName;
-            d->index = s_usParDummyCounter++;
+            d->index = s_RenderMap.parCounter++;
             m_pParDummyList->push_back(d);
         }
     }

@@ -2,8 +2,6 @@
 // the game flow registers.
 #include "FlowCalls.h"
 
-#include "PlayGlobals.h"
-
 // ---- state -----------------------------------------------------------------
 
 static const PlayFlowCalls_t* s_pCalls = nullptr;   // the game flow's calls, or none

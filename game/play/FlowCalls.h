@@ -4,9 +4,10 @@
 // a coin came this frame, paying a continue, the SELECT lamp, and the
 // select screen's three choices. The game flow registers a table of them
 // when it is made and takes it back when it goes; the play module's free
-// functions (GetCoinSeen, FlowPayContinue, FlowBlinkSelectLamp, the
-// Get/SetSelected* choices, PlayGlobals.h) call through it, and without a
-// table each answers as if nothing happened.
+// functions below (GetCoinSeen, FlowPayContinue, FlowBlinkSelectLamp, the
+// Get/SetSelected* choices) call through it, and without a table each
+// answers as if nothing happened. Tests of the play scene register a
+// stand-in table of their own.
 #ifndef FLOW_CALLS_H
 #define FLOW_CALLS_H
 
@@ -31,5 +32,26 @@ struct PlayFlowCalls_t {
 // Registers the game flow's calls (null: none, every call answers as if
 // nothing happened). The table is not copied.
 void SetPlayFlowCalls(const PlayFlowCalls_t* calls);
+
+// ---- the calls, as the play objects make them ------------------------------------
+// Each goes through the registered table and answers as if nothing
+// happened while there is none.
+
+// The game flow's coin-seen flag: 1 when a coin or SERVICE came in this frame.
+uint32_t GetCoinSeen();
+// Pays a continue; 1 when it was paid.
+int FlowPayContinue(uint32_t now);
+// Blinks the SELECT lamp (on 1) or puts it out (on 0).
+void FlowBlinkSelectLamp(uint32_t now, int on);
+
+// The select screen's three choices: character 0..3, skin 0 or 1, starting
+// foot (0 left, 1 right); 0 while there is no select screen or game flow.
+int GetSelectedCharacter();
+int GetSelectedSkin();
+int GetSelectedFoot();
+// Writes the starting-foot choice (the rider changed foot).
+void SetSelectedFoot(int foot);
+// Writes all three choices (the demonstration starts).
+void SetSelectedChoices(int character, int skin, int foot);
 
 #endif

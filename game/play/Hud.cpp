@@ -2,8 +2,8 @@
 //
 // Every element keeps its own module-level time of its last step and
 // compares unsigned millisecond differences with its period; those times
-// are never reset between runs. The element words are written by the play
-// scene and the other play objects and acted on in the next DrawAll.
+// are kept between runs (HudTimes_t). The element words are written by the
+// play scene and the other play objects and acted on in the next DrawAll.
 #include "Hud.h"
 
 #include <cmath>
@@ -69,19 +69,25 @@ static const PlayTextStyle_t kBonusLook = {1.0f, 0.0f, 0.0f, 1.0f, 35, 35, 25, 2
 
 // ---- module state ------------------------------------------------------------
 
-// Last step (ms) of each timed element.
-static uint32_t s_nBurstTime = 0;
-static uint32_t s_nGearTime = 0;
-static uint32_t s_nGiftTime = 0;
-static uint32_t s_nMarkTime = 0;
-static uint32_t s_nWrongWayTime = 0;
-static uint32_t s_nMissionTime = 0;
-static uint32_t s_nExclamationTime = 0;
-static uint32_t s_nBonusTime = 0;
-static uint32_t s_nContinueFrameTime = 0;
-static uint32_t s_nContinueSecondTime = 0;
-static uint32_t s_nGameOverTime = 0;
-static uint32_t s_nPanelTime = 0;
+// The last step (ms) of each timed element, kept between runs: no reset
+// clears them, so the first step of a run comes when its period has passed
+// since the element last stepped, in whichever run that was.
+struct HudTimes_t {
+    uint32_t burst = 0;
+    uint32_t gear = 0;
+    uint32_t gift = 0;
+    uint32_t mark = 0;
+    uint32_t wrongWay = 0;
+    uint32_t mission = 0;
+    uint32_t exclamation = 0;
+    uint32_t bonus = 0;
+    uint32_t continueFrame = 0;
+    uint32_t continueSecond = 0;
+    uint32_t gameOver = 0;
+    uint32_t panel = 0;
+};
+
+static HudTimes_t s_Times;
 
 // ---- helpers -----------------------------------------------------------------
 
@@ -369,7 +375,7 @@ void CHud::DrawScoreBurst(uint32_t t)
 {
     if (m_bScoreBurst == 0 || m_pScoreBurst == nullptr)
         return;
-    if (After(s_nBurstTime, t, 50) && m_nBurstCount < HUD_BURST_COUNT)
+    if (After(s_Times.burst, t, 50) && m_nBurstCount < HUD_BURST_COUNT)
         m_nBurstCount++;
     int drawn = 0;
     const uint32_t length = Length(m_pScoreBurst);
@@ -390,7 +396,7 @@ void CHud::DrawScoreBurst(uint32_t t)
 
 void CHud::DrawTime(uint32_t t)
 {
-    if (AtLeast(s_nGearTime, t, 120))
+    if (AtLeast(s_Times.gear, t, 120))
         StepLooping(m_pGear);
     DrawScreenPicture(m_pGear, 545.0f, 422.0f);
     const int32_t left = g_pPlayScene != nullptr ? g_pPlayScene->m_nTimeLeft : 0;
@@ -420,7 +426,7 @@ void CHud::DrawGift(uint32_t t)
 {
     if (m_nGiftPhase == HUD_GIFT_OFF)
         return;
-    if (After(s_nGiftTime, t, 20))
+    if (After(s_Times.gift, t, 20))
         m_nGiftFrame++;
     switch (m_nGiftPhase) {
     case HUD_GIFT_IN:
@@ -513,7 +519,7 @@ void CHud::DrawArrow(uint32_t t)
     int drawMark = 1;
     switch (m_nMarkState) {
     case 1:
-        if (After(s_nMarkTime, t, 32)) {
+        if (After(s_Times.mark, t, 32)) {
             m_nMarkFrame++;
             if (m_nMarkFrame > 40) {
                 m_nMarkFrame = 21;
@@ -528,14 +534,14 @@ void CHud::DrawArrow(uint32_t t)
         markAt = m_nMarkState == 1 ? g_vPlayerPos : GetDestination();
         break;
     case 2:
-        if (After(s_nMarkTime, t, 41)) {
+        if (After(s_Times.mark, t, 41)) {
             m_nMarkFrame++;
             if (m_nMarkFrame > 51) m_nMarkState = 3;
         }
         markAt = GetDestination();
         break;
     case 3:
-        if (After(s_nMarkTime, t, 32)) {
+        if (After(s_Times.mark, t, 32)) {
             m_nMarkFrame++;
             if (m_nMarkFrame > 75) m_nMarkFrame = 51;
         }
@@ -583,7 +589,7 @@ void CHud::DrawWrongWay(uint32_t t)
         m_fLastDistance = dd;
     }
     if (m_bWrongWay != 0) {
-        if (After(s_nWrongWayTime, t, 32))
+        if (After(s_Times.wrongWay, t, 32))
             StepLooping(m_pWrongWaySign);
         DrawScreenPicture(m_pWrongWaySign, 320.0f, 240.0f, kSignDepth);
     }
@@ -637,7 +643,7 @@ void CHud::DrawMission(uint32_t t)
         return;
     SetSkin(m_pMissionPic, m_nMission);
     DrawScreenPicture(m_pMissionPic, 320.0f, 240.0f);
-    if (After(s_nMissionTime, t, 48) && (StepLooping(m_pMissionPic) != 0 || m_pMissionPic == nullptr))
+    if (After(s_Times.mission, t, 48) && (StepLooping(m_pMissionPic) != 0 || m_pMissionPic == nullptr))
         m_nMission = -1;
 }
 
@@ -647,7 +653,7 @@ void CHud::DrawExclamation(uint32_t t)
         return;
     SetSkin(m_pExclamationPic, m_nExclamation);
     DrawScreenPicture(m_pExclamationPic, 320.0f, 240.0f);
-    if (After(s_nExclamationTime, t, 32) && (StepLooping(m_pExclamationPic) != 0 || m_pExclamationPic == nullptr))
+    if (After(s_Times.exclamation, t, 32) && (StepLooping(m_pExclamationPic) != 0 || m_pExclamationPic == nullptr))
         m_nExclamation = -1;
 }
 
@@ -656,7 +662,7 @@ void CHud::DrawBonus(uint32_t t)
     if (m_nBonusSeconds == 0)
         return;
     DrawPlayText(g_pFontText, kBonusLook, 400, 340, "+%d", m_nBonusSeconds);
-    if (AtLeast(s_nBonusTime, t, 1000)) {
+    if (AtLeast(s_Times.bonus, t, 1000)) {
         m_nBonusShown++;
         if (m_nBonusShown > 3) {
             m_nBonusSeconds = 0;
@@ -748,28 +754,28 @@ int CHud::DrawContinue(uint32_t t)
     }
     switch (m_nContinuePhase) {
     case HUD_CONTINUE_IN:
-        if (After(s_nContinueFrameTime, t, 20)) {
+        if (After(s_Times.continueFrame, t, 20)) {
             SetFrame(m_pContinuePic, FrameOf(m_pContinuePic) + 1);
             if (FrameOf(m_pContinuePic) > 10) m_nContinuePhase = HUD_CONTINUE_COUNT;
         }
         return 0;
     case HUD_CONTINUE_COUNT:
-        if (After(s_nContinueFrameTime, t, 20)) {
+        if (After(s_Times.continueFrame, t, 20)) {
             SetFrame(m_pContinuePic, FrameOf(m_pContinuePic) + 1);
             if (FrameOf(m_pContinuePic) > 29) SetFrame(m_pContinuePic, 10);
         }
-        if (AtLeast(s_nContinueSecondTime, t, 1000) || (g_bKeyExc & (SARRIK_KEY_LSELECT | SARRIK_KEY_RSELECT))) {
+        if (AtLeast(s_Times.continueSecond, t, 1000) || (g_bKeyExc & (SARRIK_KEY_LSELECT | SARRIK_KEY_RSELECT))) {
             PlaySound(kSoundContinueTick);
             m_nContinueCount--;
             if (m_nContinueCount < 0) m_nContinuePhase = HUD_CONTINUE_OUT;
         }
         if (GetCoinSeen() != 0) {
             m_nContinueCount = HUD_CONTINUE_SECONDS;
-            s_nContinueSecondTime = t;
+            s_Times.continueSecond = t;
         }
         return 0;
     case HUD_CONTINUE_OUT:
-        if (After(s_nContinueFrameTime, t, 20)) {
+        if (After(s_Times.continueFrame, t, 20)) {
             SetFrame(m_pContinuePic, FrameOf(m_pContinuePic) + 1);
             if (FrameOf(m_pContinuePic) > Length(m_pContinuePic)) return 1;
         }
@@ -783,7 +789,7 @@ int CHud::DrawGameOver(uint32_t t)
 {
     DrawScreenPicture(m_pGameOverPic, 320.0f, 240.0f);
     const uint32_t length = Length(m_pGameOverPic);
-    if (FrameOf(m_pGameOverPic) <= length && AtLeast(s_nGameOverTime, t, 33)) {
+    if (FrameOf(m_pGameOverPic) <= length && AtLeast(s_Times.gameOver, t, 33)) {
         if (FrameOf(m_pGameOverPic) == 0) PlaySound(kSoundGameOver);
         SetFrame(m_pGameOverPic, FrameOf(m_pGameOverPic) + 1);
     }
@@ -796,7 +802,7 @@ int CHud::DrawHowToPanel(uint32_t brake, uint32_t t)
     DrawScreenPicture(panel, 500.0f, 190.0f);
     if (panel == nullptr)
         return 1;
-    if (AtLeast(s_nPanelTime, t, 33)) {
+    if (AtLeast(s_Times.panel, t, 33)) {
         panel->m_uiCurFrame++;
         if (panel->m_uiCurFrame > Length(panel)) {
             panel->m_uiCurFrame = 0;

@@ -251,6 +251,31 @@ static bool RiderJumps()
     return g_pModelControl != nullptr && g_pModelControl->GetFlagJump() != 0;
 }
 
+// The walk home (a sender or receiver back home faces the rider) and the
+// step aside, the same for senders and receivers.
+static void WalkHomeOrDodge(Pedestrian_t& p)
+{
+    if (p.state == PERSON_HOME && static_cast<int>(FlatDistance(p.position, p.home)) == 0)
+        p.state = PERSON_FACE;
+    else
+        WalkAndGround(p);
+}
+
+// An idle, facing or running sender or receiver: steps aside from a rider
+// moving close; else answers true when it is ready for its hand-over; else
+// faces the rider.
+static bool IdleReady(Pedestrian_t& p, bool ready)
+{
+    if (p.distance < kDodgeRange && Moved() != 0.0f) {
+        Dodge(p);
+        return false;
+    }
+    if (ready) return true;
+    p.state = PERSON_FACE;
+    Face(p, g_vPlayerPos);
+    return false;
+}
+
 // 1 while a slot plays (0 without sound).
 static uint32_t IsPlaying(uint32_t slot)
 {
@@ -640,24 +665,13 @@ void CPeople::UpdateSender(Pedestrian_t& p, const PeopleAnimRange_t* ranges, uin
         }
         break;
     case PERSON_HOME:
-        if (static_cast<int>(FlatDistance(p.position, p.home)) == 0)
-            p.state = PERSON_FACE;
-        else
-            WalkAndGround(p);
-        break;
     case PERSON_DODGE:
-        WalkAndGround(p);
+        WalkHomeOrDodge(p);
         break;
     default:   // idle, facing, running
-        if (p.distance < kDodgeRange && Moved() != 0.0f)
-            Dodge(p);
-        else if (p.homeDistance < kHomeRange && m_uiAwaitedType == PEOPLE_NO_TYPE && !RiderJumps() &&
-                 Moved() < kStoppedBelow && GetRiderState() == static_cast<int32_t>(kRiderFree))
-            StartSenderHandOver(p);
-        else {
-            p.state = PERSON_FACE;
-            Face(p, g_vPlayerPos);
-        }
+        const bool ready = p.homeDistance < kHomeRange && m_uiAwaitedType == PEOPLE_NO_TYPE && !RiderJumps() &&
+                           Moved() < kStoppedBelow && GetRiderState() == static_cast<int32_t>(kRiderFree);
+        if (IdleReady(p, ready)) StartSenderHandOver(p);
         break;
     }
 
@@ -766,24 +780,12 @@ void CPeople::UpdateReceiver(Pedestrian_t& p, const PeopleAnimRange_t* ranges, u
         }
         break;
     case PERSON_HOME:
-        if (static_cast<int>(FlatDistance(p.position, p.home)) == 0)
-            p.state = PERSON_FACE;
-        else
-            WalkAndGround(p);
-        break;
     case PERSON_DODGE:
-        WalkAndGround(p);
+        WalkHomeOrDodge(p);
         break;
     default:   // idle, facing, running
-        if (p.distance < kDodgeRange && Moved() != 0.0f)
-            Dodge(p);
-        else if (!RiderJumps() && CPlayScene::DistanceToPlayer(p.home) < kHomeRange &&
-                 Moved() < kStoppedBelow)
-            StartReceiverHandOver(p);
-        else {
-            p.state = PERSON_FACE;
-            Face(p, g_vPlayerPos);
-        }
+        const bool ready = !RiderJumps() && CPlayScene::DistanceToPlayer(p.home) < kHomeRange && Moved() < kStoppedBelow;
+        if (IdleReady(p, ready)) StartReceiverHandOver(p);
         break;
     }
 

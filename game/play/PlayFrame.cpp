@@ -54,8 +54,15 @@ static const unsigned kBonusCountSound = SND_BONUS_COUNT;
 
 // ---- module state ----------------------------------------------------------
 
-static uint32_t s_nTimerTick = 0;         // last second tick of the timers
-static uint32_t s_nSpeedBonusTick = 0;    // last second tick of the speed bonus
+// The last second ticks of the clocks, kept between runs: no reset clears
+// them, so a run's first tick comes a second after the last tick of
+// whichever run came before.
+struct PlayTicks_t {
+    uint32_t timer = 0;        // last second tick of the timers
+    uint32_t speedBonus = 0;   // last second tick of the speed bonus
+};
+
+static PlayTicks_t s_Ticks;
 
 // ---- helpers -----------------------------------------------------------------
 
@@ -232,16 +239,16 @@ void CPlayScene::UpdateWorld(uint32_t t, bool cars)
 int CPlayScene::UpdateTimers(uint32_t t)
 {
     if (m_nPendingTimeBonus != 0) {
-        if (t - s_nTimerTick > kBonusTickMs) {
-            s_nTimerTick = t;
+        if (t - s_Ticks.timer > kBonusTickMs) {
+            s_Ticks.timer = t;
             m_nTimeLeft++;
             m_nDeliverySeconds++;
             m_nPendingTimeBonus--;
         }
         return 0;
     }
-    if (t - s_nTimerTick >= kSecondMs) {
-        s_nTimerTick = t;
+    if (t - s_Ticks.timer >= kSecondMs) {
+        s_Ticks.timer = t;
         if (m_bDeliveryCountdown) {
             m_nDeliverySeconds--;
             if (m_nDeliverySeconds < 0) {
@@ -322,8 +329,8 @@ void CPlayScene::StartSpeedBonus(float value)
 void CPlayScene::UpdateSpeedBonus(uint32_t t)
 {
     if (!m_bSpeedBonus) return;
-    if (t - s_nSpeedBonusTick > kSecondMs) {
-        s_nSpeedBonusTick = t;
+    if (t - s_Ticks.speedBonus > kSecondMs) {
+        s_Ticks.speedBonus = t;
         m_nSpeedBonusSeconds++;
         if (m_nSpeedBonusSeconds > kSpeedBonusSeconds) {
             m_bSpeedBonus = 0;

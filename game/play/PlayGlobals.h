@@ -9,6 +9,7 @@
 #ifndef PLAY_GLOBALS_H
 #define PLAY_GLOBALS_H
 
+#include "FlowCalls.h"   // the calls to the game flow: coins, continues, lamp, choices
 #include "QXVector.h"
 
 #include <cstdint>
@@ -38,8 +39,10 @@ extern CPlayer* g_pPlayer;
 extern CRanking* g_pRanking;
 extern CHud* g_pHud;
 
-// The play scene and the rider's effects: made by the game flow when it
-// loads its scenes and deleted when it unloads them.
+// The play scene and the rider's effects: made and deleted through
+// MakePlayScene, FreePlayScene, MakePlayerEffect and FreePlayerEffect
+// (PlayScene.h), which the game flow calls when it loads and unloads its
+// scenes.
 extern CPlayScene* g_pPlayScene;
 extern CPlayerEffect* g_pPlayerEffect;
 
@@ -63,28 +66,6 @@ extern float g_fCameraFollow;        // share of the way the offset moves to the
 
 // ORs bits into a flag word; answers the bits.
 uint32_t SetFlagBits(uint32_t* flags, uint32_t bits);
-
-// ---- the game flow, as the play scene reaches it -----------------------------------
-// The few calls the play scene makes to the game flow; they go through the
-// table the game flow registers (FlowCalls.h), and each answers as if
-// nothing happened while there is none.
-
-// The game flow's coin-seen flag: 1 when a coin or SERVICE came in this frame.
-uint32_t GetCoinSeen();
-// Pays a continue; 1 when it was paid.
-int FlowPayContinue(uint32_t now);
-// Blinks the SELECT lamp (on 1) or puts it out (on 0).
-void FlowBlinkSelectLamp(uint32_t now, int on);
-
-// The select screen's three choices: character 0..3, skin 0 or 1, starting
-// foot (0 left, 1 right); 0 while there is no select screen or game flow.
-int GetSelectedCharacter();
-int GetSelectedSkin();
-int GetSelectedFoot();
-// Writes the starting-foot choice (the rider changed foot).
-void SetSelectedFoot(int foot);
-// Writes all three choices (the demonstration starts).
-void SetSelectedChoices(int character, int skin, int foot);
 
 // The head-up display's gift picture phase (0 off, 1..6).
 void SetHudGiftPhase(uint32_t phase);

@@ -16,6 +16,7 @@
 #include "InputHistory.h"
 #include "People.h"
 #include "Player.h"
+#include "PlayerEffect.h"
 #include "Props.h"
 #include "Ranking.h"
 #include "Services.h"        // g_pFade, g_pModelControl, g_pObjControl, g_pFrameTimer, g_pSound
@@ -159,6 +160,30 @@ void CPlayScene::Destroy()
     g_pWorld = nullptr;
     delete g_pDeliveryQueue;
     g_pDeliveryQueue = nullptr;
+}
+
+void MakePlayScene()
+{
+    FreePlayScene();
+    g_pPlayScene = new CPlayScene;
+}
+
+void FreePlayScene()
+{
+    delete g_pPlayScene;
+    g_pPlayScene = nullptr;
+}
+
+void MakePlayerEffect()
+{
+    FreePlayerEffect();
+    g_pPlayerEffect = new CPlayerEffect;
+}
+
+void FreePlayerEffect()
+{
+    delete g_pPlayerEffect;
+    g_pPlayerEffect = nullptr;
 }
 
 // ---- per game ------------------------------------------------------------------

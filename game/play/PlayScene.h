@@ -231,4 +231,15 @@ private:
     CPlayScene& operator=(const CPlayScene&);
 };
 
+// ---- making and deleting -------------------------------------------------------
+// The game flow makes the play scene (with every play object) and the
+// rider's effects when it loads its scenes and deletes them when it unloads
+// them, through these four calls; tests make them the same way. A make
+// deletes the object made before, so the pointer always holds one object
+// or none; a free clears the pointer.
+void MakePlayScene();
+void FreePlayScene();
+void MakePlayerEffect();
+void FreePlayerEffect();
+
 #endif

@@ -195,10 +195,15 @@ static const CollisionSound_t kCollisionSounds[] = {
     {0x200000, SND_ITEM_FIRST + 0, 0},
 };
 
-// Time of the bird's last counted second; never reset.
-static uint32_t s_uiBirdTime = 0;
-// Time of the item text's last frame; never reset.
-static uint32_t s_uiItemTextTime = 0;
+// The last steps (ms) of the timed elements, kept between runs: no reset
+// clears them, so a run's first step comes when the period has passed
+// since the last one, in whichever run that was.
+struct PropTimes_t {
+    uint32_t bird = 0;       // the bird's last counted second
+    uint32_t itemText = 0;   // the item text's last frame
+};
+
+static PropTimes_t s_Times;
 
 // ---- helpers -----------------------------------------------------------------------
 
@@ -656,8 +661,8 @@ void CProps::FlyAway(Prop_t& prop, uint32_t t, uint32_t period)
 void CProps::BirdStep(uint32_t t)
 {
     if (g_pSound == nullptr) return;
-    if (g_pSound->isPlaySound(kBirdSound) || t - s_uiBirdTime <= 1000) return;
-    s_uiBirdTime = t;
+    if (g_pSound->isPlaySound(kBirdSound) || t - s_Times.bird <= 1000) return;
+    s_Times.bird = t;
     m_uiBirdCounter++;
     if (m_uiBirdCounter > m_uiBirdWait) {
         m_uiBirdCounter = 0;
@@ -748,8 +753,8 @@ void CProps::DrawNear(uint32_t t)
     }
 
     if (m_bItemText && m_pItemText != nullptr) {
-        if (t - s_uiItemTextTime > kFramePeriod) {
-            s_uiItemTextTime = t;
+        if (t - s_Times.itemText > kFramePeriod) {
+            s_Times.itemText = t;
             m_pItemText->m_uiCurFrame++;
             if (m_pItemText->m_uiCurFrame > ModelLength(m_pItemText)) {
                 m_bItemText = 0;

@@ -13,6 +13,8 @@
 #include "RoadNetwork.h"
 #include "RoadPoints.h"
 
+#include <cstddef>
+
 // ---- road numbers of the routes and signal groups ------------------------------
 
 namespace {
@@ -454,45 +456,29 @@ TrafficSignalGroup_t g_aSignalGroups[TRAFFIC_SIGNAL_GROUP_COUNT] = {
 
 // ---- look-ups ------------------------------------------------------------------
 
-// The segment of a road number; null outside 0..99.
-TrafficSegment_t* GetTrafficSegment(int road)
+// Entry i of a table; null outside it.
+template <class T, size_t N>
+static T* TableEntry(T (&table)[N], int i)
 {
-    if (road < 0 || road >= TRAFFIC_ROAD_COUNT)
+    if (i < 0 || i >= static_cast<int>(N))
         return nullptr;
-    return &g_aTrafficSegments[road];
+    return &table[i];
 }
+
+// The segment of a road number; null outside 0..99.
+TrafficSegment_t* GetTrafficSegment(int road) { return TableEntry(g_aTrafficSegments, road); }
 
 // The junction of a road number; null outside 0..99.
-TrafficJunction_t* GetTrafficJunction(int road)
-{
-    if (road < 0 || road >= TRAFFIC_ROAD_COUNT)
-        return nullptr;
-    return &g_aTrafficJunctions[road];
-}
+TrafficJunction_t* GetTrafficJunction(int road) { return TableEntry(g_aTrafficJunctions, road); }
 
 // The lane of a road number; null outside 0..99.
-TrafficLane_t* GetTrafficLane(int road)
-{
-    if (road < 0 || road >= TRAFFIC_ROAD_COUNT)
-        return nullptr;
-    return &g_aTrafficLanes[road];
-}
+TrafficLane_t* GetTrafficLane(int road) { return TableEntry(g_aTrafficLanes, road); }
 
 // A route by number; null outside 0..40.
-TrafficRoute_t* GetTrafficRoute(int route)
-{
-    if (route < 0 || route >= TRAFFIC_ROUTE_COUNT)
-        return nullptr;
-    return &g_aTrafficRoutes[route];
-}
+TrafficRoute_t* GetTrafficRoute(int route) { return TableEntry(g_aTrafficRoutes, route); }
 
 // A signal group by number; null outside 0..14.
-TrafficSignalGroup_t* GetSignalGroup(int group)
-{
-    if (group < 0 || group >= TRAFFIC_SIGNAL_GROUP_COUNT)
-        return nullptr;
-    return &g_aSignalGroups[group];
-}
+TrafficSignalGroup_t* GetSignalGroup(int group) { return TableEntry(g_aSignalGroups, group); }
 
 // The road number of a segment of the table; -1 for null or any other object.
 // Addresses are compared one by one, so a pointer from elsewhere is never

@@ -17,7 +17,10 @@
 //
 // Written by qx_road_points from the roads' paths over the demonstration
 // cities' street layouts (tools/demo/RoadLayout.cpp); do not edit by hand.
+// The formatter leaves the points one a line, as written.
 #include "RoadPoints.h"
+
+// clang-format off
 
 // ---- road polylines ------------------------------------------------------------
 

@@ -49,10 +49,17 @@ static const uint8_t kPushHigher[7] = {22, 20, 18, 16, 14, 12, 10};   // wheel l
 static const uint8_t kShakeLower[7] = {7, 9, 11, 13, 15, 17, 19};
 static const uint8_t kShakeHigher[7] = {6, 8, 10, 12, 14, 16, 18};
 
-// ---- globals -----------------------------------------------------------------------
+// ---- state kept between runs ------------------------------------------------------
 
-static uint32_t s_nPatternTime = 0;   // last pattern change (ms); never reset
-static uint32_t s_nShakeToggle = 0;   // direction of the next shake; never reset
+// The wheel's pattern memory, kept between runs: no reset clears it, so a
+// run's first pattern change comes when the period has passed since the
+// last one, and the shakes go on alternating where the last run stopped.
+struct WheelMemory_t {
+    uint32_t patternTime = 0;   // last pattern change (ms)
+    uint32_t shakeToggle = 0;   // direction of the next shake
+};
+
+static WheelMemory_t s_Wheel;
 
 // ---- helpers -----------------------------------------------------------------------
 
@@ -91,7 +98,7 @@ static void PushPattern(uint32_t& mode, uint32_t& step, uint32_t first, uint8_t 
             g_pIO->setSteeringBar(firstCode);
         } else {
             step = second;
-            s_nPatternTime = t;
+            s_Wheel.patternTime = t;
         }
     } else if (step == second) {
         if (elapsed < secondMs)
@@ -117,15 +124,15 @@ void CPlayScene::UpdateWheelFeedback(uint32_t t)
         if (recoil == 1) {
             m_nSteerBarMode = STEERBAR_HEAD_ON;
             m_nSteerBarStep = 2;
-            s_nPatternTime = t;
+            s_Wheel.patternTime = t;
         } else if (recoil == 2) {
             m_nSteerBarMode = STEERBAR_GLANCE2;
             m_nSteerBarStep = 3;
-            s_nPatternTime = t;
+            s_Wheel.patternTime = t;
         } else if (recoil == 3) {
             m_nSteerBarMode = STEERBAR_GLANCE3;
             m_nSteerBarStep = 2;
-            s_nPatternTime = t;
+            s_Wheel.patternTime = t;
         }
     }
 
@@ -153,7 +160,7 @@ void CPlayScene::UpdateWheelFeedback(uint32_t t)
     g_pIO->setVibration(level, (int)g_pConfig->GetSettings()->vibration);
 
     // 5. The motor.
-    const uint32_t elapsed = t - s_nPatternTime;
+    const uint32_t elapsed = t - s_Wheel.patternTime;
     switch (m_nSteerBarMode) {
     case STEERBAR_CENTRE:
         if (m_fLastDistance == 0.0f)
@@ -172,8 +179,8 @@ void CPlayScene::UpdateWheelFeedback(uint32_t t)
         break;
     case STEERBAR_SHAKE: {
         const int r = SpeedShare(top, 6);
-        g_pIO->setSteeringBar(s_nShakeToggle == 1 ? kShakeLower[r] : kShakeHigher[r]);
-        s_nShakeToggle ^= 1u;
+        g_pIO->setSteeringBar(s_Wheel.shakeToggle == 1 ? kShakeLower[r] : kShakeHigher[r]);
+        s_Wheel.shakeToggle ^= 1u;
         m_nSteerBarMode = STEERBAR_CENTRE;
         break;
     }

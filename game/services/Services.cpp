@@ -60,24 +60,30 @@ static const char s_szTextChars[] =
     "abcdefghijklmnopqrstuvwxyz'!?\"ABCDEFGHIJKLMNOPQRSTUVWXYZ$+~/0123456789.,#%()=";
 static const char s_szDigits[] = "0123456789";
 
-// ---- state -----------------------------------------------------------------
+// ---- making and deleting, one pair a service ---------------------------------
 
-// The engine's start-up has no object of its own to tell whether it ran.
-static bool s_bGLUp = false;       // GL defaults set
-static bool s_bMathsUp = false;    // maths tables filled
-
-// ---- making ------------------------------------------------------------------
-
-// The engine's GL defaults and extension entry points, the maths tables,
-// then lighting off, as far as set asks for them.
-static void MakeEngine(uint32_t set)
+template <class T>
+static void Delete(T*& p)
 {
-    if (set & SERVICE_GL) qx_Game_init();
-    if (set & SERVICE_MATHS) init_math();
-    if (set & SERVICE_GL) qx_LightingDisable();
-    if (set & SERVICE_GL) s_bGLUp = true;
-    if (set & SERVICE_MATHS) s_bMathsUp = true;
+    delete p;
+    p = nullptr;
 }
+
+// The engine's GL defaults and extension entry points, lighting off.
+static void MakeGL()
+{
+    qx_Game_init();
+    qx_LightingDisable();
+}
+static void FreeGL() { qx_Game_close(); }
+
+// The tables stay filled when freed; a later start-up fills them again.
+static void MakeMaths() { init_math(); }
+static void FreeMaths() {}
+
+static void MakeTextures() { g_pTextureData = new CQXTextureData; }
+// Deletes every texture registered in it.
+static void FreeTextures() { Delete(g_pTextureData); }
 
 static void MakeGridFont()
 {
@@ -86,6 +92,7 @@ static void MakeGridFont()
     g_pFont->fontSize(16, 16);
     g_pFont->fontSetGap(16);
 }
+static void FreeGridFont() { Delete(g_pFont); }
 
 static void MakeTextFonts()
 {
@@ -105,8 +112,25 @@ static void MakeTextFonts()
     g_pFontDigit->Init(11, CQXVertex2<short>(128, 64), CQXVertex2<short>(128, 64), CQXVertex2<short>(8, 2),
                        s_szDigits);
 }
+static void FreeTextFonts()
+{
+    Delete(g_pFontDigit);
+    Delete(g_pFontText);
+    Delete(g_pFontNum);
+}
 
-// The four engine controls every scene and play object shares.
+static void MakeFade() { g_pFade = new CQXEffFade; }
+static void FreeFade() { Delete(g_pFade); }
+
+static void MakeDraw25D() { g_pDraw25D = new CQXEffDraw25D; }
+static void FreeDraw25D() { Delete(g_pDraw25D); }
+
+// Its constructor loads "x.cfg" and its destruction saves it.
+static void MakeSettings() { g_pConfig = new CGameConfig; }
+static void FreeSettings() { Delete(g_pConfig); }
+
+// The four engine controls every scene and play object shares, deleted in
+// the order they are made.
 static void MakeControls()
 {
     g_pModelControl = new CQXModelControl;
@@ -114,8 +138,16 @@ static void MakeControls()
     g_pObjControl = new CQXObjControl;
     g_pOptControl = new CQXOptControl;
 }
+static void FreeControls()
+{
+    Delete(g_pModelControl);
+    Delete(g_pDraw3D);
+    Delete(g_pObjControl);
+    Delete(g_pOptControl);
+}
 
-// The device objects; their constructors open nothing.
+// The device objects; their constructors open nothing. Each is closed
+// before it goes (the mixer puts back the volumes it found).
 static void MakeDevices()
 {
     g_pMixer = new Mirolt;
@@ -123,44 +155,66 @@ static void MakeDevices()
     g_pMusic = new Dashen;
     g_pIO = new Sarrik;
 }
+static void FreeDevices()
+{
+    g_pMixer->closeMix();
+    g_pSound->closeManager();
+    g_pMusic->closeInterfaces();
+    g_pIO->closeInterface();
+    Delete(g_pMixer);
+    Delete(g_pSound);
+    Delete(g_pMusic);
+    Delete(g_pIO);
+}
 
 static void MakeClock()
 {
     g_pFrameTimer = new FrameClock_t;
     FrameClock_Start(*g_pFrameTimer);
 }
+static void FreeClock() { Delete(g_pFrameTimer); }
 
-uint32_t ServicesMade()
-{
-    uint32_t made = 0;
-    if (s_bGLUp) made |= SERVICE_GL;
-    if (s_bMathsUp) made |= SERVICE_MATHS;
-    if (g_pTextureData) made |= SERVICE_TEXTURES;
-    if (g_pFont) made |= SERVICE_GRID_FONT;
-    if (g_pFontText) made |= SERVICE_TEXT_FONTS;
-    if (g_pFade) made |= SERVICE_FADE;
-    if (g_pDraw25D) made |= SERVICE_DRAW25D;
-    if (g_pConfig) made |= SERVICE_SETTINGS;
-    if (g_pModelControl) made |= SERVICE_CONTROLS;
-    if (g_pSound) made |= SERVICE_DEVICES;
-    if (g_pFrameTimer) made |= SERVICE_CLOCK;
-    return made;
-}
+// ---- the table ---------------------------------------------------------------
+
+// One row a service, in the order of the bits: made in this order, deleted
+// in the reverse.
+struct Service_t {
+    uint32_t bit;
+    void (*make)();
+    void (*free)();
+};
+
+static const Service_t s_Services[] = {
+    {SERVICE_GL, MakeGL, FreeGL},
+    {SERVICE_MATHS, MakeMaths, FreeMaths},
+    {SERVICE_TEXTURES, MakeTextures, FreeTextures},
+    {SERVICE_GRID_FONT, MakeGridFont, FreeGridFont},
+    {SERVICE_TEXT_FONTS, MakeTextFonts, FreeTextFonts},
+    {SERVICE_FADE, MakeFade, FreeFade},
+    {SERVICE_DRAW25D, MakeDraw25D, FreeDraw25D},
+    {SERVICE_SETTINGS, MakeSettings, FreeSettings},
+    {SERVICE_CONTROLS, MakeControls, FreeControls},
+    {SERVICE_DEVICES, MakeDevices, FreeDevices},
+    {SERVICE_CLOCK, MakeClock, FreeClock},
+};
+
+static const size_t kServiceCount = sizeof(s_Services) / sizeof(s_Services[0]);
+
+// The services made now (ServiceSet_e bits).
+static uint32_t s_nMade = 0;
+
+// ---- functions -------------------------------------------------------------------
+
+uint32_t ServicesMade() { return s_nMade; }
 
 void ServicesMake(uint32_t set)
 {
-    const uint32_t todo = set & ~ServicesMade();
-    MakeEngine(todo);
-    if (todo & SERVICE_TEXTURES) g_pTextureData = new CQXTextureData;
-    if (todo & SERVICE_GRID_FONT) MakeGridFont();
-    if (todo & SERVICE_TEXT_FONTS) MakeTextFonts();
-    if (todo & SERVICE_FADE) g_pFade = new CQXEffFade;
-    if (todo & SERVICE_DRAW25D) g_pDraw25D = new CQXEffDraw25D;
-    // Its constructor loads "x.cfg".
-    if (todo & SERVICE_SETTINGS) g_pConfig = new CGameConfig;
-    if (todo & SERVICE_CONTROLS) MakeControls();
-    if (todo & SERVICE_DEVICES) MakeDevices();
-    if (todo & SERVICE_CLOCK) MakeClock();
+    for (size_t i = 0; i < kServiceCount; i++) {
+        const Service_t& service = s_Services[i];
+        if (!(set & service.bit) || (s_nMade & service.bit)) continue;
+        service.make();
+        s_nMade |= service.bit;
+    }
 }
 
 void ServicesOpenDevices(void* window)
@@ -172,54 +226,12 @@ void ServicesOpenDevices(void* window)
     g_nIoOk = g_pIO->openInterface();
 }
 
-// ---- deleting ----------------------------------------------------------------
-
-template <class T>
-static void Delete(T*& p)
-{
-    delete p;
-    p = nullptr;
-}
-
 void ServicesFree(uint32_t set)
 {
-    const uint32_t todo = set & ServicesMade();
-    if (todo & SERVICE_CONTROLS) {
-        Delete(g_pModelControl);
-        Delete(g_pDraw3D);
-        Delete(g_pObjControl);
-        Delete(g_pOptControl);
+    for (size_t i = kServiceCount; i-- > 0;) {
+        const Service_t& service = s_Services[i];
+        if (!(set & service.bit) || !(s_nMade & service.bit)) continue;
+        service.free();
+        s_nMade &= ~service.bit;
     }
-    if (todo & SERVICE_SETTINGS) {
-        // Its destruction saves "x.cfg".
-        Delete(g_pConfig);
-    }
-    if (todo & SERVICE_DEVICES) {
-        // The mixer puts back the volumes it found.
-        g_pMixer->closeMix();
-        g_pSound->closeManager();
-        g_pMusic->closeInterfaces();
-        g_pIO->closeInterface();
-        Delete(g_pMixer);
-        Delete(g_pSound);
-        Delete(g_pMusic);
-        Delete(g_pIO);
-    }
-    if (todo & SERVICE_GRID_FONT) Delete(g_pFont);
-    if (todo & SERVICE_TEXT_FONTS) {
-        Delete(g_pFontDigit);
-        Delete(g_pFontText);
-        Delete(g_pFontNum);
-    }
-    if (todo & SERVICE_FADE) Delete(g_pFade);
-    if (todo & SERVICE_DRAW25D) Delete(g_pDraw25D);
-    // Deletes every texture registered in it.
-    if (todo & SERVICE_TEXTURES) Delete(g_pTextureData);
-    if (todo & SERVICE_GL) {
-        qx_Game_close();
-        s_bGLUp = false;
-    }
-    // The tables stay filled; a later start-up fills them again.
-    if (todo & SERVICE_MATHS) s_bMathsUp = false;
-    if (todo & SERVICE_CLOCK) Delete(g_pFrameTimer);
 }

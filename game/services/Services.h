@@ -10,12 +10,13 @@
 // The program makes them in stages, at the moments its start-up reaches
 // each one: the engine objects once the window's GL context is current,
 // then the settings, the controls with the game flow, the devices, and the
-// frame clock last. ServicesFree deletes whatever is made in the one
-// shutdown order: the controls, the settings (saving "x.cfg"), the devices
-// (each closed first), the engine objects (the texture cache last, which
-// deletes every texture registered in it) and the engine itself, then the
-// frame clock. Tests, benchmarks and tools make the objects they need with
-// the same two calls.
+// frame clock last. One table in Services.cpp holds a row a service (its
+// bit, how it is made and how it is deleted): ServicesMake makes a set in
+// the table's order and ServicesFree deletes one in the reverse order, so
+// the texture cache (which deletes every texture registered in it) and the
+// engine itself go after everything drawn with them. The shutdown frees
+// the program's sets in its own stages. Tests, benchmarks and tools make
+// the objects they need with the same two calls.
 #ifndef DORVANE_SERVICES_H
 #define DORVANE_SERVICES_H
 
@@ -41,7 +42,7 @@ class Sarrik;
 // ---- the objects -------------------------------------------------------------
 
 // Which objects to make or delete, a bit each. The bits are in the order
-// the objects are made.
+// the objects are made (the table's order).
 enum ServiceSet_e {
     SERVICE_GL = 0x001,           // the engine's GL defaults and extension entry points, lighting off
     SERVICE_MATHS = 0x002,        // the engine's maths tables
@@ -96,8 +97,8 @@ void ServicesMake(uint32_t set);
 // system check, and a failure stops nothing.
 void ServicesOpenDevices(void* window);
 
-// Deletes the objects of set that are made, in the shutdown order, each
-// pointer cleared.
+// Deletes the objects of set that are made, in the reverse of the order
+// they are made in, each pointer cleared.
 void ServicesFree(uint32_t set = SERVICES_ALL);
 
 // The objects made now (ServiceSet_e bits).

@@ -152,6 +152,22 @@ static const PlayFlowCalls_t s_FlowCalls = {FlowCoinSeen, FlowPayContinueCall, F
 
 // ---- construction and scenes -------------------------------------------------
 
+// Deletes the object p holds and clears p.
+template <class T>
+static void Free(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+
+// A new object into p, the one made before deleted first.
+template <class T>
+static void Remake(T*& p)
+{
+    Free(p);
+    p = new T;
+}
+
 CGameFlow::CGameFlow()
     : m_bCoinSeen(0), m_nAttractState(0), m_nGameState(0), m_nMode(0), m_nStartLampPhase(0),
       m_nSelectLampPhase(0), m_nLoopCount(0), m_nDemoToggle(0), m_nAttractCycle(0)
@@ -167,32 +183,34 @@ CGameFlow::~CGameFlow()
     UnloadScenes();
 }
 
-int CGameFlow::LoadScenes()
+int CGameFlow::LoadScenes(uint32_t set)
 {
-    g_pPlayerEffect = new CPlayerEffect;
-    g_pTitle = new CTitleScene;
-    g_pVisual = new CVisualScene;
-    g_pSelect = new CSelectScene;
-    g_pPlayScene = new CPlayScene;
-    g_pResult = new CResultScene;
+    if (set & SCENE_PLAYER_EFFECT) MakePlayerEffect();
+    if (set & SCENE_TITLE) Remake(g_pTitle);
+    if (set & SCENE_VISUAL) Remake(g_pVisual);
+    if (set & SCENE_SELECT) Remake(g_pSelect);
+    if (set & SCENE_PLAY) MakePlayScene();
+    if (set & SCENE_RESULT) Remake(g_pResult);
     return 1;
 }
 
-void CGameFlow::UnloadScenes()
+void CGameFlow::UnloadScenes(uint32_t set)
 {
-    delete g_pTitle;
-    g_pTitle = nullptr;
-    delete g_pVisual;
-    g_pVisual = nullptr;
-    delete g_pSelect;
-    g_pSelect = nullptr;
-    delete g_pPlayScene;
-    g_pPlayScene = nullptr;
-    delete g_pResult;
-    g_pResult = nullptr;
-    delete g_pPlayerEffect;
-    g_pPlayerEffect = nullptr;
+    if (set & SCENE_TITLE) Free(g_pTitle);
+    if (set & SCENE_VISUAL) Free(g_pVisual);
+    if (set & SCENE_SELECT) Free(g_pSelect);
+    if (set & SCENE_PLAY) FreePlayScene();
+    if (set & SCENE_RESULT) Free(g_pResult);
+    if (set & SCENE_PLAYER_EFFECT) FreePlayerEffect();
 }
+
+void MakeGameFlow()
+{
+    FreeGameFlow();
+    g_pGameFlow = new CGameFlow;
+}
+
+void FreeGameFlow() { Free(g_pGameFlow); }
 
 void CGameFlow::ResetAll()
 {

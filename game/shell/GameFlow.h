@@ -47,6 +47,17 @@ enum GameState_e {
     GAME_ENDING = 7       // the ending
 };
 
+// The scenes the game flow loads, a bit each, in the order they are made.
+enum SceneSet_e {
+    SCENE_PLAYER_EFFECT = 0x01,   // g_pPlayerEffect
+    SCENE_TITLE = 0x02,           // g_pTitle
+    SCENE_VISUAL = 0x04,          // g_pVisual
+    SCENE_SELECT = 0x08,          // g_pSelect
+    SCENE_PLAY = 0x10,            // g_pPlayScene, with every play object
+    SCENE_RESULT = 0x20,          // g_pResult
+    SCENES_ALL = 0x3F
+};
+
 // Modes of the game flow (m_nMode).
 enum GameFlowMode_e {
     FLOW_ATTRACT = 0,
@@ -71,11 +82,12 @@ public:
     ~CGameFlow();
 
     // Makes the player effects, title, visual, select, play-scene and result
-    // objects, each loading its assets; answers 1.
-    int LoadScenes();
-    // Deletes title, visual, select, play scene, result and player effects,
-    // clearing each pointer.
-    void UnloadScenes();
+    // objects of set (SceneSet_e bits; the program loads them all), each
+    // loading its assets and replacing one made before; answers 1.
+    int LoadScenes(uint32_t set = SCENES_ALL);
+    // Deletes title, visual, select, play scene, result and player effects
+    // of set, clearing each pointer.
+    void UnloadScenes(uint32_t set = SCENES_ALL);
 
     // The boot reset frame: every scene reset for a new game; states, mode,
     // the freeze flag, coin count, credits and the attract counters cleared
@@ -148,6 +160,12 @@ private:
 // ---- globals -------------------------------------------------------------
 
 extern CGameFlow* g_pGameFlow;             // the game's one game flow
+
+// Makes the game flow into g_pGameFlow (deleting one made before) as the
+// program's start-up does, and deletes it (with its scenes and the engine
+// controls) as the shutdown does.
+void MakeGameFlow();
+void FreeGameFlow();
 
 // The shared engine controls (g_pModelControl, g_pDraw3D, g_pObjControl,
 // g_pOptControl, Services.h) are made through the services when the game

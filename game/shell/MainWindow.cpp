@@ -125,7 +125,7 @@ int StartGame()
     // Its constructor loads "x.cfg".
     ServicesMake(SERVICE_SETTINGS);
     // The game flow makes the engine controls every scene shares.
-    g_pGameFlow = new CGameFlow;
+    MakeGameFlow();
     // The test mode takes its values from the settings; the power-on
     // steering calibration starts afresh.
     g_pTestMode = new CTestMode;
@@ -180,16 +180,18 @@ static void Shutdown()
     delete g_pTestMode;
     g_pTestMode = nullptr;
     // Deletes the shared engine controls and every scene.
-    delete g_pGameFlow;
-    g_pGameFlow = nullptr;
+    FreeGameFlow();
     // The warning picture, when the program ends while it shows.
     BootEnd();
 
     // The settings store (saving "x.cfg" once more), the devices (closed,
-    // the mixer's volumes put back), the fonts, the fade, the 2.5D overlay
-    // and the texture cache (with every texture registered in it), the
-    // engine and the frame clock. A start-up after this one (in the same
-    // process) makes them anew.
+    // the mixer's volumes put back), the engine objects (the texture cache
+    // with every texture registered in it last) and the engine, then the
+    // frame clock. A start-up after this one (in the same process) makes
+    // them anew.
+    ServicesFree(SERVICE_SETTINGS);
+    ServicesFree(SERVICE_DEVICES);
+    ServicesFree(SERVICES_ENGINE);
     ServicesFree(SERVICES_ALL);
     ReleaseGLContext();
     qxp_RestoreDisplayMode();

@@ -60,8 +60,15 @@ static const uint32_t kStage2JumpTo = 101;    // ... to this one
 
 // ---- process-wide step times ---------------------------------------------------
 
-static uint32_t s_nResult1Time = 0;
-static uint32_t s_nResult2Time = 0;
+// The last step (ms) of each timed picture, kept between runs: no reset
+// clears them, so a screen's first step comes when its period has passed
+// since it last stepped, in whichever run that was.
+struct ResultTimes_t {
+    uint32_t result1 = 0;
+    uint32_t result2 = 0;
+};
+
+static ResultTimes_t s_Times;
 
 // ---- helpers ---------------------------------------------------------------
 
@@ -219,8 +226,8 @@ int CResultScene::UpdateResult1(uint32_t now)
     case RESULT_COUNT:
         if (start) {
             m_nResult1Phase = RESULT_HOLD;
-        } else if (now - s_nResult1Time > kMarkerStepMs) {
-            s_nResult1Time = now;
+        } else if (now - s_Times.result1 > kMarkerStepMs) {
+            s_Times.result1 = now;
             if (m_nShownCount >= m_nDeliveredCount) {
                 m_nResult1Phase = RESULT_HOLD;
             } else {
@@ -230,8 +237,8 @@ int CResultScene::UpdateResult1(uint32_t now)
         }
         break;
     case RESULT_HOLD:
-        if (now - s_nResult1Time > kHoldStepMs) {
-            s_nResult1Time = now;
+        if (now - s_Times.result1 > kHoldStepMs) {
+            s_Times.result1 = now;
             m_nHoldSeconds++;
         }
         if (m_nHoldSeconds > kHoldSeconds || start) {
@@ -288,8 +295,8 @@ int CResultScene::UpdateResult2(uint32_t now)
     case RESULT_COUNT: {
         if (!g_pSound->isPlaySound(kCountSound)) g_pSound->playSound(kCountSound, 1);
         bool finished = false;
-        if (now - s_nResult2Time > kCountStepMs) {
-            s_nResult2Time = now;
+        if (now - s_Times.result2 > kCountStepMs) {
+            s_Times.result2 = now;
             const int distance = CountUp(m_nDistance, m_nDistanceShown);
             const int deliveries = CountUp(m_nDeliveries, m_nDeliveriesShown);
             const int score = CountUp(m_nScore, m_nScoreShown);
@@ -307,14 +314,14 @@ int CResultScene::UpdateResult2(uint32_t now)
             m_nProductShown += m_nProduct;
             m_nProduct = 0;
             g_pSound->stopSound(kCountSound);
-            s_nResult2Time = now;
+            s_Times.result2 = now;
             m_nResult2Phase = RESULT_HOLD;
         }
         break;
     }
     case RESULT_HOLD:
         DrawResult2Numbers();
-        if (now - s_nResult2Time > kFinalHoldMs || start) {
+        if (now - s_Times.result2 > kFinalHoldMs || start) {
             g_pFade->QxFadeInit(1, kFadeStep, 1, 1);
             m_nResult2Phase = RESULT_FADE;
         }

@@ -85,8 +85,15 @@ static const uint32_t kBackArrowStart = 196;
 
 // ---- process-wide step times ---------------------------------------------------
 
-static uint32_t s_nPictureTime = 0;
-static uint32_t s_nCountDownTime = 0;
+// The last step (ms) of each timed picture, kept between runs: no reset
+// clears them, so a screen's first step comes when its period has passed
+// since it last stepped, in whichever run that was.
+struct SelectTimes_t {
+    uint32_t picture = 0;
+    uint32_t countDown = 0;
+};
+
+static SelectTimes_t s_Times;
 
 // ---- helpers ---------------------------------------------------------------
 
@@ -179,8 +186,8 @@ void CSelectScene::SetSelectedFoot(int foot)
 
 int CSelectScene::CountDown(uint32_t now)
 {
-    if (now - s_nCountDownTime < kCountDownStepMs) return 0;
-    s_nCountDownTime = now;
+    if (now - s_Times.countDown < kCountDownStepMs) return 0;
+    s_Times.countDown = now;
     m_nCountDown--;
     return m_nCountDown < 0 ? 1 : 0;
 }
@@ -213,8 +220,8 @@ int CSelectScene::Update(uint32_t now)
     }
     m_nBackFrame++;
 
-    if (now - s_nPictureTime >= kPictureStepMs) {
-        s_nPictureTime = now;
+    if (now - s_Times.picture >= kPictureStepMs) {
+        s_Times.picture = now;
         m_pTopArrow->m_uiCurFrame++;
         m_pBottomArrow->m_uiCurFrame++;
         m_nCharFrame++;

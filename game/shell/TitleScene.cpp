@@ -53,9 +53,16 @@ static const float kParadeDepth = 20.0f;
 
 // ---- process-wide step times ---------------------------------------------------
 
-static uint32_t s_nLogoTime = 0;
-static uint32_t s_nTitleTime = 0;
-static uint32_t s_nParadeTime = 0;
+// The last step (ms) of each timed picture, kept between runs: no reset
+// clears them, so a screen's first step comes when its period has passed
+// since it last stepped, in whichever run that was.
+struct TitleTimes_t {
+    uint32_t logo = 0;
+    uint32_t title = 0;
+    uint32_t parade = 0;
+};
+
+static TitleTimes_t s_Times;
 
 // ---- construction ------------------------------------------------------------
 
@@ -134,8 +141,8 @@ int CTitleScene::UpdateLogo(uint32_t now)
 
     if (!m_bLogoDone) {
         const uint32_t length = PictureLength(m_pLogo);
-        if (now - s_nLogoTime > kLogoStepMs) {
-            s_nLogoTime = now;
+        if (now - s_Times.logo > kLogoStepMs) {
+            s_Times.logo = now;
             m_pLogo->m_uiCurFrame++;
             if (m_pLogo->m_uiCurFrame > length) m_bLogoDone = 1;
         }
@@ -175,8 +182,8 @@ int CTitleScene::UpdateTitle(uint32_t now)
     DrawLockedPicture(m_pTitleWord, kPictureX, kPictureDepth, kPictureY);
     g_pDraw3D->SetModeUnLock(0);
 
-    if (now - s_nTitleTime >= kTitleStepMs) {
-        s_nTitleTime = now;
+    if (now - s_Times.title >= kTitleStepMs) {
+        s_Times.title = now;
         const uint32_t length = PictureLength(m_pBack);
         m_pBack->m_uiCurFrame++;
         bool held = false;
@@ -210,8 +217,8 @@ int CTitleScene::DrawSubCharacters(uint32_t now)
     CQXModel* model = g_TitleSubCharacters[m_nSubCharacter].model;
     const uint32_t length = PictureLength(model);
 
-    if (now - s_nParadeTime >= kParadeStepMs) {
-        s_nParadeTime = now;
+    if (now - s_Times.parade >= kParadeStepMs) {
+        s_Times.parade = now;
         m_nSubTicks++;
         if (m_nSubTicks > m_nSubThreshold) {
             m_nSubThreshold++;

@@ -54,9 +54,16 @@ static const float kFadeStep = 0.05f;        // the intros' and the ending's fad
 
 // ---- process-wide step times ---------------------------------------------------
 
-static uint32_t s_nHowToTime = 0;
-static uint32_t s_nIntroTime = 0;
-static uint32_t s_nEndingTime = 0;
+// The last step (ms) of each timed picture, kept between runs: no reset
+// clears them, so a screen's first step comes when its period has passed
+// since it last stepped, in whichever run that was.
+struct VisualTimes_t {
+    uint32_t howTo = 0;
+    uint32_t intro = 0;
+    uint32_t ending = 0;
+};
+
+static VisualTimes_t s_Times;
 
 // ---- helpers ---------------------------------------------------------------
 
@@ -145,8 +152,8 @@ int CVisualScene::UpdateHowToPlay(uint32_t now)
     // The word picture shows the frame the kick picture had before this step.
     m_pWord->m_uiCurFrame = m_pKick->m_uiCurFrame;
 
-    if (now - s_nHowToTime > kHowToStepMs) {
-        s_nHowToTime = now;
+    if (now - s_Times.howTo > kHowToStepMs) {
+        s_Times.howTo = now;
         m_pKick->m_uiCurFrame++;
         if (m_pKick->m_uiCurFrame > g_HowToSteps[m_nHowToStep].last) {
             m_nHowToPlays++;
@@ -193,8 +200,8 @@ int CVisualScene::IntroFrame(uint32_t now, CQXModel* picture)
         break;
     case VISUAL_PLAYING: {
         const bool skip = (g_bKeyExc & SARRIK_KEY_START) != 0;
-        if (now - s_nIntroTime > kPictureStepMs) {
-            s_nIntroTime = now;
+        if (now - s_Times.intro > kPictureStepMs) {
+            s_Times.intro = now;
             picture->m_uiCurFrame++;
         }
         const uint32_t length = PictureLength(picture);
@@ -257,8 +264,8 @@ int CVisualScene::UpdateEnding(uint32_t now)
         if (g_pFade->QxFadeProcess() == 1) m_nEndingPhase = VISUAL_PLAYING;
         break;
     case VISUAL_PLAYING:
-        if (now - s_nEndingTime > kPictureStepMs) {
-            s_nEndingTime = now;
+        if (now - s_Times.ending > kPictureStepMs) {
+            s_Times.ending = now;
             m_pEnding->m_uiCurFrame++;
             const uint32_t length = PictureLength(m_pEnding);
             if (m_pEnding->m_uiCurFrame > length) {

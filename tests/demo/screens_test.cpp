@@ -162,7 +162,7 @@ void CheckPicture(const Picture& p)
 
 TEST_F(DemoScreensTest, EveryPictureLoadsWithItsFramesAndSkins)
 {
-    g_pGameFlow = new CGameFlow;
+    MakeGameFlow();
     for (const Picture& p : kPictures) CheckPicture(p);
     std::vector<std::string> names;
     for (const Picture& p : RankingPictures(names)) CheckPicture(p);
@@ -188,8 +188,7 @@ TEST_F(DemoScreensTest, EveryPictureLoadsWithItsFramesAndSkins)
         }
         FreeModelTable(t.rows, 4);
     }
-    delete g_pGameFlow;
-    g_pGameFlow = nullptr;
+    FreeGameFlow();
 }
 
 // The parade draws five copies of a card in fading colours: that shows
@@ -311,18 +310,15 @@ TEST_F(DemoScreensTest, TheFullScreenImagesLoad)
 // The front-end screens load on the tree without a message.
 TEST_F(DemoScreensTest, TheScreensLoadWithoutAMessage)
 {
-    g_pGameFlow = new CGameFlow;
+    MakeGameFlow();
     MessageCapture messages;
-    CTitleScene* title = new CTitleScene;
-    CVisualScene* visual = new CVisualScene;
-    CResultScene* result = new CResultScene;
+    g_pGameFlow->LoadScenes(SCENE_TITLE | SCENE_VISUAL | SCENE_RESULT);
     std::vector<std::string> texts = messages.Texts();
     EXPECT_TRUE(texts.empty()) << texts.front();
-    delete title;
-    delete visual;
-    delete result;
-    delete g_pGameFlow;
-    g_pGameFlow = nullptr;
+    ASSERT_NE(g_pTitle, nullptr);
+    ASSERT_NE(g_pVisual, nullptr);
+    ASSERT_NE(g_pResult, nullptr);
+    FreeGameFlow();
 }
 
 // The pictures the overlay draws about the screen's centre (model units

@@ -310,7 +310,10 @@ const char kFileHead[] =
     "//\n"
     "// Written by qx_road_points from the roads' paths over the demonstration\n"
     "// cities' street layouts (tools/demo/RoadLayout.cpp); do not edit by hand.\n"
+    "// The formatter leaves the points one a line, as written.\n"
     "#include \"RoadPoints.h\"\n"
+    "\n"
+    "// clang-format off\n"
     "\n";
 
 void Block(std::string& out, const std::string& comment, const std::string& name,

@@ -149,6 +149,9 @@ private:
 
     // The map reader runs these handlers for the chunks both formats share.
     friend class CQXMap;
+    // The one walk of a level both readers run (QXChunkRead.h).
+    template <class Reader>
+    friend void qxh_ReadLevel(Reader& reader, CQXByteReader& r, int level, uint32_t end);
 
     CQX3D(const CQX3D&);
     CQX3D& operator=(const CQX3D&);

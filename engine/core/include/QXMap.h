@@ -63,6 +63,10 @@ protected:
     uint32_t m_uiStop;                          // non-zero stops the walk after a chunk
 
 private:
+    // The one walk of a level both readers run (QXChunkRead.h).
+    template <class Reader>
+    friend void qxh_ReadLevel(Reader& reader, CQXByteReader& r, int level, uint32_t end);
+
     // Dispatch and walk.
     int qxFindChunk(uint16_t id);
     void qxChunkAnalysis(CQXByteReader& r, uint16_t id, int level, uint32_t end);

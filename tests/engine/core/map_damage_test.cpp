@@ -387,6 +387,19 @@ TEST_F(MapDamageTest, FileCutAnywhereKeepsWhatCameBefore)
 }
 
 // The stop word ends the walk after the chunk being read, at every level.
+// A second scene chunk whose header words do not fit it: the map reader
+// reads the header over the words it holds, so the first chunk's stay.
+TEST_F(MapDamageTest, ASceneHeaderThatDoesNotFitKeepsTheHeaderRead)
+{
+    ChunkWriter w;
+    w.scene("First", { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }).end();
+    w.begin(0x3D3D).str("Second").u16(7).end();
+    CQXMap map;
+    LoadDamaged(map, w.bytes(), "scene header does not fit its chunk");
+    for (int i = 0; i < QX_HEADER_WORDS; i++)
+        EXPECT_EQ(i + 1, map.m_usHeader[i]) << i;
+}
+
 TEST_F(MapDamageTest, StopWordEndsTheWalk)
 {
     MapWriter city;

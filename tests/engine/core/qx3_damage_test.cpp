@@ -410,6 +410,20 @@ TEST_F(QX3DamageTest, CountsWithoutTheirArraysAreCut)
     EXPECT_EQ(3u, MeshAt(model, 0)->GetVertexNumber());
 }
 
+// A second scene chunk whose header words do not fit it: the QX3 reader
+// clears the header once the scene name is read, so nothing of the first
+// chunk's words is left.
+TEST_F(QX3DamageTest, ASceneHeaderThatDoesNotFitLeavesTheHeaderCleared)
+{
+    ChunkWriter w;
+    w.scene("First", { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }).end();
+    w.begin(0x3D3D).str("Second").u16(7).end();
+    CQX3D model;
+    LoadDamaged(model, w.bytes(), "scene header does not fit its chunk");
+    for (int i = 0; i < QX_HEADER_WORDS; i++)
+        EXPECT_EQ(0, model.m_usHeader[i]) << i;
+}
+
 TEST_F(QX3DamageTest, EmptyFileIsDamagedAndHoldsNothing)
 {
     ASSERT_TRUE(qxt_WriteFile("empty.qx3", ""));

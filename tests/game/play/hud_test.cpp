@@ -392,9 +392,12 @@ TEST_F(HudTest, MiniMapOnlyWhileCarryingInTheStages)
     }();
     WriteFile("gl/minimap/minimap_01.tga", qxt_MakeTGA(8, 8, 24, red));
     WriteFile("gl/minimap/minimap_02.tga", qxt_MakeTGA(8, 8, 24, blue));
-    delete g_pHud;
-    g_pHud = h = new CHud;
+    // The play scene made again: its head-up display loads the two images.
+    s = MakeScene(false);
+    s->StartStage1();
+    h = g_pHud;
     ASSERT_NE(h, nullptr);
+    Deliver(100, 50);
     h->m_pMapFrame->DeleteTex();
     delete h->m_pMapFrame;
     h->m_pMapFrame = nullptr;
@@ -528,10 +531,10 @@ TEST_F(HudTest, ContinueCountdown)
     t = qxt_FontTexts(Feedback([&] { h->DrawContinue(m_now); m_now += m_step; }), *g_pFontNum);
     ExpectText(t, 280, 150, "11", 40, 1, 1, 0);
 
-    g_pGameFlow->m_bCoinSeen = 1;
+    m_flow.coinSeen = 1;
     h->DrawContinue(m_now);
     m_now += m_step;
-    g_pGameFlow->m_bCoinSeen = 0;
+    m_flow.coinSeen = 0;
     EXPECT_EQ(h->m_nContinueCount, 15);
     h->m_nContinueCount = 6;
     t = qxt_FontTexts(Feedback([&] { h->DrawContinue(m_now); m_now += m_step; }), *g_pFontNum);

@@ -433,8 +433,7 @@ TEST_F(PeopleTest, FailedDeliveryNearAndFar)
             EXPECT_EQ(r.visible, 0u);
         }
         EXPECT_EQ(g_pDeliveryQueue->GetCurrentOrder()->delivered, 0u);
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
+        FreePlayScene();
     }
 }
 

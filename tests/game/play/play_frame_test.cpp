@@ -365,40 +365,29 @@ TEST_F(PlayFrameTest, ContinuePromptAnswersOneAndAPaidContinueRestoresTheTime)
     s->m_nTimeLeft = 0;
     s->m_nDeliveryTimeReduction = 6;
     g_pHud->ResetContinue();
-    g_nCredits = 0;
-    auto selectLampSent = [] {
-        g_pIO->updateLampState();
-        const std::vector<SarrikOutput_t>& log = qxp_SarrikOutputLog();
-        return !log.empty() && log.back().kind == SARRIK_OUT_LAMPS && (log.back().value & SARRIK_LAMP_SELECT) != 0;
-    };
-    int frames = 0;
-    while (g_pGameFlow->m_nSelectLampPhase == 0 && frames < 20) {
+    for (int frame = 0; frame < 5; frame++) {
         EXPECT_EQ(s->UpdatePlay(m_now), PLAY_CONTINUE);
         m_now += 100;
-        frames++;
     }
-    ASSERT_EQ(g_pGameFlow->m_nSelectLampPhase, 1u) << "the select lamp blinks during the prompt";
-    EXPECT_TRUE(selectLampSent());
+    EXPECT_EQ(m_flow.lampCalls, 5) << "the select lamp blinks in every frame of the prompt";
+    EXPECT_EQ(m_flow.selectLamp, 1);
+    EXPECT_EQ(m_flow.payCalls, 5) << "every frame of the prompt offers a continue";
     EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_CONTINUE);
 
-    // START without a credit pays nothing: the prompt goes on.
-    g_bKeyExc = SARRIK_KEY_START;
+    // The game flow pays nothing: the prompt goes on.
     EXPECT_EQ(s->UpdatePlay(m_now), PLAY_CONTINUE);
     m_now += 16;
     EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_CONTINUE);
+    EXPECT_EQ(m_flow.selectLamp, 1);
 
-    // Paying a continue with the lamp on: a credit and START. The run goes
-    // on in state 0 with the select lamp off and the time restored.
-    g_nCredits = 1;
-    g_bKeyExc = SARRIK_KEY_START;
-    ASSERT_EQ(g_pGameFlow->m_nSelectLampPhase, 1u);
+    // The game flow pays a continue. The run goes on in state 0 with the
+    // select lamp put out and the time restored.
+    m_flow.continues = 1;
     EXPECT_EQ(s->UpdatePlay(m_now), PLAY_CONTINUE);   // the frame of the payment still answers 1
     m_now += 16;
-    g_bKeyExc = 0;
-    EXPECT_EQ(g_nCredits, 0);
+    EXPECT_EQ(m_flow.continues, 0);
     EXPECT_EQ(s->m_nPlayState, (uint32_t)PLAYSTATE_PLAY);
-    EXPECT_EQ(g_pGameFlow->m_nSelectLampPhase, 0u);
-    EXPECT_FALSE(selectLampSent()) << "the select lamp is off after the payment";
+    EXPECT_EQ(m_flow.selectLamp, 0) << "the select lamp is off after the payment";
     EXPECT_EQ(s->m_nTimeLeft, s->m_nPlayTime);
     EXPECT_EQ(s->m_nDeliveryTimeReduction, 0);
     EXPECT_EQ(s->m_bTimeOver, 0u);
@@ -406,7 +395,7 @@ TEST_F(PlayFrameTest, ContinuePromptAnswersOneAndAPaidContinueRestoresTheTime)
     EXPECT_EQ(s->m_nContinues, 0) << "counted at the time over, not here";
     EXPECT_EQ(s->UpdatePlay(m_now), PLAY_RUNNING);
 
-    // No credit left and no START: no continue.
+    // Nothing more paid: no continue.
     EXPECT_EQ(s->TryContinue(m_now), 0);
 }
 

@@ -93,8 +93,8 @@ TEST_F(PlaySceneTest, ConstructorMakesTheWorldAndDestructorDeletesEveryObject)
     EXPECT_EQ(s->m_nMusicTrack, 7);
     ASSERT_NE(g_pWorld, nullptr);
     EXPECT_NE(g_aWorldMaps[1].map, nullptr);
-    delete s;
-    g_pPlayScene = nullptr;
+    ASSERT_EQ(s, g_pPlayScene);
+    FreePlayScene();
     EXPECT_EQ(g_pWorld, nullptr);
     EXPECT_EQ(g_pDeliveryQueue, nullptr);
     EXPECT_EQ(g_pTriggerCars, nullptr);
@@ -287,9 +287,9 @@ TEST_F(PlaySceneTest, FreeFunctionsOfThePlayModule)
     EXPECT_EQ(SetFlagBits(&flags, 0x5u), 0x5u);
     EXPECT_EQ(flags, 0x15u);
 
-    g_pGameFlow->m_bCoinSeen = 1;
+    m_flow.coinSeen = 1;
     EXPECT_EQ(GetCoinSeen(), 1u);
-    g_pGameFlow->m_bCoinSeen = 0;
+    m_flow.coinSeen = 0;
     EXPECT_EQ(GetCoinSeen(), 0u);
 
     g_vPlayerPos = CQXVector(1, 2, 3);

@@ -229,10 +229,10 @@ TEST_F(PlayerEffectsTest, BrakingLandingAndGrassSwitchTheEffectsOn)
 TEST_F(PlayerEffectsTest, MissingModelFilesDrawNothingAndEndAtOnce)
 {
     StartStage();
-    delete g_pPlayerEffect;
+    FreePlayerEffect();
     for (const char* f : {"spark", "grass", "dust_01", "dust_02"}) std::remove((std::string("gl/effect/") + f + ".qx3").c_str());
     testing::internal::CaptureStderr();
-    g_pPlayerEffect = new CPlayerEffect;
+    MakePlayerEffect();
     testing::internal::GetCapturedStderr();
     E()->Reset();
     E()->m_nFlags = PLAYER_EFFECT_SPARK | PLAYER_EFFECT_GRASS | PLAYER_EFFECT_DUST;

@@ -190,32 +190,16 @@ TEST_F(RecordedInputTest, PathsAreFoundWithoutRegardToCase)
 #include "PlayObjectsFixture.h"
 
 #include "Player.h"
-#include "SelectScene.h"
 
 namespace {
 
 class DemoRunTest : public PlayObjectsTest {
 protected:
-    void TearDown() override
-    {
-        delete g_pSelect;
-        g_pSelect = nullptr;
-        PlayObjectsTest::TearDown();
-    }
-
     // The board's six input bytes as the demonstration left them.
     static Sample BoardBytes() { return {g_bLAccelDif, g_bLAccel, g_bRAccelDif, g_bRAccel, g_bHandle, g_bBrake}; }
 
-    // The select screen, holding the given choices.
-    static void MakeSelect(uint32_t character, uint32_t skin, uint32_t foot)
-    {
-        testing::internal::CaptureStderr();   // its pictures are not on disk
-        g_pSelect = new CSelectScene;
-        testing::internal::GetCapturedStderr();
-        g_pSelect->m_nCharacter = character;
-        g_pSelect->m_nSkin = skin;
-        g_pSelect->m_nFoot = foot;
-    }
+    // The select choices the game flow holds.
+    void MakeSelect(int character, int skin, int foot) { m_flow.Choose(character, skin, foot); }
 
     // A stored calibration and tuning far from the factory ones.
     static const Calibration_t kCustomCalibration;
@@ -394,15 +378,14 @@ TEST_F(DemoRunTest, DemonstrationsWriteTheSelectChoices)
     CPlayScene* s = g_pPlayScene;
     for (int run = 0; run < 2; run++) {
         SCOPED_TRACE(run == 0 ? "how-to run" : "demonstration game");
-        delete g_pSelect;
         MakeSelect(1, 2, 0);
         if (run == 0)
             s->StartHowToDemo();
         else
             s->StartDemoGame();
-        EXPECT_EQ(g_pSelect->m_nCharacter, 3u);
-        EXPECT_EQ(g_pSelect->m_nSkin, 0u);
-        EXPECT_EQ(g_pSelect->m_nFoot, 1u);
+        EXPECT_EQ(m_flow.choices[CHOICE_CHARACTER], 3);
+        EXPECT_EQ(m_flow.choices[CHOICE_SKIN], 0);
+        EXPECT_EQ(m_flow.choices[CHOICE_FOOT], 1);
         ASSERT_NE(g_pPlayer, nullptr);
         EXPECT_EQ(g_pPlayer->m_nCharacter, 3);
         EXPECT_EQ(g_pPlayer->m_nFoot, 1);

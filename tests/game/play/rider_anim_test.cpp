@@ -171,10 +171,8 @@ TEST_F(RiderAnimTest, TheStrokeSoundFollowsCharacterAndGround)
     } cases[] = {{0, 0, 367}, {0, 1, 368}, {1, 0, 369}, {1, 1, 370}, {2, 3, 367}, {2, 1, 368}, {3, 0, 365}, {3, 1, 366}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.character << " " << c.way);
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pPlayerEffect;
-        g_pPlayerEffect = nullptr;
+        FreePlayScene();
+        FreePlayerEffect();
         qxt_RiderMap city;
         city.wayType = c.way;
         Choose(c.character, 0, 0);
@@ -542,10 +540,8 @@ TEST_F(RiderAnimTest, EachCharactersLinesComeFromItsOwnVoiceSlots)
 {
     for (int c = 0; c < 4; c++) {
         SCOPED_TRACE(c);
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pPlayerEffect;
-        g_pPlayerEffect = nullptr;
+        FreePlayScene();
+        FreePlayerEffect();
         Choose(c, 0, 0);
         StartStage();
         const int base = 30 + 32 * c;
@@ -602,10 +598,8 @@ TEST_F(RiderAnimTest, EverySoundEventPlaysItsSlotOnceAndIsCleared)
 {
     for (int way : {0, 1}) {
         SCOPED_TRACE(way);
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pPlayerEffect;
-        g_pPlayerEffect = nullptr;
+        FreePlayScene();
+        FreePlayerEffect();
         qxt_RiderMap city;
         city.wayType = way;
         Choose(1, 0, 0);

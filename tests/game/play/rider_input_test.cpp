@@ -229,10 +229,8 @@ TEST_F(RiderInputTest, TheBrakeSoundFollowsGroundMovementAndCharacter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.way << " " << c.lastDistance << " " << c.character);
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pPlayerEffect;
-        g_pPlayerEffect = nullptr;
+        FreePlayScene();
+        FreePlayerEffect();
         qxt_RiderMap city;
         city.wayType = c.way;
         Choose(c.character, 0, 0);
@@ -268,7 +266,7 @@ TEST_F(RiderInputTest, AFootChangeNeedsAStandingRiderAndEndsAtTheNewPedalsStep)
     EXPECT_TRUE(m_player->m_nAction & PLAYER_ACT_FOOT_CHANGE);
     EXPECT_EQ(m_player->m_bFootChange, 1u);
     EXPECT_EQ(m_player->m_nFoot, 1);
-    EXPECT_EQ(g_pSelect->m_nFoot, 1u);     // written back to the select screen
+    EXPECT_EQ(m_flow.choices[CHOICE_FOOT], 1);   // written back to the select screen
     EXPECT_EQ(g_bAccelerator, 0);          // no stroke while the change is pending
     EXPECT_EQ(g_fSpeed, 0.0f);
     EXPECT_EQ(m_player->m_nAnimRow, PLAYER_ROW_FOOT_CHANGE);

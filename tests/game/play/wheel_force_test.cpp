@@ -110,10 +110,8 @@ TEST_F(WheelForceTest, ShakingGroundAlternatesThePushEveryFrame)
     } cases[] = {{0, 7, false}, {1, 7, true}, {3, 11, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pPlayerEffect;
-        g_pPlayerEffect = nullptr;
+        FreePlayScene();
+        FreePlayerEffect();
         Start(c.way);
         g_pPlayerEffect->m_nFlags = 0;
         std::vector<int> codes;
@@ -236,20 +234,16 @@ TEST_F(WheelForceTest, ATopSpeedOfZeroOrNotANumberInTheSettingsGivesTheSlowestFo
 {
     for (float top : {0.0f, -1.0f, NAN, INFINITY}) {
         SCOPED_TRACE(top);
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pPlayerEffect;
-        g_pPlayerEffect = nullptr;
+        FreePlayScene();
+        FreePlayerEffect();
         Start(2);
         g_pConfig->GetCharacterTuning(0)->topSpeed = top;
         // Centring as at speed 0: c = 16.
         EXPECT_EQ(Step(m_now, 1.2f, 0.05f, 128 + 33), std::vector<int>({13}));
         g_pConfig->GetCharacterTuning(0)->topSpeed = TOP;
     }
-    delete g_pPlayScene;
-    g_pPlayScene = nullptr;
-    delete g_pPlayerEffect;
-    g_pPlayerEffect = nullptr;
+    FreePlayScene();
+    FreePlayerEffect();
     Start(0);
     g_pConfig->GetCharacterTuning(0)->topSpeed = 0.0f;
     const int code = Step(m_now, 1.2f, 0.05f, 128)[0];

@@ -101,8 +101,7 @@ TEST_F(WorldTest, ASecondWorldReadsEachOptionFileOnce)
     // The option arrays live for the whole program; a world made again
     // must not add the files' placements a second time.
     MakeScene();
-    delete g_pPlayScene;
-    g_pPlayScene = new CPlayScene;
+    MakePlayScene();
     QX_OPT_POS_t* trees = g_aMap1Options[3].GetTypePosition(40);
     ASSERT_NE(trees, nullptr);
     EXPECT_EQ(trees->count, 1);
@@ -156,10 +155,9 @@ TEST_F(WorldTest, StartAtAPointTheWalkHasOrElseAtRandom)
     EXPECT_EQ(StartIndex(), 4);
 
     // Four scripts: index 4 and -1 are not there, a random one is taken.
-    delete g_pPlayScene;
-    g_pPlayScene = nullptr;
+    FreePlayScene();
     qxt_WritePlayMap("map10", 6, 4);
-    g_pPlayScene = new CPlayScene;
+    MakePlayScene();
     g_pWorld->m_nCurrentMap = 1;
     std::set<int> seen;
     for (int i = 0; i < 40; i++) {

@@ -34,8 +34,7 @@ TEST_F(GameFlowTest, OwnsTheFourSharedEngineControls)
     EXPECT_NE(g_pDraw3D, nullptr);
     EXPECT_NE(g_pObjControl, nullptr);
     EXPECT_NE(g_pOptControl, nullptr);
-    delete g_pGameFlow;
-    g_pGameFlow = nullptr;
+    FreeGameFlow();
     EXPECT_EQ(g_pModelControl, nullptr);
     EXPECT_EQ(g_pDraw3D, nullptr);
     EXPECT_EQ(g_pObjControl, nullptr);
@@ -45,8 +44,7 @@ TEST_F(GameFlowTest, OwnsTheFourSharedEngineControls)
 TEST_F(GameFlowTest, ConstructorClearsStatesAndLampPhases)
 {
     g_pGameFlow->m_nStartLampPhase = 1;
-    delete g_pGameFlow;
-    g_pGameFlow = new CGameFlow;
+    MakeGameFlow();
     EXPECT_EQ(g_pGameFlow->m_nAttractState, 0u);
     EXPECT_EQ(g_pGameFlow->m_nGameState, 0u);
     EXPECT_EQ(g_pGameFlow->m_nMode, 0u);
@@ -104,14 +102,13 @@ protected:
             g_pSound->openManager(nullptr);
             g_pMusic->openInterfaces(nullptr);
             ServicesMake(kTitleObjects);
-            g_pTitle = new CTitleScene;
+            g_pGameFlow->LoadScenes(SCENE_TITLE);
             testing::internal::GetCapturedStderr();
         }
 
         ~AttractMedia()
         {
-            delete g_pTitle;
-            g_pTitle = nullptr;
+            g_pGameFlow->UnloadScenes(SCENE_TITLE);
             ServicesFree(kTitleObjects);
             g_pMusic->closeInterfaces();
             g_pSound->closeManager();

@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(qxt_WriteScreenPicture("gl/visual/intro/stage1/intro01.qx3", introLength, 2));
         ASSERT_TRUE(qxt_WriteScreenPicture("gl/visual/intro/stage2/intro02.qx3", introLength, 2));
         ASSERT_TRUE(qxt_WriteScreenPicture("gl/visual/ending/ending.qx3", endingLength));
-        g_pVisual = new CVisualScene;
+        g_pGameFlow->LoadScenes(SCENE_VISUAL);
         m_visual = g_pVisual;
     }
 
@@ -225,7 +225,8 @@ TEST_F(VisualSceneTest, PicturesWithANegativeEndFrameStillEnd)
 TEST_F(VisualSceneTest, MissingPicturesAreReportedAndTheScreensStillEnd)
 {
     MessageCapture messages;
-    g_pVisual = m_visual = new CVisualScene;
+    g_pGameFlow->LoadScenes(SCENE_VISUAL);
+    m_visual = g_pVisual;
     const std::vector<std::string> texts = messages.Texts();
     for (const char* file : {"KICK_ANI.QX3", "WORD_ANI.QX3", "INTRO01.QX3", "INTRO02.QX3", "ENDING.QX3"}) {
         const bool found = std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {

@@ -28,14 +28,14 @@ protected:
     void MakeResult(int result1Length = 20, int result2Length = 150)
     {
         testing::internal::CaptureStderr();
-        g_pPlayScene = new CPlayScene;
-        g_pSelect = new CSelectScene;
+        g_pGameFlow->LoadScenes(SCENE_SELECT | SCENE_PLAY);
         testing::internal::GetCapturedStderr();
         ASSERT_NE(g_pDeliveryQueue, nullptr);
         ASSERT_TRUE(qxt_WriteScreenPicture("gl/visual/result/result1/result1.qx3", result1Length, 1, 200.0f));
         ASSERT_TRUE(qxt_WriteScreenPicture("gl/visual/result/result1/resultx.qx3", 4, 0, kMarkerSize));
         ASSERT_TRUE(qxt_WriteScreenPicture("gl/visual/result/result2/result2.qx3", result2Length, 7, 300.0f));
-        g_pResult = m_result = new CResultScene;
+        g_pGameFlow->LoadScenes(SCENE_RESULT);
+        m_result = g_pResult;
         m_result->Reset();
     }
 
@@ -452,10 +452,11 @@ TEST_F(ResultSceneTest, ShortSecondPictureStopsAtOnce)
 TEST_F(ResultSceneTest, MissingPicturesAreReportedAndTheScreensStillEnd)
 {
     testing::internal::CaptureStderr();
-    g_pPlayScene = new CPlayScene;
+    g_pGameFlow->LoadScenes(SCENE_PLAY);
     testing::internal::GetCapturedStderr();
     MessageCapture messages;
-    g_pResult = m_result = new CResultScene;
+    g_pGameFlow->LoadScenes(SCENE_RESULT);
+    m_result = g_pResult;
     int missing = 0;
     for (const std::string& t : messages.Texts())
         if (t.find("Can't open File") != std::string::npos) missing++;

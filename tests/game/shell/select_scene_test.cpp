@@ -32,7 +32,8 @@ protected:
             ASSERT_TRUE(qxt_WriteScreenPicture(std::string("gl/char/player/") + name + ".qx3", charLength, 1));
         for (const char* name : {"select_cman", "select_cgirl", "select_cblack", "select_cboy"})
             ASSERT_TRUE(qxt_WriteScreenPicture(std::string("gl/select/") + name + ".qx3", 30, 1));
-        g_pSelect = m_select = new CSelectScene;
+        g_pGameFlow->LoadScenes(SCENE_SELECT);
+        m_select = g_pSelect;
         m_select->Reset();
     }
 
@@ -366,7 +367,8 @@ TEST_F(SelectSceneTest, CountDownStepsOncePerSecond)
 TEST_F(SelectSceneTest, MissingPicturesAreReportedAndTheScreenStillEnds)
 {
     MessageCapture messages;
-    g_pSelect = m_select = new CSelectScene;
+    g_pGameFlow->LoadScenes(SCENE_SELECT);
+    m_select = g_pSelect;
     int missing = 0;
     for (const std::string& t : messages.Texts())
         if (t.find("Can't open File") != std::string::npos) missing++;

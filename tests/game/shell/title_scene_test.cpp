@@ -29,7 +29,8 @@ protected:
         ASSERT_TRUE(qxt_WriteScreenPicture("gl/title/push_start.qx3", 7, 0, kStartSize));
         for (const char* name : {"sub_obrend", "sub_marisk", "sub_pimla", "sub_tovik"})
             ASSERT_TRUE(qxt_WriteScreenPicture(std::string("gl/title/sub/") + name + ".qx3", subLength, 0, kSubSize));
-        g_pTitle = m_title = new CTitleScene;
+        g_pGameFlow->LoadScenes(SCENE_TITLE);
+        m_title = g_pTitle;
     }
 
     int Logo() { return Frame([this](uint32_t now) { return m_title->UpdateLogo(now); }); }
@@ -236,7 +237,8 @@ TEST_F(TitleSceneTest, PressStartFadesToBlack)
 TEST_F(TitleSceneTest, MissingPicturesAreReportedAndTheScreensStillEnd)
 {
     MessageCapture messages;
-    g_pTitle = m_title = new CTitleScene;
+    g_pGameFlow->LoadScenes(SCENE_TITLE);
+    m_title = g_pTitle;
     const std::vector<std::string> texts = messages.Texts();
     for (const char* file : {"LOGO.QX3", "TITLE_BACK.QX3", "TITLE_VANTREL.QX3", "INSERT_COIN.QX3", "PUSH_START.QX3",
                              "sub_obrend.QX3", "sub_marisk.QX3", "sub_pimla.QX3", "sub_tovik.QX3"}) {

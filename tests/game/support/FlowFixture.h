@@ -42,14 +42,13 @@ protected:
         qxp_SarrikRunScript({});
         g_nStartLampTime = 0;
         g_nSelectLampTime = 0;
-        g_pGameFlow = new CGameFlow;
+        MakeGameFlow();
         g_pGameFlow->ResetAll();
     }
 
     void TearDown() override
     {
-        delete g_pGameFlow;
-        g_pGameFlow = nullptr;
+        FreeGameFlow();
         qxp_SarrikEndScript();
         ProgramTest::TearDown();
         qxp_UseRealCounter();

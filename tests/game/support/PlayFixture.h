@@ -4,9 +4,10 @@
 // context and through the program's services, what the play scene works
 // with: the maths tables, the settings store, the sound, music and
 // I/O-board objects (the board on a scripted input), the shared fade and
-// the game flow with its engine controls. The audio output has no device:
-// sounds run on the injected performance counter, which moves on with the
-// frame clock (one count a millisecond).
+// the engine controls, with a stand-in for the game flow's calls
+// (StandInFlow.h: no coin, no continue paid, the select choices 0). The
+// audio output has no device: sounds run on the injected performance
+// counter, which moves on with the frame clock (one count a millisecond).
 // MakeScene writes the three small maps of the play world (unless told
 // not to) and makes the play scene, which loads them, with a per-game reset.
 // The road network's tables are static data that the traffic and the tests
@@ -19,10 +20,10 @@
 #include "PlatformCounter.h"   // the sound counter a test moves on
 #include "PlayWorldWriter.h"
 #include "ProgramFixture.h"
+#include "StandInFlow.h"
 
 #include "Dashen.h"
 #include "GameConfig.h"
-#include "GameFlow.h"
 #include "Lumeth.h"
 #include "PlayScene.h"
 #include "QXEffFade.h"
@@ -73,17 +74,15 @@ protected:
         if (HasFatalFailure()) return;
         qxt_StartAsNewProcess();
         qxp_SetTestCounter(m_now, 1000);
-        MakeProgramObjects(SERVICE_MATHS | SERVICE_FADE | SERVICE_SETTINGS | SERVICE_DEVICES);
+        MakeProgramObjects(SERVICE_MATHS | SERVICE_FADE | SERVICE_SETTINGS | SERVICE_CONTROLS | SERVICE_DEVICES);
         g_pIO->openInterface();
         qxp_SarrikRunScript({});
-        g_pGameFlow = new CGameFlow;
         g_bFreeze = 0;
     }
 
     void TearDown() override
     {
-        delete g_pPlayScene;   // the traffic frees its road queues
-        g_pPlayScene = nullptr;
+        FreePlayScene();   // the traffic frees its road queues
         m_roads.Restore();
         qxp_SarrikEndScript();
         ProgramTest::TearDown();
@@ -95,8 +94,7 @@ protected:
     CPlayScene* MakeScene(bool writeWorld = true)
     {
         if (writeWorld) qxt_WritePlayWorld();
-        delete g_pPlayScene;
-        g_pPlayScene = new CPlayScene;
+        MakePlayScene();
         g_pPlayScene->ResetGame();
         return g_pPlayScene;
     }
@@ -135,6 +133,7 @@ protected:
         qxp_AdvanceTestCounter(ms);
     }
 
+    StandInFlow m_flow;        // what the play scene asks of the game flow
     RoadTables m_roads;        // the road network as it was at set-up
     uint32_t m_now = 100000;   // the frame clock's milliseconds
     uint32_t m_step = 16;      // one frame tick

@@ -5,15 +5,14 @@
 // directory) whose objects come from the services the program itself runs:
 // MakeProgramObjects makes the ones a test asks for (ServiceSet_e bits) in
 // the start-up's order, and FreeProgramObjects, run after every test, takes
-// them down in the shutdown's order: the game flow a test made (its scenes
-// and the engine controls with it), then every object the services made.
-// A test program of many cases thus starts each case as a new process does.
+// every object the services made down in the reverse order (a fixture
+// that made the game flow frees it first, with its scenes). A test program
+// of many cases thus starts each case as a new process does.
 #ifndef PROGRAM_FIXTURE_H
 #define PROGRAM_FIXTURE_H
 
 #include "GLContext.h"
 
-#include "GameFlow.h"   // g_pGameFlow
 #include "Sarrik.h"         // g_pIO's update
 #include "SarrikScript.h"   // the board's scripted input
 #include "Services.h"       // ServicesMake, ServicesFree, the shared objects
@@ -32,14 +31,8 @@ protected:
     // Makes the objects of set that are not made yet, as the program does.
     static void MakeProgramObjects(uint32_t set) { ServicesMake(set); }
 
-    // The game flow (with its scenes and the engine controls), then every
-    // object the services made, in the program's shutdown order.
-    static void FreeProgramObjects()
-    {
-        delete g_pGameFlow;
-        g_pGameFlow = nullptr;
-        ServicesFree(SERVICES_ALL);
-    }
+    // Every object the services made, the last made first.
+    static void FreeProgramObjects() { ServicesFree(SERVICES_ALL); }
 
     // The board's next updates read these held buttons, one record each.
     // The board is first polled once with every button up, so a button held

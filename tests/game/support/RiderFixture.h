@@ -30,7 +30,6 @@
 #include "PlayerAnimTable.h"
 #include "PlayerEffect.h"
 #include "QXModelControl.h"
-#include "SelectScene.h"
 
 #include "PlatformAudio.h"
 #include "PlatformCounter.h"
@@ -75,29 +74,19 @@ protected:
         testing::internal::CaptureStderr();
         g_pSound->openManager(nullptr);
         testing::internal::GetCapturedStderr();
-        g_pSelect = new CSelectScene;
         Choose(0, 0, 0);   // Obrend, first skin, driving with the left pedal
     }
 
     void TearDown() override
     {
-        delete g_pPlayScene;
-        g_pPlayScene = nullptr;
-        delete g_pPlayerEffect;
-        g_pPlayerEffect = nullptr;
-        delete g_pSelect;
-        g_pSelect = nullptr;
+        FreePlayScene();
+        FreePlayerEffect();
         PlayTest::TearDown();
         qxp_UseRealCounter();
     }
 
     // The select screen's choices for the next start.
-    void Choose(uint32_t character, uint32_t skin, uint32_t foot)
-    {
-        g_pSelect->m_nCharacter = character;
-        g_pSelect->m_nSkin = skin;
-        g_pSelect->m_nFoot = foot;
-    }
+    void Choose(int character, int skin, int foot) { m_flow.Choose(character, skin, foot); }
 
     // Stage 1 on the city, started as the game flow starts it, without the
     // intro walk.
@@ -106,7 +95,7 @@ protected:
         qxt_WritePlayWorld(1, 1);
         qxt_WriteRiderMap(city);
         MakeScene(false);
-        g_pPlayerEffect = new CPlayerEffect;
+        MakePlayerEffect();
         g_pPlayerEffect->Reset();
         g_pPlayScene->StartStage1();
         g_pPlayScene->m_bIntroWalk = 0;

@@ -63,7 +63,7 @@ protected:
         qxp_SarrikRunScript({});
         g_nStartLampTime = 0;
         g_nSelectLampTime = 0;
-        g_pGameFlow = new CGameFlow;
+        MakeGameFlow();
         MakeProgramObjects(SERVICE_CLOCK);
         // The fade every screen starts from: finished, revealed.
         g_pFade->QxFadeClose();
@@ -74,6 +74,7 @@ protected:
     {
         qxp_SarrikEndScript();
         // The game flow deletes the scenes it holds.
+        FreeGameFlow();
         FreeProgramObjects();
         qxp_UseRealCounter();
         ProgramTest::TearDown();

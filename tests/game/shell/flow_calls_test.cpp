@@ -16,13 +16,6 @@ namespace {
 
 class FlowCallsTest : public GameFlowTest {
 protected:
-    void TearDown() override
-    {
-        delete g_pSelect;
-        g_pSelect = nullptr;
-        GameFlowTest::TearDown();
-    }
-
     // The SELECT lamp commands the board has been sent (lamp masks with the
     // SELECT bit, one per updateLampState), after the log was cleared.
     static std::vector<uint8_t> SelectLampsSent()
@@ -36,7 +29,7 @@ protected:
 
 TEST_F(FlowCallsTest, WithTheGameFlowTheCallsReachItAndTheSelectScreen)
 {
-    g_pSelect = new CSelectScene;
+    g_pGameFlow->LoadScenes(SCENE_SELECT);
     SetSelectedChoices(2, 1, 1);
     EXPECT_EQ(g_pSelect->m_nCharacter, 2u);
     EXPECT_EQ(g_pSelect->m_nSkin, 1u);
@@ -68,18 +61,14 @@ TEST_F(FlowCallsTest, WithTheGameFlowTheCallsReachItAndTheSelectScreen)
 
 TEST_F(FlowCallsTest, WithoutTheGameFlowTheCallsAnswerAsIfNothingHappened)
 {
-    g_pSelect = new CSelectScene;
+    g_pGameFlow->LoadScenes(SCENE_SELECT);
     g_pSelect->m_nCharacter = 2;
     g_pSelect->m_nSkin = 1;
     g_pSelect->m_nFoot = 1;
     g_pGameFlow->m_bCoinSeen = 1;
-    // The game flow goes; the select screen it would take with it stays.
-    CSelectScene* select = g_pSelect;
-    g_pSelect = nullptr;
-    delete g_pGameFlow;
-    g_pGameFlow = nullptr;
-    g_pSelect = select;
-
+    // With the table taken back (as the game flow's destruction does), the
+    // select screen that still stands is neither read nor written.
+    SetPlayFlowCalls(nullptr);
     EXPECT_EQ(GetSelectedCharacter(), 0);
     EXPECT_EQ(GetSelectedSkin(), 0);
     EXPECT_EQ(GetSelectedFoot(), 0);
@@ -88,7 +77,12 @@ TEST_F(FlowCallsTest, WithoutTheGameFlowTheCallsAnswerAsIfNothingHappened)
     EXPECT_EQ(g_pSelect->m_nCharacter, 2u);
     EXPECT_EQ(g_pSelect->m_nSkin, 1u);
     EXPECT_EQ(g_pSelect->m_nFoot, 1u);
+    EXPECT_EQ(GetCoinSeen(), 0u);
 
+    // The game flow gone with its scenes: nothing is paid, no lamp lit.
+    FreeGameFlow();
+    EXPECT_EQ(g_pSelect, nullptr);
+    EXPECT_EQ(GetSelectedCharacter(), 0);
     EXPECT_EQ(GetCoinSeen(), 0u);
     g_nCredits = 5;
     g_bKeyExc = SARRIK_KEY_START;
