@@ -21,7 +21,7 @@ namespace {
 const float kMarker[3] = {1.0f, 0.0f, 1.0f};
 // A frame may show this many pixels of it at most (the odd pixel at the
 // seam of two faces).
-const int kUndrawnLimit = 60;
+const int kUndrawnLimit = 20;
 // Frames after the rider is put somewhere before the camera is checked.
 const int kSettleFrames = 10;
 
