@@ -626,7 +626,11 @@ std::string VisibilityFile(const CityMap& c)
                 if (d < kNearRange) r.lists[2].push_back(n.index);
                 if (d < kFarRange && d >= kNearRange * 0.5f) r.lists[3].push_back(n.index);
             }
-            if (n.role == ROLE_WALL && d < kCollisionRange) r.lists[5].push_back(n.index);
+            // The ramps stand in the street like walls: the chase camera's
+            // arm test walks this list, so an arm swung into a ramp's side
+            // or its drop pulls the camera in instead of into the block.
+            if ((n.role == ROLE_WALL || n.role == ROLE_RAMP) && d < kCollisionRange)
+                r.lists[5].push_back(n.index);
         }
         records.push_back(r);
         types.push_back(kPavedWay);
@@ -637,7 +641,7 @@ std::string VisibilityFile(const CityMap& c)
 // A QX3 model of boxes of one colour each, for the sky and the train.
 struct ModelBox {
     float x0, y0, z0, x1, y1, z1;
-    int inward;   // 1: faces seen from inside (the sky)
+    int inward;   // 1: faces seen from inside
     float r, g, b;
 };
 
@@ -669,12 +673,75 @@ bool WriteBoxModel(const std::string& path, const std::vector<ModelBox>& boxes)
     return true;
 }
 
+// The sky: a ball around the rider, its faces seen from inside, one band
+// of latitude a mesh in a colour of its own, hazy at the horizon and deeper
+// blue overhead, closed below the horizon in the grey of the pavement (so
+// where the map draws no ground, under a building or behind the near
+// rectangle, that shows and not the cleared screen). Every corner lies
+// kSkyRadius from the rider, so with the eye a chase camera's arm or an
+// intro's height away the whole ball stays inside the projection's far
+// plane (2000); a box of the same reach has its corners up to 1.7 times as
+// far, and the far plane cuts them away as holes in the sky over the streets.
+const float kSkyRadius = 1800.0f;
+
+bool WriteSkyDome(const std::string& path)
+{
+    static const int kSectors = 32;
+    // Band edges in degrees of elevation, and the band colours bottom up.
+    static const float kRings[] = {-90.0f, -8.0f, 4.0f, 14.0f, 28.0f, 46.0f, 68.0f, 90.0f};
+    static const float kColours[][3] = {{0.60f, 0.60f, 0.58f}, {0.76f, 0.84f, 0.94f}, {0.68f, 0.80f, 0.95f},
+                                        {0.60f, 0.75f, 0.95f}, {0.55f, 0.72f, 0.95f}, {0.50f, 0.67f, 0.94f},
+                                        {0.45f, 0.62f, 0.92f}};
+    const int bands = static_cast<int>(sizeof(kRings) / sizeof(kRings[0])) - 1;
+    const std::vector<float> tm = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
+    const float deg = 3.14159265f / 180.0f;
+    auto point = [&](float elevation, int sector, std::vector<float>& out) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(sector % kSectors) / kSectors;
+        const float c = std::cos(elevation * deg) * kSkyRadius;
+        out.insert(out.end(), {c * std::cos(a), c * std::sin(a), std::sin(elevation * deg) * kSkyRadius});
+    };
+    ChunkWriter w;
+    w.scene("model", {0, 0, 1});
+    for (int b = 0; b < bands; b++) {
+        std::vector<float> verts;
+        for (int j = 0; j <= kSectors; j++) point(kRings[b], j, verts);
+        for (int j = 0; j <= kSectors; j++) point(kRings[b + 1], j, verts);
+        std::vector<uint32_t> faces;
+        const uint32_t up = kSectors + 1;
+        for (uint32_t j = 0; j < static_cast<uint32_t>(kSectors); j++) {
+            const uint32_t quad[2][3] = {{j, j + 1, up + j + 1}, {j, up + j + 1, up + j}};
+            for (const auto& f : quad) {
+                // Turned to face the centre: counter-clockwise seen from inside.
+                const float* p0 = &verts[f[0] * 3];
+                const float* p1 = &verts[f[1] * 3];
+                const float* p2 = &verts[f[2] * 3];
+                const float ux = p1[0] - p0[0], uy = p1[1] - p0[1], uz = p1[2] - p0[2];
+                const float vx = p2[0] - p0[0], vy = p2[1] - p0[1], vz = p2[2] - p0[2];
+                const float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+                const float out = nx * (p0[0] + p1[0] + p2[0]) + ny * (p0[1] + p1[1] + p2[1]) +
+                                  nz * (p0[2] + p1[2] + p2[2]);
+                if (std::fabs(nx) + std::fabs(ny) + std::fabs(nz) < 1e-3f) continue;   // at a pole
+                if (out > 0.0f)
+                    faces.insert(faces.end(), {f[0], f[2], f[1]});
+                else
+                    faces.insert(faces.end(), {f[0], f[1], f[2]});
+            }
+        }
+        qxt_Mesh(w, "sky" + std::to_string(b), "", verts, faces, tm).mtlListOne(static_cast<uint16_t>(b));
+        qxt_Normals(w);
+    }
+    for (int b = 0; b < bands; b++)
+        qxt_Material(w, "sky" + std::to_string(b), kColours[b][0], kColours[b][1], kColours[b][2]);
+    if (!w.save(path)) {
+        std::fprintf(stderr, "%s: cannot write the file\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteSkyAndTrain()
 {
-    // The sky: a box around the rider, its faces seen from inside, blue
-    // above and hazy towards the horizon; the ground band below is hidden.
-    const bool sky = WriteBoxModel(qxd_TreePath(g_szSkyFile),
-                                   {{-1700, -1700, -200, 1700, 1700, 1400, 1, 0.55f, 0.72f, 0.95f}});
+    const bool sky = WriteSkyDome(qxd_TreePath(g_szSkyFile));
     // The train: two carriages along the y axis with a darker roof.
     const bool train = WriteBoxModel(qxd_TreePath(g_szTrainFile),
                                      {{-9, -60, 0, 9, -2, 22, 0, 0.75f, 0.15f, 0.12f},

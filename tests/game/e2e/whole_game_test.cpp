@@ -46,10 +46,12 @@ TEST_F(WholeGameTest, APlayerDeliversThroughBothStagesToTheEndingThenEntersAName
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000)) << Log();
     // Deliveries until the score beats the ranking's last row (its tally
-    // counted in), short of the stage's target.
+    // and any trick bonus still moving in counted in), short of the
+    // stage's target.
     static uint32_t slot4;
     slot4 = g_RankTable[4].score;
-    ASSERT_TRUE(RideStage([] { return static_cast<uint32_t>(g_pPlayScene->m_nScore) > slot4 && g_pPlayScene->m_bTally == 0; },
+    ASSERT_TRUE(RideStage([] { return static_cast<uint32_t>(g_pPlayScene->m_nScore) > slot4 && g_pPlayScene->m_bTally == 0 &&
+                                      g_pPlayScene->m_nPendingTrickBonus <= 0; },
                           200 * 1000 / 16))
         << m_sRide;
     ASSERT_GE(g_pPlayScene->m_nDeliveries, 1) << m_sRide;
