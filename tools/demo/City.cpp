@@ -756,11 +756,19 @@ void WriteStarts(CityMap& c, int map, CamWriter& cam)
     const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, kStartPoints);
     for (size_t n = 0; n < starts.size(); n++) {
         const qxd_StartPoint& s = starts[n];
+        // The start camera stands level behind the rider: the game takes
+        // the rider's heading from the angle between the camera's line of
+        // sight and the map's y axis, measured in space, so a camera above
+        // its target would turn the rider off the street's line (by up to
+        // about 30 degrees on a street running along y). The ride's own
+        // camera heights come from the settings, not from this camera.
         const std::array<float, 3> target = {s.x, s.y, QXD_GROUND_Z + 4.0f};
-        const std::array<float, 3> eye = {s.x - 60.0f * s.dx, s.y - 60.0f * s.dy, QXD_GROUND_Z + 40.0f};
+        const std::array<float, 3> start = {s.x - 60.0f * s.dx, s.y - 60.0f * s.dy, target[2]};
         char name[16];
         std::snprintf(name, sizeof(name), "CAM_%02d", static_cast<int>(n));
-        c.map.camera(name, eye, target, 1.0f, 2000.0f);
+        c.map.camera(name, start, target, 1.0f, 2000.0f);
+        // The intro ends where the chase camera starts: up behind the rider.
+        const std::array<float, 3> eye = {start[0], start[1], QXD_GROUND_Z + 40.0f};
         c.nodes.push_back({c.next++, s.x, s.y, ROLE_OTHER});
 
         // The intro: from high over the street, coming down behind the rider

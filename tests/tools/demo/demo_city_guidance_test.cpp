@@ -187,6 +187,55 @@ TEST_F(CityRide, TheStreetsRideOnAWayTypeTheWheelDoesNotShakeOn)
     }
 }
 
+// ---- the start points ------------------------------------------------------------------
+
+// A rider set down at any start point of either stage faces along its
+// street, and pedalling on with the wheel left alone keeps to the roadway
+// until the first obstacle: a player who has not touched the wheel yet is
+// not taken onto the sidewalk.
+TEST_F(CityRide, EveryStartFacesAlongItsStreetAndRidesStraightDownIt)
+{
+    uint32_t now = 100000;
+    for (int stage : {1, 2}) {
+        StartStage(stage);
+        const int map = stage;
+        const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, 8);
+        ASSERT_EQ(starts.size(), 8u);
+        const int centre = g_pConfig->GetCalibration()->steerCentre;
+        for (int n = 0; n < 8; n++) {
+            g_pWorld->SetupStartAt(n);
+            g_pPlayScene->m_bIntroWalk = 0;
+            // The eye offset points back from the rider.
+            const float ahead = std::atan2(-g_vPlayerDir.y, -g_vPlayerDir.x);
+            const float street = std::atan2(starts[n].dy, starts[n].dx);
+            float off = (ahead - street) * 180.0f / kPi;
+            while (off > 180.0f) off -= 360.0f;
+            while (off < -180.0f) off += 360.0f;
+            EXPECT_LT(std::fabs(off), 0.5f) << "stage " << stage << " start " << n << " faces " << off
+                                             << " degrees off its street";
+            const CQXVector from = g_vPlayerPos;
+            float widest = 0.0f, along = 0.0f;
+            for (int f = 0; f < 150; f++) {
+                qxp_SarrikRunScript({Ride(f, centre)});
+                g_pIO->update();
+                g_pPlayScene->UpdatePlay(now);
+                now += 16;
+                const float dx = g_vPlayerPos.x - from.x, dy = g_vPlayerPos.y - from.y;
+                along = dx * starts[n].dx + dy * starts[n].dy;
+                widest = std::max(widest, std::fabs(dy * starts[n].dx - dx * starts[n].dy));
+            }
+            // Some starts lie a car's length behind a junction, where a car
+            // waiting at the signal stops the rider.
+            EXPECT_GT(along, 40.0f) << "stage " << stage << " start " << n << ": the rider did not ride on (at "
+                                     << g_vPlayerPos.x << ", " << g_vPlayerPos.y << " speed " << g_fSpeed << ", "
+                                     << widest << " off the line)";
+            // The start stands in the right-hand lane, half a roadway from the kerb.
+            EXPECT_LT(widest, 0.5f * QXD_STREET_HALF)
+                << "stage " << stage << " start " << n << ": " << widest << " off the start's line after " << along;
+        }
+    }
+}
+
 // ---- senders at the kerb -----------------------------------------------------------------
 
 // Every sender of both stages stands on the sidewalk of a street the traffic
