@@ -297,6 +297,12 @@ int CPlayer::Brake()
         return 1;
     }
     m_nAction |= PLAYER_ACT_BRAKE;
+    // A stroke lifts the speed over the top for the one frame before the
+    // speed step clamps it; braking skips that step, so the brake takes the
+    // lift off itself rather than carrying it on while it slows the rider.
+    float top = m_pTuning->topSpeed;
+    if (g_pPlayScene != nullptr) top += g_pPlayScene->m_fSpeedBonus;
+    if (g_fSpeed > top) g_fSpeed = top;
     g_fSpeed -= SafeRatio((float)g_bBrake, m_pTuning->brakeDivisor);
     if (g_fSpeed < 0.0f) g_fSpeed = 0.0f;
     if (!m_bBrakeSound) {

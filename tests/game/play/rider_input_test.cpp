@@ -196,6 +196,22 @@ TEST_F(RiderInputTest, BrakingSlowsWithOneSoundPerApplicationAndDustEveryFrame)
     EXPECT_TRUE(Started(374));
 }
 
+// A stroke's lift over the top lasts its one frame under the brake as well:
+// braking right after a stroke slows from the top speed, never from the lift.
+TEST_F(RiderInputTest, BrakingRightAfterAStrokeSlowsFromTheTopNotFromTheLift)
+{
+    StartStage();
+    Frame(Kick(0, 100));
+    Frames(3);
+    ASSERT_GT(g_fSpeed, TOP - 0.01f);
+    Frame(Kick(0, 255));
+    ASSERT_GT(g_fSpeed, TOP + 0.2f);   // the stroke's frame
+    Frame(Brake(200));
+    EXPECT_NEAR(g_fSpeed, TOP - 200.0f / BRAKE, 1e-6);
+    for (int f = 0; f < 10; f++) Frame(Brake(200));
+    EXPECT_LT(g_fSpeed, TOP - 10 * 200.0f / BRAKE);
+}
+
 TEST_F(RiderInputTest, TheBrakeKeepsKicksOutAndMakesNoSoundOrDustStanding)
 {
     StartStage();
