@@ -314,6 +314,11 @@ public:
         float allowed = std::sqrt(2.0f * brakeRate * std::max(0.0f, left - 10.0f) / 17.0f);
         if (std::fabs(error) > 50.0f) allowed = std::min(allowed, 0.4f * tuning->topSpeed);
         if (std::fabs(error) > 100.0f) allowed = 0.0f;
+        // The next update without the brake takes the lift off again, but
+        // one with the brake keeps it (braking stands in for that update's
+        // speed step) and the brake takes little of it off at a time: so a
+        // lifted speed first coasts one update, then the brake comes on.
+        if (speed > tuning->topSpeed + g_pPlayScene->m_fSpeedBonus + 1e-4f) return in;
         if (cruise > allowed + 0.004f) {
             in.brake = 255;
             m_nCadence = 0;
