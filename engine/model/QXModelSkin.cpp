@@ -229,36 +229,48 @@ unsigned short CQXModel::LoadSkinFile()
         return 0;
     }
 
-    // The first thing found outside the format; the skins read up to there
-    // stay.
+    // The first thing found outside the format (and how many more); the
+    // skins read up to there stay.
     std::string fault = r.GetSize() == 0 ? "the file is empty" : "";
-    auto damaged = [&fault](const char* what) {
+    int moreFaults = 0;
+    auto damaged = [&fault, &moreFaults](const std::string& what) {
         if (fault.empty())
             fault = what;
+        else
+            moreFaults++;
     };
     const size_t skinsBefore = m_pSkin->size();
     SkinTokens tokens = {r, false};
     char token[SKIN_TOKEN_MAX];
+    char outside[SKIN_TOKEN_MAX] = "";   // the last token read outside a block
     bool more = true;
+    int block = 0;
     while (more && tokens.Next(token)) {
-        if (std::strcmp(token, "*QX_FILE") != 0)
+        if (std::strcmp(token, "*QX_FILE") != 0) {
+            std::memcpy(outside, token, sizeof outside);
             continue;
+        }
+        outside[0] = '\0';
+        block++;
+        const std::string where = "block " + std::to_string(block);
         // The opening token, then the count.
         if (!tokens.Next(token) || !tokens.Next(token)) {
-            damaged("the file ends inside a block");
+            damaged("the file ends inside " + where + ", before its *QX_COUNT");
             break;
         }
         if (std::strcmp(token, "*QX_COUNT") != 0) {
-            damaged("a block without *QX_COUNT");
+            damaged(where + ": \"" + std::string(token) + "\" where *QX_COUNT belongs; the block makes no skin");
             continue;   // no skin: look for the next block
         }
         if (!tokens.Next(token)) {
-            damaged("the file ends inside a block");
+            damaged("the file ends inside " + where + ", before its count");
             break;
         }
         long n = std::strtol(token, nullptr, 10);
         ModelSkin_t* skin = NewSkin(skin0->num);
-        for (long p = 0; p < n; p++) {
+        long p = 0;
+        for (; p < n; p++) {
+            const std::string pair = where + ", pair " + std::to_string(p + 1) + " of " + std::to_string(n);
             if (!tokens.Next(token)) {
                 more = false;
                 break;
@@ -269,25 +281,42 @@ unsigned short CQXModel::LoadSkinFile()
                     more = false;
                     break;
                 }
+                bool known = false;
                 for (uint16_t e = 0; e < skin0->num; e++) {
                     if (skin0->entry[e].mtlName != nullptr && std::strcmp(skin0->entry[e].mtlName, token) == 0) {
                         selected = e;
+                        known = true;
                         break;
                     }
                 }
+                if (!known)
+                    damaged(pair + ": the model has no material \"" + std::string(token) +
+                            "\"; its texture goes to the first material");
+            } else {
+                damaged(pair + ": \"" + std::string(token) + "\" where *QX_MATERIAL belongs");
             }
             if (!tokens.Next(token)) {
                 more = false;
                 break;
             }
-            if (std::strcmp(token, "*QX_TEXTURE") != 0)
+            if (std::strcmp(token, "*QX_TEXTURE") != 0) {
+                damaged(pair + ": \"" + std::string(token) + "\" where *QX_TEXTURE belongs; the pair binds nothing");
                 continue;
+            }
             if (!tokens.Next(token)) {
                 more = false;
                 break;
             }
             if (selected < skin->num) {
                 std::string full = folder + token;
+                // A texture the cache does not hold is loaded from the
+                // file the pair names; one that is not there is this
+                // skin file's damage as much as the missing texture's.
+                std::string onDisk;
+                if ((m_pTextureData == nullptr ||
+                     m_pTextureData->CheckEqualTexture(SkinBaseName(full).c_str()) == QX_TEXTURE_NONE) &&
+                    !qxp_ResolvePath(full.c_str(), onDisk))
+                    damaged(pair + ": the texture \"" + full + "\" is not there");
                 BindSkinTexture(skin->entry[selected], full.c_str());
             }
         }
@@ -302,17 +331,38 @@ unsigned short CQXModel::LoadSkinFile()
         }
         m_pSkin->push_back(skin);
         // The closing token.
-        if (!more || !tokens.Next(token)) {
-            damaged("the file ends inside a block");
+        if (!more) {
+            damaged("the file ends inside " + where + ", in pair " + std::to_string(p + 1) + " of " +
+                    std::to_string(n));
+            break;
+        }
+        if (!tokens.Next(token)) {
+            damaged("the file ends inside " + where + ", before its closing token");
             break;
         }
     }
-    if (tokens.overlong)
-        damaged("a token longer than 63 characters");
-    if (m_pSkin->size() == skinsBefore)
+    // A file cut inside the keyword that opens a block: its last token is
+    // the start of "*QX_FILE", with no blank after it.
+    const size_t cutLength = std::strlen(outside);
+    uint8_t last = ' ';
+    if (more && cutLength > 0 && std::strncmp(outside, "*QX_FILE", cutLength) == 0 && r.Seek(r.GetSize() - 1) &&
+        r.ReadU8(last) && !IsBlank(last))
+        damaged("the file ends inside the keyword that opens block " + std::to_string(block + 1) + " (\"" +
+                std::string(outside) + "\")");
+    // A token cut to its first 63 characters explains what follows from it
+    // (a name no material carries): it is said first.
+    if (tokens.overlong) {
+        if (!fault.empty())
+            moreFaults++;
+        fault = "a token longer than 63 characters";
+    }
+    if (m_pSkin->size() == skinsBefore && fault.empty())
         damaged("no skin block");
-    if (!fault.empty())
+    if (!fault.empty()) {
+        if (moreFaults > 0)
+            fault += "; " + std::to_string(moreFaults) + (moreFaults == 1 ? " more fault" : " more faults");
         qxp_MessageBox((skinPath + " : Damaged File!!! (" + fault + ")").c_str(), nullptr);
+    }
     return 1;
 }
 

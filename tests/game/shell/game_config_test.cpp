@@ -858,13 +858,13 @@ TEST_F(GameConfigTest, FileWithoutAWriteBitIsNeverReplacedByRootEither)
             EXPECT_EQ(c.GetSettings()->totalCoins, 4321u);
             c.GetSettings()->totalCoins = 4322;
             c.Save();
-        }   // and the destructor's save
+        }   // and the destructor's save, which fails as this one did and says nothing more
         const std::string err = testing::internal::GetCapturedStderr();
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", k.mode);
         const std::string line = std::string(k.link ? "x.cfg (a link to \"store/ro.bin\")" : "x.cfg") +
                                  ": settings not saved: \"" + file + "\" is read-only (mode " + mode + ")\n";
-        EXPECT_EQ(err, line + line);
+        EXPECT_EQ(err, line);
         EXPECT_EQ(ModeOf(file), k.mode);
         EXPECT_EQ(ReadFile(file), bytes);
         EXPECT_TRUE(NamesStartingWith("x.cfg.").empty());
