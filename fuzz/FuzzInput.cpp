@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>   // memfd_create
 #include <sys/stat.h>   // lstat
 #include <unistd.h>     // ftruncate, pwrite, symlink
@@ -77,6 +78,19 @@ const char* qxf_InputFilePadded(const uint8_t* data, size_t size, size_t minSize
     return g_path;
 }
 
+// Pads with fill bytes, in blocks.
+const char* qxf_InputFileSome(const uint8_t* data, size_t size, size_t minSize, uint8_t fill)
+{
+    qxf_InputFile(data, size);
+    if (size % 3 != 2 || size >= minSize)
+        return g_path;
+    uint8_t block[4096];
+    std::memset(block, fill, sizeof block);
+    for (size_t at = size; at < minSize; at += sizeof block)
+        WriteAt(block, minSize - at < sizeof block ? minSize - at : sizeof block, at);
+    return g_path;
+}
+
 // The link is made once: its target, the descriptor, does not change.
 const char* qxf_InputLink(const char* name)
 {
@@ -111,5 +125,21 @@ void qxf_WriteFile(const char* name, const uint8_t* data, size_t size)
     if (f == nullptr)
         Fail(name);
     if ((size > 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0)
+        Fail(name);
+}
+
+// The input, then the padding, as one file of that name.
+void qxf_WriteFileSome(const char* name, const uint8_t* data, size_t size, size_t minSize, uint8_t fill)
+{
+    FILE* f = std::fopen(name, "wb");
+    if (f == nullptr)
+        Fail(name);
+    if (size > 0 && std::fwrite(data, 1, size, f) != size)
+        Fail(name);
+    if (size % 3 == 2)
+        for (size_t at = size; at < minSize; at++)
+            if (std::fputc(fill, f) == EOF)
+                Fail(name);
+    if (std::fclose(f) != 0)
         Fail(name);
 }
