@@ -188,6 +188,9 @@ int qxp_Mp3Open(qxp_Mp3* mp3, const char* path)
                                         : "the decoder gives " + std::to_string(rate) + " Hz, " +
                                               std::to_string(channels) + " channels, encoding " +
                                               std::to_string(encoding);
+        // What the file holds instead, when that can be told.
+        std::string held;
+        if (!WalkFrames(onDisk, held) && !held.empty()) mp3->problem += "; " + held;
         mpg123_close(mp3->handle);
         return QXP_MP3_BAD_FILE;
     }

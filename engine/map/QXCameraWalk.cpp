@@ -149,9 +149,13 @@ int CQXCameraWalk::Load(const char* path)
     for (int i = 0; i < num && whole; i++) {
         std::string why;
         whole = ReadScript(tok, m_pScript[i], why);
-        if (!why.empty())
+        // A script whose closing words are cut off is kept, and the file
+        // has ended with it.
+        if (!why.empty()) {
             qxu_ERRORMSG((file + " : Damaged File!!! (script " + std::to_string(i) + " of " +
                           std::to_string(num) + ": " + why + ")").c_str());
+            whole = false;
+        }
     }
     // The script count gives the file's end: words after the last script
     // belong to no script.

@@ -230,8 +230,11 @@ unsigned short CQXModel::LoadSkinFile()
     }
 
     // The first thing found outside the format (and how many more); the
-    // skins read up to there stay.
+    // skins read up to there stay. Where the file ends inside a block, that
+    // cut is what the message says first: it explains what came before it
+    // (a keyword cut short reads as a wrong one).
     std::string fault = r.GetSize() == 0 ? "the file is empty" : "";
+    std::string cut;
     int moreFaults = 0;
     auto damaged = [&fault, &moreFaults](const std::string& what) {
         if (fault.empty())
@@ -239,7 +242,12 @@ unsigned short CQXModel::LoadSkinFile()
         else
             moreFaults++;
     };
-    const size_t skinsBefore = m_pSkin->size();
+    auto ended = [&cut, &moreFaults](const std::string& what) {
+        if (cut.empty())
+            cut = what;
+        else
+            moreFaults++;
+    };
     SkinTokens tokens = {r, false};
     char token[SKIN_TOKEN_MAX];
     char outside[SKIN_TOKEN_MAX] = "";   // the last token read outside a block
@@ -255,7 +263,7 @@ unsigned short CQXModel::LoadSkinFile()
         const std::string where = "block " + std::to_string(block);
         // The opening token, then the count.
         if (!tokens.Next(token) || !tokens.Next(token)) {
-            damaged("the file ends inside " + where + ", before its *QX_COUNT");
+            ended("the file ends inside " + where + ", before its *QX_COUNT");
             break;
         }
         if (std::strcmp(token, "*QX_COUNT") != 0) {
@@ -263,7 +271,7 @@ unsigned short CQXModel::LoadSkinFile()
             continue;   // no skin: look for the next block
         }
         if (!tokens.Next(token)) {
-            damaged("the file ends inside " + where + ", before its count");
+            ended("the file ends inside " + where + ", before its count");
             break;
         }
         long n = std::strtol(token, nullptr, 10);
@@ -332,12 +340,12 @@ unsigned short CQXModel::LoadSkinFile()
         m_pSkin->push_back(skin);
         // The closing token.
         if (!more) {
-            damaged("the file ends inside " + where + ", in pair " + std::to_string(p + 1) + " of " +
-                    std::to_string(n));
+            ended("the file ends inside " + where + ", in pair " + std::to_string(p + 1) + " of " +
+                  std::to_string(n));
             break;
         }
         if (!tokens.Next(token)) {
-            damaged("the file ends inside " + where + ", before its closing token");
+            ended("the file ends inside " + where + ", before its closing token");
             break;
         }
     }
@@ -347,17 +355,26 @@ unsigned short CQXModel::LoadSkinFile()
     uint8_t last = ' ';
     if (more && cutLength > 0 && std::strncmp(outside, "*QX_FILE", cutLength) == 0 && r.Seek(r.GetSize() - 1) &&
         r.ReadU8(last) && !IsBlank(last))
-        damaged("the file ends inside the keyword that opens block " + std::to_string(block + 1) + " (\"" +
-                std::string(outside) + "\")");
-    // A token cut to its first 63 characters explains what follows from it
-    // (a name no material carries): it is said first.
-    if (tokens.overlong) {
-        if (!fault.empty())
-            moreFaults++;
-        fault = "a token longer than 63 characters";
+        ended("the file ends inside the keyword that opens block " + std::to_string(block + 1) + " (\"" +
+              std::string(outside) + "\")");
+    // What the message says first: a file without any block holds no skin
+    // at all (whatever it holds instead); a token cut to its first 63
+    // characters explains what follows from it (a name no material
+    // carries); a cut explains what came just before it.
+    const char* first = nullptr;
+    if (block == 0 && r.GetSize() > 0)
+        first = "no skin block";
+    else if (tokens.overlong)
+        first = "a token longer than 63 characters";
+    if (first != nullptr) {
+        moreFaults += (fault.empty() ? 0 : 1) + (cut.empty() ? 0 : 1);
+        fault = first;
+    } else if (!cut.empty()) {
+        moreFaults += fault.empty() ? 0 : 1;
+        fault = cut;
     }
-    if (m_pSkin->size() == skinsBefore && fault.empty())
-        damaged("no skin block");
+    if (first != nullptr && block == 0 && tokens.overlong)
+        moreFaults++;
     if (!fault.empty()) {
         if (moreFaults > 0)
             fault += "; " + std::to_string(moreFaults) + (moreFaults == 1 ? " more fault" : " more faults");
