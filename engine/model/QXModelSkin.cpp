@@ -8,9 +8,11 @@
 // characters (the rest of a longer token is passed over); reading stops at
 // the end of the file wherever it comes, and a block whose count token is
 // missing makes no skin. A skin file that is there but cannot be read, or
-// that is empty, cut inside a block, makes no skin or holds tokens outside
-// the format, is reported as the other readers report their files; the
-// skins read up to the fault stay.
+// that is empty, cut inside a block or inside the keyword that opens one,
+// makes no skin or holds tokens outside the format (a wrong keyword, a
+// material the model does not have, a texture that is not there), is
+// reported as the other readers report their files, with the block and the
+// pair; the skins read up to the fault stay.
 #include "QXModel.h"
 
 #include <cstdlib>
