@@ -189,6 +189,7 @@ const Damage kDamages[] = {
      [](const std::string& b) { return WithU32(b, 0, U32At(b, 0) - 10); },
      "80 bytes past the 19124 its record count gives"},
     {"recording appended", "history/howtogame.his", Append(kExtra), "17 bytes past the 19204 its record count gives"},
+    {"recording cut inside its count", "history/howtogame.his", Cut(3), "(3 bytes, no record count)"},
 
     // Camera scripts.
     {"camera script cut", "gl/map/map00.cam", CutAt(0.5), "Damaged File!!! (script 3 of 8: the file ends"},
@@ -205,13 +206,18 @@ const Damage kDamages[] = {
     {"placement file swapped for a skin", "gl/map/map00.opt", SwapFor("gl/ranking/5st_l5.skin"), "Damaged File!!! ("},
     {"placement file appended", "gl/map/map00.opt", Append(kExtra), "Damaged File!!! ("},
     {"map cut", "gl/map/map00.map", CutAt(0.5), "Damaged File!!! ("},
+    {"map swapped for a placement file", "gl/map/map00.map", SwapFor("gl/map/map20.opt"), "Damaged File!!! ("},
+    {"map appended", "gl/map/map00.map", Append(kExtra), "Damaged File!!! ("},
     {"model cut", "gl/ranking/5st_l5.qx3", CutAt(0.5), "Damaged File!!! ("},
     {"model swapped for a recording", "gl/ranking/5st_l5.qx3", SwapFor("history/howtogame.his"), "Damaged File!!! ("},
+    {"model appended", "gl/ranking/5st_l5.qx3", Append(kExtra), "Damaged File!!! ("},
 
     // Pictures and sounds, which may rightly carry more than their data.
     {"picture cut", "gl/ranking/image/5st_l5_01.tga", CutAt(0.5), " is "},
+    {"picture swapped for a skin", "gl/ranking/image/5st_l5_01.tga", SwapFor("gl/ranking/5st_l5.skin"), " is "},
     {"picture appended", "gl/ranking/image/5st_l5_01.tga", Append(kExtra), nullptr},
     {"sound cut", "sound/effect/001.wav", CutAt(0.5), "001.wav"},
+    {"sound swapped for a tune", "sound/effect/001.wav", SwapFor("show/howto.mp3"), "001.wav"},
     {"sound appended", "sound/effect/001.wav", Append(kExtra), nullptr},
 };
 
