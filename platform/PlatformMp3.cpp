@@ -134,9 +134,18 @@ static bool WalkFrames(const std::string& onDisk, std::string& problem)
     const size_t size = data.size();
     const unsigned char* p = data.data();
     size_t pos = 0;
-    for (size_t tag; (tag = Id3v2Size(p + pos, size - pos)) > 0;) pos += tag;
+    // Tags before the frames; one whose size runs past the end ends the file.
+    bool tagCut = false;
+    while (pos < size) {
+        const size_t tag = Id3v2Size(p + pos, size - pos);
+        if (tag == 0) break;
+        tagCut = tag > size - pos;
+        pos = tagCut ? size : pos + tag;
+    }
     if (pos >= size) {
-        problem = size == 0 ? "the file is empty" : "the file ends inside its ID3 tag, before any audio frame";
+        problem = size == 0 ? "the file is empty"
+                  : tagCut  ? "its ID3 tag runs past the end of the file, and no audio frame comes"
+                            : "no audio frame after its ID3 tag";
         return false;
     }
     if (size - pos < 4 || FrameLength(p + pos) == 0) {

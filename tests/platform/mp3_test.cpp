@@ -171,7 +171,13 @@ TEST_F(Mp3Test, TheProblemOfAFileSaysWhatIsWrong)
          "; no MPEG audio frame at byte 0 (it begins 52 49 46 46, \"RIFF\" ... \"WAVE\": a WAV file)"},
         {"bytes before the first frame", std::string(3, 'x') + whole, QXP_MP3_BAD_FILE,
          "no MPEG audio frame at byte 0 (it begins 78 78 78 ff)"},
-        {"a tag and nothing else", qxt_Id3v2Tag({{"TIT2", "Stage 1"}}, 16), QXP_MP3_BAD_FILE, ""},
+        {"a tag and nothing else", qxt_Id3v2Tag({{"TIT2", "Stage 1"}}, 16), QXP_MP3_BAD_FILE,
+         "; no audio frame after its ID3 tag"},
+        // A tag whose size runs far past the end, then bytes that look like
+        // a frame: nothing is read past the file.
+        {"a tag past the end",
+         std::string("ID3X\xff\xff\x00\x3a\x02\x00\x03\x00\xff\xff\x00\x03\xb1\xc0\x89\xff\xff", 21),
+         QXP_MP3_BAD_FILE, "; its ID3 tag runs past the end of the file, and no audio frame comes"},
         {"words", std::string(5000, 'x'), QXP_MP3_BAD_FILE, ""},
     };
     qxp_Mp3* mp3 = qxp_Mp3Create();

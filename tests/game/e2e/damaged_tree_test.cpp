@@ -205,6 +205,7 @@ const Damage kDamages[] = {
     {"placement file cut", "gl/map/map00.opt", CutAt(0.5), "Damaged File!!! ("},
     {"placement file swapped for a skin", "gl/map/map00.opt", SwapFor("gl/ranking/5st_l5.skin"), "Damaged File!!! ("},
     {"placement file appended", "gl/map/map00.opt", Append(kExtra), "Damaged File!!! ("},
+    {"placement file swapped for a model", "gl/map/map00.opt", SwapFor("gl/ranking/5st_l5.qx3"), "Damaged File!!! ("},
     {"map cut", "gl/map/map00.map", CutAt(0.5), "Damaged File!!! ("},
     {"map swapped for a placement file", "gl/map/map00.map", SwapFor("gl/map/map20.opt"), "Damaged File!!! ("},
     {"map appended", "gl/map/map00.map", Append(kExtra), "Damaged File!!! ("},
