@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>   // memfd_create
 #include <sys/stat.h>   // lstat
 #include <unistd.h>     // ftruncate, pwrite, symlink
@@ -45,11 +46,27 @@ void WriteAt(const uint8_t* data, size_t n, size_t offset)
     }
 }
 
+// The largest input file a reader was given so far, kept in the file
+// "largest-input" of the working directory for tools/run-fuzz to report
+// (the corpus holds the inputs before their padding).
+void NoteSize(size_t size)
+{
+    static size_t s_largest = 0;
+    if (size <= s_largest)
+        return;
+    s_largest = size;
+    if (FILE* f = std::fopen("largest-input", "w")) {
+        std::fprintf(f, "%zu\n", size);
+        std::fclose(f);
+    }
+}
+
 }  // namespace
 
 // Replaces the file's contents with this input.
 const char* qxf_InputFile(const uint8_t* data, size_t size)
 {
+    NoteSize(size);
     OpenInput();
     if (ftruncate(g_fd, 0) != 0)
         Fail("ftruncate");
@@ -65,6 +82,7 @@ const char* qxf_InputFilePadded(const uint8_t* data, size_t size, size_t minSize
     qxf_InputFile(data, size);
     if (size >= minSize)
         return g_path;
+    NoteSize(minSize);
     const size_t pad = minSize - size;
     if (chunk && pad >= 6) {
         const uint32_t length = (uint32_t)pad;
@@ -74,6 +92,20 @@ const char* qxf_InputFilePadded(const uint8_t* data, size_t size, size_t minSize
     }
     if (ftruncate(g_fd, (off_t)minSize) != 0)
         Fail("ftruncate");
+    return g_path;
+}
+
+// Pads with fill bytes, in blocks.
+const char* qxf_InputFileSome(const uint8_t* data, size_t size, size_t minSize, uint8_t fill)
+{
+    qxf_InputFile(data, size);
+    if (size % 3 != 2 || size >= minSize)
+        return g_path;
+    NoteSize(minSize);
+    uint8_t block[4096];
+    std::memset(block, fill, sizeof block);
+    for (size_t at = size; at < minSize; at += sizeof block)
+        WriteAt(block, minSize - at < sizeof block ? minSize - at : sizeof block, at);
     return g_path;
 }
 
@@ -111,5 +143,22 @@ void qxf_WriteFile(const char* name, const uint8_t* data, size_t size)
     if (f == nullptr)
         Fail(name);
     if ((size > 0 && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0)
+        Fail(name);
+}
+
+// The input, then the padding, as one file of that name.
+void qxf_WriteFileSome(const char* name, const uint8_t* data, size_t size, size_t minSize, uint8_t fill)
+{
+    FILE* f = std::fopen(name, "wb");
+    if (f == nullptr)
+        Fail(name);
+    if (size > 0 && std::fwrite(data, 1, size, f) != size)
+        Fail(name);
+    NoteSize(size % 3 == 2 && size < minSize ? minSize : size);
+    if (size % 3 == 2)
+        for (size_t at = size; at < minSize; at++)
+            if (std::fputc(fill, f) == EOF)
+                Fail(name);
+    if (std::fclose(f) != 0)
         Fail(name);
 }

@@ -25,6 +25,14 @@ const size_t QXF_MAPPED_SIZE = 64 * 1024;
 // knows, which every walk skips whole; otherwise it is zero bytes.
 const char* qxf_InputFilePadded(const uint8_t* data, size_t size, size_t minSize, bool chunk);
 
+// As qxf_InputFile, and an input shorter than minSize is followed by fill
+// bytes up to that size: blanks for text formats (the words stay the same
+// words), zero bytes for formats whose files may carry bytes past their
+// data. Only inputs whose size is 2 modulo 3 are padded, so both of the
+// byte reader's branches (a small file read, a large one mapped) see every
+// kind of input.
+const char* qxf_InputFileSome(const uint8_t* data, size_t size, size_t minSize, uint8_t fill);
+
 // Makes name in the working directory a link to the input file (once), for
 // readers that judge a file by its name's ending or look for files beside
 // it; answers name. Call after qxf_InputFile or qxf_InputFilePadded.
@@ -40,5 +48,8 @@ unsigned qxf_ReadPixels(const RGBImage_t* image);
 // readers that find their file beside another one (a map's visibility
 // file, a model's skin file, the settings file); aborts when it cannot.
 void qxf_WriteFile(const char* name, const uint8_t* data, size_t size);
+
+// As qxf_WriteFile, padded as qxf_InputFileSome pads.
+void qxf_WriteFileSome(const char* name, const uint8_t* data, size_t size, size_t minSize, uint8_t fill);
 
 #endif

@@ -12,7 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static char path[64];
-    const char* input = qxf_InputFile(data, size);
+    // Some inputs are padded past the size the byte reader maps, with a chunk
+    // no reader knows.
+    const char* input = size % 3 == 2 ? qxf_InputFilePadded(data, size, QXF_MAPPED_SIZE, true)
+                                      : qxf_InputFile(data, size);
     for (size_t i = 0; i + 1 < sizeof(path) && input[i] != '\0'; i++)
         path[i] = input[i];
     CQXAniFramesFile file;

@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const char* path = qxf_InputFile(data, size);
+    // Some inputs are padded with blanks past the size the byte reader maps.
+    const char* path = qxf_InputFileSome(data, size, QXF_MAPPED_SIZE, ' ');
     CQXCameraWalk walk;
     walk.Load(path);
     for (int i = 0; i < walk.m_iCameraNum; i++) {

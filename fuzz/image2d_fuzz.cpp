@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const char* path = qxf_InputFile(data, size);
+    // Some inputs are padded with zero bytes past the size the byte reader maps.
+    const char* path = qxf_InputFileSome(data, size, QXF_MAPPED_SIZE, 0);
     CQXImage2D image;
     // A decoded image is read whole: every pixel it answers must be there.
     if (image.Load(path) == QX_IMAGE_OK) {

@@ -6,8 +6,12 @@
 // well-formed files made by the test kit's fixture writers (and, for the packed
 // 2D image, the converted frame sequence and the settings file, by the
 // program's own writers), so each fuzzer starts from inputs that reach deep
-// into its reader.
+// into its reader. The map, visibility and placement targets also get the
+// first city of the demonstration tree, files of the size the game loads.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "AniWriter.h"
 #include "AnimationKeys.h"
 #include "CamWriter.h"
+#include "DemoAssets.h"
 #include "ChunkWriter.h"
 #include "GameConfig.h"
 #include "HistoryWriter.h"
@@ -406,6 +411,29 @@ std::vector<std::string> SettingsFiles()
     return files;
 }
 
+// The whole of a file, or "" when it cannot be read.
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The first city of the demonstration tree, written in the working
+// directory by the generator: its map, visibility and placement files.
+bool RealSizeCity(std::string& map, std::string& bin, std::string& opt)
+{
+    if (!qxd_WriteCity())
+        return false;
+    map = Slurp("gl/map/map00.map");
+    bin = Slurp("gl/map/map00.bin");
+    opt = Slurp("gl/map/map00.opt");
+    std::error_code ignored;
+    std::filesystem::remove_all("gl", ignored);
+    return !map.empty() && !bin.empty() && !opt.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -514,9 +542,20 @@ int main(int argc, char** argv)
     }
     const std::vector<std::string> settings = SettingsFiles();
     const std::string converted = ConvertedAni(raw);
+    std::string cityMap, cityBin, cityOpt;
+    if (!RealSizeCity(cityMap, cityBin, cityOpt)) {
+        std::fprintf(stderr, "cannot write the demonstration city\n");
+        g_failures++;
+    }
     if (chdir(here) != 0)
         return 1;
-    rmdir(work.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+    Seed("map_fuzz", "demo.map", cityMap);
+    Seed("scenemap_fuzz", "demo.map", cityMap);
+    Seed("bin_fuzz", "demo.bin", cityBin);
+    Seed("opt_fuzz", "demo.opt", cityOpt);
+    Seed("option_fuzz", "demo.opt", cityOpt);
     Seed("ani_fuzz", "converted.ani", converted);
     Seed("cfg_fuzz", "defaults.cfg", settings[0]);
     Seed("cfg_fuzz", "changed.cfg", settings[1]);

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const char* path = qxf_InputFile(data, size);
+    // Some inputs are padded with blanks past the size the byte reader maps.
+    const char* path = qxf_InputFileSome(data, size, QXF_MAPPED_SIZE, ' ');
     CQXMdnModelLoader models;
     models.Load(path);
     CQXMdnLoader placements;

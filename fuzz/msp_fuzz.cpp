@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    qxf_WriteFile("city.msp", data, size);
+    // Some inputs are padded with blanks past the size the byte reader maps.
+    qxf_WriteFileSome("city.msp", data, size, QXF_MAPPED_SIZE, ' ');
     CQXSceneMap map;
     if (!map.LoadFile(QXF_CITY_MAP))
         return 0;

@@ -10,7 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const char* path = qxf_InputFile(data, size);
+    // Some inputs are padded past the size the byte reader maps.
+    const char* path = size % 3 == 2 ? qxf_InputFilePadded(data, size, QXF_MAPPED_SIZE, true)
+                                     : qxf_InputFile(data, size);
     CQXOpt opt;
     opt.LoadFile(path);
     opt.LoadFile(path);

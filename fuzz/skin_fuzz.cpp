@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    qxf_WriteFile("taxi.skin", data, size);
+    // Some inputs are padded with blanks past the size the byte reader maps.
+    qxf_WriteFileSome("taxi.skin", data, size, QXF_MAPPED_SIZE, ' ');
     CQXTextureData cache;
     CQXModel model;
     model.SetTextureClassData(size % 2 == 0 ? &cache : nullptr);

@@ -186,3 +186,22 @@ void CQXByteReader::Fault(const char* what)
     m_sFault = where;
     m_sFault += what;
 }
+
+// The first bytes past pos in hex, as the settings file shows its own.
+std::string CQXByteReader::DescribeExtra(uint32_t pos, const std::string& what) const
+{
+    if (pos >= m_uiSize)
+        return std::string();
+    const uint32_t extra = m_uiSize - pos;
+    const uint32_t shown = extra < 16 ? extra : 16;
+    std::string text = std::to_string(extra) + (extra == 1 ? " byte" : " bytes") + " past the " +
+                       std::to_string(pos) + " " + what + ", from byte " + std::to_string(pos) + ":";
+    char hex[4];
+    for (uint32_t i = 0; i < shown; i++) {
+        std::snprintf(hex, sizeof hex, " %02x", m_pData[pos + i]);
+        text += hex;
+    }
+    if (shown < extra)
+        text += " ...";
+    return text;
+}

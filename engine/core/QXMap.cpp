@@ -74,6 +74,14 @@ bool CQXMap::LoadFile(const char* path)
         qxp_MessageBox(text.c_str(), nullptr);
         return false;
     }
+    // Every chunk file has the same frame: another kind of chunk file (a
+    // placement file) walks without a fault and leaves neither a node nor
+    // a material of a map.
+    if (m_pNodeList->empty() && m_pMaterialList->empty()) {
+        std::string text = std::string(path) + " : Damaged File!!! (no node and no material in its " +
+                           std::to_string(r.GetSize()) + " bytes: no map)";
+        qxp_MessageBox(text.c_str(), nullptr);
+    }
     return true;
 }
 

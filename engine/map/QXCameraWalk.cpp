@@ -66,8 +66,10 @@ static bool ReadScript(CQXTextTokens& tok, CameraScript_t& script, std::string& 
         for (int c = 0; c < 3; c++)
             tok.NextFloat(key.target[c]);
     }
-    // The two closing words; a file that ends without them has lost nothing.
-    tok.Skip(2);
+    // The two closing words; a file that ends without them has lost
+    // nothing of the script, but it was cut: why says so.
+    if (!tok.Skip(2))
+        why = "the file ends before the two words that close it";
 
     script.name = name;
     script.flag = (flag == "TRUE") ? 1 : 0;
@@ -143,14 +145,24 @@ int CQXCameraWalk::Load(const char* path)
 
     m_pScript = new CameraScript_t[num > 0 ? num : 1];
     m_iCameraNum = num;
-    for (int i = 0; i < num; i++) {
+    bool whole = true;
+    for (int i = 0; i < num && whole; i++) {
         std::string why;
-        if (!ReadScript(tok, m_pScript[i], why)) {
+        whole = ReadScript(tok, m_pScript[i], why);
+        // A script whose closing words are cut off is kept, and the file
+        // has ended with it.
+        if (!why.empty()) {
             qxu_ERRORMSG((file + " : Damaged File!!! (script " + std::to_string(i) + " of " +
                           std::to_string(num) + ": " + why + ")").c_str());
-            break;
+            whole = false;
         }
     }
+    // The script count gives the file's end: words after the last script
+    // belong to no script.
+    uint32_t end = 0;
+    if (whole && tok.NextOffset(end))
+        qxu_ERRORMSG((file + " : Damaged File!!! (" + r.DescribeExtra(end, "its " + std::to_string(num) +
+                      " scripts take") + "; not read)").c_str());
     return 1;
 }
 

@@ -122,19 +122,21 @@ int CQXSceneMap::LoadBinFile()
     std::vector<int> types;
     std::vector<MspNodeList_t*> records;
     std::vector<int> buffer;       // the lists of one record
-    const char* fault = nullptr;   // the file is refused
-    const char* cut = nullptr;     // the file ends early; what came before stays
+    std::string fault;             // the file is refused
+    std::string cut;               // the file ends early; what came before stays
+    const std::string size = std::to_string(r.GetSize());
 
     int32_t t = 0;
     if (!r.Read(&t, 4)) {
         t = 0;
-        cut = "way type count";
+        cut = "the file ends in its way type count (" + size + " bytes)";
     } else if (t < 0) {
-        fault = "negative way type count";
+        fault = "negative way type count " + std::to_string(t);
     } else if (!r.Fits((uint64_t)t, 4)) {
         types.resize(r.Remaining() / 4);
         r.ReadArray(types.data(), types.size(), 4);
-        cut = "way types";
+        cut = std::to_string(t) + " way types announced, room for " + std::to_string(types.size()) + " in its " +
+              size + " bytes";
     } else {
         types.resize((size_t)t);
         if (t > 0)
@@ -142,34 +144,38 @@ int CQXSceneMap::LoadBinFile()
     }
 
     int32_t n = 0;
-    if (fault == nullptr && cut == nullptr) {
+    if (fault.empty() && cut.empty()) {
         if (!r.Read(&n, 4)) {
             n = 0;
-            cut = "record count";
+            cut = "the file ends in its record count at offset " + std::to_string(r.Tell()) + ", after " +
+                  std::to_string(t) + " way types";
         } else if (n < 0) {
-            fault = "negative record count";
+            fault = "negative record count " + std::to_string(n) + " at offset " + std::to_string(r.Tell() - 4);
         }
     }
 
-    for (int32_t k = 0; fault == nullptr && cut == nullptr && k < n; k++) {
+    for (int32_t k = 0; fault.empty() && cut.empty() && k < n; k++) {
+        const std::string record = "record " + std::to_string(k + 1) + " of " + std::to_string(n) +
+                                   " at offset " + std::to_string(r.Tell());
         int32_t head[1 + BIN_LISTS];
         if (!r.Read(head, sizeof(head))) {
-            cut = "record head";
+            cut = record + ": the file ends in its head (" + std::to_string(r.Remaining()) + " of " +
+                  std::to_string(sizeof(head)) + " bytes)";
             break;
         }
         uint64_t total = 0;
         for (int i = 1; i <= BIN_LISTS; i++) {
-            if (head[i] < 0)
-                fault = "negative list length";
+            if (head[i] < 0 && fault.empty())
+                fault = record + ": negative length " + std::to_string(head[i]) + " of list " + std::to_string(i);
             total += (uint64_t)(head[i] < 0 ? 0 : head[i]);
         }
-        if (fault != nullptr)
+        if (!fault.empty())
             break;
         if (!r.Fits(total, 4)) {
-            cut = "list lengths";
+            cut = record + ": its list lengths give " + std::to_string(total) + " entries (" +
+                  std::to_string(total * 4) + " bytes), " + std::to_string(r.Remaining()) + " bytes are left";
             break;
         }
-
         MspNodeList_t* rec = NewMspRecord();
         rec->way = head[0];
         std::vector<int>* lists[BIN_LISTS] = { rec->wayNear, rec->wayFar, rec->solidNear,
@@ -190,12 +196,15 @@ int CQXSceneMap::LoadBinFile()
         records.push_back(rec);
     }
 
-    if (fault != nullptr || cut != nullptr) {
-        const std::string text = name + " : Damaged File!!! (" + (fault != nullptr ? fault : cut) +
-                                 " at offset " + std::to_string(r.Tell()) + ")";
+    // The counts give the file's end; what follows is no part of it.
+    const std::string extra =
+        fault.empty() && cut.empty() ? r.DescribeExtra(r.Tell(), "its counts give") + "; not read" : std::string();
+    if (!fault.empty() || !cut.empty() || r.Tell() < r.GetSize()) {
+        const std::string& what = !fault.empty() ? fault : !cut.empty() ? cut : extra;
+        const std::string text = name + " : Damaged File!!! (" + what + ")";
         qxu_ERRORMSG(text.c_str());
     }
-    if (fault != nullptr) {
+    if (!fault.empty()) {
         for (MspNodeList_t* rec : records)
             FreeMspRecord(rec);
         return 0;

@@ -24,7 +24,7 @@ public:
     static const size_t WORD_MAX = 63;
 
     // Cuts everything the reader holds into words.
-    explicit CQXTextTokens(CQXByteReader& r) : m_uiNext(0)
+    explicit CQXTextTokens(CQXByteReader& r) : m_uiNext(0), m_uiBase(r.Tell())
     {
         // The bytes in one read, then each word made from its first bytes.
         std::string text(r.Remaining(), '\0');
@@ -42,6 +42,7 @@ public:
                 p++;
             const size_t n = (size_t)(p - start);
             m_words.emplace_back(start, n < WORD_MAX ? n : size_t(WORD_MAX));
+            m_offsets.push_back(m_uiBase + (uint32_t)(start - text.data()));
         }
     }
 
@@ -51,6 +52,15 @@ public:
         if (m_uiNext >= m_words.size())
             return false;
         out = m_words[m_uiNext++];
+        return true;
+    }
+
+    // Where the next word starts in the file; false when all are read.
+    bool NextOffset(uint32_t& offset) const
+    {
+        if (m_uiNext >= m_words.size())
+            return false;
+        offset = m_offsets[m_uiNext];
         return true;
     }
 
@@ -117,7 +127,9 @@ private:
     }
 
     std::vector<std::string> m_words;
+    std::vector<uint32_t> m_offsets;   // where each word starts in the file
     size_t m_uiNext;
+    uint32_t m_uiBase;                 // the file offset the words were read from
 };
 
 #endif

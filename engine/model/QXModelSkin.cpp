@@ -8,9 +8,11 @@
 // characters (the rest of a longer token is passed over); reading stops at
 // the end of the file wherever it comes, and a block whose count token is
 // missing makes no skin. A skin file that is there but cannot be read, or
-// that is empty, cut inside a block, makes no skin or holds tokens outside
-// the format, is reported as the other readers report their files; the
-// skins read up to the fault stay.
+// that is empty, cut inside a block or inside the keyword that opens one,
+// makes no skin or holds tokens outside the format (a wrong keyword, a
+// material the model does not have, a texture that is not there), is
+// reported as the other readers report their files, with the block and the
+// pair; the skins read up to the fault stay.
 #include "QXModel.h"
 
 #include <cstdlib>
@@ -229,36 +231,56 @@ unsigned short CQXModel::LoadSkinFile()
         return 0;
     }
 
-    // The first thing found outside the format; the skins read up to there
-    // stay.
+    // The first thing found outside the format (and how many more); the
+    // skins read up to there stay. Where the file ends inside a block, that
+    // cut is what the message says first: it explains what came before it
+    // (a keyword cut short reads as a wrong one).
     std::string fault = r.GetSize() == 0 ? "the file is empty" : "";
-    auto damaged = [&fault](const char* what) {
+    std::string cut;
+    int moreFaults = 0;
+    auto damaged = [&fault, &moreFaults](const std::string& what) {
         if (fault.empty())
             fault = what;
+        else
+            moreFaults++;
     };
-    const size_t skinsBefore = m_pSkin->size();
+    auto ended = [&cut, &moreFaults](const std::string& what) {
+        if (cut.empty())
+            cut = what;
+        else
+            moreFaults++;
+    };
     SkinTokens tokens = {r, false};
     char token[SKIN_TOKEN_MAX];
+    char outside[SKIN_TOKEN_MAX] = "";   // the last token read outside a block
     bool more = true;
+    int block = 0;
     while (more && tokens.Next(token)) {
-        if (std::strcmp(token, "*QX_FILE") != 0)
+        if (std::strcmp(token, "*QX_FILE") != 0) {
+            std::memcpy(outside, token, sizeof outside);
             continue;
+        }
+        outside[0] = '\0';
+        block++;
+        const std::string where = "block " + std::to_string(block);
         // The opening token, then the count.
         if (!tokens.Next(token) || !tokens.Next(token)) {
-            damaged("the file ends inside a block");
+            ended("the file ends inside " + where + ", before its *QX_COUNT");
             break;
         }
         if (std::strcmp(token, "*QX_COUNT") != 0) {
-            damaged("a block without *QX_COUNT");
+            damaged(where + ": \"" + std::string(token) + "\" where *QX_COUNT belongs; the block makes no skin");
             continue;   // no skin: look for the next block
         }
         if (!tokens.Next(token)) {
-            damaged("the file ends inside a block");
+            ended("the file ends inside " + where + ", before its count");
             break;
         }
         long n = std::strtol(token, nullptr, 10);
         ModelSkin_t* skin = NewSkin(skin0->num);
-        for (long p = 0; p < n; p++) {
+        long p = 0;
+        for (; p < n; p++) {
+            const std::string pair = where + ", pair " + std::to_string(p + 1) + " of " + std::to_string(n);
             if (!tokens.Next(token)) {
                 more = false;
                 break;
@@ -269,25 +291,42 @@ unsigned short CQXModel::LoadSkinFile()
                     more = false;
                     break;
                 }
+                bool known = false;
                 for (uint16_t e = 0; e < skin0->num; e++) {
                     if (skin0->entry[e].mtlName != nullptr && std::strcmp(skin0->entry[e].mtlName, token) == 0) {
                         selected = e;
+                        known = true;
                         break;
                     }
                 }
+                if (!known)
+                    damaged(pair + ": the model has no material \"" + std::string(token) +
+                            "\"; its texture goes to the first material");
+            } else {
+                damaged(pair + ": \"" + std::string(token) + "\" where *QX_MATERIAL belongs");
             }
             if (!tokens.Next(token)) {
                 more = false;
                 break;
             }
-            if (std::strcmp(token, "*QX_TEXTURE") != 0)
+            if (std::strcmp(token, "*QX_TEXTURE") != 0) {
+                damaged(pair + ": \"" + std::string(token) + "\" where *QX_TEXTURE belongs; the pair binds nothing");
                 continue;
+            }
             if (!tokens.Next(token)) {
                 more = false;
                 break;
             }
             if (selected < skin->num) {
                 std::string full = folder + token;
+                // A texture the cache does not hold is loaded from the
+                // file the pair names; one that is not there is this
+                // skin file's damage as much as the missing texture's.
+                std::string onDisk;
+                if ((m_pTextureData == nullptr ||
+                     m_pTextureData->CheckEqualTexture(SkinBaseName(full).c_str()) == QX_TEXTURE_NONE) &&
+                    !qxp_ResolvePath(full.c_str(), onDisk))
+                    damaged(pair + ": the texture \"" + full + "\" is not there");
                 BindSkinTexture(skin->entry[selected], full.c_str());
             }
         }
@@ -302,17 +341,47 @@ unsigned short CQXModel::LoadSkinFile()
         }
         m_pSkin->push_back(skin);
         // The closing token.
-        if (!more || !tokens.Next(token)) {
-            damaged("the file ends inside a block");
+        if (!more) {
+            ended("the file ends inside " + where + ", in pair " + std::to_string(p + 1) + " of " +
+                  std::to_string(n));
+            break;
+        }
+        if (!tokens.Next(token)) {
+            ended("the file ends inside " + where + ", before its closing token");
             break;
         }
     }
-    if (tokens.overlong)
-        damaged("a token longer than 63 characters");
-    if (m_pSkin->size() == skinsBefore)
-        damaged("no skin block");
-    if (!fault.empty())
+    // A file cut inside the keyword that opens a block: its last token is
+    // the start of "*QX_FILE", with no blank after it.
+    const size_t cutLength = std::strlen(outside);
+    uint8_t last = ' ';
+    if (more && cutLength > 0 && std::strncmp(outside, "*QX_FILE", cutLength) == 0 && r.Seek(r.GetSize() - 1) &&
+        r.ReadU8(last) && !IsBlank(last))
+        ended("the file ends inside the keyword that opens block " + std::to_string(block + 1) + " (\"" +
+              std::string(outside) + "\")");
+    // What the message says first: a file without any block holds no skin
+    // at all (whatever it holds instead); a token cut to its first 63
+    // characters explains what follows from it (a name no material
+    // carries); a cut explains what came just before it.
+    const char* first = nullptr;
+    if (block == 0 && r.GetSize() > 0)
+        first = "no skin block";
+    else if (tokens.overlong)
+        first = "a token longer than 63 characters";
+    if (first != nullptr) {
+        moreFaults += (fault.empty() ? 0 : 1) + (cut.empty() ? 0 : 1);
+        fault = first;
+    } else if (!cut.empty()) {
+        moreFaults += fault.empty() ? 0 : 1;
+        fault = cut;
+    }
+    if (first != nullptr && block == 0 && tokens.overlong)
+        moreFaults++;
+    if (!fault.empty()) {
+        if (moreFaults > 0)
+            fault += "; " + std::to_string(moreFaults) + (moreFaults == 1 ? " more fault" : " more faults");
         qxp_MessageBox((skinPath + " : Damaged File!!! (" + fault + ")").c_str(), nullptr);
+    }
     return 1;
 }
 

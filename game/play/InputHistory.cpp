@@ -60,10 +60,18 @@ int CInputHistory::Load(const char* path)
     } else {
         if (!reader.Fits(count, sizeof(HistoryRecord_t))) {
             const uint32_t held = reader.Remaining() / (uint32_t)sizeof(HistoryRecord_t);
-            std::snprintf(text, sizeof(text), "%s : Damaged File!!! (%u records announced, room for %u)", path,
-                          count, held);
+            const uint32_t part = reader.Remaining() % (uint32_t)sizeof(HistoryRecord_t);
+            std::snprintf(text, sizeof(text),
+                          "%s : Damaged File!!! (%u records announced, room for %u in its %u bytes%s)", path, count,
+                          held, reader.GetSize(), part != 0 ? " and part of the next" : "");
             qxp_MessageBox(text, nullptr);
             count = held;
+        } else if (reader.Remaining() > (uint64_t)count * sizeof(HistoryRecord_t)) {
+            // The count gives the file's end; what follows is no recording.
+            const uint32_t end = reader.Tell() + count * (uint32_t)sizeof(HistoryRecord_t);
+            std::snprintf(text, sizeof(text), "%s : Damaged File!!! (%s; not read)", path,
+                          reader.DescribeExtra(end, "its record count gives").c_str());
+            qxp_MessageBox(text, nullptr);
         }
         m_pRecords = new (std::nothrow) HistoryRecord_t[count > 0 ? count : 1];
         if (m_pRecords != nullptr && reader.ReadArray(m_pRecords, count, sizeof(HistoryRecord_t))) {

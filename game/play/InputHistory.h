@@ -44,7 +44,8 @@ public:
     // Reads a ".his" file: 1 loaded; 0 when it cannot be opened or has no
     // record count (a message says which), the player then holds no
     // records. A file that holds fewer records than it announces keeps its
-    // complete records (a message says so).
+    // complete records (a message says so); bytes past the records the
+    // count announces are reported and not read.
     int Load(const char* path);
     // Back to the first sample; a player without records gets
     // HISTORY_MAX_FRAMES stand-in records: pedals idle, brake released, the

@@ -320,10 +320,22 @@ static void Say(const std::string& label, const char* format, ...)
     std::fputc('\n', stderr);
 }
 
-// Reports a save that did not reach the disk.
-static void ReportSaveFailure(const std::string& label, const char* step, const std::string& file, int err)
+// One line about the settings file as a string: its label, then the text.
+static std::string Line(const std::string& label, const char* format, ...) __attribute__((format(printf, 2, 3)));
+static std::string Line(const std::string& label, const char* format, ...)
 {
-    Say(label, "settings not saved: %s \"%s\" failed: %s", step, file.c_str(), std::strerror(err));
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return label + ": " + text;
+}
+
+// The line of a save that did not reach the disk.
+static std::string SaveFailure(const std::string& label, const char* step, const std::string& file, int err)
+{
+    return Line(label, "settings not saved: %s \"%s\" failed: %s", step, file.c_str(), std::strerror(err));
 }
 
 // The file a save replaces: x.cfg in any letter case and, when that is a
@@ -433,14 +445,17 @@ static void CheckFloat(const std::string& label, float& v, float def, const Floa
     v = def;
 }
 
-CGameConfig::CGameConfig() : m_pFile(nullptr), m_bKeepFile(false)
+CGameConfig::CGameConfig() : m_pFile(nullptr), m_bKeepFile(false), m_lastImage()
 {
     Load();
 }
 
+// The test mode's save has just run at every close; when it failed, this
+// one fails the same way on the same values, and saying it again would
+// tell nothing new.
 CGameConfig::~CGameConfig()
 {
-    Save();
+    SaveOnce(true);
 }
 
 // How many bytes past the layout a message shows.
@@ -595,48 +610,58 @@ static mode_t NewFileMode()
 
 void CGameConfig::Save()
 {
-    std::string path;
-    const bool found = SaveTarget(path);
-    const std::string label = found ? ConfigLabel(path) : "x.cfg";
-    if (m_bKeepFile) {
-        Say(label, "settings not saved: the file could not be read at start and is left as it is");
-        return;
-    }
+    SaveOnce(false);
+}
+
+void CGameConfig::SaveOnce(bool quietRepeat)
+{
     uint8_t image[CONFIG_FILE_SIZE];
     ConfigWriter_t writer = {image, sizeof image, 0};
     TransferBlocks(writer, *this);
+    const std::string failure = Write(image);
+    if (!failure.empty() &&
+        !(quietRepeat && failure == m_sLastFailure && std::memcmp(image, m_lastImage, sizeof image) == 0))
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    m_sLastFailure = failure;
+    std::memcpy(m_lastImage, image, sizeof image);
+}
 
+// Writes image as x.cfg; answers the line saying why it was not saved, or
+// an empty string. Other lines (a kept owner or mode) go out at once.
+std::string CGameConfig::Write(const uint8_t (&image)[CONFIG_FILE_SIZE])
+{
+    std::string path;
+    const bool found = SaveTarget(path);
+    const std::string label = found ? ConfigLabel(path) : "x.cfg";
+    if (m_bKeepFile)
+        return Line(label, "settings not saved: the file could not be read at start and is left as it is");
     if (!found) {
-        ReportSaveFailure(label, "finding", "x.cfg", errno);
-        return;
+        return SaveFailure(label, "finding", "x.cfg", errno);
     }
     // Only a regular file is replaced: a rename over a device node, a
     // named pipe or a directory would put a file in its place.
     struct stat old;
     const bool exists = lstat(path.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) {
-        ReportSaveFailure(label, "finding", path, errno);
-        return;
+        return SaveFailure(label, "finding", path, errno);
     }
     if (exists && !S_ISREG(old.st_mode)) {
-        Say(label, "settings not saved: \"%s\" is %s, not a regular file", path.c_str(), KindOf(old.st_mode));
-        return;
+        return Line(label, "settings not saved: \"%s\" is %s, not a regular file", path.c_str(),
+                    KindOf(old.st_mode));
     }
     if (exists) {
         // A file this user may not write stays as it is: replacing it
         // through its directory would throw away its read-only mode.
         const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
-            ReportSaveFailure(label, "writing", path, errno);
-            return;
+            return SaveFailure(label, "writing", path, errno);
         }
         close(fd);
         // Root may write any file; a file without a write bit stays
         // read-only for root too.
         if ((old.st_mode & 0222) == 0) {
-            Say(label, "settings not saved: \"%s\" is read-only (mode %04o)", path.c_str(),
-                static_cast<unsigned>(old.st_mode & 07777));
-            return;
+            return Line(label, "settings not saved: \"%s\" is read-only (mode %04o)", path.c_str(),
+                        static_cast<unsigned>(old.st_mode & 07777));
         }
     }
     // The new contents go to a file of this save's own beside x.cfg and
@@ -646,8 +671,7 @@ void CGameConfig::Save()
     std::string temp;
     const int fd = MakeTempFile(path, temp);
     if (fd < 0) {
-        ReportSaveFailure(label, "creating", path + ".tmp.XXXXXX", errno);
-        return;
+        return SaveFailure(label, "creating", path + ".tmp.XXXXXX", errno);
     }
     // The new file keeps the mode and owner of the one it replaces, or
     // gets the mode any new file of this process would get.
@@ -665,8 +689,7 @@ void CGameConfig::Save()
         const int err = errno;
         unlink(temp.c_str());
         close(fd);
-        ReportSaveFailure(label, "creating", temp, err);
-        return;
+        return SaveFailure(label, "creating", temp, err);
     }
     const char* step = nullptr;
     int err = 0;
@@ -688,8 +711,7 @@ void CGameConfig::Save()
     }
     m_pFile = nullptr;
     if (step) {
-        ReportSaveFailure(label, step, temp, err);
-        return;
+        return SaveFailure(label, step, temp, err);
     }
     // The rename itself reaches the disk with the directory.
     std::string dir = DirectoryOf(path);
@@ -697,6 +719,7 @@ void CGameConfig::Save()
     if (dfd < 0 || fsync(dfd) != 0)
         Say(label, "saved, but syncing the directory \"%s\" failed: %s", dir.c_str(), std::strerror(errno));
     if (dfd >= 0) close(dfd);
+    return std::string();
 }
 
 GameSettings_t* CGameConfig::GetSettings()

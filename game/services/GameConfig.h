@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // ---- records -------------------------------------------------------------------
 // No record has padding inside it (the asserts below). In the file the
@@ -122,7 +123,10 @@ public:
     // may not write, one without any write bit (for root too), one Load
     // could not read, and anything that is no regular file are left as
     // they are. A failure is reported on stderr; the values stay in memory.
-    // Messages name the file a link leads to as well.
+    // Messages name the file a link leads to as well. The save of the
+    // destructor, which follows the test mode's at every close, says
+    // nothing when the save before it failed the same way on the same
+    // values: one message per close.
     void Save();
 
     // Block A.
@@ -143,6 +147,14 @@ public:
     MotionTuning_t m_motion[8];         // block E, row character x 2 + foot
     FILE* m_pFile;                      // open only inside Load and Save
     bool m_bKeepFile;                   // x.cfg is there but could not be read: never saved over
+    std::string m_sLastFailure;         // the last save's failure message; empty after a save that worked
+    uint8_t m_lastImage[CONFIG_FILE_SIZE];   // what that save would have written
+
+private:
+    // Save, quiet when quietRepeat is set and it fails as the last one did.
+    void SaveOnce(bool quietRepeat);
+    // Writes the file; answers the line saying why it was not saved, or "".
+    std::string Write(const uint8_t (&image)[CONFIG_FILE_SIZE]);
 };
 
 // The game's one settings store, made and deleted by the services

@@ -13,6 +13,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // helpers
@@ -88,9 +89,22 @@ int32_t CMusicClip::Open(const char* path, void* hWnd)
         if (m_nStream == 0) hr = QX_MUSIC_E_FAIL;
     }
     if (hr != QX_MUSIC_OK) {
-        ShowFileFailure(path, "FAILED(hr=0x%x) in pGB->RenderFile(wFile, NULL)\n", static_cast<unsigned>(hr));
+        // The decoder's reason for a file it cannot play; the file's own
+        // problem (missing, unreadable) for one it could not open.
+        const std::string why = qxp_Mp3Problem(m_pDecoder);
+        if (hr == QX_MUSIC_E_UNSUPPORTED && !why.empty()) {
+            char text[512];
+            std::snprintf(text, sizeof text, "FAILED(hr=0x%x) in pGB->RenderFile(wFile, NULL)\n",
+                          static_cast<unsigned>(hr));
+            qxp_MessageBoxDetail(text, "X", (std::string(path) + ": " + why).c_str());
+        } else {
+            ShowFileFailure(path, "FAILED(hr=0x%x) in pGB->RenderFile(wFile, NULL)\n", static_cast<unsigned>(hr));
+        }
         return hr;
     }
+    // A file that plays but was cut: it plays up to the cut, and says so.
+    if (*qxp_Mp3Problem(m_pDecoder) != '\0')
+        std::fprintf(stderr, "%s : %s; it plays up to there\n", path, qxp_Mp3Problem(m_pDecoder));
 
     // The stream's end becomes an event of the clip.
     qxp_StreamSetEndCallback(m_nStream, &CMusicClip::OnEnd, this);

@@ -43,6 +43,12 @@ void qxp_Mp3Destroy(qxp_Mp3* mp3);
 // the reason it failed (the decoder then has no file).
 int qxp_Mp3Open(qxp_Mp3* mp3, const char* path);
 
+// Why the last qxp_Mp3Open failed (the decoder's own reason, or what the
+// file holds instead of MP3 frames), or for a file that opened, what is
+// wrong with it all the same ("cut short: ..." when it ends inside a
+// frame; it plays up to there). Empty when there is nothing to say.
+const char* qxp_Mp3Problem(const qxp_Mp3* mp3);
+
 // Decodes up to maxFrames stereo frames into stereoFrames; answers how many
 // it wrote. Fewer than asked means the file has ended (or is damaged from
 // there on); 0 without a file.

@@ -23,6 +23,41 @@ TEST(MessageBox, GoesToTheCaptureAndStderrWithoutBlocking)
     EXPECT_NE(err.find("Error"), std::string::npos);
 }
 
+// Names in messages come from files that may be damaged: on the stderr
+// line, bytes that are no text (control bytes, bytes that are no UTF-8)
+// are written as \xNN; UTF-8 and the line end of a text stay as they are.
+// The box and the hook get the text as it was.
+TEST(MessageBox, TheStderrLineEscapesBytesThatAreNoText)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"plain", "gl\\x.tga is NOT FOUND ", "[Error] gl\\x.tga is NOT FOUND \n"},
+        {"control and high bytes", "4st_l3_\xff\xff\xff\x7fga\x01 is BAD TYPES!! ",
+         "[Error] 4st_l3_\\xff\\xff\\xff\\x7fga\\x01 is BAD TYPES!! \n"},
+        {"UTF-8 kept", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "[Error] caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\n"},
+        {"overlong and surrogate forms", "\xc0\xaf \xe0\x80\xaf \xed\xa0\x80",
+         "[Error] \\xc0\\xaf \\xe0\\x80\\xaf \\xed\\xa0\\x80\n"},
+        {"a sequence cut by the end", "name\xe2\x82", "[Error] name\\xe2\\x82\n"},
+        {"a sequence cut by the line end", "name\xe2\x82\n", "[Error] name\\xe2\\x82\n\n"},
+        {"a line end inside", "one\ntwo\r\n", "[Error] one\\x0atwo\r\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageCapture capture;
+        testing::internal::CaptureStderr();
+        qxp_MessageBox(c.text.c_str(), "Error");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(capture.Texts(), std::vector<std::string>{c.text});
+    }
+    // The detail beside a text is escaped alike.
+    testing::internal::CaptureStderr();
+    qxp_MessageBoxDetail("text", "X", "a\x1b[31mb");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[X] text (a\\x1b[31mb)\n");
+}
+
 // A message about a file: the box and the hook get the text alone; the
 // stderr line adds the path and why the file cannot be read, found the way
 // the readers look files up (any letter case, backslashes).

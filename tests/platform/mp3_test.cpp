@@ -5,6 +5,7 @@
 #include "PlatformAudio.h"
 #include "PlatformMp3.h"
 #include "TempDir.h"
+#include "WavWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +125,75 @@ TEST_F(Mp3Test, MissingAndDamagedFilesFailWithTheirReason)
         EXPECT_FALSE(qxp_Mp3Rewind(mp3));
     }
 
-    // A file cut short decodes what is there and then ends.
+    // A file cut short decodes what is there and then ends; it says where
+    // it was cut.
     ASSERT_TRUE(qxt_WriteMp3("whole.mp3", qxt_ToneSamples(22050, 2, 500.0, 22050, 9000), 2, 22050));
     std::string whole = ReadFile("whole.mp3");
+    ASSERT_EQ(qxp_Mp3Open(mp3, "whole.mp3"), QXP_MP3_OK);
+    EXPECT_STREQ(qxp_Mp3Problem(mp3), "");
     WriteFile("cut.mp3", whole.substr(0, whole.size() / 2));
     ASSERT_EQ(qxp_Mp3Open(mp3, "cut.mp3"), QXP_MP3_OK);
+    EXPECT_EQ(std::string(qxp_Mp3Problem(mp3)).rfind("cut short: the file ends inside ", 0), 0u)
+        << qxp_Mp3Problem(mp3);
     size_t n = DecodeAll(mp3, 1024).size() / 2;
     EXPECT_GT(n, 5000u);
     EXPECT_LT(n, 22050u);
+    qxp_Mp3Destroy(mp3);
+}
+
+// Why a file is refused, or what is wrong with one that plays: the
+// decoder's own reason, what the file holds instead of frames, where it was
+// cut; tags before and after the frames are no fault.
+TEST_F(Mp3Test, TheProblemOfAFileSaysWhatIsWrong)
+{
+    ASSERT_TRUE(qxt_WriteMp3("whole.mp3", qxt_ToneSamples(11025, 2, 500.0, 22050, 9000), 2, 22050));
+    const std::string whole = ReadFile("whole.mp3");
+    ASSERT_GT(whole.size(), 1000u);
+    const std::string silentWav = qxt_Wav16(std::vector<int16_t>(4000, 0), 2, 22050);
+    const std::string toneWav = qxt_Wav16(qxt_ToneSamples(11025, 2, 500.0, 22050, 9000), 2, 22050);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int answer;
+        const char* problem;   // what the problem says; "" none
+    } cases[] = {
+        {"whole", whole, QXP_MP3_OK, ""},
+        {"tags before and after", qxt_Id3v2Tag({{"TIT2", "Stage 1"}}, 16) + whole + "TAG" + std::string(125, ' '),
+         QXP_MP3_OK, ""},
+        // Frames are some 200 bytes long, and lame writes no tag at the end.
+        {"cut inside the last frame", whole.substr(0, whole.size() - 100), QXP_MP3_OK,
+         "cut short: the file ends inside frame "},
+        // The decoder finds frames in the samples of a tone, not in silence;
+        // either way the file is no MP3 stream, and says what it is.
+        {"a WAV file of a tone", toneWav, QXP_MP3_BAD_FILE,
+         "no MPEG audio frame at byte 0 (it begins 52 49 46 46, \"RIFF\" ... \"WAVE\": a WAV file)"},
+        {"a WAV file of silence", silentWav, QXP_MP3_BAD_FILE,
+         "; no MPEG audio frame at byte 0 (it begins 52 49 46 46, \"RIFF\" ... \"WAVE\": a WAV file)"},
+        {"bytes before the first frame", std::string(3, 'x') + whole, QXP_MP3_BAD_FILE,
+         "no MPEG audio frame at byte 0 (it begins 78 78 78 ff)"},
+        {"a tag and nothing else", qxt_Id3v2Tag({{"TIT2", "Stage 1"}}, 16), QXP_MP3_BAD_FILE,
+         "; no audio frame after its ID3 tag"},
+        // A tag whose size runs far past the end, then bytes that look like
+        // a frame: nothing is read past the file.
+        {"a tag past the end",
+         std::string("ID3X\xff\xff\x00\x3a\x02\x00\x03\x00\xff\xff\x00\x03\xb1\xc0\x89\xff\xff", 21),
+         QXP_MP3_BAD_FILE, "; its ID3 tag runs past the end of the file, and no audio frame comes"},
+        {"words", std::string(5000, 'x'), QXP_MP3_BAD_FILE, ""},
+    };
+    qxp_Mp3* mp3 = qxp_Mp3Create();
+    ASSERT_NE(mp3, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("t.mp3", c.bytes);
+        EXPECT_EQ(qxp_Mp3Open(mp3, "t.mp3"), c.answer);
+        const std::string problem = qxp_Mp3Problem(mp3);
+        if (*c.problem != '\0') {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        } else if (c.answer == QXP_MP3_OK) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_NE(problem, "");   // the decoder's own words
+        }
+    }
     qxp_Mp3Destroy(mp3);
 }

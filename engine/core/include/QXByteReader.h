@@ -82,6 +82,12 @@ public:
     // "chunk 0x%04X at offset %u: <what>" of the first fault; empty if none.
     const std::string& GetFault() const { return m_sFault; }
 
+    // What a message says of the bytes from pos to the end of the data, for
+    // a file whose counts end it at pos: "N bytes past the pos <what>, from
+    // byte pos: " and the first 16 of them in hex ("..." after them when
+    // there are more). Empty when nothing lies past pos.
+    std::string DescribeExtra(uint32_t pos, const std::string& what) const;
+
 private:
     void Clear();
 

@@ -59,7 +59,9 @@ public:
     // 0 when it cannot be opened, does not start with "*SCRIPT_CAMERA_NUM"
     // or announces an impossible number of scripts (no scripts kept);
     // otherwise 1, also for a file that ends early: the scripts read whole
-    // stay, the others are empty (no name, no keys).
+    // stay, the others are empty (no name, no keys). Words after the last
+    // script the count announces are reported with where they start, and
+    // not read.
     int Load(const char* path);
     // Chooses the script to walk; an index outside the scripts chooses 0.
     void SetCameraIndex(int i);

@@ -147,6 +147,8 @@ public:
     // ---- visibility files ----
     // Reads the ".bin" visibility file beside the map file: 1 when read,
     // 0 when it cannot be opened or is damaged (nothing changed then).
+    // Damage is reported with the count that does not fit what the file
+    // holds, and bytes past the end the counts give are reported, not read.
     int LoadBinFile();
     // Reads the ".msp" text form, appending records: 1 when read, 0 when it
     // cannot be opened.

@@ -386,7 +386,6 @@ TEST_F(MapDamageTest, FileCutAnywhereKeepsWhatCameBefore)
     }
 }
 
-// The stop word ends the walk after the chunk being read, at every level.
 // A second scene chunk whose header words do not fit it: the map reader
 // reads the header over the words it holds, so the first chunk's stay.
 TEST_F(MapDamageTest, ASceneHeaderThatDoesNotFitKeepsTheHeaderRead)
@@ -400,6 +399,33 @@ TEST_F(MapDamageTest, ASceneHeaderThatDoesNotFitKeepsTheHeaderRead)
         EXPECT_EQ(i + 1, map.m_usHeader[i]) << i;
 }
 
+// A chunk file of another kind walks without a fault; a file that leaves
+// neither a node nor a material is no map, and says so. The load answers
+// true: the game goes on with the empty map, as with any other.
+TEST_F(MapDamageTest, AChunkFileOfAnotherKindIsNoMap)
+{
+    OptWriter opt;
+    opt.place(3, { 10, 5, 0 }, 0, { 0, 1, 0 }, 100);
+    ASSERT_TRUE(opt.save("placements.map"));
+    const size_t size = ReadFile("placements.map").size();
+    MessageCapture messages;
+    CQXMap map;
+    EXPECT_TRUE(map.LoadFile("placements.map"));
+    EXPECT_TRUE(map.m_pNodeList->empty());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ "placements.map : Damaged File!!! (no node and no material "
+                                                          "in its " + std::to_string(size) + " bytes: no map)" });
+
+    // A map of materials alone is a map.
+    MapWriter materials;
+    materials.material("road", "");
+    ASSERT_TRUE(materials.save("materials.map"));
+    messages.Clear();
+    CQXMap other;
+    EXPECT_TRUE(other.LoadFile("materials.map"));
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// The stop word ends the walk after the chunk being read, at every level.
 TEST_F(MapDamageTest, StopWordEndsTheWalk)
 {
     MapWriter city;

@@ -218,6 +218,62 @@ TEST_F(CameraWalkTest, ForeignFilesAndImpossibleCountsAnswerZero)
     }
 }
 
+// The script count gives the file's end: words after the last script are
+// said to be there (where they start and what they are) and not read; a
+// file cut inside the two words that close its last script keeps that
+// script and says where it ended. A whole file says nothing.
+TEST_F(CameraWalkTest, WordsPastTheLastScriptAndACutCloseAreSaid)
+{
+    CamWriter cam;
+    cam.script("s0", "TRUE", { 0, 0, 0 }, WalkKeys(4));
+    cam.script("s1", "FALSE", { 0, 0, 0 }, WalkKeys(3));
+    const std::string whole = cam.text();
+    const std::string one = cam.text(1);
+    const size_t second = one.find("*SCRIPT_CAMERA", one.find("*SCRIPT_CAMERA", 20) + 1);
+    ASSERT_NE(second, std::string::npos);
+    const size_t lastWord = whole.find_last_not_of(" \t\r\n");
+    const size_t cutClose = whole.find_last_of(" \t\r\n", lastWord);
+    const struct {
+        const char* what;
+        std::string text;
+        int scripts;        // scripts read whole
+        const char* says;   // null: no message
+    } cases[] = {
+        { "whole", whole, 2, nullptr },
+        { "whole, blanks after", whole + "\n\n  \t", 2, nullptr },
+        { "words after", whole + "extra 1 2\n", 2, "bytes past the " },
+        { "a script more than counted", one, 1, "bytes past the " },
+        { "cut inside the closing words", whole.substr(0, cutClose), 2,
+          "(script 1 of 2: the file ends before the two words that close it)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qxt_WriteFile("t.cam", c.text));
+        MessageCapture messages;
+        CQXCameraWalk walk;
+        ASSERT_EQ(1, walk.Load("t.cam"));
+        int read = 0;
+        for (int i = 0; i < walk.GetCameraLength(); i++) read += walk.m_pScript[i].keyNum > 0 ? 1 : 0;
+        EXPECT_EQ(read, c.scripts);
+        if (c.says == nullptr) {
+            EXPECT_TRUE(messages.Texts().empty()) << testing::PrintToString(messages.Texts());
+            continue;
+        }
+        ASSERT_EQ(messages.Texts().size(), 1u) << testing::PrintToString(messages.Texts());
+        EXPECT_NE(messages.Texts()[0].find(std::string("t.cam : Damaged File!!! ")), std::string::npos);
+        EXPECT_NE(messages.Texts()[0].find(c.says), std::string::npos) << messages.Texts()[0];
+    }
+    // Where the words past the end start, and what they are.
+    ASSERT_TRUE(qxt_WriteFile("t.cam", one));
+    MessageCapture messages;
+    CQXCameraWalk walk;
+    walk.Load("t.cam");
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const std::string head = std::to_string(one.size() - second) + " bytes past the " + std::to_string(second) +
+                             " its 1 scripts take, from byte " + std::to_string(second) + ": 2a 53 43 52";
+    EXPECT_NE(messages.Texts()[0].find(head), std::string::npos) << messages.Texts()[0] << "\n" << head;
+}
+
 // A file that announces more scripts than it holds keeps those it holds;
 // the others are empty and a message says where the file ended.
 TEST_F(CameraWalkTest, AFileThatEndsEarlyKeepsTheScriptsReadWhole)

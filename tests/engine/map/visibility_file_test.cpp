@@ -172,19 +172,35 @@ TEST_F(VisibilityFileTest, DamagedFilesKeepTheirCompleteRecordsWithAMessage)
         int loaded;       // GetIsMspFile
         size_t records;   // complete records kept
         size_t types;     // way types kept
+        const char* says; // what the message says is wrong
     } cases[] = {
-        { "empty file", std::string(), 1, 0, 0 },
-        { "cut inside the way types", good.substr(0, 6), 1, 0, 0 },
-        { "cut before the record count", good.substr(0, 8), 1, 0, 1 },
-        { "cut inside a record head", good.substr(0, 8 + 4 + 12), 1, 0, 1 },
-        { "cut after the first record", good.substr(0, 56), 1, 1, 1 },
-        { "cut inside a list", good.substr(0, good.size() - 2), 1, 1, 1 },
-        { "way type count past the end", withInt(0, 1000000), 1, 0, 24 },
-        { "record count past the end", withInt(8, 0x7FFFFFFF), 1, 2, 1 },
-        { "list length past the end", withInt(12 + 4, 0x40000000), 1, 0, 1 },
-        { "negative way type count", withInt(0, -1), 0, 0, 0 },
-        { "negative record count", withInt(8, -5), 0, 0, 0 },
-        { "negative list length", withInt(56 + 8, -1), 0, 0, 0 },
+        { "empty file", std::string(), 1, 0, 0, "(the file ends in its way type count (0 bytes))" },
+        { "cut inside the way types", good.substr(0, 6), 1, 0, 0, "(1 way types announced, room for 0 in its 6 bytes)" },
+        { "cut before the record count", good.substr(0, 8), 1, 0, 1,
+          "(the file ends in its record count at offset 8, after 1 way types)" },
+        { "cut inside a record head", good.substr(0, 8 + 4 + 12), 1, 0, 1,
+          "(record 1 of 2 at offset 12: the file ends in its head (12 of 28 bytes))" },
+        { "cut after the first record", good.substr(0, 56), 1, 1, 1,
+          "(record 2 of 2 at offset 56: the file ends in its head (0 of 28 bytes))" },
+        { "cut inside a list", good.substr(0, good.size() - 2), 1, 1, 1,
+          "(record 2 of 2 at offset 56: its list lengths give 4 entries (16 bytes), 14 bytes are left)" },
+        { "way type count past the end", withInt(0, 1000000), 1, 0, 24,
+          "(1000000 way types announced, room for 24 in its 100 bytes)" },
+        { "record count past the end", withInt(8, 0x7FFFFFFF), 1, 2, 1,
+          "(record 3 of 2147483647 at offset 100: the file ends in its head (0 of 28 bytes))" },
+        { "list length past the end", withInt(12 + 4, 0x40000000), 1, 0, 1,
+          "(record 1 of 2 at offset 12: its list lengths give 1073741826 entries (4294967304 bytes), 60 bytes are "
+          "left)" },
+        { "negative way type count", withInt(0, -1), 0, 0, 0, "(negative way type count -1)" },
+        { "negative record count", withInt(8, -5), 0, 0, 0, "(negative record count -5 at offset 8)" },
+        { "negative list length", withInt(56 + 8, -1), 0, 0, 0,
+          "(record 2 of 2 at offset 56: negative length -1 of list 2)" },
+        // The counts give the file's end: what follows is said, not read.
+        { "bytes past the end", good + "xyz", 1, 2, 1,
+          "(3 bytes past the 100 its counts give, from byte 100: 78 79 7a; not read)" },
+        { "more bytes past the end", good + std::string(20, '\x01'), 1, 2, 1,
+          "(20 bytes past the 100 its counts give, from byte 100: 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 "
+          "...; not read)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,7 +216,7 @@ TEST_F(VisibilityFileTest, DamagedFilesKeepTheirCompleteRecordsWithAMessage)
             EXPECT_EQ(*m.m_pWayTypeList, Ints({ 5 }));
         }
         ASSERT_EQ(messages.Texts().size(), 1u);
-        EXPECT_NE(messages.Texts()[0].find("city.bin : Damaged File!!!"), std::string::npos)
+        EXPECT_NE(messages.Texts()[0].find("city.bin : Damaged File!!! " + std::string(c.says)), std::string::npos)
             << messages.Texts()[0];
         if (c.records == 0)
             continue;
@@ -215,13 +231,15 @@ TEST_F(VisibilityFileTest, DamagedFilesKeepTheirCompleteRecordsWithAMessage)
         EXPECT_EQ(m.GetCurrentMspRecord(), a);
         EXPECT_NE(m.CheckCollisionMsp(CQXVector(50, 60, 3), CQXVector(50, 40, 3), 1).result, -1);
     }
-    // The whole file still loads, trailing bytes left alone.
-    ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", good + "xyz"));
+    // The whole file loads without a word.
+    ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", good));
     MapWriter map = City();
     TestSceneMap m;
+    MessageCapture messages;
     Load(m, map, 1);
     EXPECT_EQ(m.GetIsMspFile(), 1);
     EXPECT_EQ(m.m_pMspList->size(), 2u);
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 TEST_F(VisibilityFileTest, MspTextRecords)

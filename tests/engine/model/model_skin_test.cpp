@@ -275,7 +275,8 @@ TEST_F(ModelSkin, SkinFilesThatCannotBeUsedAreReported)
         TestModel model;
         LoadTaxi(model, nullptr);
         EXPECT_EQ(model.GetTextureNum(), 1);
-        EXPECT_EQ(messages.Texts(), std::vector<std::string>{ "gl\\car\\taxi.skin : Damaged File!!! (the file is empty)" });
+        EXPECT_EQ(messages.Texts(),
+                  std::vector<std::string>{ "gl\\car\\taxi.skin : Damaged File!!! (the file is empty)" });
     }
     std::remove("gl/car/taxi.skin");
     MakeDir("gl/car/taxi.skin");
@@ -330,18 +331,33 @@ TEST_F(ModelSkin, DamagedSkinFilesAreReadBoundedAndEnd)
         { "long tokens",
           "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL " + longName + " *QX_TEXTURE Image\\taxi2.tga }\n"
           "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL glass *QX_TEXTURE Image\\taxi3.tga }",
-          3, "a token longer than 63 characters" },
+          3, "a token longer than 63 characters; 1 more fault" },
         // A count far beyond what the file holds ends at the end of the file.
         { "count past the end", "*QX_FILE { *QX_COUNT 2000000000 *QX_MATERIAL body *QX_TEXTURE", 2,
-          "the file ends inside a block" },
-        { "cut after the opening token", "junk *QX_FILE {", 1, "the file ends inside a block" },
+          "the file ends inside block 1, in pair 1 of 2000000000" },
+        { "cut after the opening token", "junk *QX_FILE {", 1, "the file ends inside block 1, before its *QX_COUNT" },
+        { "cut before the count", "*QX_FILE { *QX_COUNT", 1, "the file ends inside block 1, before its count" },
         { "cut before the closing token", "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL body *QX_TEXTURE Image\\taxi2.tga",
-          2, "the file ends inside a block" },
+          2, "the file ends inside block 1, before its closing token" },
+        // A cut just after a whole block, inside the keyword of the next:
+        // the second skin is lost, and said to be.
+        { "cut inside the next block's keyword", std::string(kTaxiSkin) + "*QX_FI", 2,
+          "the file ends inside the keyword that opens block 2 (\"*QX_FI\")" },
+        { "whole keyword then the end", std::string(kTaxiSkin) + "*QX_FILE", 2,
+          "the file ends inside block 2, before its *QX_COUNT" },
         { "no count: no skin", "*QX_FILE { *QX_MATERIAL body } *QX_FILE { *QX_COUNT 0 }", 2,
-          "a block without *QX_COUNT" },
+          "block 1: \"*QX_MATERIAL\" where *QX_COUNT belongs; the block makes no skin" },
         { "a count that is not a number", "*QX_FILE { *QX_COUNT many }", 2, nullptr },
         { "blanks only", " \n\t", 1, "no skin block" },
         { "random bytes", std::string("\x8F\x01 r\xFE\x7Fqq \x02", 9), 1, "no skin block" },
+        // Damaged keywords and names inside a pair.
+        { "damaged texture keyword", "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL body *QX_TEXTURF Image\\taxi2.tga }", 2,
+          "block 1, pair 1 of 1: \"*QX_TEXTURF\" where *QX_TEXTURE belongs; the pair binds nothing" },
+        { "damaged material keyword",
+          "*QX_FILE { *QX_COUNT 1 *QX_MATERIAM body *QX_TEXTURE Image\\taxi2.tga }", 2,
+          "block 1, pair 1 of 1: \"*QX_MATERIAM\" where *QX_MATERIAL belongs; 1 more fault" },
+        { "damaged material name", "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL bodz *QX_TEXTURE Image\\taxi2.tga }", 2,
+          "block 1, pair 1 of 1: the model has no material \"bodz\"; its texture goes to the first material" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,6 +377,45 @@ TEST_F(ModelSkin, DamagedSkinFilesAreReadBoundedAndEnd)
     TestModel model;
     LoadTaxi(model, nullptr);
     EXPECT_EQ(RedOf(model.Entry(1, 0).texID), 0x30);
+}
+
+// A pair naming a texture that is not there (a damaged path) is the skin
+// file's damage: its message names the skin file, the block and the pair,
+// beside the texture loader's own; on stderr a damaged name's bytes that
+// are no text are written as \xNN.
+TEST_F(ModelSkin, AMissingSkinTextureIsNamedUnderTheSkinFile)
+{
+    for (int withCache = 0; withCache < 2; withCache++) {
+        SCOPED_TRACE(withCache);
+        WriteTaxi("*QX_FILE { *QX_COUNT 1 *QX_MATERIAL body *QX_TEXTURE Image\\taxi2.tga }\n"
+                  "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL glass *QX_TEXTURE Image\\tax\xff\x7f.tga }\n");
+        CQXTextureData cache;
+        MessageCapture messages;
+        testing::internal::CaptureStderr();
+        TestModel model;
+        LoadTaxi(model, withCache ? &cache : nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(model.GetTextureNum(), 3);
+        const std::string skinLine = "gl\\car\\taxi.skin : Damaged File!!! (block 2, pair 1 of 1: the texture "
+                                     "\"gl\\car\\Image\\tax\xff\x7f.tga\" is not there)";
+        ASSERT_EQ(messages.Texts().size(), 2u);
+        EXPECT_EQ(messages.Texts()[1], skinLine);
+        EXPECT_NE(err.find("[] gl\\car\\taxi.skin : Damaged File!!! (block 2, pair 1 of 1: the texture "
+                           "\"gl\\car\\Image\\tax\\xff\\x7f.tga\" is not there)\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(err.find('\xff'), std::string::npos) << err;
+    }
+    // A texture the cache already holds under its base name is not loaded
+    // from the path, so a pair naming it elsewhere loses nothing.
+    WriteTaxi("*QX_FILE { *QX_COUNT 1 *QX_MATERIAL body *QX_TEXTURE Image\\taxi2.tga }\n"
+              "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL glass *QX_TEXTURE elsewhere\\taxi2.tga }\n");
+    CQXTextureData cache;
+    MessageCapture messages;
+    TestModel model;
+    LoadTaxi(model, &cache);
+    EXPECT_EQ(model.GetTextureNum(), 3);
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 }  // namespace

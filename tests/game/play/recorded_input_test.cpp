@@ -117,8 +117,10 @@ TEST_F(RecordedInputTest, ShortOrDamagedFilesKeepTheirCompleteRecords)
     const std::vector<Case> cases = {
         {"empty", std::string(), "no record count", 0, 0},
         {"cut count", std::string("\x05\x00", 2), "no record count", 0, 0},
-        {"fewer records than counted", qxt_HisBytes(three, 5), "5 records announced, room for 3", 3, 1},
-        {"a cut last record", qxt_HisBytes(three).substr(0, 4 + 8 * 2 + 5), "3 records announced, room for 2", 2, 1},
+        {"fewer records than counted", qxt_HisBytes(three, 5), "(5 records announced, room for 3 in its 28 bytes)", 3,
+         1},
+        {"a cut last record", qxt_HisBytes(three).substr(0, 4 + 8 * 2 + 5),
+         "(3 records announced, room for 2 in its 25 bytes and part of the next)", 2, 1},
         {"a cut only record", qxt_HisBytes(three, 1).substr(0, 4 + 7), "1 records announced, room for 0", 0, 1},
         {"a count past any file", qxt_HisBytes(three, 0xFFFFFFFFll), "4294967295 records announced", 3, 1},
     };
@@ -156,12 +158,14 @@ TEST_F(RecordedInputTest, ShortOrDamagedFilesKeepTheirCompleteRecords)
 }
 
 // A recording of no records loads; its samples never change the output.
-// Bytes after the counted records are not read.
+// Bytes after the counted records are not read, and said to be there.
 TEST_F(RecordedInputTest, EmptyRecordingAndTrailingBytes)
 {
     WriteFile("none.his", qxt_HisBytes({}));
     CInputHistory h;
+    MessageCapture messages;
     ASSERT_EQ(h.Load("none.his"), 1);
+    EXPECT_TRUE(messages.Texts().empty());
     h.Rewind();
     const std::vector<Sample> s = Drain(h, kFilled);
     ASSERT_EQ(s.size(), 2400u);
@@ -170,6 +174,8 @@ TEST_F(RecordedInputTest, EmptyRecordingAndTrailingBytes)
     WriteFile("extra.his", qxt_HisBytes({{9, 9, 9, 9, 9, 9, 0}}) + std::string("\x01\x02\x03", 3));
     ASSERT_EQ(h.Load("extra.his"), 1);
     EXPECT_EQ(h.m_uiCount, 1u);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"extra.his : Damaged File!!! (3 bytes past the 12 its record "
+                                                         "count gives, from byte 12: 01 02 03; not read)"});
     h.Rewind();
     Sample x = kFilled;
     h.GetNext(x.data());

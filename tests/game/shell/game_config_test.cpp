@@ -570,6 +570,45 @@ TEST_F(GameConfigTest, FailingSaveIsReportedAndKeepsTheValues)
     std::filesystem::remove_all("x.cfg");
 }
 
+// At a close the test mode saves, then the store's destructor saves the
+// same values again: a failure is said once. Saves the game asks for (a
+// coin, the test mode) each say theirs, and a close after values changed
+// says it again, for the values it could not save.
+TEST_F(GameConfigTest, AFailingSaveIsSaidOncePerClose)
+{
+    MakeDir("x.cfg/inside");   // a directory: never replaced
+    auto count = [](const std::string& err) {
+        size_t n = 0;
+        for (size_t at = err.find("settings not saved"); at != std::string::npos;
+             at = err.find("settings not saved", at + 1))
+            n++;
+        return n;
+    };
+    const struct {
+        const char* what;
+        int saves;          // saves before the close (the test mode's is the last)
+        bool changeAfter;   // a value changes after the last of them
+        size_t said;
+    } cases[] = {
+        {"the close alone", 1, false, 1},
+        {"a coin, then the close", 2, false, 2},
+        {"a value changed after the test mode's save", 1, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGameConfig* config = new CGameConfig;
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < c.saves; i++) {
+            config->GetSettings()->totalCoins += 1;
+            config->Save();
+        }
+        if (c.changeAfter) config->GetSettings()->totalCoins += 1;
+        delete config;
+        EXPECT_EQ(count(testing::internal::GetCapturedStderr()), c.said);
+    }
+    std::filesystem::remove_all("x.cfg");
+}
+
 // A file that is there but cannot be read (mode 000, for a user it stops)
 // is no missing file: the defaults are taken, the reason is reported and
 // the file is never saved over, not even by the destructor.
@@ -858,13 +897,13 @@ TEST_F(GameConfigTest, FileWithoutAWriteBitIsNeverReplacedByRootEither)
             EXPECT_EQ(c.GetSettings()->totalCoins, 4321u);
             c.GetSettings()->totalCoins = 4322;
             c.Save();
-        }   // and the destructor's save
+        }   // and the destructor's save, which fails as this one did and says nothing more
         const std::string err = testing::internal::GetCapturedStderr();
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", k.mode);
         const std::string line = std::string(k.link ? "x.cfg (a link to \"store/ro.bin\")" : "x.cfg") +
                                  ": settings not saved: \"" + file + "\" is read-only (mode " + mode + ")\n";
-        EXPECT_EQ(err, line + line);
+        EXPECT_EQ(err, line);
         EXPECT_EQ(ModeOf(file), k.mode);
         EXPECT_EQ(ReadFile(file), bytes);
         EXPECT_TRUE(NamesStartingWith("x.cfg.").empty());

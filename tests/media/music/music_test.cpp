@@ -163,6 +163,42 @@ TEST_F(MusicTest, FailingClipsEachShowTheirMessageWithoutBlocking)
     for (int i = 3; i < QX_MUSIC_CLIPS; ++i) EXPECT_NE(Clip(i).m_nStream, 0);
 }
 
+// A clip that will not decode keeps its message, and its stderr line says
+// why beside it: the decoder's reason, what the file holds instead. A clip
+// cut inside a frame plays up to the cut, and its line says it was cut.
+TEST_F(MusicTest, DamagedClipsSayWhatIsWrongBesideTheirMessage)
+{
+    UseVirtualOutput();
+    MakeClips();
+    const std::string intro = ReadFile("show/intro.mp3");
+    WriteFile("show/title.mp3", std::string(3000, '\x55'));
+    WriteFile("show/howto.mp3", "RIFF" + std::string(4, '\x20') + "WAVE" + ReadFile("show/select.mp3"));
+    WriteFile("show/intro.mp3", intro.substr(0, intro.size() - 100));
+    MessageCapture capture;
+    testing::internal::CaptureStderr();
+    m_music.openInterfaces(Window());
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(capture.Messages().size(), 2u);
+    for (const auto& m : capture.Messages())
+        EXPECT_EQ(m.text, "FAILED(hr=0x80040265) in pGB->RenderFile(wFile, NULL)\n");
+    EXPECT_NE(err.find("[X] FAILED(hr=0x80040265) in pGB->RenderFile(wFile, NULL) (SHOW\\TITLE.MP3: "),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("[X] FAILED(hr=0x80040265) in pGB->RenderFile(wFile, NULL) (SHOW\\HOWTO.MP3: "),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("no MPEG audio frame at byte 0 (it begins 52 49 46 46, \"RIFF\" ... \"WAVE\": a WAV file))\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("(SHOW\\TITLE.MP3)"), std::string::npos) << err;   // never without a reason
+    EXPECT_NE(err.find("SHOW\\INTRO.MP3 : cut short: the file ends inside frame "), std::string::npos) << err;
+    EXPECT_NE(err.find("; it plays up to there\n"), std::string::npos) << err;
+    // The cut clip plays.
+    ASSERT_NE(Clip(3).m_nStream, 0);
+    m_music.play(3);
+    EXPECT_TRUE(Playing(3));
+}
+
 // ---------------------------------------------------------------------------
 // play, stop, lock and looping on the virtual output
 
