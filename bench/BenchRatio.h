@@ -66,7 +66,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> m_times;   // per repetition
-    std::map<std::string, double> m_medians;               // from the median aggregate
+    std::map<std::string, double> m_medians;              // from the median aggregate
 };
 
 // The whole run and the ratio lines (of the medians, or with minima of

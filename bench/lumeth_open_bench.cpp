@@ -42,7 +42,8 @@ void WriteAllSounds()
     for (unsigned i = 0; i < LUMETH_SLOT_COUNT; ++i) {
         if (!g_SoundTable[i].pszPath) continue;
         std::string p = g_SoundTable[i].pszPath;
-        for (char& c : p) if (c == '\\') c = '/';
+        for (char& c : p)
+            if (c == '\\') c = '/';
         std::filesystem::create_directories(std::filesystem::path(p).parent_path());
         std::ofstream(p, std::ios::binary) << wav;
     }
@@ -77,4 +78,4 @@ void BM_OpenAllFiles(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAllFiles)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -60,18 +60,14 @@ struct MapSet {
 
 const MapSet kMaps[3] = {
     {"GL\\MAP\\map00.map", "GL\\MAP\\map00.cam", {"GL\\MAP\\map00.opt"}},
-    {"GL\\MAP\\map10.map", "GL\\MAP\\map10.cam",
-     {"GL\\MAP\\map10.opt", "GL\\MAP\\map11.opt", "GL\\MAP\\map12.opt", "GL\\MAP\\map13.opt",
-      "GL\\MAP\\map14.opt", "GL\\MAP\\map15.opt"}},
-    {"GL\\MAP\\map20.map", "GL\\MAP\\map20.cam",
-     {"GL\\MAP\\map20.opt", "GL\\MAP\\map21.opt", "GL\\MAP\\map22.opt", "GL\\MAP\\map23.opt",
-      "GL\\MAP\\map24.opt"}},
+    {"GL\\MAP\\map10.map", "GL\\MAP\\map10.cam", {"GL\\MAP\\map10.opt", "GL\\MAP\\map11.opt", "GL\\MAP\\map12.opt", "GL\\MAP\\map13.opt", "GL\\MAP\\map14.opt", "GL\\MAP\\map15.opt"}},
+    {"GL\\MAP\\map20.map", "GL\\MAP\\map20.cam", {"GL\\MAP\\map20.opt", "GL\\MAP\\map21.opt", "GL\\MAP\\map22.opt", "GL\\MAP\\map23.opt", "GL\\MAP\\map24.opt"}},
 };
 
-bool s_recording = false;            // fopen keeps the names it opens for reading
-std::set<std::string> s_opened;      // those names
+bool s_recording = false;         // fopen keeps the names it opens for reading
+std::set<std::string> s_opened;   // those names
 
-}  // namespace
+}   // namespace
 
 // The engine's libraries resolve fopen to this definition (the program
 // exports its symbols); it keeps the name while a first load runs.
@@ -145,8 +141,8 @@ struct LoadedMap {
     }
 };
 
-std::map<int, std::vector<std::string>> s_files;   // the files each map's load opens
-std::map<std::string, std::vector<double>> s_means; // the least seconds of a load or read, one per repetition
+std::map<int, std::vector<std::string>> s_files;      // the files each map's load opens
+std::map<std::string, std::vector<double>> s_means;   // the least seconds of a load or read, one per repetition
 
 std::string Key(const char* what, int m)
 {
@@ -246,7 +242,7 @@ double Least(const std::vector<double>& v)
     return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -85,7 +85,7 @@ void BM_std_sqrt(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_dsin)->Arg(0)->Arg(1);
 BENCHMARK(BM_std_sin)->Arg(0)->Arg(1);

@@ -30,12 +30,12 @@ void Grid(std::vector<float>& v, std::vector<uint32_t>& f)
 {
     for (int y = 0; y <= kQuadsY; y++)
         for (int x = 0; x <= kQuadsX; x++)
-            v.insert(v.end(), { -0.9f + 1.8f * (float)x / kQuadsX, -0.9f + 1.8f * (float)y / kQuadsY,
-                                (float)((x * 7 + y * 3) % 5) * 0.01f });
+            v.insert(v.end(), {-0.9f + 1.8f * (float)x / kQuadsX, -0.9f + 1.8f * (float)y / kQuadsY,
+                               (float)((x * 7 + y * 3) % 5) * 0.01f});
     for (int y = 0; y < kQuadsY; y++)
         for (int x = 0; x < kQuadsX; x++) {
             uint32_t a = (uint32_t)(y * (kQuadsX + 1) + x), b = a + 1, c = a + kQuadsX + 1, d = c + 1;
-            f.insert(f.end(), { a, b, d, a, d, c });
+            f.insert(f.end(), {a, b, d, a, d, c});
         }
 }
 
@@ -74,13 +74,7 @@ void BM_ModelDraw(benchmark::State& state)
     ChunkWriter::Material m;
     m.name = "grey";
     ChunkWriter w;
-    w.scene("Grid").mesh("Grid01", "Scene Root")
-        .localTM({ 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0 })
-        .pivotOffset({ 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 })
-        .geometry(v, f)
-        .mtlList({ 0 })
-        .faceNormals()
-        .smoothNormals();
+    w.scene("Grid").mesh("Grid01", "Scene Root").localTM({0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0}).pivotOffset({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}).geometry(v, f).mtlList({0}).faceNormals().smoothNormals();
     w.material(m);
     const std::string path = "model_draw_bench.qx3";
     w.save(path);
@@ -113,8 +107,8 @@ void BM_PlainArrays(benchmark::State& state)
     pos.reserve(f.size() * 3);
     nor.reserve(f.size() * 3);
     for (uint32_t i : f) {
-        pos.insert(pos.end(), { v[i * 3], v[i * 3 + 1], v[i * 3 + 2] });
-        nor.insert(nor.end(), { 0.0f, 0.0f, 1.0f });
+        pos.insert(pos.end(), {v[i * 3], v[i * 3 + 1], v[i * 3 + 2]});
+        nor.insert(nor.end(), {0.0f, 0.0f, 1.0f});
     }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -133,7 +127,7 @@ void BM_PlainArrays(benchmark::State& state)
 BENCHMARK(BM_ModelDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainArrays)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -87,7 +87,7 @@
 #include "DemoAssets.h"
 #include "RideAutopilot.h"
 
-#include "Services.h"         // ServicesMake, the shared objects
+#include "Services.h"   // ServicesMake, the shared objects
 #include "Dashen.h"
 #include "GameConfig.h"
 #include "GameFlow.h"
@@ -102,7 +102,7 @@
 #include "QXCameraWalk.h"
 #include "QXGL.h"
 #include "QXMath.h"
-#include "QXTexture.h"       // qxh_Draw_TexOpaque
+#include "QXTexture.h"   // qxh_Draw_TexOpaque
 #include "Sarrik.h"
 #include "SarrikScript.h"
 #include "Traffic.h"
@@ -111,12 +111,12 @@
 
 namespace {
 
-const int kFrames = 1200;          // frames timed per repetition (19.2 s of play)
-const int kLeadInMax = 600;        // frames at most before the rider is under way
-const float kUnderWay = 0.05f;     // the speed from which the ride is timed
-const int kCaptureEvery = 10;      // one floor frame after every 9 play frames
-const int kProbeFrames = 600;      // frames of the short rides that choose the start point
-const uint32_t kStepMs = 16;       // one frame tick
+const int kFrames = 1200;        // frames timed per repetition (19.2 s of play)
+const int kLeadInMax = 600;      // frames at most before the rider is under way
+const float kUnderWay = 0.05f;   // the speed from which the ride is timed
+const int kCaptureEvery = 10;    // one floor frame after every 9 play frames
+const int kProbeFrames = 600;    // frames of the short rides that choose the start point
+const uint32_t kStepMs = 16;     // one frame tick
 
 using Clock = std::chrono::steady_clock;
 
@@ -195,7 +195,7 @@ void APIENTRY TimedDrawArraysEXT(GLenum mode, GLint first, GLsizei count)
     s_realDrawArraysEXT(mode, first, count);
 }
 
-}  // namespace
+}   // namespace
 
 // The engine's libraries resolve these names to the program's own
 // definitions (the program exports its symbols), which time the call.
@@ -536,7 +536,7 @@ GLuint FloorTexture()
 struct Draw {
     uint32_t first = 0, count = 0;   // in vertices
     DrawState state{};
-    bool opaque = false;             // every fragment replaces the pixel it wins
+    bool opaque = false;   // every fragment replaces the pixel it wins
 };
 
 // The floors of one feedback frame: the triangles in the window's
@@ -572,7 +572,7 @@ bool OpaqueDraw(const Draw& d, const std::vector<FeedbackVertex>& v)
     if (st.alphaTest && !(st.alphaFunc == GL_ALWAYS || (st.alphaFunc == GL_GREATER && st.alphaRef < 1.0f) ||
                           (st.alphaFunc == GL_GEQUAL && st.alphaRef <= 1.0f)))
         return false;
-    if (st.texturing && !(st.envMode == GL_MODULATE || st.envMode == GL_REPLACE) ) return false;
+    if (st.texturing && !(st.envMode == GL_MODULATE || st.envMode == GL_REPLACE)) return false;
     if (st.texturing && !TextureOpaque(st.texture)) return false;
     if (st.texturing && st.envMode == GL_REPLACE) return true;
     for (uint32_t i = d.first; i < d.first + d.count; i++)
@@ -767,13 +767,13 @@ double Percentile(std::vector<double> v, double p)
 
 // Play / floor medians, one per repetition, of the plain, fair and least floors.
 std::vector<double> s_ratios[3];
-std::vector<double> s_floorMs[3];    // the floors' medians, one per repetition
+std::vector<double> s_floorMs[3];   // the floors' medians, one per repetition
 const char* const kFloorNames[3] = {"plain", "fair", "least"};
-size_t s_floorTriangles = 0;         // triangles of the last floor frame
-size_t s_floorDraws[2] = {0, 0};     // draws of the last fair floor, of them opaque
-double s_shown[3] = {0, 0, 0};       // cars, people, props summed over the timed frames
-long s_shownFrames = 0;              // frames counted in s_shown
-long s_standing = 0;                 // timed frames in which the rider did not move
+size_t s_floorTriangles = 0;       // triangles of the last floor frame
+size_t s_floorDraws[2] = {0, 0};   // draws of the last fair floor, of them opaque
+double s_shown[3] = {0, 0, 0};     // cars, people, props summed over the timed frames
+long s_shownFrames = 0;            // frames counted in s_shown
+long s_standing = 0;               // timed frames in which the rider did not move
 
 // One repetition: stage 1 on the recorded ride, kFrames frames timed.
 void BM_PlayFrame(benchmark::State& state)
@@ -918,7 +918,7 @@ int RunOnce(int argc, char** argv)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -27,20 +27,20 @@ std::string WriteGrid(bool stored)
     std::vector<float> v, tv, fn, sn;
     for (int y = 0; y <= kQuadsY; y++)
         for (int x = 0; x <= kQuadsX; x++) {
-            v.insert(v.end(), { (float)x, (float)y, (float)((x * 7 + y * 3) % 5) * 0.1f });
-            tv.insert(tv.end(), { (float)x / kQuadsX, (float)y / kQuadsY, 0.0f });
-            sn.insert(sn.end(), { 0.0f, 0.0f, 1.0f });
+            v.insert(v.end(), {(float)x, (float)y, (float)((x * 7 + y * 3) % 5) * 0.1f});
+            tv.insert(tv.end(), {(float)x / kQuadsX, (float)y / kQuadsY, 0.0f});
+            sn.insert(sn.end(), {0.0f, 0.0f, 1.0f});
         }
     std::vector<uint32_t> f;
     for (int y = 0; y < kQuadsY; y++)
         for (int x = 0; x < kQuadsX; x++) {
             uint32_t a = (uint32_t)(y * (kQuadsX + 1) + x), b = a + 1, c = a + kQuadsX + 1, d = c + 1;
-            f.insert(f.end(), { a, b, d, a, d, c });
-            fn.insert(fn.end(), { 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f });
+            f.insert(f.end(), {a, b, d, a, d, c});
+            fn.insert(fn.end(), {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f});
         }
     uint16_t word = stored ? 1 : 0;
     ChunkWriter w;
-    w.scene("Grid", { 0, 0, 1, 0, 0, word, 0, word })
+    w.scene("Grid", {0, 0, 1, 0, 0, word, 0, word})
         .mesh("Grid01")
         .geometry(v, f)
         .faceNormals(stored ? fn : std::vector<float>())
@@ -86,7 +86,7 @@ void BM_LoadQX3(benchmark::State& state)
 BENCHMARK(BM_ReadFile)->ArgName("stored")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadQX3)->ArgName("stored")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

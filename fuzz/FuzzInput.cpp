@@ -9,7 +9,7 @@
 #include <sys/stat.h>   // lstat
 #include <unistd.h>     // ftruncate, pwrite, symlink
 
-#include "QXImage.h"    // RGBImage_t
+#include "QXImage.h"   // RGBImage_t
 
 // Stops the run: without its input file a fuzz target tests nothing.
 static void Fail(const char* what)
@@ -20,8 +20,8 @@ static void Fail(const char* what)
 
 namespace {
 
-int g_fd = -1;        // the input file
-char g_path[64];      // its path through the descriptor directory
+int g_fd = -1;     // the input file
+char g_path[64];   // its path through the descriptor directory
 
 // Opens the input file once.
 void OpenInput()
@@ -61,7 +61,7 @@ void NoteSize(size_t size)
     }
 }
 
-}  // namespace
+}   // namespace
 
 // Replaces the file's contents with this input.
 const char* qxf_InputFile(const uint8_t* data, size_t size)

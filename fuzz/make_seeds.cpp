@@ -144,28 +144,11 @@ std::string LargeModel()
     ChunkWriter w;
     w.scene("Large", { 0, 40, 1, 0, 0, 0, 0, 0, 0, 0, 0 });
     w.helper("GRP_root", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot);
-    w.mesh("ground", "GRP_root", 0, 0).nodeTM(tm).localTM(tm).pivotOffset(pivot)
-        .geometry(xyz, faces).faceNormals().smoothNormals().tvertices(uvw).tfaces(faces)
-        .mtlList({ 0 })
-        .animation("Wave")
-        .keys(0xA010, std::vector<POS_s>{ { 0, 0, 0, 0 }, { 40, 0, 0, 5 } })
-        .keys(0xA020, std::vector<QUAT_s>{ { 0, 0, 0, 0, 1 }, { 20, 0.7f, 0, 0, 0.7f } });
-    w.mesh("LOD_ground", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot)
-        .geometry({ 0, 0, 0, 32, 0, 0, 32, 32, 0, 0, 32, 0 }, { 0, 1, 2, 0, 2, 3 })
-        .faceNormals().smoothNormals().mtlListOne(1);
-    w.mesh("CPH_box", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot)
-        .geometry({ 0, 0, 0, 4, 0, 0, 4, 4, 0, 0, 4, 0, 0, 0, 4, 4, 0, 4, 4, 4, 4, 0, 4, 4 },
-                  { 0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7 })
-        .faceNormals().smoothNormals();
-    w.helper("Bip01", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot)
-        .sampled("Walk")
-        .keys(0xA210, std::vector<POS_s>{ { 0, 0, 0, 0 }, { 1, 0, 0, 1 }, { 2, 0, 1, 1 } })
-        .keys(0xA220, std::vector<QUAT_s>{ { 0, 0, 0, 0, 1 } })
-        .keys(0xA230, std::vector<SCL_s>{ { 0, 1, 1, 1 } });
-    w.mesh("skin", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot)
-        .info(3, 1, 1).vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }).faces({ 0, 1, 2 })
-        .faceNormals().smoothNormals()
-        .offsets({ { "Bip01", 0, 0, 0 }, { "Bip01", 1, 0, 0 }, { "nobody", 0, 1, 0 } });
+    w.mesh("ground", "GRP_root", 0, 0).nodeTM(tm).localTM(tm).pivotOffset(pivot).geometry(xyz, faces).faceNormals().smoothNormals().tvertices(uvw).tfaces(faces).mtlList({ 0 }).animation("Wave").keys(0xA010, std::vector<POS_s>{ { 0, 0, 0, 0 }, { 40, 0, 0, 5 } }).keys(0xA020, std::vector<QUAT_s>{ { 0, 0, 0, 0, 1 }, { 20, 0.7f, 0, 0, 0.7f } });
+    w.mesh("LOD_ground", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot).geometry({ 0, 0, 0, 32, 0, 0, 32, 32, 0, 0, 32, 0 }, { 0, 1, 2, 0, 2, 3 }).faceNormals().smoothNormals().mtlListOne(1);
+    w.mesh("CPH_box", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot).geometry({ 0, 0, 0, 4, 0, 0, 4, 4, 0, 0, 4, 0, 0, 0, 4, 4, 0, 4, 4, 4, 4, 0, 4, 4 }, { 0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7 }).faceNormals().smoothNormals();
+    w.helper("Bip01", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot).sampled("Walk").keys(0xA210, std::vector<POS_s>{ { 0, 0, 0, 0 }, { 1, 0, 0, 1 }, { 2, 0, 1, 1 } }).keys(0xA220, std::vector<QUAT_s>{ { 0, 0, 0, 0, 1 } }).keys(0xA230, std::vector<SCL_s>{ { 0, 1, 1, 1 } });
+    w.mesh("skin", "Scene Root").nodeTM(tm).localTM(tm).pivotOffset(pivot).info(3, 1, 1).vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }).faces({ 0, 1, 2 }).faceNormals().smoothNormals().offsets({ { "Bip01", 0, 0, 0 }, { "Bip01", 1, 0, 0 }, { "nobody", 0, 1, 0 } });
     w.material("grass").texture("maps\\grass.tga", { 0, 0, 0, 2, 2, 0 });
     w.material("rock");
     return w.bytes();
@@ -277,8 +260,7 @@ std::string CameraScripts()
 {
     CamWriter cam;
     cam.script("intro", "TRUE", { 0, 0, 0 },
-               { { 0, { 10, 0, 5 }, { 0, 0, 0 } }, { 1, { 1, 0, 0 }, { 0, 1, 0 } },
-                 { 2, { 0, 1, 0 }, { 1, 0, 0 } } })
+               { { 0, { 10, 0, 5 }, { 0, 0, 0 } }, { 1, { 1, 0, 0 }, { 0, 1, 0 } }, { 2, { 0, 1, 0 }, { 1, 0, 0 } } })
         .script("still", "FALSE", { 5, 5, 5 }, { { 0, { 1, 2, 3 }, { 4, 5, 6 } } });
     return cam.text();
 }
@@ -434,7 +416,7 @@ bool RealSizeCity(std::string& map, std::string& bin, std::string& opt)
     return !map.empty() && !bin.empty() && !opt.empty();
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -468,8 +450,7 @@ int main(int argc, char** argv)
     Seed("tga_fuzz", "grey.tga", qxt_MakeTGA(2, 2, 8, qxt_Pattern(4)));
 
     Seed("bmp_fuzz", "rgb.bmp", qxt_MakeBMP(3, 2, 24, qxt_Pattern(18)));
-    Seed("bmp_fuzz", "palette.bmp", qxt_MakeBMP(5, 2, 8, std::string("\0\1\2\3\0\1\2\3\0\1", 10),
-                                               qxt_Pattern(16), 4));
+    Seed("bmp_fuzz", "palette.bmp", qxt_MakeBMP(5, 2, 8, std::string("\0\1\2\3\0\1\2\3\0\1", 10), qxt_Pattern(16), 4));
 
     Seed("sgi_fuzz", "rgb-rle.rgb", qxt_MakeSGI(4, 2, 3, qxt_Pattern(24), true));
     Seed("sgi_fuzz", "rgba.rgb", qxt_MakeSGI(2, 2, 4, qxt_Pattern(16), false));

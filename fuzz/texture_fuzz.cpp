@@ -60,7 +60,8 @@ void ExpectTexture(const RGBImage_t& image)
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
     const GLenum format = image.channels == 4 ? GL_RGBA : image.channels == 3 ? GL_RGB
-                        : image.channels == 2 ? GL_ALPHA : 0;
+                                                      : image.channels == 2   ? GL_ALPHA
+                                                                              : 0;
     if (format == 0 || image.width > maxSide || image.height > maxSide)
         return;
     if (w != image.width || h != image.height)
@@ -75,7 +76,7 @@ void ExpectTexture(const RGBImage_t& image)
         Finding("the texture does not hold its image", image);
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -10,7 +10,7 @@
 
 #include "PlatformCounter.h"   // the clock of the virtual output
 
-#include <SDL.h>               // the audio device
+#include <SDL.h>   // the audio device
 
 #include <algorithm>
 #include <atomic>
@@ -37,11 +37,11 @@ struct QxpSound {
 
 // One pulled source.
 struct QxpStream {
-    qxp_StreamPull pull = nullptr;  // produces the frames
-    void* user = nullptr;           // given to pull
-    qxp_StreamEnd endCb = nullptr;  // told when pull answers 0 while playing
-    void* endUser = nullptr;        // given to endCb
-    bool playing = false;           // pulling it now
+    qxp_StreamPull pull = nullptr;   // produces the frames
+    void* user = nullptr;            // given to pull
+    qxp_StreamEnd endCb = nullptr;   // told when pull answers 0 while playing
+    void* endUser = nullptr;         // given to endCb
+    bool playing = false;            // pulling it now
 };
 
 // ---------------------------------------------------------------------------
@@ -50,27 +50,27 @@ struct QxpStream {
 // Frames mixed per block: the device's buffer size and the virtual output's step.
 static const size_t QXP_MIX_BLOCK = 512;
 
-static std::recursive_mutex s_mixLock;      // every mixer field below
-static std::mutex s_openLock;               // serialises open and close
+static std::recursive_mutex s_mixLock;   // every mixer field below
+static std::mutex s_openLock;            // serialises open and close
 
-static int s_refs = 0;                      // open references
-static bool s_device = false;               // a real device is open
-static SDL_AudioDeviceID s_deviceId = 0;    // that device
-static bool s_sdlAudioInit = false;         // we initialised SDL's audio subsystem
+static int s_refs = 0;                     // open references
+static bool s_device = false;              // a real device is open
+static SDL_AudioDeviceID s_deviceId = 0;   // that device
+static bool s_sdlAudioInit = false;        // we initialised SDL's audio subsystem
 
-static std::map<int, QxpSound*> s_sounds;   // sound buffers by handle
-static std::map<int, QxpStream*> s_streams; // streams by handle
-static int s_nextHandle = 1;                // handles are never reused
+static std::map<int, QxpSound*> s_sounds;     // sound buffers by handle
+static std::map<int, QxpStream*> s_streams;   // streams by handle
+static int s_nextHandle = 1;                  // handles are never reused
 
 static float s_lineGain[QXP_LINE_COUNT] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 // Virtual output: frames are consumed as the performance counter runs.
-static std::thread s_virtualThread;         // advances the clock while open
+static std::thread s_virtualThread;   // advances the clock while open
 static std::atomic<bool> s_virtualRun{false};
-static uint64_t s_virtBase = 0;             // counter reading at frame 0
-static uint64_t s_virtFreq = 0;             // frequency s_virtBase was taken with
-static uint64_t s_virtDone = 0;             // frames consumed since s_virtBase
-static std::vector<int16_t> s_virtScratch;  // where the virtual output mixes to
+static uint64_t s_virtBase = 0;              // counter reading at frame 0
+static uint64_t s_virtFreq = 0;              // frequency s_virtBase was taken with
+static uint64_t s_virtDone = 0;              // frames consumed since s_virtBase
+static std::vector<int16_t> s_virtScratch;   // where the virtual output mixes to
 
 // ---------------------------------------------------------------------------
 // mixing

@@ -6,8 +6,8 @@
 #include "PlatformGL.h"
 #include "PlatformGLLocal.h"
 
-#include <SDL.h>      // windows, GL contexts, proc addresses, buffer swap
-#include <GL/gl.h>    // glGetString for the extension list, glFinish after a swap
+#include <SDL.h>     // windows, GL contexts, proc addresses, buffer swap
+#include <GL/gl.h>   // glGetString for the extension list, glFinish after a swap
 
 #include <cstring>
 #include <string>
@@ -16,12 +16,12 @@
 
 struct qxp_GLWindow {
     SDL_Window* window;
-    HGLRC opened;          // the context qxp_GLOpen made for it, else NULL
+    HGLRC opened;   // the context qxp_GLOpen made for it, else NULL
 };
 
 struct qxp_GLContext {
     SDL_GLContext context;
-    HDC madeOn;            // the window it was created on
+    HDC madeOn;   // the window it was created on
 };
 
 // ---- globals -------------------------------------------------------------

@@ -19,7 +19,8 @@ static bool s_interactive = false;
 static size_t qxh_Utf8Length(const unsigned char* s, size_t n)
 {
     size_t len = s[0] >= 0xC2 && s[0] <= 0xDF ? 2 : s[0] >= 0xE0 && s[0] <= 0xEF ? 3
-               : s[0] >= 0xF0 && s[0] <= 0xF4 ? 4 : 0;
+                                                : s[0] >= 0xF0 && s[0] <= 0xF4   ? 4
+                                                                                 : 0;
     if (len == 0 || len > n) return 0;
     for (size_t i = 1; i < len; i++)
         if ((s[i] & 0xC0) != 0x80) return 0;

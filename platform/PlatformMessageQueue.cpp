@@ -31,7 +31,7 @@ MessageQueue& Queue()
 // Called after each post (the window layer's wake-up).
 std::atomic<qxp_PostHook> s_postHook{nullptr};
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // functions

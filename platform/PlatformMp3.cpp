@@ -79,7 +79,7 @@ static size_t FrameLength(const unsigned char* h)
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
     static const int kRates[3] = {44100, 48000, 32000};
     if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return 0;
-    const int version = (h[1] >> 3) & 3;   // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5, 1 reserved
+    const int version = (h[1] >> 3) & 3;       // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5, 1 reserved
     const int layer = 4 - ((h[1] >> 1) & 3);   // 1, 2 or 3; 4 reserved
     const int bitrateIndex = h[2] >> 4;
     const int rateIndex = (h[2] >> 2) & 3;
@@ -87,7 +87,8 @@ static size_t FrameLength(const unsigned char* h)
     if (version == 1 || layer == 4 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
     const int table = version == 3 ? layer - 1 : (layer == 1 ? 3 : 4);
     const long bitrate = kBitrates[table][bitrateIndex] * 1000L;
-    const long rate = kRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const long rate = kRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1
+                                                                            : 2);
     if (layer == 1) return static_cast<size_t>((12 * bitrate / rate + padding) * 4);
     const long perFrame = layer == 3 && version != 3 ? 72 : 144;
     return static_cast<size_t>(perFrame * bitrate / rate + padding);

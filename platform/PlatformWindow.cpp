@@ -19,19 +19,19 @@
 // types
 
 struct qxp_Window {
-    HDC dc;                 // the GL window behind it
-    qxp_WndProc proc;       // its window procedure
-    bool destroying;        // WM_DESTROY has been sent
-    bool minimised;         // as the last minimise or restore event said
+    HDC dc;             // the GL window behind it
+    qxp_WndProc proc;   // its window procedure
+    bool destroying;    // WM_DESTROY has been sent
+    bool minimised;     // as the last minimise or restore event said
 };
 
 // ---------------------------------------------------------------------------
 // globals
 
-static HWND s_window = nullptr;          // the one window
-static bool s_switched = false;          // the display is switched
-static SDL_DisplayMode s_mode;           // the mode it is switched to
-static std::string s_error;              // last failure of qxp_CreateWindow
+static HWND s_window = nullptr;                       // the one window
+static bool s_switched = false;                       // the display is switched
+static SDL_DisplayMode s_mode;                        // the mode it is switched to
+static std::string s_error;                           // last failure of qxp_CreateWindow
 static std::atomic<bool> s_waitingForEvents{false};   // the main thread sleeps in SDL's event wait
 
 // ---------------------------------------------------------------------------

@@ -165,14 +165,53 @@ void CQX3D::AddNode(CNodeObject* node, int16_t kind)
 int CQX3D::qxFindChunk(uint16_t id)
 {
     switch (id) {
-    case 0x3D3D: case 0x4000: case 0x4002: case 0x4004: case 0x4010: case 0x4020:
-    case 0x4030: case 0x4040: case 0x5000: case 0x5010: case 0x7000: case 0x7030:
-    case 0x7040: case 0x7050: case 0x7060: case 0x7080: case 0x7090: case 0xA000:
-    case 0xA010: case 0xA011: case 0xA012: case 0xA020: case 0xA030: case 0xA070:
-    case 0xA080: case 0xA200: case 0xA210: case 0xA220: case 0xA230: case 0xAFFF:
-    case 0xB000: case 0xB010: case 0xB030: case 0xB040: case 0xB050: case 0xB055:
-    case 0xB060: case 0xB070: case 0xB080: case 0xB090: case 0xB100: case 0xB300:
-    case 0xBFFF: case 0xC010: case 0xC030: case 0xC031: case 0xCFFF:
+    case 0x3D3D:
+    case 0x4000:
+    case 0x4002:
+    case 0x4004:
+    case 0x4010:
+    case 0x4020:
+    case 0x4030:
+    case 0x4040:
+    case 0x5000:
+    case 0x5010:
+    case 0x7000:
+    case 0x7030:
+    case 0x7040:
+    case 0x7050:
+    case 0x7060:
+    case 0x7080:
+    case 0x7090:
+    case 0xA000:
+    case 0xA010:
+    case 0xA011:
+    case 0xA012:
+    case 0xA020:
+    case 0xA030:
+    case 0xA070:
+    case 0xA080:
+    case 0xA200:
+    case 0xA210:
+    case 0xA220:
+    case 0xA230:
+    case 0xAFFF:
+    case 0xB000:
+    case 0xB010:
+    case 0xB030:
+    case 0xB040:
+    case 0xB050:
+    case 0xB055:
+    case 0xB060:
+    case 0xB070:
+    case 0xB080:
+    case 0xB090:
+    case 0xB100:
+    case 0xB300:
+    case 0xBFFF:
+    case 0xC010:
+    case 0xC030:
+    case 0xC031:
+    case 0xCFFF:
         return 1;
     default:
         return -1;
@@ -215,8 +254,10 @@ void CQX3D::qxChunkAnalysis(CQXByteReader& r, uint16_t id, int level, uint32_t e
     case 0xB010: Mesh_VertexReader(r, level, end); break;
     case 0xB030: Mesh_FaceListReader(r, level, end); break;
     case 0xB040: Mesh_FaceMtlReader(r, level, end); break;
-    case 0xB050: case 0xB055: Mesh_MtlList(r, level, end); break;
-    case 0xB060: case 0xB090: Mesh_FaceNormalReader(r, level, end); break;
+    case 0xB050:
+    case 0xB055: Mesh_MtlList(r, level, end); break;
+    case 0xB060:
+    case 0xB090: Mesh_FaceNormalReader(r, level, end); break;
     case 0xB070: Mesh_TVertexReader(r, level, end); break;
     case 0xB080: Mesh_TFaceListReader(r, level, end); break;
     case 0xB100: Mesh_SmoothNormalReader(r, level, end); break;
@@ -224,7 +265,10 @@ void CQX3D::qxChunkAnalysis(CQXByteReader& r, uint16_t id, int level, uint32_t e
     case 0xC010: Mtl_MaterialReader(r, level, end); break;
     case 0xC030: Mtl_TxturemapReader(r, level, end); break;
     case 0xC031: Mtl_TxturemapAniReader(r, level, end); break;
-    case 0x7000: case 0xAFFF: case 0xBFFF: case 0xCFFF:
+    case 0x7000:
+    case 0xAFFF:
+    case 0xBFFF:
+    case 0xCFFF:
         // Plain containers: only children.
         qxChunkReader(r, level + 1, end);
         break;
@@ -289,9 +333,7 @@ void CQX3D::Object_NodeHeaderReader(CQXByteReader& r, int, uint32_t)
     int16_t type = 0;
     char name[NODE_NAME_MAX], parent[NODE_NAME_MAX];
     uint32_t value = 0, children = 0;
-    if (!Need(r, r.ReadI16(type) && r.ReadString(name, sizeof(name)) &&
-                     r.ReadString(parent, sizeof(parent)) && r.ReadU32(value) &&
-                     r.ReadU32(children),
+    if (!Need(r, r.ReadI16(type) && r.ReadString(name, sizeof(name)) && r.ReadString(parent, sizeof(parent)) && r.ReadU32(value) && r.ReadU32(children),
               "node header does not fit its chunk"))
         return;
     if (!Need(r, type == m_vNodeKind.back(), "node type differs from its node chunk"))
@@ -730,8 +772,7 @@ void CQX3D::Mesh_SmoothNormalReader(CQXByteReader& r, int, uint32_t)
         delete[] m->m_pSmoothNormal;
         m->m_pSmoothNormal = n;
     } else {
-        if (!Need(r, (m_uiMeshSeen & MESH_SEEN_FNORMAL) && (m_uiMeshSeen & MESH_SEEN_VERTEX) &&
-                         (m_uiMeshSeen & MESH_SEEN_FACE),
+        if (!Need(r, (m_uiMeshSeen & MESH_SEEN_FNORMAL) && (m_uiMeshSeen & MESH_SEEN_VERTEX) && (m_uiMeshSeen & MESH_SEEN_FACE),
                   "smooth normals to compute without face normals"))
             return;
         MakeSmoothNormal();
@@ -785,11 +826,10 @@ void CQX3D::Mesh_PY_OffsetReader(CQXByteReader& r, int, uint32_t)
 void CQX3D::Mtl_MaterialReader(CQXByteReader& r, int, uint32_t)
 {
     char name[NODE_NAME_MAX];
-    float colour[9];    // ambient, diffuse, specular
+    float colour[9];   // ambient, diffuse, specular
     float shininess = 0.0f, transparency = 0.0f;
     int16_t twoSide = 0;
-    if (!Need(r, r.ReadString(name, sizeof(name)) && r.ReadArray(colour, 9, sizeof(float)) &&
-                     r.ReadFloat(shininess) && r.ReadFloat(transparency) && r.ReadI16(twoSide),
+    if (!Need(r, r.ReadString(name, sizeof(name)) && r.ReadArray(colour, 9, sizeof(float)) && r.ReadFloat(shininess) && r.ReadFloat(transparency) && r.ReadI16(twoSide),
               "material does not fit its chunk"))
         return;
     CMaterial* mtl = new CMaterial;
@@ -863,12 +903,12 @@ static inline void Transpose(__m128 a, __m128 b, __m128 c, __m128 d, __m128& x, 
 static inline void StoreTriples(float* out, __m128 x, __m128 y, __m128 z)
 {
     __m128 lo = _mm_unpacklo_ps(x, y), hi = _mm_unpackhi_ps(x, y);   // x0 y0 x1 y1, x2 y2 x3 y3
-    __m128 z0x1 = _mm_shuffle_ps(z, lo, _MM_SHUFFLE(2, 2, 0, 0));     // z0 z0 x1 x1
+    __m128 z0x1 = _mm_shuffle_ps(z, lo, _MM_SHUFFLE(2, 2, 0, 0));    // z0 z0 x1 x1
     _mm_storeu_ps(out, _mm_shuffle_ps(lo, z0x1, _MM_SHUFFLE(2, 0, 1, 0)));
-    __m128 y1z1 = _mm_shuffle_ps(lo, z, _MM_SHUFFLE(1, 1, 3, 3));     // y1 y1 z1 z1
+    __m128 y1z1 = _mm_shuffle_ps(lo, z, _MM_SHUFFLE(1, 1, 3, 3));   // y1 y1 z1 z1
     _mm_storeu_ps(out + 4, _mm_shuffle_ps(y1z1, hi, _MM_SHUFFLE(1, 0, 2, 0)));
-    __m128 z2x3 = _mm_shuffle_ps(z, hi, _MM_SHUFFLE(2, 2, 2, 2));     // z2 z2 x3 x3
-    __m128 y3z3 = _mm_shuffle_ps(hi, z, _MM_SHUFFLE(3, 3, 3, 3));     // y3 y3 z3 z3
+    __m128 z2x3 = _mm_shuffle_ps(z, hi, _MM_SHUFFLE(2, 2, 2, 2));   // z2 z2 x3 x3
+    __m128 y3z3 = _mm_shuffle_ps(hi, z, _MM_SHUFFLE(3, 3, 3, 3));   // y3 y3 z3 z3
     _mm_storeu_ps(out + 8, _mm_shuffle_ps(z2x3, y3z3, _MM_SHUFFLE(2, 0, 2, 0)));
 }
 #endif
@@ -963,7 +1003,7 @@ static inline uint32_t PositionBits(float f)
 }
 
 // The odd constants PositionHash multiplies by (an odd factor loses no bit).
-static const uint32_t kPositionMix[4] = { 0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu };
+static const uint32_t kPositionMix[4] = {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu};
 
 // A position's hash, whose high bits name its slot in a table. Coordinates
 // are often whole numbers, whose low bits are all 0: the high bits of each
@@ -1073,7 +1113,7 @@ static bool GroupByPosition(const float* v, uint32_t n, uint32_t* group)
     const bool nan = PositionHashes(v, n, hash.get());
     std::unique_ptr<uint32_t[]> first(new uint32_t[mask + 1]);
     std::memset(first.get(), 0xFF, (mask + 1) * sizeof(uint32_t));   // every slot empty
-    uint32_t shared = 0;   // vertices that are not the first at their position
+    uint32_t shared = 0;                                             // vertices that are not the first at their position
     for (uint32_t i = 0; i < n; i++) {
         if (i + ahead < n)
             __builtin_prefetch(&first[hash[i + ahead] >> (32 - bits)]);
@@ -1134,7 +1174,7 @@ struct FaceVector {
 static inline FaceVector LoadFaceNormal(const float* normal, uint32_t f, uint32_t)
 {
     const float* n = normal + (size_t)f * 3;
-    return { n[0], n[1], n[2] };
+    return {n[0], n[1], n[2]};
 }
 
 static inline void AddTo(NormalSum& sum, FaceVector n)

@@ -27,8 +27,8 @@
 
 // Widths of the name buffers, each including its NUL; longer names are cut.
 static const uint32_t SCENE_NAME_MAX = 52;
-static const uint32_t NODE_NAME_MAX = 50;     // node, parent, animation and material names
-static const uint32_t TEXTURE_NAME_MAX = 100; // texture names and skin-offset bone names
+static const uint32_t NODE_NAME_MAX = 50;       // node, parent, animation and material names
+static const uint32_t TEXTURE_NAME_MAX = 100;   // texture names and skin-offset bone names
 
 // Chunks read so far for the current mesh (the "needs" of later chunks).
 enum {
@@ -105,7 +105,7 @@ static void ReadTrack(CQXByteReader& r, Owner* owner, K* Owner::*held,
     std::vector<K> keys;
     if (!ReadKeys(r, keys))
         return;
-    delete[] (owner->*held);
+    delete[](owner->*held);
     owner->*held = nullptr;
     (owner->*set)(keys.data(), (uint32_t)keys.size());
 }
@@ -170,8 +170,8 @@ __attribute__((target("avx2"))) static inline size_t LargestIndexAvx2(const unsi
 static inline bool ScanIndicesBelow(const unsigned char* src, size_t n, uint32_t limit, uint32_t* dst)
 {
     typedef uint32_t Lanes __attribute__((vector_size(16)));
-    const Lanes bound = { limit, limit, limit, limit };
-    Lanes over = { 0, 0, 0, 0 };
+    const Lanes bound = {limit, limit, limit, limit};
+    Lanes over = {0, 0, 0, 0};
     size_t i = 0;
 #if defined(__x86_64__) || defined(__i386__)
     static const bool avx2 = __builtin_cpu_supports("avx2");

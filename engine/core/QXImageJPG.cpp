@@ -11,15 +11,15 @@
 
 #include "PlatformPath.h"   // qxp_fopen: asset names without letter case
 
-#include <sys/stat.h>       // fstat: only a plain file is decoded
+#include <sys/stat.h>   // fstat: only a plain file is decoded
 
 #include <csetjmp>
-#include <cstdio>           // before jpeglib.h, which uses FILE and size_t
+#include <cstdio>   // before jpeglib.h, which uses FILE and size_t
 #include <cstring>
 #include <new>
 
 #include <jpeglib.h>
-#include <jerror.h>         // the message codes of a file that is no JPEG or is cut short
+#include <jerror.h>   // the message codes of a file that is no JPEG or is cut short
 
 // ---------------------------------------------------------------------------
 // types

@@ -9,7 +9,7 @@
 
 #include "QXByteReader.h"   // bounded reading of the file
 
-#include <cstdio>    // snprintf for the reasons of a failure
+#include <cstdio>   // snprintf for the reasons of a failure
 #include <cstring>
 #include <new>
 #include <vector>
@@ -108,7 +108,7 @@ int CQXImageRGB::LoadRows(const char* path, int& magic)
 
     const bool rle = (storage >> 8) == 1;
     const uint32_t rows = static_cast<uint32_t>(ysize) * zsize;
-    const uint32_t used = zsize < 4 ? zsize : 4;      // channels that reach the image
+    const uint32_t used = zsize < 4 ? zsize : 4;   // channels that reach the image
     const uint32_t count = static_cast<uint32_t>(xsize) * ysize;
 
     // The file must hold what the header promises before anything is sized
@@ -168,11 +168,25 @@ int CQXImageRGB::LoadRows(const char* path, int& magic)
         for (size_t i = 0; i < count; ++i) {
             uint8_t* d = pixels + i * 4;
             switch (used) {
-            case 1: d[0] = d[1] = d[2] = p0[i]; d[3] = 255; break;
-            case 2: d[0] = d[1] = d[2] = p0[i]; d[3] = p0[count + i]; break;
-            case 3: d[0] = p0[i]; d[1] = p0[count + i]; d[2] = p0[2 * count + i]; d[3] = 255; break;
+            case 1:
+                d[0] = d[1] = d[2] = p0[i];
+                d[3] = 255;
+                break;
+            case 2:
+                d[0] = d[1] = d[2] = p0[i];
+                d[3] = p0[count + i];
+                break;
+            case 3:
+                d[0] = p0[i];
+                d[1] = p0[count + i];
+                d[2] = p0[2 * count + i];
+                d[3] = 255;
+                break;
             default:
-                d[0] = p0[i]; d[1] = p0[count + i]; d[2] = p0[2 * count + i]; d[3] = p0[3 * count + i];
+                d[0] = p0[i];
+                d[1] = p0[count + i];
+                d[2] = p0[2 * count + i];
+                d[3] = p0[3 * count + i];
                 break;
             }
         }

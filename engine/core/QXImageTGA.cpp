@@ -86,7 +86,8 @@ int CQXImageTGA::Load(const char* path)
     if (!in.Fits(count, fileBpp))
         return FailShort(in.GetSize(), "the pixels", sizeof head + idLength + static_cast<uint64_t>(count) * fileBpp);
 
-    m_channels = bits == 32 ? 4 : bits == 24 ? 3 : 2;
+    m_channels = bits == 32 ? 4 : bits == 24 ? 3
+                                             : 2;
     uint8_t* pixels = new (std::nothrow) uint8_t[count * fileBpp];
     if (!pixels) return Fail(QX_IMAGE_FAILED, "out of memory");
     m_pPixels = pixels;

@@ -93,13 +93,47 @@ bool CQXMap::LoadFile(const char* path)
 int CQXMap::qxFindChunk(uint16_t id)
 {
     switch (id) {
-    case 0x3D3D: case 0x4000: case 0x4002: case 0x4004: case 0x4010: case 0x4020:
-    case 0x4030: case 0x4040: case 0x5000: case 0x5010: case 0x7000: case 0x7030:
-    case 0x7040: case 0x7050: case 0x7060: case 0x7080: case 0x7090: case 0xA000:
-    case 0xA010: case 0xA020: case 0xA030: case 0xA070: case 0xA080: case 0xAFFF:
-    case 0xB000: case 0xB010: case 0xB020: case 0xB030: case 0xB040: case 0xB050:
-    case 0xB055: case 0xB060: case 0xB070: case 0xB080: case 0xB090: case 0xB100:
-    case 0xB300: case 0xBFFF: case 0xC010: case 0xC030: case 0xCFFF:
+    case 0x3D3D:
+    case 0x4000:
+    case 0x4002:
+    case 0x4004:
+    case 0x4010:
+    case 0x4020:
+    case 0x4030:
+    case 0x4040:
+    case 0x5000:
+    case 0x5010:
+    case 0x7000:
+    case 0x7030:
+    case 0x7040:
+    case 0x7050:
+    case 0x7060:
+    case 0x7080:
+    case 0x7090:
+    case 0xA000:
+    case 0xA010:
+    case 0xA020:
+    case 0xA030:
+    case 0xA070:
+    case 0xA080:
+    case 0xAFFF:
+    case 0xB000:
+    case 0xB010:
+    case 0xB020:
+    case 0xB030:
+    case 0xB040:
+    case 0xB050:
+    case 0xB055:
+    case 0xB060:
+    case 0xB070:
+    case 0xB080:
+    case 0xB090:
+    case 0xB100:
+    case 0xB300:
+    case 0xBFFF:
+    case 0xC010:
+    case 0xC030:
+    case 0xCFFF:
         return 1;
     default:
         return -1;
@@ -140,14 +174,18 @@ void CQXMap::qxChunkAnalysis(CQXByteReader& r, uint16_t id, int level, uint32_t 
     case 0xB020: Mesh_PlaneReader(r, level, end); break;
     case 0xB030: q.Mesh_FaceListReader(r, level, end); break;
     case 0xB040: q.Mesh_FaceMtlReader(r, level, end); break;
-    case 0xB050: case 0xB055: q.Mesh_MtlList(r, level, end); break;
-    case 0xB060: case 0xB090: q.Mesh_FaceNormalReader(r, level, end); break;
+    case 0xB050:
+    case 0xB055: q.Mesh_MtlList(r, level, end); break;
+    case 0xB060:
+    case 0xB090: q.Mesh_FaceNormalReader(r, level, end); break;
     case 0xB070: q.Mesh_TVertexReader(r, level, end); break;
     case 0xB080: q.Mesh_TFaceListReader(r, level, end); break;
     case 0xB100: q.Mesh_SmoothNormalReader(r, level, end); break;
     case 0xC010: q.Mtl_MaterialReader(r, level, end); break;
     case 0xC030: Mtl_TxturemapReader(r, level, end); break;
-    case 0x7000: case 0xBFFF: case 0xCFFF:
+    case 0x7000:
+    case 0xBFFF:
+    case 0xCFFF:
         // Plain containers: only children.
         qxChunkReader(r, level + 1, end);
         break;

@@ -174,13 +174,22 @@ void CQXMatrix::Rotatef(float a, float x, float y, float z)
     double s = dsin(a), c = dcos(a), t = 1.0 - c;
     double kx = k.x, ky = k.y, kz = k.z;
     float r[16] = {
-        static_cast<float>(t * kx * kx + c), static_cast<float>(t * kx * ky + kz * s),
-        static_cast<float>(t * kx * kz - ky * s), 0.0f,
-        static_cast<float>(t * kx * ky - kz * s), static_cast<float>(t * ky * ky + c),
-        static_cast<float>(t * ky * kz + kx * s), 0.0f,
-        static_cast<float>(t * kx * kz + ky * s), static_cast<float>(t * ky * kz - kx * s),
-        static_cast<float>(t * kz * kz + c), 0.0f,
-        0.0f, 0.0f, 0.0f, 1.0f,
+        static_cast<float>(t * kx * kx + c),
+        static_cast<float>(t * kx * ky + kz * s),
+        static_cast<float>(t * kx * kz - ky * s),
+        0.0f,
+        static_cast<float>(t * kx * ky - kz * s),
+        static_cast<float>(t * ky * ky + c),
+        static_cast<float>(t * ky * kz + kx * s),
+        0.0f,
+        static_cast<float>(t * kx * kz + ky * s),
+        static_cast<float>(t * ky * kz - kx * s),
+        static_cast<float>(t * kz * kz + c),
+        0.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        1.0f,
     };
     PostMultiply(m_fMatrix, r);
 }
@@ -403,8 +412,12 @@ void CQXMatrix::Inverse(float* src, float* dst)
     double s12 = src[12], s13 = src[13], s14 = src[14];
 
     double terms[6] = {
-        in[0][0] * in[1][1] * in[2][2], in[0][1] * in[1][2] * in[2][0], in[0][2] * in[1][0] * in[2][1],
-        -in[0][2] * in[1][1] * in[2][0], -in[0][1] * in[1][0] * in[2][2], -in[0][0] * in[1][2] * in[2][1],
+        in[0][0] * in[1][1] * in[2][2],
+        in[0][1] * in[1][2] * in[2][0],
+        in[0][2] * in[1][0] * in[2][1],
+        -in[0][2] * in[1][1] * in[2][0],
+        -in[0][1] * in[1][0] * in[2][2],
+        -in[0][0] * in[1][2] * in[2][1],
     };
     double pos = 0.0, neg = 0.0;
     for (double t : terms) {

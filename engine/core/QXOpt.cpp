@@ -69,7 +69,9 @@ int CQXOpt::LoadFile(const char* path)
 int CQXOpt::qxFindChunk(uint16_t id)
 {
     switch (id) {
-    case 0x3D3D: case 0x4004: case 0x5020:
+    case 0x3D3D:
+    case 0x4004:
+    case 0x5020:
         return 1;
     default:
         return -1;

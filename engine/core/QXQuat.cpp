@@ -8,8 +8,7 @@
 // ---- helpers ----
 
 // A quaternion in double precision for the intermediate products.
-struct QuatD
-{
+struct QuatD {
     double x, y, z, w;
 };
 
@@ -37,7 +36,10 @@ static double ClampUnit(double v)
 void CQXQuat::QuatFromRotation(const CQXVector& axis, float angle)
 {
     if ((axis.x == 0.0f && axis.y == 0.0f && axis.z == 0.0f) || angle == 0.0f) {
-        x = 0.0f; y = 0.0f; z = 0.0f; w = 1.0f;
+        x = 0.0f;
+        y = 0.0f;
+        z = 0.0f;
+        w = 1.0f;
         return;
     }
     double half = angle * 0.5;
@@ -78,10 +80,22 @@ void CQXQuat::MatrixFromQuat(CQXMatrix& m) const
     double xy = s * x * y, xz = s * x * z, yz = s * y * z;
     double wx = s * w * x, wy = s * w * y, wz = s * w * z;
     float e[16] = {
-        static_cast<float>(1.0 - (yy + zz)), static_cast<float>(xy + wz), static_cast<float>(xz - wy), 0.0f,
-        static_cast<float>(xy - wz), static_cast<float>(1.0 - (xx + zz)), static_cast<float>(yz + wx), 0.0f,
-        static_cast<float>(xz + wy), static_cast<float>(yz - wx), static_cast<float>(1.0 - (xx + yy)), 0.0f,
-        0.0f, 0.0f, 0.0f, 1.0f,
+        static_cast<float>(1.0 - (yy + zz)),
+        static_cast<float>(xy + wz),
+        static_cast<float>(xz - wy),
+        0.0f,
+        static_cast<float>(xy - wz),
+        static_cast<float>(1.0 - (xx + zz)),
+        static_cast<float>(yz + wx),
+        0.0f,
+        static_cast<float>(xz + wy),
+        static_cast<float>(yz - wx),
+        static_cast<float>(1.0 - (xx + yy)),
+        0.0f,
+        0.0f,
+        0.0f,
+        0.0f,
+        1.0f,
     };
     m.SetMatrix(e);
 }
@@ -93,9 +107,15 @@ CQXQuat::operator CQXMatrix()
     MatrixFromQuat(m);
     float* e = m.GetMatrix();
     float t;
-    t = e[1]; e[1] = e[4]; e[4] = t;
-    t = e[2]; e[2] = e[8]; e[8] = t;
-    t = e[6]; e[6] = e[9]; e[9] = t;
+    t = e[1];
+    e[1] = e[4];
+    e[4] = t;
+    t = e[2];
+    e[2] = e[8];
+    e[8] = t;
+    t = e[6];
+    e[6] = e[9];
+    e[9] = t;
     return m;
 }
 
@@ -132,7 +152,10 @@ CQXQuat Interpolate(const CQXQuat& a, const CQXQuat& b, float t)
     double d = ax * b.x + ay * b.y + az * b.z + aw * b.w;
     if (d < 0.0) {
         d = -d;
-        ax = -ax; ay = -ay; az = -az; aw = -aw;
+        ax = -ax;
+        ay = -ay;
+        az = -az;
+        aw = -aw;
     }
     double k0, k1;
     if (1.0 - d > 0.0001) {

@@ -8,7 +8,7 @@
 #include "PlatformMessage.h"   // qxp_MessageBoxAbout, qxp_MessageBoxDetail
 
 #include <GL/gl.h>
-#include <GL/glu.h>         // gluBuild2DMipmaps
+#include <GL/glu.h>   // gluBuild2DMipmaps
 
 #include <cstring>
 #include <new>
@@ -104,10 +104,10 @@ static unsigned qxh_Tex_Begin(GLint minFilter)
 // alignment is, and puts the caller's alignment back afterwards.
 static void qxh_Tex_Upload(const RGBImage_t& image, bool mipmaps)
 {
-    GLenum format = image.channels == 4 ? GL_RGBA
-                  : image.channels == 3 ? GL_RGB
-                  : image.channels == 2 ? GL_ALPHA
-                                        : 0;
+    GLenum format = image.channels == 4   ? GL_RGBA
+                    : image.channels == 3 ? GL_RGB
+                    : image.channels == 2 ? GL_ALPHA
+                                          : 0;
     if (format == 0) return;
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);

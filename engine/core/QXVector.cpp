@@ -5,7 +5,7 @@
 // (degrees); the angle helpers use the exact acos, in degrees.
 #include "QXVector.h"
 
-#include <charconv>  // locale-free printing and parsing for Round
+#include <charconv>   // locale-free printing and parsing for Round
 #include <cmath>
 
 // ---- helpers ----
@@ -194,7 +194,8 @@ void CQXVector::GetQuatVector(CQXVector v, CQXVector axis, float angle)
     double s = dsin(angle);
     CQXVector kv = Cross(axis, v);
     double kd = (static_cast<double>(axis.x) * v.x + static_cast<double>(axis.y) * v.y +
-                 static_cast<double>(axis.z) * v.z) * (1.0 - c);
+                 static_cast<double>(axis.z) * v.z) *
+                (1.0 - c);
     x = static_cast<float>(v.x * c + kv.x * s + axis.x * kd);
     y = static_cast<float>(v.y * c + kv.y * s + axis.y * kd);
     z = static_cast<float>(v.z * c + kv.z * s + axis.z * kd);

@@ -19,8 +19,8 @@
 #include "PlatformPath.h"      // qxp_fopen for the file written
 #include "QXByteReader.h"
 #include "QXChunk.h"
-#include "QXGL.h"           // qxu_ERRORMSG
-#include "QXImage2D.h"      // the run-length coder
+#include "QXGL.h"        // qxu_ERRORMSG
+#include "QXImage2D.h"   // the run-length coder
 
 // ---------------------------------------------------------------------------
 // Constants

@@ -11,10 +11,14 @@
 static TexCoord_t* NewTexCoords()
 {
     TexCoord_t* t = new TexCoord_t[4];
-    t[0].u = 0.0f; t[0].v = 0.0f;
-    t[1].u = 1.0f; t[1].v = 0.0f;
-    t[2].u = 1.0f; t[2].v = 1.0f;
-    t[3].u = 0.0f; t[3].v = 1.0f;
+    t[0].u = 0.0f;
+    t[0].v = 0.0f;
+    t[1].u = 1.0f;
+    t[1].v = 0.0f;
+    t[2].u = 1.0f;
+    t[2].v = 1.0f;
+    t[3].u = 0.0f;
+    t[3].v = 1.0f;
     return t;
 }
 

@@ -6,9 +6,9 @@
 // this library that every CQXFont object reads and writes.
 #include "QXFont.h"
 
-#include "FontScreen.h"  // the screen space and formatting shared with CQXFontEx
-#include "QXGL.h"        // qx_ state calls, qxh_Font_DrawPlane2i, TexCoord_t
-#include "QXTexture.h"   // qxu_Draw_TexLoad, qxu_Draw_TexDelete
+#include "FontScreen.h"   // the screen space and formatting shared with CQXFontEx
+#include "QXGL.h"         // qx_ state calls, qxh_Font_DrawPlane2i, TexCoord_t
+#include "QXTexture.h"    // qxu_Draw_TexLoad, qxu_Draw_TexDelete
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,43 +28,34 @@ static const int kNominalWidth = 16;
 static const int kItalicOffset = 8;
 
 // The state every CQXFont shares.
-struct FontShared_t
-{
-    int gap;                     // pixels added per character
-    int glyphWidth, glyphHeight; // size of a drawn glyph quad
-    int proportional;            // 1: advance by the width table
-    int format;                  // 0 left, 1 centred, 2 right
-    int shadow;                  // non-zero: shadow pass first
-    int regionFlag;              // set by fontRegion (not drawn)
-    int region[4];               // x, y - h, w, h (not drawn)
-    int gradient;                // set by fontGradient (not drawn)
-    int italic;                  // top-edge shift in pixels
-    int bold;                    // 1: second copy one pixel right
-    float foreColor[4];          // text colour
-    float gradientColor[4];      // kept, not drawn
-    float shadowColor[4];        // colour of the shadow pass
-    float cellWidth, cellHeight; // one cell in texture units
-    int rows, columns;           // grid of the atlas
-    uint32_t texture;            // GL texture of the atlas; 0 before a load
-    TexCoord_t map[kCellCount];  // lower-left texture coordinate per code
+struct FontShared_t {
+    int gap;                       // pixels added per character
+    int glyphWidth, glyphHeight;   // size of a drawn glyph quad
+    int proportional;              // 1: advance by the width table
+    int format;                    // 0 left, 1 centred, 2 right
+    int shadow;                    // non-zero: shadow pass first
+    int regionFlag;                // set by fontRegion (not drawn)
+    int region[4];                 // x, y - h, w, h (not drawn)
+    int gradient;                  // set by fontGradient (not drawn)
+    int italic;                    // top-edge shift in pixels
+    int bold;                      // 1: second copy one pixel right
+    float foreColor[4];            // text colour
+    float gradientColor[4];        // kept, not drawn
+    float shadowColor[4];          // colour of the shadow pass
+    float cellWidth, cellHeight;   // one cell in texture units
+    int rows, columns;             // grid of the atlas
+    uint32_t texture;              // GL texture of the atlas; 0 before a load
+    TexCoord_t map[kCellCount];    // lower-left texture coordinate per code
 };
 
 // The width table: 16 for every code but the ones listed.
-struct FontWidthTable_t
-{
+struct FontWidthTable_t {
     int width[256];
 
     constexpr FontWidthTable_t() : width()
     {
         const int pairs[][2] = {
-            {32, 8},   {34, 8},   {39, 3},   {40, 4},   {41, 4},   {46, 5},   {47, 13},  {65, 13},
-            {66, 11},  {67, 11},  {68, 11},  {69, 10},  {70, 9},   {71, 12},  {72, 11},  {73, 4},
-            {74, 10},  {75, 12},  {76, 9},   {77, 13},  {78, 11},  {79, 12},  {80, 10},  {81, 12},
-            {82, 11},  {83, 11},  {84, 11},  {85, 11},  {86, 13},  {87, 12},  {88, 12},  {89, 13},
-            {90, 11},  {92, 13},  {96, 3},   {97, 10},  {98, 10},  {99, 10},  {100, 10}, {101, 10},
-            {102, 7},  {103, 10}, {104, 9},  {105, 4},  {106, 6},  {107, 10}, {108, 4},  {109, 13},
-            {110, 9},  {111, 10}, {112, 10}, {113, 10}, {114, 7},  {115, 9},  {116, 7},  {117, 9},
-            {118, 10}, {119, 13}, {120, 10}, {121, 10}, {122, 9},  {126, 8}};
+            {32, 8}, {34, 8}, {39, 3}, {40, 4}, {41, 4}, {46, 5}, {47, 13}, {65, 13}, {66, 11}, {67, 11}, {68, 11}, {69, 10}, {70, 9}, {71, 12}, {72, 11}, {73, 4}, {74, 10}, {75, 12}, {76, 9}, {77, 13}, {78, 11}, {79, 12}, {80, 10}, {81, 12}, {82, 11}, {83, 11}, {84, 11}, {85, 11}, {86, 13}, {87, 12}, {88, 12}, {89, 13}, {90, 11}, {92, 13}, {96, 3}, {97, 10}, {98, 10}, {99, 10}, {100, 10}, {101, 10}, {102, 7}, {103, 10}, {104, 9}, {105, 4}, {106, 6}, {107, 10}, {108, 4}, {109, 13}, {110, 9}, {111, 10}, {112, 10}, {113, 10}, {114, 7}, {115, 9}, {116, 7}, {117, 9}, {118, 10}, {119, 13}, {120, 10}, {121, 10}, {122, 9}, {126, 8}};
         for (int i = 0; i < 256; ++i) width[i] = kNominalWidth;
         for (int d = '0'; d <= '9'; ++d) width[d] = 10;
         for (const auto& p : pairs) width[p[0]] = p[1];

@@ -6,8 +6,8 @@
 // not here, so several strings can share one bind.
 #include "QXFontEx.h"
 
-#include "FontScreen.h"  // the screen space and formatting shared with CQXFont
-#include "QXTexture.h"   // qxu_Draw_TexLoad, qxu_Draw_TexDelete
+#include "FontScreen.h"   // the screen space and formatting shared with CQXFont
+#include "QXTexture.h"    // qxu_Draw_TexLoad, qxu_Draw_TexDelete
 
 #include <cstdio>
 #include <new>

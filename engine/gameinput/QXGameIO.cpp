@@ -12,8 +12,8 @@
 // The key of each bit, bit 0 first.
 static const int s_keyOfBit[16] = {
     QXP_KEY_UP, QXP_KEY_DOWN, QXP_KEY_LEFT, QXP_KEY_RIGHT,
-    QXP_KEY_1,  QXP_KEY_2,    QXP_KEY_3,    QXP_KEY_4,     QXP_KEY_5, QXP_KEY_6, QXP_KEY_7,
-    QXP_KEY_F1, QXP_KEY_F2,   QXP_KEY_F3,   QXP_KEY_F4,    QXP_KEY_F5};
+    QXP_KEY_1, QXP_KEY_2, QXP_KEY_3, QXP_KEY_4, QXP_KEY_5, QXP_KEY_6, QXP_KEY_7,
+    QXP_KEY_F1, QXP_KEY_F2, QXP_KEY_F3, QXP_KEY_F4, QXP_KEY_F5};
 
 // The held word of the last sampling of any object.
 static uint16_t s_wPrevPressKey = 0;

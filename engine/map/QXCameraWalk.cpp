@@ -139,7 +139,8 @@ int CQXCameraWalk::Load(const char* path)
     if (static_cast<size_t>(num) > tok.Count()) {
         const int held = static_cast<int>(tok.CountLeft("*SCRIPT_CAMERA"));
         qxu_ERRORMSG((file + " : Damaged File!!! (" + std::to_string(num) + " scripts announced, " +
-                      std::to_string(held) + " in the file)").c_str());
+                      std::to_string(held) + " in the file)")
+                         .c_str());
         num = held;
     }
 
@@ -153,7 +154,8 @@ int CQXCameraWalk::Load(const char* path)
         // has ended with it.
         if (!why.empty()) {
             qxu_ERRORMSG((file + " : Damaged File!!! (script " + std::to_string(i) + " of " +
-                          std::to_string(num) + ": " + why + ")").c_str());
+                          std::to_string(num) + ": " + why + ")")
+                             .c_str());
             whole = false;
         }
     }
@@ -161,8 +163,7 @@ int CQXCameraWalk::Load(const char* path)
     // belong to no script.
     uint32_t end = 0;
     if (whole && tok.NextOffset(end))
-        qxu_ERRORMSG((file + " : Damaged File!!! (" + r.DescribeExtra(end, "its " + std::to_string(num) +
-                      " scripts take") + "; not read)").c_str());
+        qxu_ERRORMSG((file + " : Damaged File!!! (" + r.DescribeExtra(end, "its " + std::to_string(num) + " scripts take") + "; not read)").c_str());
     return 1;
 }
 

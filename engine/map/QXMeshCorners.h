@@ -16,9 +16,9 @@ struct qxh_MeshCorners {
     uint32_t* f = nullptr;    // three vertex indices per face
     uint32_t* tf = nullptr;   // three texture-vertex indices per face (when textured)
     bool normals = false;
-    bool textured = false;    // asked for, and the mesh has its texture arrays
+    bool textured = false;   // asked for, and the mesh has its texture arrays
     uint32_t vertices = 0, tvertices = 0;
-    uint64_t corners = 0;     // three per face
+    uint64_t corners = 0;   // three per face
 
     // Takes the mesh's arrays; false when it has no vertices or faces.
     bool Take(CMesh* mesh, bool withTexture)

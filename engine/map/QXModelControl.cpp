@@ -14,7 +14,7 @@
 
 #include <cstring>
 
-#include "QXGL.h"        // qx_Rotate for Motion
+#include "QXGL.h"   // qx_Rotate for Motion
 #include "QXLine.h"
 #include "QXSceneMap.h"
 

@@ -126,10 +126,12 @@ void CQXOption::Init()
 
     if (badType > 0)
         qxu_ERRORMSG(("Placement : " + std::to_string(badType) + " object(s) of a type past " +
-                      std::to_string(QX_OPT_TYPE_MAX - 1) + " left out").c_str());
+                      std::to_string(QX_OPT_TYPE_MAX - 1) + " left out")
+                         .c_str());
     if (overflow > 0)
         qxu_ERRORMSG(("Placement : " + std::to_string(overflow) +
-                      " object(s) past the 65535 of one type left out").c_str());
+                      " object(s) past the 65535 of one type left out")
+                         .c_str());
 }
 
 // For each instance with a link: the first instance of the link type's

@@ -16,12 +16,12 @@
 #include "Helper.h"
 #include "Material.h"
 #include "QXClip.h"
-#include "QXGL.h"          // qx_ matrix calls of the world-matrix walk
+#include "QXGL.h"   // qx_ matrix calls of the world-matrix walk
 #include "QXLine.h"
 #include "QXMatrix.h"
-#include "QXVertexData.h"  // the global scratch arrays
-#include "QXMeshCorners.h" // qxh_MeshCorners
-#include "QXViewVolume.h"  // qxh_OutsideView
+#include "QXVertexData.h"    // the global scratch arrays
+#include "QXMeshCorners.h"   // qxh_MeshCorners
+#include "QXViewVolume.h"    // qxh_OutsideView
 
 // ---------------------------------------------------------------------------
 // Globals
@@ -172,7 +172,7 @@ void CQXRenderMap::GenMtlDspList()
     const GLuint first = glGenLists((GLsizei)m_usMtlDspNum);
     m_pMtlDspList = new MtlDspList_t[m_usMtlDspNum];
     std::memset(m_pMtlDspList, 0, sizeof(MtlDspList_t) * m_usMtlDspNum);
-    static const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    static const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
     uint16_t k = 0;
     for (CMaterial* mtl : *m_pMaterialList) {
@@ -357,8 +357,8 @@ void CQXRenderMap::SearchParentIndex()
 void CQXRenderMap::GenObjMatrixPreCalc()
 {
     struct Level {
-        float saved[16];        // the modelview before this node's transform
-        uint32_t childrenLeft;  // children still to walk
+        float saved[16];         // the modelview before this node's transform
+        uint32_t childrenLeft;   // children still to walk
     };
     std::vector<Level> open;
     const std::vector<CNodeObject*>::iterator end = m_pNodeList->end();
@@ -484,9 +484,9 @@ void CQXRenderMap::EmitMeshCorners(CMesh* mesh, bool textured, const float* view
 // of several materials.
 void CQXRenderMap::GenObjDspList()
 {
-    static const float ambient[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
-    static const float diffuse[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
-    static const float specular[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
+    static const float ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    static const float diffuse[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    static const float specular[4] = {0.9f, 0.9f, 0.9f, 1.0f};
     glEnable(GL_TEXTURE_2D);
     for (CNodeObject* node : *m_pNodeList) {
         if (node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane())
@@ -535,10 +535,18 @@ short CQXRenderMap::GetTagNumber(const char* name)
         const char* prefix;
         short number;
     } prefixes[] = {
-        { "GRP_", QX_MAP_TAG_GRP }, { "WAY_", QX_MAP_TAG_WAY }, { "CPV_", QX_MAP_TAG_CPV },
-        { "CPH_", QX_MAP_TAG_CPH }, { "CPA_", QX_MAP_TAG_CPA }, { "ALP_", QX_MAP_TAG_ALP },
-        { "LOD_", QX_MAP_TAG_LOD }, { "BIL_", QX_MAP_TAG_BIL }, { "ANM_", QX_MAP_TAG_ANM },
-        { "COL_", QX_MAP_TAG_COL }, { "PAR_", QX_MAP_TAG_PAR }, { "CAM_", QX_MAP_TAG_CAM },
+        {"GRP_", QX_MAP_TAG_GRP},
+        {"WAY_", QX_MAP_TAG_WAY},
+        {"CPV_", QX_MAP_TAG_CPV},
+        {"CPH_", QX_MAP_TAG_CPH},
+        {"CPA_", QX_MAP_TAG_CPA},
+        {"ALP_", QX_MAP_TAG_ALP},
+        {"LOD_", QX_MAP_TAG_LOD},
+        {"BIL_", QX_MAP_TAG_BIL},
+        {"ANM_", QX_MAP_TAG_ANM},
+        {"COL_", QX_MAP_TAG_COL},
+        {"PAR_", QX_MAP_TAG_PAR},
+        {"CAM_", QX_MAP_TAG_CAM},
     };
     for (const auto& p : prefixes) {
         if (HasAt(name, 0, p.prefix))
@@ -599,7 +607,8 @@ short CQXRenderMap::GetTagIs_LOD(const char* name)
     } else if (len >= 8 && name[3] == '_' && name[4] == 'L' && name[5] == 'V' && name[7] == '_') {
         level = name[6];
     }
-    return level == '1' ? 1 : level == '2' ? 2 : 0;
+    return level == '1' ? 1 : level == '2' ? 2
+                                           : 0;
 }
 
 // 1 for a group node ("GRP_").

@@ -79,22 +79,22 @@
 
 #include "Material.h"
 #include "Mesh.h"
-#include "QXGL.h"          // qx_GetBatchedDrawing
-#include "QXMeshCorners.h" // qxh_MeshCorners
-#include "QXTexture.h"     // qxh_Draw_TexOpaque
-#include "QXViewVolume.h"  // qxh_OutsideView
+#include "QXGL.h"            // qx_GetBatchedDrawing
+#include "QXMeshCorners.h"   // qxh_MeshCorners
+#include "QXTexture.h"       // qxh_Draw_TexOpaque
+#include "QXViewVolume.h"    // qxh_OutsideView
 
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
 
 // The default material of a mesh without one (as DrawObjList sets it).
-static const float BATCH_DEFAULT_AMBIENT[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
-static const float BATCH_DEFAULT_DIFFUSE[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
-static const float BATCH_DEFAULT_SPECULAR[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
+static const float BATCH_DEFAULT_AMBIENT[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+static const float BATCH_DEFAULT_DIFFUSE[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+static const float BATCH_DEFAULT_SPECULAR[4] = {0.9f, 0.9f, 0.9f, 1.0f};
 
 // The colour a textured material's list sets (material attribute 0).
-static const float BATCH_WHITE[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+static const float BATCH_WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 // Map units within which the boxes of two meshes count as touching: more
 // than a depth-buffer step at the far end of the game's view.
@@ -175,13 +175,13 @@ static bool EyeOfModelview(const float* m, float* eye, float* sign)
     const float* a = m;
     const float* b = m + 4;
     const float* c = m + 8;
-    const float bc[3] = { b[1] * c[2] - b[2] * c[1], b[2] * c[0] - b[0] * c[2], b[0] * c[1] - b[1] * c[0] };
-    const float ca[3] = { c[1] * a[2] - c[2] * a[1], c[2] * a[0] - c[0] * a[2], c[0] * a[1] - c[1] * a[0] };
-    const float ab[3] = { a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0] };
+    const float bc[3] = {b[1] * c[2] - b[2] * c[1], b[2] * c[0] - b[0] * c[2], b[0] * c[1] - b[1] * c[0]};
+    const float ca[3] = {c[1] * a[2] - c[2] * a[1], c[2] * a[0] - c[0] * a[2], c[0] * a[1] - c[1] * a[0]};
+    const float ab[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     const float det = a[0] * bc[0] + a[1] * bc[1] + a[2] * bc[2];
     if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det))
         return false;
-    const float t[3] = { -m[12], -m[13], -m[14] };
+    const float t[3] = {-m[12], -m[13], -m[14]};
     eye[0] = (t[0] * bc[0] + t[1] * bc[1] + t[2] * bc[2]) / det;
     eye[1] = (t[0] * ca[0] + t[1] * ca[1] + t[2] * ca[2]) / det;
     eye[2] = (t[0] * ab[0] + t[1] * ab[1] + t[2] * ab[2]) / det;
@@ -296,7 +296,7 @@ void CQXRenderMap::GenMeshBatches()
     uint64_t allCorners = 0;
     for (CNodeObject* node : *m_pNodeList)
         if (node != nullptr && node->m_sNodeType == QX_NODE_MESH)
-            allCorners += (uint64_t)static_cast<CMesh*>(node)->GetFaceNumber() * 3;
+            allCorners += (uint64_t) static_cast<CMesh*>(node)->GetFaceNumber() * 3;
     if (allCorners <= 0xFFFFFFFFu) {
         m_batchCorners.reserve((size_t)allCorners * PREPARED_FLOATS);
         m_batchPlanes.reserve((size_t)allCorners / 3 * 4);
@@ -350,8 +350,14 @@ void CQXRenderMap::GenMeshBatches()
         for (uint64_t c = 0; c < corners; c++) {
             const uint32_t vi = f[c];
             const float corner[PREPARED_FLOATS] = {
-                v[vi * 3], v[vi * 3 + 1], v[vi * 3 + 2], n[vi * 3], n[vi * 3 + 1], n[vi * 3 + 2],
-                textured ? tv[tf[c] * 3] : 0.0f, textured ? tv[tf[c] * 3 + 1] : 0.0f,
+                v[vi * 3],
+                v[vi * 3 + 1],
+                v[vi * 3 + 2],
+                n[vi * 3],
+                n[vi * 3 + 1],
+                n[vi * 3 + 2],
+                textured ? tv[tf[c] * 3] : 0.0f,
+                textured ? tv[tf[c] * 3 + 1] : 0.0f,
             };
             m_batchCorners.insert(m_batchCorners.end(), corner, corner + PREPARED_FLOATS);
             for (int a = 0; a < 3; a++) {
@@ -366,11 +372,11 @@ void CQXRenderMap::GenMeshBatches()
             const float* p = &m_batchCorners[((size_t)bm.first + c) * PREPARED_FLOATS];
             const float* q = p + PREPARED_FLOATS;
             const float* r = q + PREPARED_FLOATS;
-            const float e1[3] = { q[0] - p[0], q[1] - p[1], q[2] - p[2] };
-            const float e2[3] = { r[0] - p[0], r[1] - p[1], r[2] - p[2] };
-            float n[3] = { e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0] };
+            const float e1[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+            const float e2[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+            float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
             const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-            float plane[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+            float plane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             if (len > 0.0f && std::isfinite(len)) {
                 for (int a = 0; a < 3; a++)
                     plane[a] = n[a] / len;
@@ -666,7 +672,7 @@ void CQXRenderMap::MarkRepeatedCopies()
     m_batchCopies.clear();
     for (size_t b = 0; b < m_batch.used; b++)
         for (size_t k = 0; k < m_batches[b].meshes.size(); k++)
-            m_batchCopies.push_back({ (uint32_t)b, (uint32_t)k });
+            m_batchCopies.push_back({(uint32_t)b, (uint32_t)k});
     const size_t copies = m_batchCopies.size();
     m_batchLeaveOut.assign(copies, 0);
     if (!m_batch.dropRepeats || copies < 2)
@@ -891,7 +897,7 @@ void CQXRenderMap::FlushBatches()
         glTexCoordPointer(2, GL_FLOAT, stride, base + 6);
         glColorPointer(4, GL_FLOAT, stride, base + 8);
         bool blendOff = false;   // blending and the alpha test off for a draw of alpha 1
-        int specular = -1;   // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
+        int specular = -1;       // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
         for (const FlushDraw_t& d : m_flushDraws) {
             const GLsizei count = (GLsizei)d.count;
             if (count == 0)

@@ -25,7 +25,7 @@
 
 #include "Mesh.h"
 #include "QXClip.h"
-#include "QXGL.h"          // qx_ matrix calls
+#include "QXGL.h"   // qx_ matrix calls
 #include "QXMatrix.h"
 
 // ---------------------------------------------------------------------------
@@ -37,9 +37,9 @@ static const int VISIBLE_NEAR = 1;
 static const int VISIBLE_FAR = 2;
 
 // The material of a mesh without materials (or whose material is missing).
-static const float DEFAULT_AMBIENT[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
-static const float DEFAULT_DIFFUSE[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
-static const float DEFAULT_SPECULAR[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
+static const float DEFAULT_AMBIENT[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+static const float DEFAULT_DIFFUSE[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+static const float DEFAULT_SPECULAR[4] = {0.9f, 0.9f, 0.9f, 1.0f};
 
 // The visibility value a subtree walk carries from node to node: one value
 // for every map of the process, 0 when the library loads. NodeEnumTree
@@ -144,12 +144,12 @@ short CQXRenderMap::CalcVisibilityLength(CQXVector p)
     const float a = m_fCameraAngle;
     const CQXVector& P = m_vPlayerPos;
     float lx, hx, ly, hy;
-    if (a >= -45.0f && a < 45.0f) {            // along +y
+    if (a >= -45.0f && a < 45.0f) {   // along +y
         lx = P.x - m_fRangeSide;
         hx = P.x + m_fRangeSide;
         ly = P.y - m_fRangeBehind;
         hy = P.y + m_fRangeAhead;
-    } else if (a >= 45.0f && a < 135.0f) {     // along -x
+    } else if (a >= 45.0f && a < 135.0f) {   // along -x
         lx = P.x - m_fRangeAhead;
         hx = P.x + m_fRangeBehind;
         ly = P.y - m_fRangeSide;

@@ -10,9 +10,9 @@
 
 #include <GL/gl.h>
 
-#include "QXGL.h"       // qx_ matrix calls of the world-matrix walk
+#include "QXGL.h"   // qx_ matrix calls of the world-matrix walk
 #include "QXLine.h"
-#include "QXMath.h"     // dsin, dcos, fastsqrt
+#include "QXMath.h"   // dsin, dcos, fastsqrt
 #include "QXMatrix.h"
 #include "QXModelControl.h"   // the movement control the start camera binds
 
@@ -307,7 +307,7 @@ void CQXSceneMap::LoadCamera(CQXVector& eye, CQXVector& target, float& heading,
 // Near and far clip of the map's current camera.
 CAMERA_CLIP_s CQXSceneMap::GetCameraClip()
 {
-    CAMERA_CLIP_s clip = { NO_CAMERA_NEAR, NO_CAMERA_FAR };
+    CAMERA_CLIP_s clip = {NO_CAMERA_NEAR, NO_CAMERA_FAR};
     CCamera* cam = GetCamera();
     if (cam != nullptr) {
         clip.nearClip = cam->m_fNear;

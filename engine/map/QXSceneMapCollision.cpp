@@ -43,8 +43,8 @@ static const float SIMPLE_MARGIN = 15.0f;
 
 // The kinds of node test.
 enum NodeTestKind {
-    NODE_TEST_WAY,      // A and B: a hit on a "WAY_" node records the way
-    NODE_TEST_CAMERA    // C: the hit node becomes the current way node, nothing else
+    NODE_TEST_WAY,     // A and B: a hit on a "WAY_" node records the way
+    NODE_TEST_CAMERA   // C: the hit node becomes the current way node, nothing else
 };
 
 // ---------------------------------------------------------------------------
@@ -239,7 +239,7 @@ MapColSliding_t CQXSceneMap::CheckCollision_WAYMsp(CQXVector start, CQXVector en
 MapColSliding_t CQXSceneMap::CheckCollision_Other(CQXVector start, CQXVector end)
 {
     MapColSliding_t res;
-    std::vector<short>* lists[3] = { m_pCPVList, m_pCPHList, m_pCPAList };
+    std::vector<short>* lists[3] = {m_pCPVList, m_pCPHList, m_pCPAList};
     for (std::vector<short>* list : lists) {
         for (short e : *list) {
             CNodeObject* node = ListNode(e);
@@ -438,8 +438,8 @@ static MapColSliding_t BoxOverFaces(CQXSceneMap* map, CQXPlane* faces, uint32_t 
     MapColSliding_t res;
     hit = false;
     for (uint32_t i = 0; i < count; i++) {
-        const float ox[4] = { -hx, -hx, hx, hx };
-        const float oy[4] = { -hy, hy, -hy, hy };
+        const float ox[4] = {-hx, -hx, hx, hx};
+        const float oy[4] = {-hy, hy, -hy, hy};
         for (int k = 0; k < 4; k++) {
             CQXVector s(start.x + ox[k], start.y + oy[k], start.z + height);
             CQXVector e(end.x + ox[k], end.y + oy[k], end.z + height);
@@ -511,7 +511,7 @@ MapColSliding_t CQXSceneMap::CheckCollisionArea(CQXVector start, CQXVector end, 
                                                 float& halfY, float height)
 {
     MapColSliding_t res;
-    std::vector<short>* lists[3] = { m_pCPVList, m_pCPHList, m_pCPAList };
+    std::vector<short>* lists[3] = {m_pCPVList, m_pCPHList, m_pCPAList};
     for (std::vector<short>* list : lists) {
         for (short e : *list) {
             CNodeObject* node = ListNode(e);
@@ -536,11 +536,11 @@ int CQXSceneMap::IsCheckSimpleCollision(CQXPlane* face, CQXVector start, CQXVect
     CQXVector c;
     float h[3];
     face->GetFaceRECT(c, h[0], h[1], h[2]);
-    const float lo[3] = { start.x < end.x ? start.x : end.x, start.y < end.y ? start.y : end.y,
-                          start.z < end.z ? start.z : end.z };
-    const float hi[3] = { start.x < end.x ? end.x : start.x, start.y < end.y ? end.y : start.y,
-                          start.z < end.z ? end.z : start.z };
-    const float mid[3] = { c.x, c.y, c.z };
+    const float lo[3] = {start.x < end.x ? start.x : end.x, start.y < end.y ? start.y : end.y,
+                         start.z < end.z ? start.z : end.z};
+    const float hi[3] = {start.x < end.x ? end.x : start.x, start.y < end.y ? end.y : start.y,
+                         start.z < end.z ? end.z : start.z};
+    const float mid[3] = {c.x, c.y, c.z};
     for (int k = 0; k < 3; k++) {
         if (hi[k] < mid[k] - h[k] - SIMPLE_MARGIN || lo[k] > mid[k] + h[k] + SIMPLE_MARGIN)
             return 0;

@@ -17,7 +17,7 @@
 
 #include <GL/gl.h>
 
-#include "QXGL.h"          // qx_ matrix calls
+#include "QXGL.h"   // qx_ matrix calls
 #include "QXMatrix.h"
 #include "QXMdnLoader.h"
 #include "QXModel.h"

@@ -121,9 +121,9 @@ int CQXSceneMap::LoadBinFile()
 
     std::vector<int> types;
     std::vector<MspNodeList_t*> records;
-    std::vector<int> buffer;       // the lists of one record
-    std::string fault;             // the file is refused
-    std::string cut;               // the file ends early; what came before stays
+    std::vector<int> buffer;   // the lists of one record
+    std::string fault;         // the file is refused
+    std::string cut;           // the file ends early; what came before stays
     const std::string size = std::to_string(r.GetSize());
 
     int32_t t = 0;
@@ -178,8 +178,8 @@ int CQXSceneMap::LoadBinFile()
         }
         MspNodeList_t* rec = NewMspRecord();
         rec->way = head[0];
-        std::vector<int>* lists[BIN_LISTS] = { rec->wayNear, rec->wayFar, rec->solidNear,
-                                               rec->solidFar, rec->alpha, rec->collision };
+        std::vector<int>* lists[BIN_LISTS] = {rec->wayNear, rec->wayFar, rec->solidNear,
+                                              rec->solidFar, rec->alpha, rec->collision};
         // The record's lists in one read into a buffer kept from record to
         // record, then each list made from its part (sized once, not
         // cleared first).
@@ -200,7 +200,8 @@ int CQXSceneMap::LoadBinFile()
     const std::string extra =
         fault.empty() && cut.empty() ? r.DescribeExtra(r.Tell(), "its counts give") + "; not read" : std::string();
     if (!fault.empty() || !cut.empty() || r.Tell() < r.GetSize()) {
-        const std::string& what = !fault.empty() ? fault : !cut.empty() ? cut : extra;
+        const std::string& what = !fault.empty() ? fault : !cut.empty() ? cut
+                                                                        : extra;
         const std::string text = name + " : Damaged File!!! (" + what + ")";
         qxu_ERRORMSG(text.c_str());
     }

@@ -13,9 +13,9 @@
 #include <cstdint>
 
 #include "Mesh.h"
-#include "QXGL.h"      // qx_LineWidth, qx_LineDraw
+#include "QXGL.h"   // qx_LineWidth, qx_LineDraw
 #include "QXLine.h"
-#include "QXMath.h"    // dsin, dcos
+#include "QXMath.h"        // dsin, dcos
 #include "QXNodeFaces.h"   // qxh_NodeFaces, shared with the scene map
 #include "QXPlane.h"
 

@@ -129,7 +129,7 @@ private:
     std::vector<std::string> m_words;
     std::vector<uint32_t> m_offsets;   // where each word starts in the file
     size_t m_uiNext;
-    uint32_t m_uiBase;                 // the file offset the words were read from
+    uint32_t m_uiBase;   // the file offset the words were read from
 };
 
 #endif

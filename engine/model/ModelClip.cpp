@@ -15,8 +15,8 @@
 
 #include "DefaultMaterial.h"
 #include "QXClip.h"
-#include "QXGL.h"          // matrix and texture wrappers
-#include "QXVertexData.h"  // capacity of the global scratch arrays
+#include "QXGL.h"           // matrix and texture wrappers
+#include "QXVertexData.h"   // capacity of the global scratch arrays
 
 // ---------------------------------------------------------------------------
 // Local helpers
@@ -167,7 +167,7 @@ int qxh_ClipMeshFaces(CMesh* mesh, const uint16_t* idx, uint32_t n, CQXMatrix& c
         }
         if (bad)
             continue;
-        CQXVector p[3] = { Get3(mesh->m_pVertex, vi[0]), Get3(mesh->m_pVertex, vi[1]), Get3(mesh->m_pVertex, vi[2]) };
+        CQXVector p[3] = {Get3(mesh->m_pVertex, vi[0]), Get3(mesh->m_pVertex, vi[1]), Get3(mesh->m_pVertex, vi[2])};
 
         // Back face, seen from the eye.
         if (mesh->m_pFaceNormal != nullptr) {

@@ -16,8 +16,8 @@
 #include <GL/gl.h>
 
 #include "DefaultMaterial.h"
-#include "QXGL.h"          // the matrix, texture and vertex-array wrappers
-#include "QXVertexData.h"  // capacities of the global scratch arrays
+#include "QXGL.h"           // the matrix, texture and vertex-array wrappers
+#include "QXVertexData.h"   // capacities of the global scratch arrays
 
 // ---------------------------------------------------------------------------
 // Local helpers
@@ -114,7 +114,7 @@ static void ImmediateCorner(const CMesh* m, uint32_t f, int c, int texFloats)
     else
         glNormal3f(0.0f, 0.0f, 1.0f);
     if (texFloats > 0) {
-        float t[3] = { 0.0f, 0.0f, 0.0f };
+        float t[3] = {0.0f, 0.0f, 0.0f};
         if (m->m_pTFace != nullptr && m->m_pTVertex != nullptr) {
             const uint32_t ti = m->m_pTFace[(size_t)f * 3 + c];
             if (ti < m->m_uiTVertexNum)
@@ -651,8 +651,9 @@ void CQXRender::MakeSkinningVertexList(CNodeObject* node)
     const uint32_t vertices = mesh->m_uiVertexNum;
     if (vertices > (uint32_t)qxh_GlobalVertexData()->m_iVertNum)
         return;   // DrawSkinning leaves such a mesh out
-    const uint32_t entries = mesh->m_pOffset == nullptr ? 0
-                             : mesh->m_uiOffsetNum < vertices ? mesh->m_uiOffsetNum : vertices;
+    const uint32_t entries = mesh->m_pOffset == nullptr       ? 0
+                             : mesh->m_uiOffsetNum < vertices ? mesh->m_uiOffsetNum
+                                                              : vertices;
     const size_t nodes = m_pNodeList->size();
     for (uint32_t i = 0; i < entries; i++) {
         const PY_OFFSET_s& off = mesh->m_pOffset[i];

@@ -3,7 +3,7 @@
 #include "QXModel.h"
 
 #include <cstring>
-#include <new>      // std::bad_alloc
+#include <new>   // std::bad_alloc
 #include <string>
 
 #include <GL/gl.h>

@@ -24,8 +24,8 @@
 #include "PlatformMessage.h"   // qxp_MessageBox, qxp_MessageBoxAbout
 #include "PlatformPath.h"      // qxp_ResolvePath: is the skin file there
 #include "QXByteReader.h"
-#include "QXGL.h"           // qx_TextureEnable
-#include "QXTexture.h"      // qxu_Draw_TexLoad, qxu_Draw_TexDelete
+#include "QXGL.h"        // qx_TextureEnable
+#include "QXTexture.h"   // qxu_Draw_TexLoad, qxu_Draw_TexDelete
 #include "QXTextureData.h"
 
 // ---------------------------------------------------------------------------
@@ -89,7 +89,7 @@ struct SkinTokens {
 // A display list that binds texture id in white, modulated.
 static uint32_t MakeBindList(uint32_t id)
 {
-    static const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+    static const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     glColor4fv(white);

@@ -13,8 +13,8 @@
 #include <GL/gl.h>
 
 #include "DefaultMaterial.h"
-#include "QXGL.h"          // qxu_Select_ID_GetNum for the pick ids
-#include "QXVertexData.h"  // the global scratch arrays
+#include "QXGL.h"           // qxu_Select_ID_GetNum for the pick ids
+#include "QXVertexData.h"   // the global scratch arrays
 
 // ---------------------------------------------------------------------------
 // Local helpers
@@ -30,9 +30,9 @@ static const char* NameOf(const char* name)
 // diffuse 0.5, specular 0.9).
 void qxh_DefaultMaterial()
 {
-    static const float ambient[4] = { 0.1f, 0.1f, 0.1f, 1.0f };
-    static const float diffuse[4] = { 0.5f, 0.5f, 0.5f, 1.0f };
-    static const float specular[4] = { 0.9f, 0.9f, 0.9f, 1.0f };
+    static const float ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    static const float diffuse[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    static const float specular[4] = {0.9f, 0.9f, 0.9f, 1.0f};
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
@@ -164,7 +164,7 @@ void CQXRender::GenMtlDspList()
         glNewList(list, GL_COMPILE);
         if (mtl->m_uiTextureID != 0xFFFFFFFFu) {
             if (!noColours) {
-                static const float white[4] = { 1.0f, 1.0f, 1.0f, 1.0f };
+                static const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
                 glColor4fv(white);
                 glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
             }
@@ -394,10 +394,10 @@ void CQXRender::GenObjDspList()
         std::vector<Group> groups;
         if (mesh->m_usMtlIDNum <= 1 || mesh->m_pFaceMtlList == nullptr) {
             int mtl = mesh->m_usMtlIDNum >= 1 && mesh->m_pMtlIDList != nullptr ? mesh->m_pMtlIDList[0] : -1;
-            groups.push_back({ mtl, nullptr, mesh->m_uiFaceNum });
+            groups.push_back({mtl, nullptr, mesh->m_uiFaceNum});
         } else {
             for (const FACE_MTL_s& fl : *mesh->m_pFaceMtlList)
-                groups.push_back({ (int)fl.mtlID, fl.face, fl.faceNum });
+                groups.push_back({(int)fl.mtlID, fl.face, fl.faceNum});
         }
         for (const Group& g : groups) {
             const MtlDspList_t* rec =

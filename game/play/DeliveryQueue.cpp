@@ -9,8 +9,8 @@
 // ---- constants -------------------------------------------------------------
 
 // Where the balloon of each hand-over side shows (pixels, and its depth).
-static const float kBalloonLeftX = 539.0f;   // side 0: the talkLeft picture
-static const float kBalloonRightX = 101.0f;  // side 1: the talkRight picture
+static const float kBalloonLeftX = 539.0f;    // side 0: the talkLeft picture
+static const float kBalloonRightX = 101.0f;   // side 1: the talkRight picture
 static const float kBalloonY = 311.0f;
 static const float kBalloonDepth = 60.0f;
 

@@ -22,11 +22,11 @@ enum PlayChoice_e {
 
 // The game flow's side of the seam.
 struct PlayFlowCalls_t {
-    uint32_t (*coinSeen)();                         // 1 when a coin or SERVICE came in this frame
-    int (*payContinue)(uint32_t now);               // pays a continue; 1 when it was paid
-    void (*blinkSelectLamp)(uint32_t now, int on);  // blinks the SELECT lamp (1) or puts it out (0)
-    int (*getChoice)(int choice);                   // one choice; 0 while there is no select screen
-    void (*setChoice)(int choice, int value);       // writes one choice; nothing without a select screen
+    uint32_t (*coinSeen)();                          // 1 when a coin or SERVICE came in this frame
+    int (*payContinue)(uint32_t now);                // pays a continue; 1 when it was paid
+    void (*blinkSelectLamp)(uint32_t now, int on);   // blinks the SELECT lamp (1) or puts it out (0)
+    int (*getChoice)(int choice);                    // one choice; 0 while there is no select screen
+    void (*setChoice)(int choice, int value);        // writes one choice; nothing without a select screen
 };
 
 // Registers the game flow's calls (null: none, every call answers as if

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "DeliveryOrder.h"
-#include "DeliveryQueue.h"     // g_pDeliveryQueue: the current order
+#include "DeliveryQueue.h"   // g_pDeliveryQueue: the current order
 #include "GameConfig.h"      // g_pConfig: the intro language
 #include "HudPictures.h"     // g_szHudPictures
 #include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, the destination functions
@@ -26,16 +26,16 @@
 #include "QXEffDraw3D.h"
 #include "QXEffMiniMap.h"
 #include "QXGL.h"
-#include "QXMath.h"          // fastRandom
+#include "QXMath.h"   // fastRandom
 #include "QXModel.h"
-#include "Sarrik.h"          // g_bKeyExc
+#include "Sarrik.h"   // g_bKeyExc
 
 // ---- constants -------------------------------------------------------------
 
-static const uint32_t kSoundHurryUp = SND_HURRY_UP;       // the hurry-up sign
-static const uint32_t kSoundGameOver = SND_GAME_OVER;      // the game-over picture starts
-static const uint32_t kSoundContinueTick = SND_CONTINUE_TICK; // one second off the continue countdown
-static const int kWrongWayVoiceFirst = SND_WRONG_WAY_FIRST;      // narration slots 24..26
+static const uint32_t kSoundHurryUp = SND_HURRY_UP;             // the hurry-up sign
+static const uint32_t kSoundGameOver = SND_GAME_OVER;           // the game-over picture starts
+static const uint32_t kSoundContinueTick = SND_CONTINUE_TICK;   // one second off the continue countdown
+static const int kWrongWayVoiceFirst = SND_WRONG_WAY_FIRST;     // narration slots 24..26
 static const int kWrongWayVoiceEnd = SND_WRONG_WAY_END;
 
 // Depth of the signs that stand in front of the other pictures.
@@ -45,10 +45,35 @@ static const float kArrowLift = 9.3f;
 
 // The carried value's y offset by the value panel's frame (frames 0..28).
 static const float kValuePanelOffset[] = {
-    -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,
-    -9.3924f,  -9.3924f,  -9.3924f,  -15.6384f, -21.8845f, -28.1306f, -34.3767f, -40.6227f,
-    -46.8688f, -53.1149f, -59.3610f, -65.6070f, -71.8531f, -70.8345f, -69.8159f, -68.7973f,
-    -67.7786f, -66.7600f, -65.7414f, -64.7228f, -63.7042f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -15.6384f,
+    -21.8845f,
+    -28.1306f,
+    -34.3767f,
+    -40.6227f,
+    -46.8688f,
+    -53.1149f,
+    -59.3610f,
+    -65.6070f,
+    -71.8531f,
+    -70.8345f,
+    -69.8159f,
+    -68.7973f,
+    -67.7786f,
+    -66.7600f,
+    -65.7414f,
+    -64.7228f,
+    -63.7042f,
 };
 static const uint32_t kValuePanelFrames = sizeof(kValuePanelOffset) / sizeof(kValuePanelOffset[0]);
 
@@ -498,10 +523,24 @@ void CHud::DrawArrow(uint32_t t)
     float dr = 0.0f, dg = 0.0f;
     int animate = 0;
     switch (m_nArrowMode) {
-    case HUD_ARROW_YELLOW: dr = 0.01f; dg = 0.01f; break;
-    case HUD_ARROW_GREEN: dr = -0.01f; dg = 0.01f; break;
-    case HUD_ARROW_NEAR: dr = -0.01f; dg = 0.01f; animate = 1; break;
-    case HUD_ARROW_HURRY: dr = 0.01f; dg = -0.01f; animate = 1; break;
+    case HUD_ARROW_YELLOW:
+        dr = 0.01f;
+        dg = 0.01f;
+        break;
+    case HUD_ARROW_GREEN:
+        dr = -0.01f;
+        dg = 0.01f;
+        break;
+    case HUD_ARROW_NEAR:
+        dr = -0.01f;
+        dg = 0.01f;
+        animate = 1;
+        break;
+    case HUD_ARROW_HURRY:
+        dr = 0.01f;
+        dg = -0.01f;
+        animate = 1;
+        break;
     default: break;
     }
     m_fArrowR = std::fmin(1.0f, std::fmax(0.0f, m_fArrowR + dr));

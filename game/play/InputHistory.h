@@ -56,12 +56,12 @@ public:
     // HISTORY_MAX_FRAMES frames.
     int GetNext(uint8_t out[6]);
 
-    CQXByteReader* m_pFile;       // the file while Load reads it, null otherwise
-    uint32_t m_uiFrame;           // frames handed out since the rewind
-    HistoryRecord_t* m_pRecords;  // the records, owned; null when none
-    uint32_t m_uiRepeat;          // frames the current record has been held
-    uint32_t m_uiIndex;           // the current record
-    uint32_t m_uiCount;           // records in the array
+    CQXByteReader* m_pFile;        // the file while Load reads it, null otherwise
+    uint32_t m_uiFrame;            // frames handed out since the rewind
+    HistoryRecord_t* m_pRecords;   // the records, owned; null when none
+    uint32_t m_uiRepeat;           // frames the current record has been held
+    uint32_t m_uiIndex;            // the current record
+    uint32_t m_uiCount;            // records in the array
 
 private:
     // Frees the records; the player then holds none.

@@ -7,11 +7,11 @@
 // file gives the loader's message and leaves an empty model in the row.
 #include "ModelTable.h"
 
-#include "QXGL.h"        // qx_PushMatrix, qx_MultMatrix, qx_PopMatrix
+#include "QXGL.h"   // qx_PushMatrix, qx_MultMatrix, qx_PopMatrix
 #include "QXMatrix.h"
 #include "QXModel.h"
 #include "QXVector.h"
-#include "Services.h"        // g_pTextureData
+#include "Services.h"   // g_pTextureData
 
 #include <cstdio>
 

@@ -16,10 +16,10 @@ class CQXVector;
 
 // One row of a model table.
 struct ModelEntry_t {
-    uint32_t id;          // the row's own index
-    const char* file;     // file name, relative to the table's directory
-    float scale;          // uniform scale; exactly 0.0 means none
-    CQXModel* model;      // null until loaded
+    uint32_t id;        // the row's own index
+    const char* file;   // file name, relative to the table's directory
+    float scale;        // uniform scale; exactly 0.0 means none
+    CQXModel* model;    // null until loaded
 };
 
 // ---- functions -----------------------------------------------------------

@@ -15,16 +15,16 @@
 #include "DeliveryOrder.h"
 #include "DeliveryQueue.h"
 #include "PlayGlobals.h"
-#include "PlayModels.h"      // g_szPlayModels
+#include "PlayModels.h"   // g_szPlayModels
 #include "PlayScene.h"
-#include "PlaySounds.h"      // the voice sets and their lines
+#include "PlaySounds.h"   // the voice sets and their lines
 #include "ScreenPicture.h"
-#include "Services.h"        // g_pModelControl, g_pObjControl, g_pSound
+#include "Services.h"   // g_pModelControl, g_pObjControl, g_pSound
 #include "World.h"
 
 #include "Lumeth.h"
 #include "QXGL.h"
-#include "QXMath.h"          // dsin, dcos, fastRandom, fastsqrt
+#include "QXMath.h"   // dsin, dcos, fastRandom, fastsqrt
 #include "QXModel.h"
 #include "QXModelControl.h"
 #include "QXObjControl.h"
@@ -36,55 +36,97 @@
 
 // The people's models, one eighth of their file size.
 ModelEntry_t g_aPeopleModels[PEOPLE_MODEL_COUNT] = {
-    {0, "IM_01.QX3", 0.125f, nullptr},  {1, "IM_02.QX3", 0.125f, nullptr},
-    {2, "IM_03.QX3", 0.125f, nullptr},  {3, "IM_04.QX3", 0.125f, nullptr},
-    {4, "IM_05.QX3", 0.125f, nullptr},  {5, "IM_06.QX3", 0.125f, nullptr},
-    {6, "IM_07.QX3", 0.125f, nullptr},  {7, "IM_08.QX3", 0.125f, nullptr},
-    {8, "IM_09.QX3", 0.125f, nullptr},  {9, "IM_10.QX3", 0.125f, nullptr},
-    {10, "IM_11.QX3", 0.125f, nullptr}, {11, "IM_12.QX3", 0.125f, nullptr},
-    {12, "IM_13.QX3", 0.125f, nullptr}, {13, "IM_14.QX3", 0.125f, nullptr},
-    {14, "IM_15.QX3", 0.125f, nullptr}, {15, "IM_16.QX3", 0.125f, nullptr},
-    {16, "IM_17.QX3", 0.125f, nullptr}, {17, "IM_18.QX3", 0.125f, nullptr},
+    {0, "IM_01.QX3", 0.125f, nullptr},
+    {1, "IM_02.QX3", 0.125f, nullptr},
+    {2, "IM_03.QX3", 0.125f, nullptr},
+    {3, "IM_04.QX3", 0.125f, nullptr},
+    {4, "IM_05.QX3", 0.125f, nullptr},
+    {5, "IM_06.QX3", 0.125f, nullptr},
+    {6, "IM_07.QX3", 0.125f, nullptr},
+    {7, "IM_08.QX3", 0.125f, nullptr},
+    {8, "IM_09.QX3", 0.125f, nullptr},
+    {9, "IM_10.QX3", 0.125f, nullptr},
+    {10, "IM_11.QX3", 0.125f, nullptr},
+    {11, "IM_12.QX3", 0.125f, nullptr},
+    {12, "IM_13.QX3", 0.125f, nullptr},
+    {13, "IM_14.QX3", 0.125f, nullptr},
+    {14, "IM_15.QX3", 0.125f, nullptr},
+    {15, "IM_16.QX3", 0.125f, nullptr},
+    {16, "IM_17.QX3", 0.125f, nullptr},
+    {17, "IM_18.QX3", 0.125f, nullptr},
 };
 
 // A row of type base + 10 x model + skin.
-#define PEOPLE_ROW(base, kind, m, s) \
-    {static_cast<uint16_t>((base) + 10 * (m) + (s)), nullptr, kind, m, s, nullptr}
+#define PEOPLE_ROW(base, kind, m, s)                                                 \
+    {                                                                                \
+        static_cast<uint16_t>((base) + 10 * (m) + (s)), nullptr, kind, m, s, nullptr \
+    }
 // The 55 model and skin pairs of passers-by and senders, in row order.
-#define PEOPLE_PAIRS(base, kind)                                                                  \
-    PEOPLE_ROW(base, kind, 0, 0), PEOPLE_ROW(base, kind, 0, 1), PEOPLE_ROW(base, kind, 0, 2),     \
-    PEOPLE_ROW(base, kind, 0, 3), PEOPLE_ROW(base, kind, 0, 4), PEOPLE_ROW(base, kind, 1, 0),     \
-    PEOPLE_ROW(base, kind, 1, 1), PEOPLE_ROW(base, kind, 2, 0), PEOPLE_ROW(base, kind, 2, 1),     \
-    PEOPLE_ROW(base, kind, 2, 2), PEOPLE_ROW(base, kind, 2, 3), PEOPLE_ROW(base, kind, 2, 4),     \
-    PEOPLE_ROW(base, kind, 2, 5), PEOPLE_ROW(base, kind, 2, 6), PEOPLE_ROW(base, kind, 2, 7),     \
-    PEOPLE_ROW(base, kind, 2, 8), PEOPLE_ROW(base, kind, 3, 0), PEOPLE_ROW(base, kind, 3, 1),     \
-    PEOPLE_ROW(base, kind, 4, 0), PEOPLE_ROW(base, kind, 4, 1), PEOPLE_ROW(base, kind, 5, 0),     \
-    PEOPLE_ROW(base, kind, 6, 0), PEOPLE_ROW(base, kind, 6, 1), PEOPLE_ROW(base, kind, 7, 0),     \
-    PEOPLE_ROW(base, kind, 7, 1), PEOPLE_ROW(base, kind, 8, 0), PEOPLE_ROW(base, kind, 8, 1),     \
-    PEOPLE_ROW(base, kind, 9, 0), PEOPLE_ROW(base, kind, 10, 0), PEOPLE_ROW(base, kind, 10, 1),   \
-    PEOPLE_ROW(base, kind, 10, 2), PEOPLE_ROW(base, kind, 10, 3), PEOPLE_ROW(base, kind, 10, 4),  \
-    PEOPLE_ROW(base, kind, 11, 0), PEOPLE_ROW(base, kind, 11, 1), PEOPLE_ROW(base, kind, 12, 0),  \
-    PEOPLE_ROW(base, kind, 12, 1), PEOPLE_ROW(base, kind, 12, 2), PEOPLE_ROW(base, kind, 12, 3),  \
-    PEOPLE_ROW(base, kind, 12, 4), PEOPLE_ROW(base, kind, 12, 5), PEOPLE_ROW(base, kind, 13, 0),  \
-    PEOPLE_ROW(base, kind, 14, 0), PEOPLE_ROW(base, kind, 14, 1), PEOPLE_ROW(base, kind, 14, 2),  \
-    PEOPLE_ROW(base, kind, 14, 3), PEOPLE_ROW(base, kind, 14, 4), PEOPLE_ROW(base, kind, 15, 0),  \
-    PEOPLE_ROW(base, kind, 15, 1), PEOPLE_ROW(base, kind, 15, 2), PEOPLE_ROW(base, kind, 15, 3),  \
-    PEOPLE_ROW(base, kind, 15, 4), PEOPLE_ROW(base, kind, 15, 5), PEOPLE_ROW(base, kind, 16, 0),  \
-    PEOPLE_ROW(base, kind, 16, 1)
+#define PEOPLE_PAIRS(base, kind)                                                                     \
+    PEOPLE_ROW(base, kind, 0, 0), PEOPLE_ROW(base, kind, 0, 1), PEOPLE_ROW(base, kind, 0, 2),        \
+        PEOPLE_ROW(base, kind, 0, 3), PEOPLE_ROW(base, kind, 0, 4), PEOPLE_ROW(base, kind, 1, 0),    \
+        PEOPLE_ROW(base, kind, 1, 1), PEOPLE_ROW(base, kind, 2, 0), PEOPLE_ROW(base, kind, 2, 1),    \
+        PEOPLE_ROW(base, kind, 2, 2), PEOPLE_ROW(base, kind, 2, 3), PEOPLE_ROW(base, kind, 2, 4),    \
+        PEOPLE_ROW(base, kind, 2, 5), PEOPLE_ROW(base, kind, 2, 6), PEOPLE_ROW(base, kind, 2, 7),    \
+        PEOPLE_ROW(base, kind, 2, 8), PEOPLE_ROW(base, kind, 3, 0), PEOPLE_ROW(base, kind, 3, 1),    \
+        PEOPLE_ROW(base, kind, 4, 0), PEOPLE_ROW(base, kind, 4, 1), PEOPLE_ROW(base, kind, 5, 0),    \
+        PEOPLE_ROW(base, kind, 6, 0), PEOPLE_ROW(base, kind, 6, 1), PEOPLE_ROW(base, kind, 7, 0),    \
+        PEOPLE_ROW(base, kind, 7, 1), PEOPLE_ROW(base, kind, 8, 0), PEOPLE_ROW(base, kind, 8, 1),    \
+        PEOPLE_ROW(base, kind, 9, 0), PEOPLE_ROW(base, kind, 10, 0), PEOPLE_ROW(base, kind, 10, 1),  \
+        PEOPLE_ROW(base, kind, 10, 2), PEOPLE_ROW(base, kind, 10, 3), PEOPLE_ROW(base, kind, 10, 4), \
+        PEOPLE_ROW(base, kind, 11, 0), PEOPLE_ROW(base, kind, 11, 1), PEOPLE_ROW(base, kind, 12, 0), \
+        PEOPLE_ROW(base, kind, 12, 1), PEOPLE_ROW(base, kind, 12, 2), PEOPLE_ROW(base, kind, 12, 3), \
+        PEOPLE_ROW(base, kind, 12, 4), PEOPLE_ROW(base, kind, 12, 5), PEOPLE_ROW(base, kind, 13, 0), \
+        PEOPLE_ROW(base, kind, 14, 0), PEOPLE_ROW(base, kind, 14, 1), PEOPLE_ROW(base, kind, 14, 2), \
+        PEOPLE_ROW(base, kind, 14, 3), PEOPLE_ROW(base, kind, 14, 4), PEOPLE_ROW(base, kind, 15, 0), \
+        PEOPLE_ROW(base, kind, 15, 1), PEOPLE_ROW(base, kind, 15, 2), PEOPLE_ROW(base, kind, 15, 3), \
+        PEOPLE_ROW(base, kind, 15, 4), PEOPLE_ROW(base, kind, 15, 5), PEOPLE_ROW(base, kind, 16, 0), \
+        PEOPLE_ROW(base, kind, 16, 1)
 
 PeopleRow_t g_aPasserRows[PEOPLE_PASSER_ROWS] = {PEOPLE_PAIRS(1000, PERSON_PASSER)};
 PeopleRow_t g_aSenderRows[PEOPLE_SENDER_ROWS] = {PEOPLE_PAIRS(1500, PERSON_SENDER)};
 
 // Receivers 9001 .. 9036: all model 17, skin 0.
-#define RECEIVER_ROW(n) {static_cast<uint16_t>(9000 + (n)), nullptr, PERSON_RECEIVER, 17, 0, nullptr}
+#define RECEIVER_ROW(n)                                                             \
+    {                                                                               \
+        static_cast<uint16_t>(9000 + (n)), nullptr, PERSON_RECEIVER, 17, 0, nullptr \
+    }
 PeopleRow_t g_aReceiverRows[PEOPLE_RECEIVER_ROWS] = {
-    RECEIVER_ROW(1),  RECEIVER_ROW(2),  RECEIVER_ROW(3),  RECEIVER_ROW(4),  RECEIVER_ROW(5),
-    RECEIVER_ROW(6),  RECEIVER_ROW(7),  RECEIVER_ROW(8),  RECEIVER_ROW(9),  RECEIVER_ROW(10),
-    RECEIVER_ROW(11), RECEIVER_ROW(12), RECEIVER_ROW(13), RECEIVER_ROW(14), RECEIVER_ROW(15),
-    RECEIVER_ROW(16), RECEIVER_ROW(17), RECEIVER_ROW(18), RECEIVER_ROW(19), RECEIVER_ROW(20),
-    RECEIVER_ROW(21), RECEIVER_ROW(22), RECEIVER_ROW(23), RECEIVER_ROW(24), RECEIVER_ROW(25),
-    RECEIVER_ROW(26), RECEIVER_ROW(27), RECEIVER_ROW(28), RECEIVER_ROW(29), RECEIVER_ROW(30),
-    RECEIVER_ROW(31), RECEIVER_ROW(32), RECEIVER_ROW(33), RECEIVER_ROW(34), RECEIVER_ROW(35),
+    RECEIVER_ROW(1),
+    RECEIVER_ROW(2),
+    RECEIVER_ROW(3),
+    RECEIVER_ROW(4),
+    RECEIVER_ROW(5),
+    RECEIVER_ROW(6),
+    RECEIVER_ROW(7),
+    RECEIVER_ROW(8),
+    RECEIVER_ROW(9),
+    RECEIVER_ROW(10),
+    RECEIVER_ROW(11),
+    RECEIVER_ROW(12),
+    RECEIVER_ROW(13),
+    RECEIVER_ROW(14),
+    RECEIVER_ROW(15),
+    RECEIVER_ROW(16),
+    RECEIVER_ROW(17),
+    RECEIVER_ROW(18),
+    RECEIVER_ROW(19),
+    RECEIVER_ROW(20),
+    RECEIVER_ROW(21),
+    RECEIVER_ROW(22),
+    RECEIVER_ROW(23),
+    RECEIVER_ROW(24),
+    RECEIVER_ROW(25),
+    RECEIVER_ROW(26),
+    RECEIVER_ROW(27),
+    RECEIVER_ROW(28),
+    RECEIVER_ROW(29),
+    RECEIVER_ROW(30),
+    RECEIVER_ROW(31),
+    RECEIVER_ROW(32),
+    RECEIVER_ROW(33),
+    RECEIVER_ROW(34),
+    RECEIVER_ROW(35),
     RECEIVER_ROW(36),
 };
 
@@ -94,19 +136,34 @@ PeopleRow_t g_aReceiverRows[PEOPLE_RECEIVER_ROWS] = {
 
 // Voice set by model index (the lines of a set: PeopleVoiceLine_e).
 const uint32_t g_aVoiceBase[PEOPLE_MODEL_COUNT] = {
-    SND_VOICE_MAN, SND_VOICE_MAN, SND_VOICE_YOUNG_MAN, SND_VOICE_MAN,
-    SND_VOICE_YOUNG_MAN, SND_VOICE_WOMAN, SND_VOICE_TEENS_BOY, SND_VOICE_YOUNG_MAN,
-    SND_VOICE_TEENS_GIRL, SND_VOICE_YOUNG_MAN, SND_VOICE_WOMAN, SND_VOICE_YOUNG_WOMAN,
-    SND_VOICE_TEENS_GIRL, SND_VOICE_MAN, SND_VOICE_YOUNG_WOMAN, SND_VOICE_TEENS_BOY,
-    SND_VOICE_WOMAN, SND_VOICE_MAN,
+    SND_VOICE_MAN,
+    SND_VOICE_MAN,
+    SND_VOICE_YOUNG_MAN,
+    SND_VOICE_MAN,
+    SND_VOICE_YOUNG_MAN,
+    SND_VOICE_WOMAN,
+    SND_VOICE_TEENS_BOY,
+    SND_VOICE_YOUNG_MAN,
+    SND_VOICE_TEENS_GIRL,
+    SND_VOICE_YOUNG_MAN,
+    SND_VOICE_WOMAN,
+    SND_VOICE_YOUNG_WOMAN,
+    SND_VOICE_TEENS_GIRL,
+    SND_VOICE_MAN,
+    SND_VOICE_YOUNG_WOMAN,
+    SND_VOICE_TEENS_BOY,
+    SND_VOICE_WOMAN,
+    SND_VOICE_MAN,
 };
 
 // The 11 state ranges of a model: idle, face, walk (2 and 3), run (4 and
 // 5) loop; the hand-over parts 6, 7, 8 (and 9) and the dodge run once.
-#define PEOPLE_ANIM(i0, i1, f0, f1, w0, w1, r0, r1, a0, a1, b0, b1, c0, c1, d0, d1)            \
-    {{0, i0, i1, 2, 0}, {1, f0, f1, 2, 0}, {2, w0, w1, 2, 0}, {3, w0, w1, 2, 0},              \
-     {4, r0, r1, 2, 0}, {5, r0, r1, 2, 0}, {6, a0, a1, 0, 0}, {7, b0, b1, 0, 0},              \
-     {8, c0, c1, 0, 0}, {9, c0, c1, 0, 0}, {10, d0, d1, 0, 0}}
+#define PEOPLE_ANIM(i0, i1, f0, f1, w0, w1, r0, r1, a0, a1, b0, b1, c0, c1, d0, d1)     \
+    {                                                                                   \
+        {0, i0, i1, 2, 0}, {1, f0, f1, 2, 0}, {2, w0, w1, 2, 0}, {3, w0, w1, 2, 0},     \
+            {4, r0, r1, 2, 0}, {5, r0, r1, 2, 0}, {6, a0, a1, 0, 0}, {7, b0, b1, 0, 0}, \
+            {8, c0, c1, 0, 0}, {9, c0, c1, 0, 0}, { 10, d0, d1, 0, 0 }                  \
+    }
 
 static const PeopleAnimRange_t kAnimIM01[PEOPLE_STATE_COUNT] =
     PEOPLE_ANIM(0, 24, 24, 87, 89, 109, 116, 132, 134, 161, 162, 170, 170, 200, 201, 212);
@@ -144,9 +201,24 @@ static const PeopleAnimRange_t kAnimIM17[PEOPLE_STATE_COUNT] =
 #undef PEOPLE_ANIM
 
 const PeopleAnimRange_t* const g_aPeopleAnimRanges[PEOPLE_MODEL_COUNT] = {
-    kAnimIM01, kAnimIM02, kAnimIM03, kAnimIM04, kAnimIM05, kAnimIM06,
-    kAnimIM07, kAnimIM08, kAnimIM09, kAnimIM09, kAnimIM11, kAnimIM12,
-    kAnimIM13, kAnimIM14, kAnimIM15, kAnimIM16, kAnimIM17, kAnimIM09,
+    kAnimIM01,
+    kAnimIM02,
+    kAnimIM03,
+    kAnimIM04,
+    kAnimIM05,
+    kAnimIM06,
+    kAnimIM07,
+    kAnimIM08,
+    kAnimIM09,
+    kAnimIM09,
+    kAnimIM11,
+    kAnimIM12,
+    kAnimIM13,
+    kAnimIM14,
+    kAnimIM15,
+    kAnimIM16,
+    kAnimIM17,
+    kAnimIM09,
 };
 
 // ---- constants -------------------------------------------------------------------
@@ -154,36 +226,36 @@ const PeopleAnimRange_t* const g_aPeopleAnimRanges[PEOPLE_MODEL_COUNT] = {
 const char g_szPeopleDirectory[] = "gl\\char\\man\\";
 
 static const uint32_t kFirstVoiceBase = SND_VOICE_MAN;   // the voice base of a run's start
-static const float kPasserRange = 200.0f;     // passers-by: active and kept away from home
-static const float kActiveRange = 300.0f;     // senders and the awaited receiver: active
-static const float kNearRange = 400.0f;       // near: markers show
-static const float kAwakeRange = 30.0f;       // passers-by animate, senders call
-static const float kStartleRange = 5.0f;      // passers-by run off
-static const float kDodgeRange = 4.0f;        // senders and receivers step aside
-static const float kHomeRange = 20.0f;        // the rider stops this near a home for a hand-over
-static const float kLeaveRange = 10.0f;       // a sender starts the delivery this far from the rider
-static const float kStoppedBelow = 0.1f;      // the rider counts as stopped below this move
+static const float kPasserRange = 200.0f;                // passers-by: active and kept away from home
+static const float kActiveRange = 300.0f;                // senders and the awaited receiver: active
+static const float kNearRange = 400.0f;                  // near: markers show
+static const float kAwakeRange = 30.0f;                  // passers-by animate, senders call
+static const float kStartleRange = 5.0f;                 // passers-by run off
+static const float kDodgeRange = 4.0f;                   // senders and receivers step aside
+static const float kHomeRange = 20.0f;                   // the rider stops this near a home for a hand-over
+static const float kLeaveRange = 10.0f;                  // a sender starts the delivery this far from the rider
+static const float kStoppedBelow = 0.1f;                 // the rider counts as stopped below this move
 static const float kRunSpeed = 0.5f;
 static const float kWalkSpeed = 0.25f;
 static const float kHomeSpeed = 0.3f;
 static const float kDodgeSpeed = -0.3f;
-static const float kRunTurn = 50.0f;          // a startled passer-by runs off at this angle
+static const float kRunTurn = 50.0f;   // a startled passer-by runs off at this angle
 static const float kDodgeTurn = 90.0f;
-static const float kSpotDistance = 3.5f;      // hand-over spots beside the rider
-static const float kStepsPerUnit = 4.0f;      // steps of 0.25 to the spot
-static const int32_t kAnimateSteps = 8;       // the rider's hand-over animation starts this near
-static const int32_t kAnimPeriod = 32;        // ms per animation frame
-static const uint32_t kMarkerPeriod = 32;     // ms per gift and zone frame
-static const float kShadowLift = 0.2f;        // people stand a little above the ground
-static const int kIdleDelayMin = 2000;        // ms an idle passer-by waits between loops
+static const float kSpotDistance = 3.5f;    // hand-over spots beside the rider
+static const float kStepsPerUnit = 4.0f;    // steps of 0.25 to the spot
+static const int32_t kAnimateSteps = 8;     // the rider's hand-over animation starts this near
+static const int32_t kAnimPeriod = 32;      // ms per animation frame
+static const uint32_t kMarkerPeriod = 32;   // ms per gift and zone frame
+static const float kShadowLift = 0.2f;      // people stand a little above the ground
+static const int kIdleDelayMin = 2000;      // ms an idle passer-by waits between loops
 static const int kIdleDelayMax = 5000;
-static const float kVolumePerUnit = -7.0f;    // voice volume: hundredths of dB per unit
+static const float kVolumePerUnit = -7.0f;   // voice volume: hundredths of dB per unit
 static const long kSilence = -10000;
-static const uint32_t kRiderFree = 0;         // the rider's delivery state: free
-static const uint32_t kGiftIn = 1;            // head-up display gift phases: the gift comes in,
-static const uint32_t kGiftWait = 2;          //   waits for the hand-over,
-static const uint32_t kGiftShow = 3;          //   is handed over,
-static const uint32_t kGiftDone = 6;          //   is delivered
+static const uint32_t kRiderFree = 0;   // the rider's delivery state: free
+static const uint32_t kGiftIn = 1;      // head-up display gift phases: the gift comes in,
+static const uint32_t kGiftWait = 2;    //   waits for the hand-over,
+static const uint32_t kGiftShow = 3;    //   is handed over,
+static const uint32_t kGiftDone = 6;    //   is delivered
 
 // Talk lines of voice kinds 1 .. 4: [first, end) above the voice base.
 static const uint32_t kTalkLines[4][2] = {

@@ -37,30 +37,32 @@ const uint32_t PEOPLE_FIRST_RECEIVER = 9001;   // receiver number = type - this
 // States of a person.
 enum PersonState_e {
     PERSON_IDLE = 0,
-    PERSON_FACE = 1,          // facing the rider
-    PERSON_TO_SPOT = 2,       // walking to the hand-over spot
-    PERSON_AWAY = 3,          // walking away
-    PERSON_RUN = 4,           // running off (passers-by)
-    PERSON_HOME = 5,          // walking home
-    PERSON_HAND_2 = 6,        // second part of a hand-over
-    PERSON_HAND_3 = 7,        // third part
-    PERSON_HAND_1 = 8,        // first part
-    PERSON_HAND_4 = 9,        // last part
-    PERSON_DODGE = 10         // stepping aside
+    PERSON_FACE = 1,      // facing the rider
+    PERSON_TO_SPOT = 2,   // walking to the hand-over spot
+    PERSON_AWAY = 3,      // walking away
+    PERSON_RUN = 4,       // running off (passers-by)
+    PERSON_HOME = 5,      // walking home
+    PERSON_HAND_2 = 6,    // second part of a hand-over
+    PERSON_HAND_3 = 7,    // third part
+    PERSON_HAND_1 = 8,    // first part
+    PERSON_HAND_4 = 9,    // last part
+    PERSON_DODGE = 10     // stepping aside
 };
 
 // Kinds of a person (Pedestrian_t::kind).
-enum PersonKind_e { PERSON_PASSER = 0, PERSON_SENDER = 1, PERSON_RECEIVER = 2 };
+enum PersonKind_e { PERSON_PASSER = 0,
+                    PERSON_SENDER = 1,
+                    PERSON_RECEIVER = 2 };
 
 // ---- types ---------------------------------------------------------------
 
 // The animation range of one state of a model.
 struct PeopleAnimRange_t {
-    uint32_t state;       // 0 .. 10
-    uint32_t start;       // first frame
-    uint32_t end;         // last frame
-    uint32_t mode;        // 0 once, 2 loop (3 backwards; any other never ends)
-    uint32_t spare;       // 0
+    uint32_t state;   // 0 .. 10
+    uint32_t start;   // first frame
+    uint32_t end;     // last frame
+    uint32_t mode;    // 0 once, 2 loop (3 backwards; any other never ends)
+    uint32_t spare;   // 0
 };
 
 // ---- the people -------------------------------------------------------------
@@ -118,25 +120,25 @@ public:
     void UpdateVoiceVolumes();
 
     // ---- fields, in this order ----
-    uint32_t m_uiVoiceBase;         // voice-set base slot of the current talk partner
-    uint32_t m_bTalkPlaying;        // talk voice (reaction lines)
+    uint32_t m_uiVoiceBase;    // voice-set base slot of the current talk partner
+    uint32_t m_bTalkPlaying;   // talk voice (reaction lines)
     uint32_t m_uiTalkSlot;
-    Pedestrian_t* m_pPartner;       // sender or receiver of the current hand-over
-    uint32_t m_bCallPlaying;        // call voice
+    Pedestrian_t* m_pPartner;   // sender or receiver of the current hand-over
+    uint32_t m_bCallPlaying;    // call voice
     uint32_t m_uiCallSlot;
     Pedestrian_t* m_pCaller;
-    uint32_t m_bStartlePlaying;     // startle voice
+    uint32_t m_bStartlePlaying;   // startle voice
     uint32_t m_uiStartleSlot;
     Pedestrian_t* m_pStartled;
-    CQXModel* m_pSendZone;          // "gl\etc\zone\sendzone.qx3"
-    CQXModel* m_pReceiveZone;       // "gl\etc\zone\receivezone.qx3"
-    CQXModel* m_pGift;              // "gl\mission\gift\gift.qx3"
-    CQXModel* m_pShadow;            // "gl\char\man\shadow.qx3"
-    uint32_t m_uiAwaitedType;       // option type of the awaited receiver; PEOPLE_NO_TYPE
-    uint32_t m_bCancel;             // a delivery failed; the awaited receiver has not reacted
+    CQXModel* m_pSendZone;      // "gl\etc\zone\sendzone.qx3"
+    CQXModel* m_pReceiveZone;   // "gl\etc\zone\receivezone.qx3"
+    CQXModel* m_pGift;          // "gl\mission\gift\gift.qx3"
+    CQXModel* m_pShadow;        // "gl\char\man\shadow.qx3"
+    uint32_t m_uiAwaitedType;   // option type of the awaited receiver; PEOPLE_NO_TYPE
+    uint32_t m_bCancel;         // a delivery failed; the awaited receiver has not reacted
 
 private:
-    CPeople(const CPeople&);        // owns its models: never copied
+    CPeople(const CPeople&);   // owns its models: never copied
     CPeople& operator=(const CPeople&);
 };
 

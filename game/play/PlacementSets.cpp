@@ -9,7 +9,7 @@
 // path ring and planes, put back to free at every run start.
 #include "PlacementSets.h"
 
-#include "QXMath.h"          // fastRandom
+#include "QXMath.h"   // fastRandom
 #include "QXModelPlane.h"
 #include "QXOption.h"
 

@@ -25,9 +25,9 @@ class CQXOption;
 
 // ---- constants -----------------------------------------------------------
 
-const int PLACEMENT_LAYER_MAX = 6;             // option layers of a row, 0..5
-const uint32_t PLACEMENT_NO_LINK = 0xFFFFFFFFu; // link type of a placement without link
-const uint32_t PATH_RING_CAPACITY = 10;         // points of a moving car's path ring
+const int PLACEMENT_LAYER_MAX = 6;                // option layers of a row, 0..5
+const uint32_t PLACEMENT_NO_LINK = 0xFFFFFFFFu;   // link type of a placement without link
+const uint32_t PATH_RING_CAPACITY = 10;           // points of a moving car's path ring
 
 // ---- lists -----------------------------------------------------------------
 
@@ -35,8 +35,8 @@ const uint32_t PATH_RING_CAPACITY = 10;         // points of a moving car's path
 // (its element count in front) and freed the same way.
 template <class T>
 struct ObjectList_t {
-    T* records = nullptr;     // count constructed records
-    uint32_t count = 0;       // number of records
+    T* records = nullptr;   // count constructed records
+    uint32_t count = 0;     // number of records
 
     ObjectList_t() {}
     ~ObjectList_t() { delete[] records; }
@@ -54,7 +54,7 @@ struct ObjectList_t {
     }
 
 private:
-    ObjectList_t(const ObjectList_t&);              // owns its array: never copied
+    ObjectList_t(const ObjectList_t&);   // owns its array: never copied
     ObjectList_t& operator=(const ObjectList_t&);
 };
 
@@ -70,9 +70,9 @@ struct PathPoint_t {
 
 // A ring of path points; empty with head 0 and tail capacity - 1.
 struct PathRing_t {
-    PathPoint_t* points = nullptr;          // capacity points, owned
-    uint32_t head = 0;                      // index of the oldest point
-    uint32_t tail = PATH_RING_CAPACITY - 1; // index of the newest point
+    PathPoint_t* points = nullptr;            // capacity points, owned
+    uint32_t head = 0;                        // index of the oldest point
+    uint32_t tail = PATH_RING_CAPACITY - 1;   // index of the newest point
     uint32_t capacity = PATH_RING_CAPACITY;
     uint32_t count = 0;
 
@@ -88,34 +88,34 @@ struct PathRing_t {
 
 // A parked car that pulls out when the rider comes close.
 struct TriggerCar_t {
-    uint32_t linkType = PLACEMENT_NO_LINK;   // linked placement's type (no link: PLACEMENT_NO_LINK)
-    uint32_t linkIndex = PLACEMENT_NO_LINK;  // its index in that type's record
-    CQXVector target;                        // the linked placement's position
-    uint32_t type = 0;                       // the row's option type
+    uint32_t linkType = PLACEMENT_NO_LINK;    // linked placement's type (no link: PLACEMENT_NO_LINK)
+    uint32_t linkIndex = PLACEMENT_NO_LINK;   // its index in that type's record
+    CQXVector target;                         // the linked placement's position
+    uint32_t type = 0;                        // the row's option type
     uint32_t visible = 0;
     CQXVector position;
-    CQXVector rotation;                      // degrees about x, y and z (z the heading)
-    uint32_t animTime = 0;                   // ms of the last wheel step
+    CQXVector rotation;      // degrees about x, y and z (z the heading)
+    uint32_t animTime = 0;   // ms of the last wheel step
     uint32_t frame = 0;
     uint32_t started = 0;
-    uint32_t direction = 0;                  // 1 forward, 2 reverse
-    CQXVector home;                          // the placement position
+    uint32_t direction = 0;   // 1 forward, 2 reverse
+    CQXVector home;           // the placement position
     CQXVector pathTarget;
     uint32_t stepsLeft = 0;
     uint32_t lodLevel = 0;
     uint32_t modelIndex = 0;
     CQXModel* model = nullptr;
-    CQXModelPlane* plane = nullptr;          // collision planes; owned, freed by the set's free
+    CQXModelPlane* plane = nullptr;   // collision planes; owned, freed by the set's free
 };
 
 // A person: passer-by, sender or receiver.
 struct Pedestrian_t {
     uint32_t linkType = PLACEMENT_NO_LINK;
     uint32_t linkIndex = PLACEMENT_NO_LINK;
-    uint32_t type = 0;                       // the row's option type
-    uint32_t serial = 0;                     // index in its list
+    uint32_t type = 0;     // the row's option type
+    uint32_t serial = 0;   // index in its list
     uint32_t visible = 0;
-    uint32_t kind = 0;                       // 0 passer-by, 1 sender, 2 receiver
+    uint32_t kind = 0;   // 0 passer-by, 1 sender, 2 receiver
     uint32_t near = 0;
     uint32_t busy = 0;
     uint32_t prevState = 0;
@@ -128,15 +128,15 @@ struct Pedestrian_t {
     uint32_t zoneFrame = 0;
     CQXVector target;
     CQXVector position;
-    CQXVector rotation;                      // x pitch, z heading
-    uint32_t picture = 0;                    // 0..17
+    CQXVector rotation;     // x pitch, z heading
+    uint32_t picture = 0;   // 0..17
     uint32_t calling = 0;
     CQXVector home;
     CQXVector homeRotation;
     float homeDistance = 0.0f;
     float distance = 0.0f;
     int32_t steps = 0;
-    float value = 0.0f;                      // the placement's extra word as a float
+    float value = 0.0f;   // the placement's extra word as a float
     float speed = 0.1f;
     uint32_t far = 0;
     uint32_t modelIndex = 0;
@@ -145,48 +145,48 @@ struct Pedestrian_t {
 
 // A tree, item, street object or landmark.
 struct Prop_t {
-    uint32_t type = 0;                       // the row's option type
-    uint32_t present = 1;                    // 1 standing, 0 gone
+    uint32_t type = 0;      // the row's option type
+    uint32_t present = 1;   // 1 standing, 0 gone
     uint32_t visible = 0;
     uint32_t hit = 0;
     uint32_t reacting = 0;
     uint32_t animTime = 0;
     uint32_t frame = 0;
     CQXVector position;
-    CQXVector rotation;                      // z the heading
+    CQXVector rotation;   // z the heading
     float speed = 0.1f;
     uint32_t soundPlayed = 0;
     uint32_t lodLevel = 0;
     uint32_t modelIndex = 0;
     CQXModel* model = nullptr;
-    CQXModelPlane* plane = nullptr;          // collision planes; owned, freed by the set's free
+    CQXModelPlane* plane = nullptr;   // collision planes; owned, freed by the set's free
 };
 
 // A moving car of the traffic pool.
 struct TrafficCar_t {
-    uint32_t type = 0;                       // the row's option type
+    uint32_t type = 0;   // the row's option type
     uint32_t visible = 0;
     uint32_t near = 0;
     uint32_t hit = 0;
     uint32_t animTime = 0;
     uint32_t frame = 0;
-    float length = 0.0f;                     // the row's car length
+    float length = 0.0f;   // the row's car length
     CQXVector direction;
-    CQXVector targetRotation;                // x pitch, z heading, degrees
+    CQXVector targetRotation;   // x pitch, z heading, degrees
     CQXVector position;
     CQXVector waypoint;
-    CQXVector rotation;                      // x pitch, z heading, degrees
+    CQXVector rotation;   // x pitch, z heading, degrees
     float waypointDistance = 0.0f;
-    PathRing_t* ring = nullptr;              // owned, freed by the set's free
+    PathRing_t* ring = nullptr;   // owned, freed by the set's free
     float gap = 0.0f;
     float playerDistance = 0.0f;
-    uint32_t state = 0;                      // 0 free
+    uint32_t state = 0;   // 0 free
     float speed = 0.1f;
-    const float* cursor = nullptr;           // into a point list
+    const float* cursor = nullptr;   // into a point list
     uint32_t lodLevel = 0;
     uint32_t modelIndex = 0;
     CQXModel* model = nullptr;
-    CQXModelPlane* plane = nullptr;          // owned, freed by the set's free
+    CQXModelPlane* plane = nullptr;   // owned, freed by the set's free
 };
 
 // ---- row records ----------------------------------------------------------------
@@ -194,31 +194,31 @@ struct TrafficCar_t {
 // A row of trigger cars or props: one list per option layer.
 template <class T>
 struct OptObjectRow_t {
-    uint16_t type;                                     // option type
-    ObjectList_t<T>* lists[PLACEMENT_LAYER_MAX];       // per layer 0..5; null: none
-    uint16_t modelIndex;                               // into the owner's model table
+    uint16_t type;                                 // option type
+    ObjectList_t<T>* lists[PLACEMENT_LAYER_MAX];   // per layer 0..5; null: none
+    uint16_t modelIndex;                           // into the owner's model table
     uint16_t skin;
-    CQXModel* model;                                   // filled by the builder
+    CQXModel* model;   // filled by the builder
 };
 
 // A row of people: one list from layer 0.
 struct PeopleRow_t {
-    uint16_t type;                         // option type
-    ObjectList_t<Pedestrian_t>* list;      // null: no placement of the type
-    uint16_t kind;                         // 0 passer-by, 1 sender, 2 receiver
+    uint16_t type;                      // option type
+    ObjectList_t<Pedestrian_t>* list;   // null: no placement of the type
+    uint16_t kind;                      // 0 passer-by, 1 sender, 2 receiver
     uint16_t modelIndex;
     uint32_t skin;
-    CQXModel* model;                       // filled by the builder
+    CQXModel* model;   // filled by the builder
 };
 
 // A row of moving cars: a fixed pool.
 struct TrafficRow_t {
-    uint32_t type;                         // option type
-    ObjectList_t<TrafficCar_t>* list;      // the pool
+    uint32_t type;                      // option type
+    ObjectList_t<TrafficCar_t>* list;   // the pool
     uint32_t modelIndex;
-    float length;                          // car length
+    float length;   // car length
     uint32_t skin;
-    CQXModel* model;                       // filled by the builder
+    CQXModel* model;   // filled by the builder
 };
 
 // ---- set builders --------------------------------------------------------------------

@@ -12,13 +12,13 @@
 // put back afterwards.
 #include "PlayScene.h"
 
-#include "GameConfig.h"      // g_pConfig, g_DefaultCalibration, g_DefaultCharacterTuning
+#include "GameConfig.h"   // g_pConfig, g_DefaultCalibration, g_DefaultCharacterTuning
 #include "Hud.h"
 #include "InputHistory.h"
-#include "Services.h"        // g_pFade
+#include "Services.h"   // g_pFade
 
 #include "QXEffFade.h"
-#include "Sarrik.h"          // the board's input bytes
+#include "Sarrik.h"   // the board's input bytes
 
 // ---- constants -------------------------------------------------------------
 

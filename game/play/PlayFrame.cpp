@@ -20,8 +20,8 @@
 #include "PlayerEffect.h"
 #include "Props.h"
 #include "Ranking.h"
-#include "Services.h"        // g_pFade, g_pModelControl, g_pSound, g_pMusic, g_pIO
-#include "SoundSlots.h"      // the named sound slots
+#include "Services.h"     // g_pFade, g_pModelControl, g_pSound, g_pMusic, g_pIO
+#include "SoundSlots.h"   // the named sound slots
 #include "Traffic.h"
 #include "TriggerCars.h"
 #include "World.h"
@@ -30,7 +30,7 @@
 #include "Lumeth.h"
 #include "QXEffFade.h"
 #include "QXGL.h"
-#include "QXMath.h"          // fastsqrt
+#include "QXMath.h"   // fastsqrt
 #include "QXModelControl.h"
 #include "Sarrik.h"
 
@@ -38,16 +38,16 @@
 
 // ---- constants -----------------------------------------------------------
 
-static const int32_t kLastStageTrack = 9;         // tracks 7, 8, 9 in turn
+static const int32_t kLastStageTrack = 9;   // tracks 7, 8, 9 in turn
 static const int32_t kFirstStageTrack = 7;
-static const uint32_t kBonusTickMs = 50;          // one bonus second moves in per 50 ms
+static const uint32_t kBonusTickMs = 50;   // one bonus second moves in per 50 ms
 static const uint32_t kSecondMs = 1000;
-static const uint32_t kSpeedBonusSeconds = 10;    // the speed bonus ends after its 11th second
-static const int32_t kTrickStep = 100;            // trick points moved into the score per frame
+static const uint32_t kSpeedBonusSeconds = 10;   // the speed bonus ends after its 11th second
+static const int32_t kTrickStep = 100;           // trick points moved into the score per frame
 static const int32_t kMaxOptionLayer = 5;
-static const int32_t kDeliveryTimeStep = 2;       // seconds the base loses per delivery
+static const int32_t kDeliveryTimeStep = 2;   // seconds the base loses per delivery
 static const int32_t kMaxContinues = 5;
-static const unsigned kFailSound = SND_TIME_OVER;            // a delivery failed, the time ran out
+static const unsigned kFailSound = SND_TIME_OVER;   // a delivery failed, the time ran out
 static const unsigned kDeliveredSound = SND_DELIVERED;
 static const unsigned kContinueSound = SND_CONFIRM;
 static const unsigned kBonusCountSound = SND_BONUS_COUNT;

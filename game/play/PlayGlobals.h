@@ -48,13 +48,13 @@ extern CPlayerEffect* g_pPlayerEffect;
 
 // ---- shared rider and camera state ---------------------------------------------
 
-extern CQXVector g_vPlayerPos;       // rider position
-extern CQXVector g_vPlayerDir;       // camera arm (eye offset) the movement control hands back
-extern CQXVector g_vCameraEye;       // eye of the frame's camera
-extern CQXVector g_vCameraTarget;    // point the camera looks at
-extern float g_fSpeed;               // rider speed in map units per frame, never below 0
-extern float g_fHeading;             // rider heading in degrees (wrapped by the game flow)
-extern uint32_t g_bFreeze;           // 1: the rider stands (the how-to panels)
+extern CQXVector g_vPlayerPos;      // rider position
+extern CQXVector g_vPlayerDir;      // camera arm (eye offset) the movement control hands back
+extern CQXVector g_vCameraEye;      // eye of the frame's camera
+extern CQXVector g_vCameraTarget;   // point the camera looks at
+extern float g_fSpeed;              // rider speed in map units per frame, never below 0
+extern float g_fHeading;            // rider heading in degrees (wrapped by the game flow)
+extern uint32_t g_bFreeze;          // 1: the rider stands (the how-to panels)
 
 extern CQXVector g_vCameraOffset;    // smoothed camera arm, follows g_vPlayerDir
 extern CQXVector g_vPrevPlayerPos;   // rider position of the previous frame

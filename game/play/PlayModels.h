@@ -20,8 +20,8 @@ enum PlayModel_e {
     PLAY_MODEL_GRASS,
     PLAY_MODEL_DUST1,
     PLAY_MODEL_DUST2,
-    PLAY_MODEL_ITEM_TEXT,      // props: the words of a picked-up item
-    PLAY_MODEL_TALK_LEFT,      // delivery queue: the hand-over balloons
+    PLAY_MODEL_ITEM_TEXT,   // props: the words of a picked-up item
+    PLAY_MODEL_TALK_LEFT,   // delivery queue: the hand-over balloons
     PLAY_MODEL_TALK_RIGHT,
     PLAY_MODEL_COUNT
 };

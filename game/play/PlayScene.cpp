@@ -11,7 +11,7 @@
 
 #include "DeliveryOrder.h"
 #include "DeliveryQueue.h"
-#include "GameConfig.h"      // g_pConfig: the difficulty
+#include "GameConfig.h"   // g_pConfig: the difficulty
 #include "Hud.h"
 #include "InputHistory.h"
 #include "People.h"
@@ -19,15 +19,15 @@
 #include "PlayerEffect.h"
 #include "Props.h"
 #include "Ranking.h"
-#include "Services.h"        // g_pFade, g_pModelControl, g_pObjControl, g_pFrameTimer, g_pSound
-#include "SoundSlots.h"      // the named sound slots
+#include "Services.h"     // g_pFade, g_pModelControl, g_pObjControl, g_pFrameTimer, g_pSound
+#include "SoundSlots.h"   // the named sound slots
 #include "Traffic.h"
 #include "TriggerCars.h"
 #include "World.h"
 
 #include "Lumeth.h"
 #include "QXEffFade.h"
-#include "QXMath.h"          // fastsqrt
+#include "QXMath.h"   // fastsqrt
 #include "QXModelControl.h"
 #include "QXObjControl.h"
 
@@ -65,19 +65,19 @@ float g_fCameraFollow = 0.1f;
 
 // ---- constants -----------------------------------------------------------
 
-static const uint32_t kQueueCapacity = 34;        // orders a run keeps
-static const uint32_t kCarsPerRow = 5;            // moving cars of each traffic row
-static const uint32_t kCarQueueLength = 7;        // cars a road holds
-static const int32_t kFirstStageTrack = 7;        // stage music: tracks 7, 8, 9 in turn
-static const int32_t kValueDivisor = 100;         // delivery value / 100 = seconds
+static const uint32_t kQueueCapacity = 34;   // orders a run keeps
+static const uint32_t kCarsPerRow = 5;       // moving cars of each traffic row
+static const uint32_t kCarQueueLength = 7;   // cars a road holds
+static const int32_t kFirstStageTrack = 7;   // stage music: tracks 7, 8, 9 in turn
+static const int32_t kValueDivisor = 100;    // delivery value / 100 = seconds
 static const int32_t kTargetStage1 = 1500000;
 static const int32_t kTargetStage2 = 2000000;
-static const int kDemoCharacter = 3;              // the demonstrations ride Tovik,
-static const int kDemoSkin = 0;                   //   skin 0,
-static const int kDemoFoot = 1;                   //   on the right foot
-static const int kDemoStartPoint = 4;             // the demonstration game's start point
-static const unsigned kBonusCountSound = SND_BONUS_COUNT;     // looping while a trick bonus counts in
-static const unsigned kFountainSound = SND_FOUNTAIN;       // looping near a fountain
+static const int kDemoCharacter = 3;                        // the demonstrations ride Tovik,
+static const int kDemoSkin = 0;                             //   skin 0,
+static const int kDemoFoot = 1;                             //   on the right foot
+static const int kDemoStartPoint = 4;                       // the demonstration game's start point
+static const unsigned kBonusCountSound = SND_BONUS_COUNT;   // looping while a trick bonus counts in
+static const unsigned kFountainSound = SND_FOUNTAIN;        // looping near a fountain
 
 // Play time and delivery time base (seconds) by difficulty 0..7.
 struct DifficultyTimes_t {
@@ -85,7 +85,14 @@ struct DifficultyTimes_t {
     int32_t deliveryBase;
 };
 static const DifficultyTimes_t kDifficultyTimes[8] = {
-    {80, 40}, {75, 35}, {70, 30}, {65, 25}, {60, 20}, {55, 20}, {50, 20}, {45, 20},
+    {80, 40},
+    {75, 35},
+    {70, 30},
+    {65, 25},
+    {60, 20},
+    {55, 20},
+    {50, 20},
+    {45, 20},
 };
 
 // ---- construction ------------------------------------------------------------

@@ -36,20 +36,20 @@
 
 // States of the play state machine (m_nPlayState). No transition leads to 2.
 enum PlayState_e {
-    PLAYSTATE_PLAY = 0,        // riding; tally and timers run
-    PLAYSTATE_TIME_OVER = 1,   // waiting for the rider to stop
-    PLAYSTATE_CONTINUE = 3,    // the continue prompt with its countdown
-    PLAYSTATE_CLEARED = 4,     // the stage was cleared: fade out
-    PLAYSTATE_GAME_OVER = 5,   // waiting for the game-over picture
-    PLAYSTATE_NAME_ENTRY = 6,  // entering a name into the ranking
-    PLAYSTATE_FADING = 7       // fading out to the end of the run
+    PLAYSTATE_PLAY = 0,         // riding; tally and timers run
+    PLAYSTATE_TIME_OVER = 1,    // waiting for the rider to stop
+    PLAYSTATE_CONTINUE = 3,     // the continue prompt with its countdown
+    PLAYSTATE_CLEARED = 4,      // the stage was cleared: fade out
+    PLAYSTATE_GAME_OVER = 5,    // waiting for the game-over picture
+    PLAYSTATE_NAME_ENTRY = 6,   // entering a name into the ranking
+    PLAYSTATE_FADING = 7        // fading out to the end of the run
 };
 
 // Stage index (m_nStageIndex).
 enum PlayStage_e {
-    PLAYSTAGE_1 = 0,           // stage 1 and the demonstration game (map 1)
-    PLAYSTAGE_2 = 1,           // stage 2 (map 2)
-    PLAYSTAGE_HOWTO = 2        // the how-to demonstration (map 0)
+    PLAYSTAGE_1 = 0,      // stage 1 and the demonstration game (map 1)
+    PLAYSTAGE_2 = 1,      // stage 2 (map 2)
+    PLAYSTAGE_HOWTO = 2   // the how-to demonstration (map 0)
 };
 
 // Answers of CPlayScene::UpdatePlay.
@@ -63,10 +63,10 @@ enum PlayAnswer_e {
 // Voice kinds of the delivery lines (m_nVoiceKind).
 enum PlayVoice_e {
     PLAYVOICE_NONE = 0,
-    PLAYVOICE_SENDER = 1,      // the rider stopped at a sender
-    PLAYVOICE_FAST = 2,        // delivered with more than 10 s left
-    PLAYVOICE_IN_TIME = 3,     // delivered with 8 to 10 s left
-    PLAYVOICE_LATE = 4         // delivered with 7 s or less
+    PLAYVOICE_SENDER = 1,    // the rider stopped at a sender
+    PLAYVOICE_FAST = 2,      // delivered with more than 10 s left
+    PLAYVOICE_IN_TIME = 3,   // delivered with 8 to 10 s left
+    PLAYVOICE_LATE = 4       // delivered with 7 s or less
 };
 
 // The recordings the two recorded-input players load.
@@ -186,48 +186,48 @@ public:
     static float DistanceToPlayer(const CQXVector& p);
 
     // ---- the run's words, in this order ----
-    uint32_t m_bIntroWalk;               // intro camera walk running
-    uint32_t m_bTimeCountdown;           // time countdown running
-    uint32_t m_bTimeOver;                // time over
-    int32_t m_nPlayTime;                 // play time of a stage in seconds (difficulty)
-    int32_t m_nValueDivisor;             // 100: value / 100 = seconds
-    int32_t m_nDeliveryTimeBase;         // delivery time base in seconds (difficulty)
-    int32_t m_nDeliveryTimeReduction;    // seconds taken off the base, + 2 per delivery
-    int32_t m_nTimeLeft;                 // time left in seconds
-    uint32_t m_bDeliveryCountdown;       // delivery countdown running
-    int32_t m_nDeliverySeconds;          // delivery seconds left
-    uint32_t m_bTally;                   // score tally running
-    int32_t m_nTargetScore;              // target score of the stage
-    int32_t m_nPendingScore;             // pending delivery score, counted in by the tally
-    int32_t m_nScore;                    // score
-    int32_t m_nPendingTimeBonus;         // pending time bonus in seconds
-    int32_t m_nPendingTrickBonus;        // pending trick bonus in points
-    int32_t m_nDeliveries;               // deliveries completed
-    int32_t m_nOptionLayer;              // placement layer in use 0..5, + 1 per delivery
-    uint32_t m_nSteerBarMode;            // steering-bar mode 0..4 (wheel feedback)
-    uint32_t m_nSteerBarStep;            // steering-bar step (wheel feedback)
-    float m_fLastDistance;               // distance moved on the ground in the last frame
-    uint32_t m_nStartTime;               // ms of the run's start
-    float m_fTotalDistance;              // sum of the speeds of all frames
-    uint32_t m_bSpeedBonus;              // speed bonus active
-    float m_fSpeedBonus;                 // added to the rider's top speed
-    uint32_t m_nSpeedBonusSeconds;       // speed bonus seconds elapsed
-    int32_t m_nVoiceKind;                // PlayVoice_e
-    uint32_t m_nVoicePhase;              // 0 rider line, 1 partner's reaction
-    int32_t m_nContinues;                // continues used in this game
-    CInputHistory* m_pHowToHistory;      // player of "history\howtogame.his"
-    CInputHistory* m_pDemoHistory;       // player of "history\demogame.his"
-    uint32_t m_nHowToPhase;              // 0 fade-in, 1 playing, 2 fade-out
-    uint32_t m_nHowToPanel;              // 0 none, 1 accelerator, 2 brake
-    uint32_t m_nDemoPhase;               // 0 fade-in, 1 playing
-    uint32_t m_nPlayState;               // PlayState_e
-    uint32_t m_bMusicPlaying;            // stage music playing
-    int32_t m_nMusicTrack;               // stage music track 7..9
-    uint32_t m_nPlayResult;              // 0 none, 2 stage cleared, 3 game over
-    uint32_t m_nStageIndex;              // PlayStage_e
+    uint32_t m_bIntroWalk;              // intro camera walk running
+    uint32_t m_bTimeCountdown;          // time countdown running
+    uint32_t m_bTimeOver;               // time over
+    int32_t m_nPlayTime;                // play time of a stage in seconds (difficulty)
+    int32_t m_nValueDivisor;            // 100: value / 100 = seconds
+    int32_t m_nDeliveryTimeBase;        // delivery time base in seconds (difficulty)
+    int32_t m_nDeliveryTimeReduction;   // seconds taken off the base, + 2 per delivery
+    int32_t m_nTimeLeft;                // time left in seconds
+    uint32_t m_bDeliveryCountdown;      // delivery countdown running
+    int32_t m_nDeliverySeconds;         // delivery seconds left
+    uint32_t m_bTally;                  // score tally running
+    int32_t m_nTargetScore;             // target score of the stage
+    int32_t m_nPendingScore;            // pending delivery score, counted in by the tally
+    int32_t m_nScore;                   // score
+    int32_t m_nPendingTimeBonus;        // pending time bonus in seconds
+    int32_t m_nPendingTrickBonus;       // pending trick bonus in points
+    int32_t m_nDeliveries;              // deliveries completed
+    int32_t m_nOptionLayer;             // placement layer in use 0..5, + 1 per delivery
+    uint32_t m_nSteerBarMode;           // steering-bar mode 0..4 (wheel feedback)
+    uint32_t m_nSteerBarStep;           // steering-bar step (wheel feedback)
+    float m_fLastDistance;              // distance moved on the ground in the last frame
+    uint32_t m_nStartTime;              // ms of the run's start
+    float m_fTotalDistance;             // sum of the speeds of all frames
+    uint32_t m_bSpeedBonus;             // speed bonus active
+    float m_fSpeedBonus;                // added to the rider's top speed
+    uint32_t m_nSpeedBonusSeconds;      // speed bonus seconds elapsed
+    int32_t m_nVoiceKind;               // PlayVoice_e
+    uint32_t m_nVoicePhase;             // 0 rider line, 1 partner's reaction
+    int32_t m_nContinues;               // continues used in this game
+    CInputHistory* m_pHowToHistory;     // player of "history\howtogame.his"
+    CInputHistory* m_pDemoHistory;      // player of "history\demogame.his"
+    uint32_t m_nHowToPhase;             // 0 fade-in, 1 playing, 2 fade-out
+    uint32_t m_nHowToPanel;             // 0 none, 1 accelerator, 2 brake
+    uint32_t m_nDemoPhase;              // 0 fade-in, 1 playing
+    uint32_t m_nPlayState;              // PlayState_e
+    uint32_t m_bMusicPlaying;           // stage music playing
+    int32_t m_nMusicTrack;              // stage music track 7..9
+    uint32_t m_nPlayResult;             // 0 none, 2 stage cleared, 3 game over
+    uint32_t m_nStageIndex;             // PlayStage_e
 
 private:
-    CPlayScene(const CPlayScene&);              // owns the play objects: never copied
+    CPlayScene(const CPlayScene&);   // owns the play objects: never copied
     CPlayScene& operator=(const CPlayScene&);
 };
 

@@ -15,27 +15,27 @@
 // (character c's at SND_RIDER_VOICE_FIRST + 32c), then the six passer-by
 // voice sets; the effects follow them.
 enum PlayVoiceBlock_e {
-    SND_VOICE_BLOCK = 32,            // lines of a block
-    SND_RIDER_VOICE_FIRST = 30,      // character 0's block; the narration lies below
-    SND_PEOPLE_VOICE_FIRST = 158,    // the first passer-by set; the sets in the table's order:
+    SND_VOICE_BLOCK = 32,           // lines of a block
+    SND_RIDER_VOICE_FIRST = 30,     // character 0's block; the narration lies below
+    SND_PEOPLE_VOICE_FIRST = 158,   // the first passer-by set; the sets in the table's order:
     SND_VOICE_TEENS_BOY = 158,
     SND_VOICE_TEENS_GIRL = 190,
     SND_VOICE_YOUNG_MAN = 222,
     SND_VOICE_YOUNG_WOMAN = 254,
     SND_VOICE_MAN = 286,
     SND_VOICE_WOMAN = 318,
-    SND_VOICE_END = 350              // the first effect
+    SND_VOICE_END = 350   // the first effect
 };
 
 // Lines of a character's block, from its first slot.
 enum RiderVoiceLine_e {
-    RIDER_LINE_DELIVERY = 4,         // the delivery lines: four for each voice kind 1 to 4
+    RIDER_LINE_DELIVERY = 4,   // the delivery lines: four for each voice kind 1 to 4
     RIDER_LINE_DELIVERY_LINES = 4,
-    RIDER_LINE_COAST = 20,           // the coasting cheer
-    RIDER_LINE_RIDE = 21,            // the riding cheer
-    RIDER_LINE_TRICK = 22,           // a trick
-    RIDER_LINE_JUMP = 23,            // a jump
-    RIDER_LINE_HIT_FIRST = 26,       // the hit lines
+    RIDER_LINE_COAST = 20,       // the coasting cheer
+    RIDER_LINE_RIDE = 21,        // the riding cheer
+    RIDER_LINE_TRICK = 22,       // a trick
+    RIDER_LINE_JUMP = 23,        // a jump
+    RIDER_LINE_HIT_FIRST = 26,   // the hit lines
     RIDER_LINE_HIT_END = 32
 };
 
@@ -43,14 +43,14 @@ enum RiderVoiceLine_e {
 // kind k run from PEOPLE_LINE_TALKk up to the next kind's (the last up to
 // PEOPLE_LINE_TALK_END).
 enum PeopleVoiceLine_e {
-    PEOPLE_LINE_TALK1 = 0,           // a sender's lines
-    PEOPLE_LINE_TALK2 = 5,           // a receiver's: delivered fast,
-    PEOPLE_LINE_TALK3 = 11,          //   in time,
-    PEOPLE_LINE_TALK4 = 16,          //   late
+    PEOPLE_LINE_TALK1 = 0,    // a sender's lines
+    PEOPLE_LINE_TALK2 = 5,    // a receiver's: delivered fast,
+    PEOPLE_LINE_TALK3 = 11,   //   in time,
+    PEOPLE_LINE_TALK4 = 16,   //   late
     PEOPLE_LINE_TALK_END = 22,
-    PEOPLE_LINE_CALL_FIRST = 22,     // a sender's call to the rider
+    PEOPLE_LINE_CALL_FIRST = 22,   // a sender's call to the rider
     PEOPLE_LINE_CALL_END = 26,
-    PEOPLE_LINE_STARTLE_FIRST = 27,  // a startled passer-by
+    PEOPLE_LINE_STARTLE_FIRST = 27,   // a startled passer-by
     PEOPLE_LINE_STARTLE_END = 32
 };
 
@@ -60,9 +60,9 @@ enum PlayEffectSound_e {
     // the rider's pedal strokes: three pairs, each on other ground and
     // (one slot up) on grass, from the lowest pitch
     SND_STROKE_FIRST = 365,
-    SND_STROKE_LOW = 365,            // Tovik
-    SND_STROKE_MID = 367,            // Obrend and Pimla
-    SND_STROKE_HIGH = 369,           // Marisk
+    SND_STROKE_LOW = 365,    // Tovik
+    SND_STROKE_MID = 367,    // Obrend and Pimla
+    SND_STROKE_HIGH = 369,   // Marisk
     SND_STROKE_END = 371,
     // the brakes: pairs of slow and (one slot up) moving, on other ground,
     // on grass, then Pimla's on grass and on other ground
@@ -73,8 +73,8 @@ enum PlayEffectSound_e {
     SND_BRAKE_END = 381,
     // the landings: on other ground, then the same on grass
     SND_LAND_FIRST = 385,
-    SND_LAND_TRICK = 385,            // a trick had been asked for
-    SND_LAND_PLAIN = 387,            // none had
+    SND_LAND_TRICK = 385,   // a trick had been asked for
+    SND_LAND_PLAIN = 387,   // none had
     SND_LAND_GRASS_FIRST = 388,
     SND_LAND_TRICK_GRASS = 388,
     SND_LAND_PLAIN_GRASS = 390,
@@ -99,8 +99,8 @@ enum PlayEffectSound_e {
     SND_HORN_SCOOTER = 441,
     SND_HORN_END = 444,
     // the trees
-    SND_TREE_BRUSH = 446,            // brushed: leaves
-    SND_TREE_HIT = 447,              // hit: a knock and falling leaves
+    SND_TREE_BRUSH = 446,   // brushed: leaves
+    SND_TREE_HIT = 447,     // hit: a knock and falling leaves
     // an item picked up, one each
     SND_ITEM_FIRST = 449,
     SND_ITEM_END = 452

@@ -17,10 +17,10 @@ const int PLAY_TEXT_STYLE_KEEP = 0;
 
 // The look of one line of text.
 struct PlayTextStyle_t {
-    float r, g, b, a;     // colour
-    short width, height;  // glyph size in pixels
-    short gap;            // pen advance per character (0 keeps the font's)
-    int style;            // render style 1 or 2; PLAY_TEXT_STYLE_KEEP leaves it
+    float r, g, b, a;      // colour
+    short width, height;   // glyph size in pixels
+    short gap;             // pen advance per character (0 keeps the font's)
+    int style;             // render style 1 or 2; PLAY_TEXT_STYLE_KEEP leaves it
 };
 
 // Draws the formatted text in font with the given look; nothing without a

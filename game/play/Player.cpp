@@ -17,17 +17,17 @@
 #include "Player.h"
 
 #include "PlayerAnimTable.h"
-#include "PlayerEffect.h"   // CPlayerEffect flags: spark and dust
-#include "ModelTable.h"     // ModelEntry_t, LoadModelTable, FreeModelTable
-#include "PlayGlobals.h"    // shared rider state, select choices
-#include "PlayScene.h"      // g_pPlayScene's distance and speed bonus
-#include "PlaySounds.h"     // the voice block and the brake slots
-#include "DeliveryOrder.h"  // the current order's side
-#include "DeliveryQueue.h"  // g_pDeliveryQueue: the current order
-#include "World.h"          // the way type under the rider
+#include "PlayerEffect.h"    // CPlayerEffect flags: spark and dust
+#include "ModelTable.h"      // ModelEntry_t, LoadModelTable, FreeModelTable
+#include "PlayGlobals.h"     // shared rider state, select choices
+#include "PlayScene.h"       // g_pPlayScene's distance and speed bonus
+#include "PlaySounds.h"      // the voice block and the brake slots
+#include "DeliveryOrder.h"   // the current order's side
+#include "DeliveryQueue.h"   // g_pDeliveryQueue: the current order
+#include "World.h"           // the way type under the rider
 
-#include "GameConfig.h"     // g_pConfig: calibration and tuning
-#include "Services.h"        // g_pModelControl, g_pSound
+#include "GameConfig.h"   // g_pConfig: calibration and tuning
+#include "Services.h"     // g_pModelControl, g_pSound
 
 #include "Lumeth.h"
 #include "QXGL.h"
@@ -58,24 +58,27 @@ static ModelEntry_t s_aTovikModels[2] = {
 };
 
 ModelEntry_t* g_apPlayerModels[PLAYER_CHARACTERS] = {
-    s_aObrendModels, s_aMariskModels, s_aPimlaModels, s_aTovikModels,
+    s_aObrendModels,
+    s_aMariskModels,
+    s_aPimlaModels,
+    s_aTovikModels,
 };
 
 const char g_szPlayerModelDirectory[] = "gl\\char\\player\\";
 
 // ---- constants ---------------------------------------------------------------------
 
-static const float kDrawLift = 0.2f;           // model and shadow drawn this far above the ground
-static const int kSlideLength = 25;            // frames of a wall slide
-static const float kSlideRatio = 10.0f;        // and its speed ratio
-static const float kRecoilSlowdown = 0.01f;    // speed lost per frame of a hit
-static const float kBackProcessAngle = 80.0f;  // extra turn of a rotate slide after a hit
-static const float kMovingDistance = 1.0f;     // a frame moved more than this counts as moving
-static const float kSteerDeadZone = 96.0f;     // a standing rider turns only beyond this
-static const float kSteerLeanTurn = 0.5f;      // turns beyond this lean the rider
-static const float kWallTestHeight = 4.0f;     // the arm test's height above the rider
-static const float kWallCreepSpeed = 0.014f;   // a rider at a wall keeps at least this speed
-static const float kShadowLight = 25.0f;       // height of the shadow's light
+static const float kDrawLift = 0.2f;            // model and shadow drawn this far above the ground
+static const int kSlideLength = 25;             // frames of a wall slide
+static const float kSlideRatio = 10.0f;         // and its speed ratio
+static const float kRecoilSlowdown = 0.01f;     // speed lost per frame of a hit
+static const float kBackProcessAngle = 80.0f;   // extra turn of a rotate slide after a hit
+static const float kMovingDistance = 1.0f;      // a frame moved more than this counts as moving
+static const float kSteerDeadZone = 96.0f;      // a standing rider turns only beyond this
+static const float kSteerLeanTurn = 0.5f;       // turns beyond this lean the rider
+static const float kWallTestHeight = 4.0f;      // the arm test's height above the rider
+static const float kWallCreepSpeed = 0.014f;    // a rider at a wall keeps at least this speed
+static const float kShadowLight = 25.0f;        // height of the shadow's light
 
 // Brake sounds: [grass ground][moving][Pimla].
 static const unsigned kBrakeSounds[2][2][2] = {

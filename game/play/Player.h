@@ -46,13 +46,13 @@ enum PlayerAction_e : uint32_t {
 
 // Event flags (m_nEvents): the play scene's requests.
 enum PlayerEvent_e : uint32_t {
-    PLAYER_EVT_HANDOVER0 = 0x2000,     // hand-over, current order on side 0
-    PLAYER_EVT_HANDOVER1 = 0x4000,     // hand-over, the other side
-    PLAYER_EVT_HANDOVER_END = 0x8000,  // hand-over end
-    PLAYER_EVT_STOP = 0x10000,         // stop at a sender or receiver
-    PLAYER_EVT_FAILED = 0x20000,       // delivery failed
-    PLAYER_EVT_GAME_OVER = 0x80000,    // game over
-    PLAYER_EVT_TIME_OVER = 0x100000    // time over
+    PLAYER_EVT_HANDOVER0 = 0x2000,      // hand-over, current order on side 0
+    PLAYER_EVT_HANDOVER1 = 0x4000,      // hand-over, the other side
+    PLAYER_EVT_HANDOVER_END = 0x8000,   // hand-over end
+    PLAYER_EVT_STOP = 0x10000,          // stop at a sender or receiver
+    PLAYER_EVT_FAILED = 0x20000,        // delivery failed
+    PLAYER_EVT_GAME_OVER = 0x80000,     // game over
+    PLAYER_EVT_TIME_OVER = 0x100000     // time over
 };
 
 // Sound-event flags (m_nSoundEvents), played and cleared after each update.
@@ -67,15 +67,15 @@ enum PlayerSoundEvent_e : uint32_t {
 
 // Delivery states (m_nDeliveryState).
 enum PlayerDelivery_e : int32_t {
-    PLAYER_FREE = 0,           // no parcel
-    PLAYER_CARRYING = 1,       // carrying a parcel
-    PLAYER_FAILED = 2,         // the delivery failed
-    PLAYER_WAITING = 3,        // waiting after the time ran out
-    PLAYER_OVER = 4            // time over or game over
+    PLAYER_FREE = 0,       // no parcel
+    PLAYER_CARRYING = 1,   // carrying a parcel
+    PLAYER_FAILED = 2,     // the delivery failed
+    PLAYER_WAITING = 3,    // waiting after the time ran out
+    PLAYER_OVER = 4        // time over or game over
 };
 
-const int PLAYER_CHARACTERS = 4;         // Obrend, Marisk, Pimla, Tovik
-const float PLAYER_MODEL_SCALE = 0.13f;  // the rider models' uniform scale
+const int PLAYER_CHARACTERS = 4;          // Obrend, Marisk, Pimla, Tovik
+const float PLAYER_MODEL_SCALE = 0.13f;   // the rider models' uniform scale
 
 // ---- the rider ---------------------------------------------------------------
 
@@ -151,51 +151,51 @@ public:
     const PlayerAnimRow_t* GetAnimRows() const;
 
     // ---- the rider's words, in this order ----
-    uint32_t m_bDeliveryLine;          // delivery line playing
-    uint32_t m_nDeliveryLineSlot;      // its sound slot
-    uint32_t m_bIdleLine;              // the hit line (PlayHitLine) playing
-    uint32_t m_nIdleLineSlot;          // its sound slot
-    uint32_t m_bCheerLine;             // cheer line playing
-    uint32_t m_nCheerLineSlot;         // its sound slot
-    uint32_t m_bBrakeSound;            // brake sound started since the last speed step
-    uint32_t m_nBrakeSoundSlot;        // its sound slot
-    uint32_t m_nSoundEvents;           // PlayerSoundEvent_e
-    int32_t m_nDeliveryState;          // PlayerDelivery_e
-    uint32_t m_bTrickChosen;           // a trick row was chosen for this jump
-    uint32_t m_bTrickRequested;        // driving pedal stepped on a jump platform
-    uint32_t m_bTrickInProgress;       // a jump (with or without trick) is under way
-    CharacterTuning_t* m_pTuning;      // tuning of the character
-    MotionTuning_t* m_pMotion;         // motion tuning of the character and foot
-    float* m_pMotionGroup;             // the six values in use, inside m_pMotion
-    int32_t m_nCharacter;              // 0..3
-    int32_t m_nFoot;                   // driving foot: 0 left pedal, 1 right pedal
-    int32_t m_nSkin;                   // texture set
-    int32_t m_nVoiceBase;              // first voice slot of the character
-    uint32_t m_nPrevAction;            // action flags of the previous frame
-    uint32_t m_nAction;                // PlayerAction_e
-    uint32_t m_nEvents;                // PlayerEvent_e
-    int32_t m_nAnimRow;                // current animation row
-    int32_t m_nRequestedRow;           // requested animation row
-    uint32_t m_bBlink;                 // blinking after a crash
-    uint32_t m_nBlinkPhase;            // 0..2
-    uint32_t m_nBlinkSeconds;          // seconds blinked
-    uint32_t m_bFootChange;            // foot change pending
-    uint32_t m_bAnimFinished;          // the current row finished
-    int32_t m_nAnimFrame;              // animation frame of both foot models
-    CQXVector m_vDrawPos;              // where the model is drawn
-    CQXVector m_vRotation;             // only z (the heading) is used
-    float m_fSlope;                    // the control's look-up: > 0 uphill, < 0 downhill
-    int32_t m_nRecoil;                 // the control's hit direction 0..3
-    uint32_t m_nSpare;                 // stays 0
-    float m_fLastDistance;             // the play scene's distance of the frame before
-    float m_fTurn;                     // turn of this frame in degrees
-    int32_t m_nTurnDirection;          // last turn direction, +1 or -1
+    uint32_t m_bDeliveryLine;       // delivery line playing
+    uint32_t m_nDeliveryLineSlot;   // its sound slot
+    uint32_t m_bIdleLine;           // the hit line (PlayHitLine) playing
+    uint32_t m_nIdleLineSlot;       // its sound slot
+    uint32_t m_bCheerLine;          // cheer line playing
+    uint32_t m_nCheerLineSlot;      // its sound slot
+    uint32_t m_bBrakeSound;         // brake sound started since the last speed step
+    uint32_t m_nBrakeSoundSlot;     // its sound slot
+    uint32_t m_nSoundEvents;        // PlayerSoundEvent_e
+    int32_t m_nDeliveryState;       // PlayerDelivery_e
+    uint32_t m_bTrickChosen;        // a trick row was chosen for this jump
+    uint32_t m_bTrickRequested;     // driving pedal stepped on a jump platform
+    uint32_t m_bTrickInProgress;    // a jump (with or without trick) is under way
+    CharacterTuning_t* m_pTuning;   // tuning of the character
+    MotionTuning_t* m_pMotion;      // motion tuning of the character and foot
+    float* m_pMotionGroup;          // the six values in use, inside m_pMotion
+    int32_t m_nCharacter;           // 0..3
+    int32_t m_nFoot;                // driving foot: 0 left pedal, 1 right pedal
+    int32_t m_nSkin;                // texture set
+    int32_t m_nVoiceBase;           // first voice slot of the character
+    uint32_t m_nPrevAction;         // action flags of the previous frame
+    uint32_t m_nAction;             // PlayerAction_e
+    uint32_t m_nEvents;             // PlayerEvent_e
+    int32_t m_nAnimRow;             // current animation row
+    int32_t m_nRequestedRow;        // requested animation row
+    uint32_t m_bBlink;              // blinking after a crash
+    uint32_t m_nBlinkPhase;         // 0..2
+    uint32_t m_nBlinkSeconds;       // seconds blinked
+    uint32_t m_bFootChange;         // foot change pending
+    uint32_t m_bAnimFinished;       // the current row finished
+    int32_t m_nAnimFrame;           // animation frame of both foot models
+    CQXVector m_vDrawPos;           // where the model is drawn
+    CQXVector m_vRotation;          // only z (the heading) is used
+    float m_fSlope;                 // the control's look-up: > 0 uphill, < 0 downhill
+    int32_t m_nRecoil;              // the control's hit direction 0..3
+    uint32_t m_nSpare;              // stays 0
+    float m_fLastDistance;          // the play scene's distance of the frame before
+    float m_fTurn;                  // turn of this frame in degrees
+    int32_t m_nTurnDirection;       // last turn direction, +1 or -1
 
 private:
     // The select screen's choices, each outside its range taken as 0.
     void ReadChoices();
 
-    CPlayer(const CPlayer&);               // the model table is shared: never copied
+    CPlayer(const CPlayer&);   // the model table is shared: never copied
     CPlayer& operator=(const CPlayer&);
 };
 

@@ -359,57 +359,60 @@ static const PlayerAnimRow_t s_aTovikRows[2][PLAYER_ANIM_ROWS] = {
         {45, 99, 127, 0, 0},      // (not requested)
     },
     {
-        {0, 0, 28, 1, 0},         // rise after time over
-        {1, 28, 1, 3, 0},         // stop at time over
-        {2, 65, 55, 3, 254},      // stand
-        {3, 906, 916, 2, 255},    // ride
-        {4, 832, 837, 0, 254},    // coast downhill
-        {5, 837, 832, 3, 254},    // back from coasting
-        {6, 28, 53, 2, 254},      // pedal stroke
-        {7, 897, 903, 1, 1},      // foot change
-        {8, 72, 76, 0, 254},      // lean right
-        {9, 76, 72, 3, 254},      // back from right
-        {10, 66, 70, 0, 254},     // lean left
-        {11, 70, 66, 3, 254},     // back from left
-        {12, 77, 98, 0, 254},     // brake
-        {13, 583, 625, 0, 253},   // (not requested)
-        {14, 563, 583, 1, 253},   // hand-over, side 0
-        {15, 625, 645, 1, 253},   // hand-over end, side 0
-        {16, 667, 709, 0, 253},   // (not requested)
-        {17, 647, 667, 1, 253},   // hand-over, side 1
-        {18, 709, 729, 1, 253},   // hand-over end, side 1
-        {19, 730, 814, 1, 253},   // delivery failed, first part
-        {20, 814, 829, 1, 253},   // delivery failed, second part
-        {21, 223, 245, 0, 253},   // bump
-        {22, 841, 895, 0, 253},   // crash
-        {23, 193, 208, 0, 253},   // glancing hit, type 3
-        {24, 208, 223, 0, 253},   // glancing hit, type 2
-        {25, 546, 547, 0, 254},   // (not requested)
-        {26, 547, 562, 0, 254},   // (not requested)
-        {27, 528, 529, 0, 254},   // (not requested)
-        {28, 529, 562, 0, 254},   // (not requested)
-        {29, 494, 513, 0, 253},   // plain jump
-        {30, 492, 493, 0, 253},   // on jump platform
-        {31, 514, 526, 0, 253},   // plain jump landing
-        {32, 437, 473, 0, 253},   // trick A in the air
-        {33, 435, 436, 0, 253},   // trick A on the platform
-        {34, 474, 489, 0, 253},   // trick A landing
-        {35, 391, 420, 0, 253},   // trick B in the air
-        {36, 389, 390, 0, 253},   // trick B on the platform
-        {37, 421, 432, 0, 253},   // trick B landing
-        {38, 919, 957, 0, 253},   // trick C in the air
-        {39, 917, 918, 0, 253},   // trick C on the platform
-        {40, 958, 967, 0, 253},   // trick C landing
-        {41, 972, 1006, 0, 253},  // trick D in the air
-        {42, 970, 971, 0, 253},   // trick D on the platform
-        {43, 1007, 1016, 0, 253}, // trick D landing
-        {44, 246, 387, 1, 0},     // game over
-        {45, 99, 190, 0, 0},      // (not requested)
+        {0, 0, 28, 1, 0},           // rise after time over
+        {1, 28, 1, 3, 0},           // stop at time over
+        {2, 65, 55, 3, 254},        // stand
+        {3, 906, 916, 2, 255},      // ride
+        {4, 832, 837, 0, 254},      // coast downhill
+        {5, 837, 832, 3, 254},      // back from coasting
+        {6, 28, 53, 2, 254},        // pedal stroke
+        {7, 897, 903, 1, 1},        // foot change
+        {8, 72, 76, 0, 254},        // lean right
+        {9, 76, 72, 3, 254},        // back from right
+        {10, 66, 70, 0, 254},       // lean left
+        {11, 70, 66, 3, 254},       // back from left
+        {12, 77, 98, 0, 254},       // brake
+        {13, 583, 625, 0, 253},     // (not requested)
+        {14, 563, 583, 1, 253},     // hand-over, side 0
+        {15, 625, 645, 1, 253},     // hand-over end, side 0
+        {16, 667, 709, 0, 253},     // (not requested)
+        {17, 647, 667, 1, 253},     // hand-over, side 1
+        {18, 709, 729, 1, 253},     // hand-over end, side 1
+        {19, 730, 814, 1, 253},     // delivery failed, first part
+        {20, 814, 829, 1, 253},     // delivery failed, second part
+        {21, 223, 245, 0, 253},     // bump
+        {22, 841, 895, 0, 253},     // crash
+        {23, 193, 208, 0, 253},     // glancing hit, type 3
+        {24, 208, 223, 0, 253},     // glancing hit, type 2
+        {25, 546, 547, 0, 254},     // (not requested)
+        {26, 547, 562, 0, 254},     // (not requested)
+        {27, 528, 529, 0, 254},     // (not requested)
+        {28, 529, 562, 0, 254},     // (not requested)
+        {29, 494, 513, 0, 253},     // plain jump
+        {30, 492, 493, 0, 253},     // on jump platform
+        {31, 514, 526, 0, 253},     // plain jump landing
+        {32, 437, 473, 0, 253},     // trick A in the air
+        {33, 435, 436, 0, 253},     // trick A on the platform
+        {34, 474, 489, 0, 253},     // trick A landing
+        {35, 391, 420, 0, 253},     // trick B in the air
+        {36, 389, 390, 0, 253},     // trick B on the platform
+        {37, 421, 432, 0, 253},     // trick B landing
+        {38, 919, 957, 0, 253},     // trick C in the air
+        {39, 917, 918, 0, 253},     // trick C on the platform
+        {40, 958, 967, 0, 253},     // trick C landing
+        {41, 972, 1006, 0, 253},    // trick D in the air
+        {42, 970, 971, 0, 253},     // trick D on the platform
+        {43, 1007, 1016, 0, 253},   // trick D landing
+        {44, 246, 387, 1, 0},       // game over
+        {45, 99, 190, 0, 0},        // (not requested)
     },
 };
 
 // ---- the per-character table ----------------------------------------------------
 
 const PlayerAnimRow_t (*const g_apPlayerAnimRows[4])[PLAYER_ANIM_ROWS] = {
-    s_aObrendRows, s_aMariskRows, s_aPimlaRows, s_aTovikRows,
+    s_aObrendRows,
+    s_aMariskRows,
+    s_aPimlaRows,
+    s_aTovikRows,
 };

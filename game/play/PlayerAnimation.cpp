@@ -20,28 +20,28 @@
 #include "Player.h"
 
 #include "PlayerAnimTable.h"
-#include "PlayGlobals.h"    // SetHudExclamation
-#include "PlayScene.h"      // g_pPlayScene: trick bonus, time-over flag
-#include "PlaySounds.h"      // the voice lines and the rider's effects
-#include "SoundSlots.h"      // the named sound slots
-#include "World.h"          // the way type under the rider
+#include "PlayGlobals.h"   // SetHudExclamation
+#include "PlayScene.h"     // g_pPlayScene: trick bonus, time-over flag
+#include "PlaySounds.h"    // the voice lines and the rider's effects
+#include "SoundSlots.h"    // the named sound slots
+#include "World.h"         // the way type under the rider
 
-#include "GameConfig.h"     // CharacterTuning_t: the animation threshold
-#include "Services.h"        // g_pModelControl, g_pSound
+#include "GameConfig.h"   // CharacterTuning_t: the animation threshold
+#include "Services.h"     // g_pModelControl, g_pSound
 
 #include "Lumeth.h"
-#include "QXMath.h"         // fastRandom
+#include "QXMath.h"   // fastRandom
 #include "QXModelControl.h"
 
 // ---- constants ---------------------------------------------------------------------
 
-static const uint32_t kFrameStepMs = 18;        // unforced frame steps at most this often
-static const uint32_t kCoastCheerMs = 4000;     // coasting cheer at most this often
-static const uint32_t kRideCheerMs = 10000;     // riding this long without a stop cheers
-static const uint32_t kBlinkSecondMs = 1000;    // one blink second
-static const uint32_t kBlinkSeconds = 2;        // blinking ends after more than this
-static const float kMovingDistance = 1.0f;      // a frame moved more than this counts as moving
-static const float kCoastSlope = -1.0f;         // downhill steeper than this coasts
+static const uint32_t kFrameStepMs = 18;       // unforced frame steps at most this often
+static const uint32_t kCoastCheerMs = 4000;    // coasting cheer at most this often
+static const uint32_t kRideCheerMs = 10000;    // riding this long without a stop cheers
+static const uint32_t kBlinkSecondMs = 1000;   // one blink second
+static const uint32_t kBlinkSeconds = 2;       // blinking ends after more than this
+static const float kMovingDistance = 1.0f;     // a frame moved more than this counts as moving
+static const float kCoastSlope = -1.0f;        // downhill steeper than this coasts
 
 // Head-up display exclamation pictures.
 static const int32_t kPictureCoast = 0;
@@ -50,11 +50,12 @@ static const int32_t kPictureTrick = 2;
 static const int32_t kPictureJump = 3;
 
 // Trick points.
-static const int32_t kTrickPointsA = 6000;      // from the second-kind platform
-static const int32_t kTrickPoints = 4000;       // the three random tricks
+static const int32_t kTrickPointsA = 6000;   // from the second-kind platform
+static const int32_t kTrickPoints = 4000;    // the three random tricks
 
 // Sound-event slots, each {grass (way type 1), any other ground}.
-static const unsigned kStrokeSounds[4][2] = {   // by character
+static const unsigned kStrokeSounds[4][2] = {
+    // by character
     {SND_STROKE_MID + 1, SND_STROKE_MID},
     {SND_STROKE_HIGH + 1, SND_STROKE_HIGH},
     {SND_STROKE_MID + 1, SND_STROKE_MID},

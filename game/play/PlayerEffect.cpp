@@ -8,14 +8,14 @@
 // reached, after which its first puff follows it out.
 #include "PlayerEffect.h"
 
-#include "PlayGlobals.h"    // g_vPlayerPos, g_fHeading, g_fSpeed, GetSelectedCharacter
+#include "PlayGlobals.h"   // g_vPlayerPos, g_fHeading, g_fSpeed, GetSelectedCharacter
 
-#include "GameConfig.h"     // g_pConfig: the top speed
-#include "PlayModels.h"     // g_szPlayModels
-#include "Services.h"        // g_pTextureData
+#include "GameConfig.h"   // g_pConfig: the top speed
+#include "PlayModels.h"   // g_szPlayModels
+#include "Services.h"     // g_pTextureData
 
 #include "QXGL.h"
-#include "QXMath.h"         // dsin, dcos
+#include "QXMath.h"   // dsin, dcos
 #include "QXModel.h"
 
 #include <cmath>
@@ -23,10 +23,10 @@
 // ---- constants ---------------------------------------------------------------------
 
 
-static const float kFaceBack = 180.0f;        // the effects face back along the heading
-static const float kPuffSpacing = 0.3f;       // puff spacing at the top speed
-static const float kPuffRise = 0.06f;         // each puff this much above the one before
-static const uint32_t kTrailStepMs = 20;      // a trail steps every more than this
+static const float kFaceBack = 180.0f;     // the effects face back along the heading
+static const float kPuffSpacing = 0.3f;    // puff spacing at the top speed
+static const float kPuffRise = 0.06f;      // each puff this much above the one before
+static const uint32_t kTrailStepMs = 20;   // a trail steps every more than this
 static const uint32_t kAllEffects = PLAYER_EFFECT_SPARK | PLAYER_EFFECT_GRASS | PLAYER_EFFECT_DUST;
 
 // ---- helpers -----------------------------------------------------------------------

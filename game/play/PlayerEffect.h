@@ -56,21 +56,21 @@ public:
     int StepTrail(CQXModel* model, uint32_t& first, uint32_t& end, int& grewPast);
 
     // ---- the words, in this order ----
-    uint32_t m_nFlags;          // PlayerEffectBit_e
-    CQXModel* m_pSpark;         // "gl\effect\spark.qx3"
-    CQXModel* m_pGrass;         // "gl\effect\grass.qx3"
-    CQXModel* m_pDust1;         // "gl\effect\dust_01.qx3", the first dust trail
-    CQXModel* m_pDust2;         // "gl\effect\dust_02.qx3", the second dust trail
-    uint32_t m_nDustPhase;      // 0 the first trail only, 1 both trails
-    uint32_t m_nDust1First;     // first trail: first puff
-    uint32_t m_nDust1End;       // first trail: end puff (exclusive)
-    uint32_t m_bDust1Full;      // first trail has reached full length
-    uint32_t m_nDust2First;     // second trail: first puff
-    uint32_t m_nDust2End;       // second trail: end puff (exclusive)
-    uint32_t m_bDust2Done;      // second trail has finished
+    uint32_t m_nFlags;        // PlayerEffectBit_e
+    CQXModel* m_pSpark;       // "gl\effect\spark.qx3"
+    CQXModel* m_pGrass;       // "gl\effect\grass.qx3"
+    CQXModel* m_pDust1;       // "gl\effect\dust_01.qx3", the first dust trail
+    CQXModel* m_pDust2;       // "gl\effect\dust_02.qx3", the second dust trail
+    uint32_t m_nDustPhase;    // 0 the first trail only, 1 both trails
+    uint32_t m_nDust1First;   // first trail: first puff
+    uint32_t m_nDust1End;     // first trail: end puff (exclusive)
+    uint32_t m_bDust1Full;    // first trail has reached full length
+    uint32_t m_nDust2First;   // second trail: first puff
+    uint32_t m_nDust2End;     // second trail: end puff (exclusive)
+    uint32_t m_bDust2Done;    // second trail has finished
 
 private:
-    CPlayerEffect(const CPlayerEffect&);            // owns its models: never copied
+    CPlayerEffect(const CPlayerEffect&);   // owns its models: never copied
     CPlayerEffect& operator=(const CPlayerEffect&);
 };
 

@@ -11,17 +11,17 @@
 #include "Props.h"
 
 #include "PlayGlobals.h"
-#include "PlayModels.h"      // g_szPlayModels
+#include "PlayModels.h"   // g_szPlayModels
 #include "PlayScene.h"
-#include "PlaySounds.h"      // the strike, tree and item slots
+#include "PlaySounds.h"   // the strike, tree and item slots
 #include "ScreenPicture.h"
-#include "Services.h"        // g_pModelControl, g_pObjControl, g_pOptControl, g_pSound
-#include "SoundSlots.h"      // the named sound slots
+#include "Services.h"     // g_pModelControl, g_pObjControl, g_pOptControl, g_pSound
+#include "SoundSlots.h"   // the named sound slots
 #include "World.h"
 
 #include "Lumeth.h"
 #include "QXGL.h"
-#include "QXMath.h"          // dsin, dcos, fastRandom
+#include "QXMath.h"   // dsin, dcos, fastRandom
 #include "QXModel.h"
 #include "QXModelControl.h"
 #include "QXObjControl.h"
@@ -36,17 +36,25 @@
 const char g_szPropDirectory[] = "gl\\etc\\";
 
 ModelEntry_t g_aTreeModels[PROPS_TREE_ROWS] = {
-    {0, "TREE\\TREE01.QX3", 0.0f, nullptr}, {1, "TREE\\TREE02.QX3", 0.0f, nullptr},
-    {2, "TREE\\TREE03.QX3", 0.0f, nullptr}, {3, "TREE\\TREE04.QX3", 0.0f, nullptr},
-    {4, "TREE\\TREE05.QX3", 0.0f, nullptr}, {5, "TREE\\TREE06.QX3", 0.0f, nullptr},
-    {6, "TREE\\TREE07.QX3", 0.0f, nullptr}, {7, "TREE\\TREE08.QX3", 0.0f, nullptr},
-    {8, "TREE\\TREE09.QX3", 0.0f, nullptr}, {9, "TREE\\TREE10.QX3", 0.0f, nullptr},
+    {0, "TREE\\TREE01.QX3", 0.0f, nullptr},
+    {1, "TREE\\TREE02.QX3", 0.0f, nullptr},
+    {2, "TREE\\TREE03.QX3", 0.0f, nullptr},
+    {3, "TREE\\TREE04.QX3", 0.0f, nullptr},
+    {4, "TREE\\TREE05.QX3", 0.0f, nullptr},
+    {5, "TREE\\TREE06.QX3", 0.0f, nullptr},
+    {6, "TREE\\TREE07.QX3", 0.0f, nullptr},
+    {7, "TREE\\TREE08.QX3", 0.0f, nullptr},
+    {8, "TREE\\TREE09.QX3", 0.0f, nullptr},
+    {9, "TREE\\TREE10.QX3", 0.0f, nullptr},
 };
 
 ModelEntry_t g_aItemModels[PROPS_ITEM_ROWS] = {
-    {0, "ITEM\\CAN.QX3", 0.0f, nullptr},    {1, "ITEM\\CLOCK01.QX3", 0.0f, nullptr},
-    {2, "ITEM\\CLOCK02.QX3", 0.0f, nullptr}, {3, "ITEM\\COIN.QX3", 0.0f, nullptr},
-    {4, "ITEM\\DOLLAR.QX3", 0.0f, nullptr}, {5, "ITEM\\SHUES.QX3", 0.0f, nullptr},
+    {0, "ITEM\\CAN.QX3", 0.0f, nullptr},
+    {1, "ITEM\\CLOCK01.QX3", 0.0f, nullptr},
+    {2, "ITEM\\CLOCK02.QX3", 0.0f, nullptr},
+    {3, "ITEM\\COIN.QX3", 0.0f, nullptr},
+    {4, "ITEM\\DOLLAR.QX3", 0.0f, nullptr},
+    {5, "ITEM\\SHUES.QX3", 0.0f, nullptr},
 };
 
 ModelEntry_t g_aStreetModels[PROPS_STREET_ROWS] = {
@@ -90,58 +98,100 @@ ModelEntry_t g_aLandmarkModels[PROPS_LANDMARK_ROWS] = {
 };
 
 // A row of option type t whose model is row m of its table, skin 0.
-#define PROP_ROW(t, m) {t, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, m, 0, nullptr}
+#define PROP_ROW(t, m)                                                           \
+    {                                                                            \
+        t, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, m, 0, nullptr \
+    }
 
 OptObjectRow_t<Prop_t> g_aTreeRows[PROPS_TREE_ROWS] = {
-    PROP_ROW(40, 0), PROP_ROW(41, 1), PROP_ROW(42, 2), PROP_ROW(43, 3), PROP_ROW(44, 4),
-    PROP_ROW(45, 5), PROP_ROW(46, 6), PROP_ROW(47, 7), PROP_ROW(48, 8), PROP_ROW(49, 9),
+    PROP_ROW(40, 0),
+    PROP_ROW(41, 1),
+    PROP_ROW(42, 2),
+    PROP_ROW(43, 3),
+    PROP_ROW(44, 4),
+    PROP_ROW(45, 5),
+    PROP_ROW(46, 6),
+    PROP_ROW(47, 7),
+    PROP_ROW(48, 8),
+    PROP_ROW(49, 9),
 };
 
 OptObjectRow_t<Prop_t> g_aItemRows[PROPS_ITEM_ROWS] = {
-    PROP_ROW(8010, 0), PROP_ROW(8020, 1), PROP_ROW(8040, 2),
-    PROP_ROW(8050, 3), PROP_ROW(8060, 4), PROP_ROW(8070, 5),
+    PROP_ROW(8010, 0),
+    PROP_ROW(8020, 1),
+    PROP_ROW(8040, 2),
+    PROP_ROW(8050, 3),
+    PROP_ROW(8060, 4),
+    PROP_ROW(8070, 5),
 };
 
 OptObjectRow_t<Prop_t> g_aStreetRows[PROPS_STREET_ROWS] = {
-    PROP_ROW(20, 0),   PROP_ROW(21, 1),   PROP_ROW(80, 2),   PROP_ROW(81, 3),
-    PROP_ROW(90, 4),   PROP_ROW(91, 5),   PROP_ROW(92, 6),   PROP_ROW(93, 7),
-    PROP_ROW(94, 8),   PROP_ROW(95, 9),   PROP_ROW(30, 10),  PROP_ROW(210, 11),
-    PROP_ROW(211, 12), PROP_ROW(221, 13), PROP_ROW(230, 14), PROP_ROW(162, 15),
-    PROP_ROW(163, 16), PROP_ROW(164, 17), PROP_ROW(165, 18), PROP_ROW(10, 19),
+    PROP_ROW(20, 0),
+    PROP_ROW(21, 1),
+    PROP_ROW(80, 2),
+    PROP_ROW(81, 3),
+    PROP_ROW(90, 4),
+    PROP_ROW(91, 5),
+    PROP_ROW(92, 6),
+    PROP_ROW(93, 7),
+    PROP_ROW(94, 8),
+    PROP_ROW(95, 9),
+    PROP_ROW(30, 10),
+    PROP_ROW(210, 11),
+    PROP_ROW(211, 12),
+    PROP_ROW(221, 13),
+    PROP_ROW(230, 14),
+    PROP_ROW(162, 15),
+    PROP_ROW(163, 16),
+    PROP_ROW(164, 17),
+    PROP_ROW(165, 18),
+    PROP_ROW(10, 19),
     PROP_ROW(150, 20),
 };
 
 OptObjectRow_t<Prop_t> g_aLandmarkRows[PROPS_LANDMARK_ROWS] = {
-    PROP_ROW(1, 0),    PROP_ROW(104, 1),  PROP_ROW(105, 2),  PROP_ROW(110, 3),
-    PROP_ROW(111, 4),  PROP_ROW(112, 5),  PROP_ROW(113, 6),  PROP_ROW(140, 7),
-    PROP_ROW(141, 8),  PROP_ROW(160, 9),  PROP_ROW(161, 10), PROP_ROW(180, 11),
+    PROP_ROW(1, 0),
+    PROP_ROW(104, 1),
+    PROP_ROW(105, 2),
+    PROP_ROW(110, 3),
+    PROP_ROW(111, 4),
+    PROP_ROW(112, 5),
+    PROP_ROW(113, 6),
+    PROP_ROW(140, 7),
+    PROP_ROW(141, 8),
+    PROP_ROW(160, 9),
+    PROP_ROW(161, 10),
+    PROP_ROW(180, 11),
     PROP_ROW(240, 12),
 };
 
 #undef PROP_ROW
 
 ItemEffect_t g_aItemEffects[PROPS_ITEM_EFFECTS] = {
-    {0, "item\\ef_can.qx3", 0, nullptr},   {1, "item\\ef_clock01.qx3", 0, nullptr},
-    {2, "item\\ef_clock02.qx3", 0, nullptr}, {3, "item\\ef_coin.QX3", 0, nullptr},
-    {4, "item\\ef_dollar.QX3", 0, nullptr}, {5, "item\\ef_shues.QX3", 0, nullptr},
+    {0, "item\\ef_can.qx3", 0, nullptr},
+    {1, "item\\ef_clock01.qx3", 0, nullptr},
+    {2, "item\\ef_clock02.qx3", 0, nullptr},
+    {3, "item\\ef_coin.QX3", 0, nullptr},
+    {4, "item\\ef_dollar.QX3", 0, nullptr},
+    {5, "item\\ef_shues.QX3", 0, nullptr},
 };
 
 // ---- constants -------------------------------------------------------------------
 
 
-static const float kViewRange = 300.0f;      // items, street objects, landmarks: visible
-static const float kTreeViewRange = 500.0f;  // trees: visible and stored as near
-static const float kBoxSoundRange = 50.0f;   // box 95 sounds when the rider comes this near
-static const float kLandmarkNear = 100.0f;   // landmarks: full detail
-static const float kTreeNear = 300.0f;       // trees: full detail
-static const float kCollideRange = 20.0f;    // items, street objects, landmarks: collision test
+static const float kViewRange = 300.0f;       // items, street objects, landmarks: visible
+static const float kTreeViewRange = 500.0f;   // trees: visible and stored as near
+static const float kBoxSoundRange = 50.0f;    // box 95 sounds when the rider comes this near
+static const float kLandmarkNear = 100.0f;    // landmarks: full detail
+static const float kTreeNear = 300.0f;        // trees: full detail
+static const float kCollideRange = 20.0f;     // items, street objects, landmarks: collision test
 static const float kTreeCollideRange = 10.0f;
-static const float kSoundResetRange = 900.0f; // box 95 ready to sound again past 300, within this
-static const uint32_t kFramePeriod = 32;     // ms per animation frame ("more than 32 ms")
-static const uint32_t kShakePeriod = 33;     // ms per frame of a shake ("33 ms or more")
-static const uint32_t kEffectLoopFrame = 52; // can and shoes effects loop back to this frame
-static const int kBirdModel = 13;            // street-object model index of the bird
-static const int kFountainModel1 = 11;       // and of the two fountains
+static const float kSoundResetRange = 900.0f;   // box 95 ready to sound again past 300, within this
+static const uint32_t kFramePeriod = 32;        // ms per animation frame ("more than 32 ms")
+static const uint32_t kShakePeriod = 33;        // ms per frame of a shake ("33 ms or more")
+static const uint32_t kEffectLoopFrame = 52;    // can and shoes effects loop back to this frame
+static const int kBirdModel = 13;               // street-object model index of the bird
+static const int kFountainModel1 = 11;          // and of the two fountains
 static const int kFountainModel2 = 12;
 static const int kBoxSoundType = 95;
 static const unsigned kBoxSound = SND_BOX;
@@ -150,21 +200,26 @@ static const unsigned kFountainSound = PROPS_FOUNTAIN_SOUND;
 static const long kBirdVolume = -1000;       // hundredths of a dB
 static const float kVolumePerUnit = -7.0f;   // voice and engine volume: hundredths of dB per unit
 static const float kSilence = -10000.0f;
-static const float kFlySpeedAdd = 0.1f;      // a flight starts at the rider's last distance + this
-static const float kFlyDrag = 0.01f;         // and slows by this per frame
-static const float kSlowHit92 = 1.0f;        // box 92 stands a hit slower than this,
-static const float kSlowHit93 = 0.5f;        //   box 93 one slower than this
-static const float kTreeSoftHit = 1.0f;      // tree hits up to this distance sound soft
-static const float kCanBonus = 0.03f;        // speed bonuses of the can and the shoes
+static const float kFlySpeedAdd = 0.1f;   // a flight starts at the rider's last distance + this
+static const float kFlyDrag = 0.01f;      // and slows by this per frame
+static const float kSlowHit92 = 1.0f;     // box 92 stands a hit slower than this,
+static const float kSlowHit93 = 0.5f;     //   box 93 one slower than this
+static const float kTreeSoftHit = 1.0f;   // tree hits up to this distance sound soft
+static const float kCanBonus = 0.03f;     // speed bonuses of the can and the shoes
 static const float kShoesBonus = 0.05f;
 static const int32_t kClock1Seconds = 5;
 static const int32_t kClock2Seconds = 10;
 static const int32_t kCoinPoints = 5000;
 static const int32_t kDollarPoints = 12000;
-static const int32_t kCarrying = 1;          // the rider's delivery state while carrying
+static const int32_t kCarrying = 1;   // the rider's delivery state while carrying
 
 // Item kinds, also the rows of the item effect table and the text skins.
-enum ItemKind_e { ITEM_CAN = 0, ITEM_CLOCK1, ITEM_CLOCK2, ITEM_COIN, ITEM_DOLLAR, ITEM_SHOES };
+enum ItemKind_e { ITEM_CAN = 0,
+                  ITEM_CLOCK1,
+                  ITEM_CLOCK2,
+                  ITEM_COIN,
+                  ITEM_DOLLAR,
+                  ITEM_SHOES };
 
 // The sounds of each collision sound bit (0: none), lowest bit first.
 struct CollisionSound_t {
@@ -472,8 +527,21 @@ void CProps::SlideOff(uint32_t type, int code)
 {
     bool slide = false;
     switch (type) {
-    case 10: case 21: case 80: case 81: case 94: case 95: case 110: case 111: case 112:
-    case 113: case 140: case 141: case 150: case 180: case 240:
+    case 10:
+    case 21:
+    case 80:
+    case 81:
+    case 94:
+    case 95:
+    case 110:
+    case 111:
+    case 112:
+    case 113:
+    case 140:
+    case 141:
+    case 150:
+    case 180:
+    case 240:
         slide = true;
         break;
     case 92:
@@ -500,7 +568,8 @@ void CProps::RequestCollisionSound(uint32_t type)
 {
     uint32_t bit = 0;
     switch (type) {
-    case 80: case 81: bit = 0x2; break;
+    case 80:
+    case 81: bit = 0x2; break;
     case 90: bit = 0x10; break;
     case 91: bit = 0x20; break;
     case 92: bit = 0x40; break;
@@ -511,12 +580,20 @@ void CProps::RequestCollisionSound(uint32_t type)
     case 10: bit = 0x800; break;
     case 150: bit = 0x1000; break;
     case 230: bit = 0x2000; break;
-    case 20: case 30: bit = 0x4000; break;
+    case 20:
+    case 30: bit = 0x4000; break;
     case 21: bit = 0x8000; break;
-    case 162: case 163: case 164: case 165: case 240: bit = 0x10000; break;
-    case 8010: case 8070: bit = 0x80000; break;
-    case 8020: case 8040: bit = 0x100000; break;
-    case 8050: case 8060: bit = 0x200000; break;
+    case 162:
+    case 163:
+    case 164:
+    case 165:
+    case 240: bit = 0x10000; break;
+    case 8010:
+    case 8070: bit = 0x80000; break;
+    case 8020:
+    case 8040: bit = 0x100000; break;
+    case 8050:
+    case 8060: bit = 0x200000; break;
     default:
         if (type >= 40 && type <= 49) bit = LastDistance() <= kTreeSoftHit ? 0x20000 : 0x40000;
         break;
@@ -582,7 +659,11 @@ void CProps::ReactionStep(Prop_t& prop, uint32_t t)
 {
     const uint32_t length = ModelLength(prop.model);
     switch (prop.type) {
-    case 10: case 21: case 80: case 81: case 150:
+    case 10:
+    case 21:
+    case 80:
+    case 81:
+    case 150:
         // One shake per hit.
         if (prop.hit && t - prop.animTime >= kShakePeriod) {
             prop.animTime = t;
@@ -593,13 +674,17 @@ void CProps::ReactionStep(Prop_t& prop, uint32_t t)
             }
         }
         break;
-    case 20: case 30: case 90:
+    case 20:
+    case 30:
+    case 90:
         FlyAway(prop, t, kFramePeriod);
         break;
-    case 91: case 230:
+    case 91:
+    case 230:
         FlyAway(prop, t, 0);
         break;
-    case 92: case 93:
+    case 92:
+    case 93:
         if (prop.hit && !prop.reacting &&
             LastDistance() < (prop.type == 92 ? kSlowHit92 : kSlowHit93)) {
             prop.hit = 0;   // too slow: the rider slid off, the box stands
@@ -610,7 +695,10 @@ void CProps::ReactionStep(Prop_t& prop, uint32_t t)
     case 95:
         if (prop.soundPlayed && prop.frame < length) prop.frame++;
         break;
-    case 162: case 163: case 164: case 165:
+    case 162:
+    case 163:
+    case 164:
+    case 165:
         // A sign falls over away from the rider.
         if (!prop.hit) break;
         if (!prop.reacting) {
@@ -624,7 +712,9 @@ void CProps::ReactionStep(Prop_t& prop, uint32_t t)
         }
         RestorePlayer();
         break;
-    case 210: case 211: case 221:
+    case 210:
+    case 211:
+    case 221:
         if (t - prop.animTime >= kShakePeriod) {
             prop.animTime = t;
             prop.frame++;

@@ -19,7 +19,7 @@
 #include "ModelTable.h"
 #include "PlacementSets.h"
 #include "QXVector.h"
-#include "SoundSlots.h"      // the named sound slots
+#include "SoundSlots.h"   // the named sound slots
 
 #include <cstdint>
 
@@ -27,12 +27,12 @@ class CQXModel;
 
 // ---- constants -----------------------------------------------------------
 
-const uint32_t PROPS_TREE_ROWS = 10;        // option types 40..49
-const uint32_t PROPS_ITEM_ROWS = 6;         // option types 8010..8070
-const uint32_t PROPS_STREET_ROWS = 21;      // waste bins, benches, boxes, signs ...
-const uint32_t PROPS_LANDMARK_ROWS = 13;    // lights, flags, flower beds, towers ...
-const uint32_t PROPS_NEAR_TREE_MAX = 50;    // near trees drawn per frame, at most
-const uint32_t PROPS_ITEM_EFFECTS = 6;      // one screen effect per item kind
+const uint32_t PROPS_TREE_ROWS = 10;       // option types 40..49
+const uint32_t PROPS_ITEM_ROWS = 6;        // option types 8010..8070
+const uint32_t PROPS_STREET_ROWS = 21;     // waste bins, benches, boxes, signs ...
+const uint32_t PROPS_LANDMARK_ROWS = 13;   // lights, flags, flower beds, towers ...
+const uint32_t PROPS_NEAR_TREE_MAX = 50;   // near trees drawn per frame, at most
+const uint32_t PROPS_ITEM_EFFECTS = 6;     // one screen effect per item kind
 
 const unsigned PROPS_FOUNTAIN_SOUND = SND_FOUNTAIN;   // looping near a fountain
 const unsigned PROPS_BIRD_SOUND = SND_BIRD;           // now and then near the bird
@@ -41,10 +41,10 @@ const unsigned PROPS_BIRD_SOUND = SND_BIRD;           // now and then near the b
 
 // One screen effect of an item kind.
 struct ItemEffect_t {
-    uint32_t index;       // item kind 0..5
-    const char* file;     // relative to "gl\etc\"
-    uint32_t active;      // 1 while it runs
-    CQXModel* model;      // null until loaded
+    uint32_t index;     // item kind 0..5
+    const char* file;   // relative to "gl\etc\"
+    uint32_t active;    // 1 while it runs
+    CQXModel* model;    // null until loaded
 };
 
 // ---- the props ------------------------------------------------------------
@@ -99,19 +99,19 @@ public:
     void PlaySoundEvents();
 
     // ---- fields, in this order ----
-    uint32_t m_uiSoundFlags;                  // requested collision sounds (bits)
-    uint32_t m_uiBirdWait;                    // seconds between bird calls
-    uint32_t m_uiBirdCounter;                 // seconds counted towards the wait
-    CQXVector m_vSavedPos;                    // g_vPlayerPos at the frame's start
-    CQXVector m_vSavedDir;                    // g_vPlayerDir at the frame's start
-    Prop_t m_aNearTrees[PROPS_NEAR_TREE_MAX]; // copies of this frame's near trees
-    uint32_t m_uiNearTreeCount;               // near trees stored
-    uint32_t m_bItemText;                     // item text showing
-    uint32_t m_uiItemTextSkin;                // item kind of the text
-    CQXModel* m_pItemText;                    // "gl\etc\item\i_text_ani.qx3"
+    uint32_t m_uiSoundFlags;                    // requested collision sounds (bits)
+    uint32_t m_uiBirdWait;                      // seconds between bird calls
+    uint32_t m_uiBirdCounter;                   // seconds counted towards the wait
+    CQXVector m_vSavedPos;                      // g_vPlayerPos at the frame's start
+    CQXVector m_vSavedDir;                      // g_vPlayerDir at the frame's start
+    Prop_t m_aNearTrees[PROPS_NEAR_TREE_MAX];   // copies of this frame's near trees
+    uint32_t m_uiNearTreeCount;                 // near trees stored
+    uint32_t m_bItemText;                       // item text showing
+    uint32_t m_uiItemTextSkin;                  // item kind of the text
+    CQXModel* m_pItemText;                      // "gl\etc\item\i_text_ani.qx3"
 
 private:
-    CProps(const CProps&);                    // owns its models: never copied
+    CProps(const CProps&);   // owns its models: never copied
     CProps& operator=(const CProps&);
 };
 

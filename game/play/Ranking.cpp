@@ -19,14 +19,14 @@
 #include "QXEffDraw3D.h"
 #include "QXGL.h"
 #include "QXModel.h"
-#include "Sarrik.h"          // g_bKeyExc
+#include "Sarrik.h"   // g_bKeyExc
 
 // ---- constants -------------------------------------------------------------
 
-static const uint32_t kRankSoundLetter = SND_RANK_LETTER;    // a letter changed
+static const uint32_t kRankSoundLetter = SND_RANK_LETTER;     // a letter changed
 static const uint32_t kRankSoundConfirm = SND_RANK_CONFIRM;   // a letter confirmed
-static const uint32_t kRankFrameMs = 32;         // the title steps every more than this
-static const uint32_t kRankSecondMs = 1000;      // one second of the countdown
+static const uint32_t kRankFrameMs = 32;                      // the title steps every more than this
+static const uint32_t kRankSecondMs = 1000;                   // one second of the countdown
 
 // The marked row slides while the title's frame is at most this, and shows
 // its entry height while the frame is at most kRankEntryHeightFrames.
@@ -37,7 +37,7 @@ static const uint32_t kRankEntryHeightFrames = 8;
 static const uint32_t kRankOtherFirstFrame[4] = {17, 21, 25, 29};
 static const uint32_t kRankOtherFrames = 8;
 
-static const uint32_t kRankMarkedPathPairs = 18;  // the start offset and 17 steps
+static const uint32_t kRankMarkedPathPairs = 18;   // the start offset and 17 steps
 static const uint32_t kRankOtherPathPairs = 9;
 
 // Where the texts stand (x of the score and the name; the current letter).
@@ -63,36 +63,48 @@ static const int kRankMarkedHeight[RANKING_SLOTS] = {205, 147, 89, 31, -26};
 // The marked row's path (the same on every screen: its rank height puts it
 // on its row): out to the left at the entry height, then back in at its rank.
 static const float kRankMarkedPath[kRankMarkedPathPairs][2] = {
-    {-0.3f, -63.0f},   {-82.7f, -63.0f},  {-165.1f, -63.0f}, {-247.4f, -63.0f}, {-329.8f, -63.0f},
-    {-412.2f, -63.0f}, {-494.5f, -63.0f}, {-576.9f, -63.0f}, {-659.3f, -63.0f}, {-659.3f, 80.3f},
-    {-576.9f, 80.3f},  {-494.4f, 80.3f},  {-412.0f, 80.3f},  {-329.6f, 80.3f},  {-247.2f, 80.3f},
-    {-164.8f, 80.3f},  {-82.4f, 80.3f},   {0.1f, 80.3f},
+    {-0.3f, -63.0f},
+    {-82.7f, -63.0f},
+    {-165.1f, -63.0f},
+    {-247.4f, -63.0f},
+    {-329.8f, -63.0f},
+    {-412.2f, -63.0f},
+    {-494.5f, -63.0f},
+    {-576.9f, -63.0f},
+    {-659.3f, -63.0f},
+    {-659.3f, 80.3f},
+    {-576.9f, 80.3f},
+    {-494.4f, 80.3f},
+    {-412.0f, 80.3f},
+    {-329.6f, 80.3f},
+    {-247.2f, 80.3f},
+    {-164.8f, 80.3f},
+    {-82.4f, 80.3f},
+    {0.1f, 80.3f},
 };
 
 // The other rows slide in to x = 0 from the left (first and third other
 // row) or from the right (second and fourth).
 static const float kRankOtherPath[2][kRankOtherPathPairs][2] = {
-    {{-658.7f, -9.32f}, {-576.4f, -9.32f}, {-494.0f, -9.32f}, {-411.7f, -9.32f}, {-329.4f, -9.32f},
-     {-247.0f, -9.32f}, {-164.7f, -9.32f}, {-82.3f, -9.32f}, {0.0f, -9.32f}},
-    {{653.6f, -9.32f}, {571.9f, -9.32f}, {490.2f, -9.32f}, {408.5f, -9.32f}, {326.8f, -9.32f},
-     {245.1f, -9.32f}, {163.4f, -9.32f}, {81.7f, -9.32f}, {0.0f, -9.32f}},
+    {{-658.7f, -9.32f}, {-576.4f, -9.32f}, {-494.0f, -9.32f}, {-411.7f, -9.32f}, {-329.4f, -9.32f}, {-247.0f, -9.32f}, {-164.7f, -9.32f}, {-82.3f, -9.32f}, {0.0f, -9.32f}},
+    {{653.6f, -9.32f}, {571.9f, -9.32f}, {490.2f, -9.32f}, {408.5f, -9.32f}, {326.8f, -9.32f}, {245.1f, -9.32f}, {163.4f, -9.32f}, {81.7f, -9.32f}, {0.0f, -9.32f}},
 };
 
 // ---- types -----------------------------------------------------------------
 
 // The screen of one marked slot: its pictures and its module state.
 struct RankScreen_t {
-    CQXModel* title;                        // drives the animation
-    CQXModel* portrait[RANKING_SLOTS];      // skin: character x 2 + skin of the row's entry
-    CQXModel* mark[RANKING_SLOTS];          // skin: the row's mark picture
-    uint32_t initialised;                   // the marked row's offset has been set
-    int offset[RANKING_SLOTS][2];           // (x, y) offset of each row's texts
-    const float (*path[RANKING_SLOTS])[2];  // next pair of each row's path
-    const float (*pathEnd[RANKING_SLOTS])[2];  // end of each row's path
-    int baseHeight[RANKING_SLOTS];          // each row's height
-    uint32_t animTime;                      // last step of the title (ms)
-    char* letter;                           // letter being entered
-    uint32_t confirmed;                     // letters confirmed
+    CQXModel* title;                            // drives the animation
+    CQXModel* portrait[RANKING_SLOTS];          // skin: character x 2 + skin of the row's entry
+    CQXModel* mark[RANKING_SLOTS];              // skin: the row's mark picture
+    uint32_t initialised;                       // the marked row's offset has been set
+    int offset[RANKING_SLOTS][2];               // (x, y) offset of each row's texts
+    const float (*path[RANKING_SLOTS])[2];      // next pair of each row's path
+    const float (*pathEnd[RANKING_SLOTS])[2];   // end of each row's path
+    int baseHeight[RANKING_SLOTS];              // each row's height
+    uint32_t animTime;                          // last step of the title (ms)
+    char* letter;                               // letter being entered
+    uint32_t confirmed;                         // letters confirmed
 };
 
 // ---- globals ---------------------------------------------------------------

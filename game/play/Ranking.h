@@ -25,7 +25,9 @@ const int32_t RANKING_ENTRY_SECONDS = 20;
 
 // The pictures of one slot's screen: its title picture, and the portrait
 // and the mark of each of its five rows.
-enum RankPicture_e { RANK_PIC_TITLE, RANK_PIC_PORTRAIT, RANK_PIC_MARK };
+enum RankPicture_e { RANK_PIC_TITLE,
+                     RANK_PIC_PORTRAIT,
+                     RANK_PIC_MARK };
 
 // The path of a picture of slot k's screen (row 0 to 4 for portraits and
 // marks; the title has none), as the ranking loads it.
@@ -43,8 +45,8 @@ static_assert(sizeof(RankEntry_t) == 20, "a ranking entry is 20 bytes");
 
 // Bits of the pending-sound word.
 enum {
-    RANKING_SOUND_LETTER = 1,    // a letter changed: sound 355
-    RANKING_SOUND_CONFIRM = 2    // a letter confirmed: sound 356
+    RANKING_SOUND_LETTER = 1,   // a letter changed: sound 355
+    RANKING_SOUND_CONFIRM = 2   // a letter confirmed: sound 356
 };
 
 // ---- the ranking -------------------------------------------------------------

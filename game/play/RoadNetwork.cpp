@@ -21,68 +21,68 @@ namespace {
 
 // The roads in the four lane slots of each route; -1 where a slot is empty.
 constexpr int kRouteRoads[TRAFFIC_ROUTE_COUNT][TRAFFIC_ROUTE_LANE_COUNT] = {
-    { 56, -1, 78, -1 },   // route 0, stage 1
-    { 57, -1, 79, -1 },   // route 1, stage 1
-    { 58, -1, 80, -1 },   // route 2, stage 1
-    { 59, -1, 81, -1 },   // route 3, stage 1
-    { 60, -1, 82, -1 },   // route 4, stage 1
-    { 61, -1, 83, -1 },   // route 5, stage 1
-    { 62, -1, 84, -1 },   // route 6, stage 1
-    { 63, -1, 85, -1 },   // route 7, stage 1
-    { 64, -1, 86, -1 },   // route 8, stage 1
-    { 65, -1, 87, -1 },   // route 9, stage 1
-    { 66, -1, 88, -1 },   // route 10, stage 1
-    { 67, -1, 89, -1 },   // route 11, stage 1
-    { 68, -1, 90, -1 },   // route 12, stage 1
-    { 69, -1, 91, -1 },   // route 13, stage 1
-    { 70, -1, 92, -1 },   // route 14, stage 1
-    { 71, -1, 93, -1 },   // route 15, stage 1
-    { 72, -1, 94, -1 },   // route 16, stage 1
-    { 73, -1, 95, -1 },   // route 17, stage 1
-    { 74, -1, 96, -1 },   // route 18, stage 1
-    { 75, -1, 97, -1 },   // route 19, stage 1
-    { 76, -1, 98, -1 },   // route 20, stage 1
-    { 77, -1, 99, -1 },   // route 21, stage 1
-    {  0, -1,  7, -1 },   // route 22, stage 2
-    {  1, -1,  8, -1 },   // route 23, stage 2
-    {  2, -1,  9, -1 },   // route 24, stage 2
-    {  3, -1, 10, -1 },   // route 25, stage 2
-    {  4, -1, 11, -1 },   // route 26, stage 2
-    {  5, -1, 12, -1 },   // route 27, stage 2
-    {  6, -1, 13, -1 },   // route 28, stage 2
-    { 14, 38, 26, 47 },   // route 29, stage 2
-    { 15, 39, 27, 48 },   // route 30, stage 2
-    { 16, -1, 28, -1 },   // route 31, stage 2
-    { 17, -1, 29, -1 },   // route 32, stage 2
-    { 18, -1, 30, -1 },   // route 33, stage 2
-    { 19, 40, 31, 49 },   // route 34, stage 2
-    { 20, 41, 32, 50 },   // route 35, stage 2
-    { 21, 42, 33, 51 },   // route 36, stage 2
-    { 22, 43, 34, 52 },   // route 37, stage 2
-    { 23, 44, 35, 53 },   // route 38, stage 2
-    { 24, 45, 36, 54 },   // route 39, stage 2
-    { 25, 46, 37, 55 },   // route 40, stage 2
+    {56, -1, 78, -1},   // route 0, stage 1
+    {57, -1, 79, -1},   // route 1, stage 1
+    {58, -1, 80, -1},   // route 2, stage 1
+    {59, -1, 81, -1},   // route 3, stage 1
+    {60, -1, 82, -1},   // route 4, stage 1
+    {61, -1, 83, -1},   // route 5, stage 1
+    {62, -1, 84, -1},   // route 6, stage 1
+    {63, -1, 85, -1},   // route 7, stage 1
+    {64, -1, 86, -1},   // route 8, stage 1
+    {65, -1, 87, -1},   // route 9, stage 1
+    {66, -1, 88, -1},   // route 10, stage 1
+    {67, -1, 89, -1},   // route 11, stage 1
+    {68, -1, 90, -1},   // route 12, stage 1
+    {69, -1, 91, -1},   // route 13, stage 1
+    {70, -1, 92, -1},   // route 14, stage 1
+    {71, -1, 93, -1},   // route 15, stage 1
+    {72, -1, 94, -1},   // route 16, stage 1
+    {73, -1, 95, -1},   // route 17, stage 1
+    {74, -1, 96, -1},   // route 18, stage 1
+    {75, -1, 97, -1},   // route 19, stage 1
+    {76, -1, 98, -1},   // route 20, stage 1
+    {77, -1, 99, -1},   // route 21, stage 1
+    {0, -1, 7, -1},     // route 22, stage 2
+    {1, -1, 8, -1},     // route 23, stage 2
+    {2, -1, 9, -1},     // route 24, stage 2
+    {3, -1, 10, -1},    // route 25, stage 2
+    {4, -1, 11, -1},    // route 26, stage 2
+    {5, -1, 12, -1},    // route 27, stage 2
+    {6, -1, 13, -1},    // route 28, stage 2
+    {14, 38, 26, 47},   // route 29, stage 2
+    {15, 39, 27, 48},   // route 30, stage 2
+    {16, -1, 28, -1},   // route 31, stage 2
+    {17, -1, 29, -1},   // route 32, stage 2
+    {18, -1, 30, -1},   // route 33, stage 2
+    {19, 40, 31, 49},   // route 34, stage 2
+    {20, 41, 32, 50},   // route 35, stage 2
+    {21, 42, 33, 51},   // route 36, stage 2
+    {22, 43, 34, 52},   // route 37, stage 2
+    {23, 44, 35, 53},   // route 38, stage 2
+    {24, 45, 36, 54},   // route 39, stage 2
+    {25, 46, 37, 55},   // route 40, stage 2
 };
 
 // The roads whose junctions each phase of a group switches, two slots per
 // phase (phase 0 first); -1 where a slot is empty.
 constexpr int kSignalGroupRoads[TRAFFIC_SIGNAL_GROUP_COUNT]
                                [TRAFFIC_SIGNAL_PHASE_COUNT * TRAFFIC_PHASE_JUNCTION_COUNT] = {
-    { 23, 44, 37, 55, 34, 52, -1, -1 },   // group 0, stage 2
-    { 14, 38, 21, 42, 18, -1, 27, 48 },   // group 1, stage 2
-    { 15, 39, 29, -1, 28, -1, -1, -1 },   // group 2, stage 2
-    { 30, -1, 31, 49, 17, -1, -1, -1 },   // group 3, stage 2
-    { 33, 51, 22, 43, 20, 41, -1, -1 },   // group 4, stage 2
-    { 96, -1, 73, -1, 67, -1, 90, -1 },   // group 5, stage 1
-    { 95, -1, 71, -1, 72, -1, -1, -1 },   // group 6, stage 1
-    { 94, -1, 92, -1, 77, -1, -1, -1 },   // group 7, stage 1
-    { 89, -1, 76, -1, 61, -1, -1, -1 },   // group 8, stage 1
-    { 86, -1, 85, -1, 62, -1, -1, -1 },   // group 9, stage 1
-    { 84, -1, 58, -1, 60, -1, -1, -1 },   // group 10, stage 1
-    { 56, -1, 81, -1, 79, -1, -1, -1 },   // group 11, stage 1
-    { 66, -1, 99, -1, 65, -1, -1, -1 },   // group 12, stage 1
-    { 98, -1, 88, -1, 64, -1, -1, -1 },   // group 13, stage 1
-    { 75, -1, 82, -1, 59, -1, -1, -1 },   // group 14, stage 1
+                                   {23, 44, 37, 55, 34, 52, -1, -1},   // group 0, stage 2
+                                   {14, 38, 21, 42, 18, -1, 27, 48},   // group 1, stage 2
+                                   {15, 39, 29, -1, 28, -1, -1, -1},   // group 2, stage 2
+                                   {30, -1, 31, 49, 17, -1, -1, -1},   // group 3, stage 2
+                                   {33, 51, 22, 43, 20, 41, -1, -1},   // group 4, stage 2
+                                   {96, -1, 73, -1, 67, -1, 90, -1},   // group 5, stage 1
+                                   {95, -1, 71, -1, 72, -1, -1, -1},   // group 6, stage 1
+                                   {94, -1, 92, -1, 77, -1, -1, -1},   // group 7, stage 1
+                                   {89, -1, 76, -1, 61, -1, -1, -1},   // group 8, stage 1
+                                   {86, -1, 85, -1, 62, -1, -1, -1},   // group 9, stage 1
+                                   {84, -1, 58, -1, 60, -1, -1, -1},   // group 10, stage 1
+                                   {56, -1, 81, -1, 79, -1, -1, -1},   // group 11, stage 1
+                                   {66, -1, 99, -1, 65, -1, -1, -1},   // group 12, stage 1
+                                   {98, -1, 88, -1, 64, -1, -1, -1},   // group 13, stage 1
+                                   {75, -1, 82, -1, 59, -1, -1, -1},   // group 14, stage 1
 };
 
 // True when every entry of a road-number table is -1 or a road of the network.
@@ -132,39 +132,117 @@ constexpr uint32_t InitialEnabled(int road)
     return RoadUses(kSignalGroupRoads, road) == 0 ? 1u : 0u;
 }
 
-} // namespace
+}   // namespace
 
 // ---- segments ------------------------------------------------------------------
 
 // lastSpawn and spawnDelay start at 0; the queue is made at every run start.
-#define SEGMENT(points) { 0u, 0u, nullptr, points }
+#define SEGMENT(points)         \
+    {                           \
+        0u, 0u, nullptr, points \
+    }
 
 TrafficSegment_t g_aTrafficSegments[TRAFFIC_ROAD_COUNT] = {
-    SEGMENT(g_aRoadPoints_00), SEGMENT(g_aRoadPoints_01), SEGMENT(g_aRoadPoints_02), SEGMENT(g_aRoadPoints_03),
-    SEGMENT(g_aRoadPoints_04), SEGMENT(g_aRoadPoints_05), SEGMENT(g_aRoadPoints_06), SEGMENT(g_aRoadPoints_07),
-    SEGMENT(g_aRoadPoints_08), SEGMENT(g_aRoadPoints_09), SEGMENT(g_aRoadPoints_10), SEGMENT(g_aRoadPoints_11),
-    SEGMENT(g_aRoadPoints_12), SEGMENT(g_aRoadPoints_13), SEGMENT(g_aRoadPoints_14), SEGMENT(g_aRoadPoints_15),
-    SEGMENT(g_aRoadPoints_16), SEGMENT(g_aRoadPoints_17), SEGMENT(g_aRoadPoints_18), SEGMENT(g_aRoadPoints_19),
-    SEGMENT(g_aRoadPoints_20), SEGMENT(g_aRoadPoints_21), SEGMENT(g_aRoadPoints_22), SEGMENT(g_aRoadPoints_23),
-    SEGMENT(g_aRoadPoints_24), SEGMENT(g_aRoadPoints_25), SEGMENT(g_aRoadPoints_26), SEGMENT(g_aRoadPoints_27),
-    SEGMENT(g_aRoadPoints_28), SEGMENT(g_aRoadPoints_29), SEGMENT(g_aRoadPoints_30), SEGMENT(g_aRoadPoints_31),
-    SEGMENT(g_aRoadPoints_32), SEGMENT(g_aRoadPoints_33), SEGMENT(g_aRoadPoints_34), SEGMENT(g_aRoadPoints_35),
-    SEGMENT(g_aRoadPoints_36), SEGMENT(g_aRoadPoints_37), SEGMENT(g_aRoadPoints_38), SEGMENT(g_aRoadPoints_39),
-    SEGMENT(g_aRoadPoints_40), SEGMENT(g_aRoadPoints_41), SEGMENT(g_aRoadPoints_42), SEGMENT(g_aRoadPoints_43),
-    SEGMENT(g_aRoadPoints_44), SEGMENT(g_aRoadPoints_45), SEGMENT(g_aRoadPoints_46), SEGMENT(g_aRoadPoints_47),
-    SEGMENT(g_aRoadPoints_48), SEGMENT(g_aRoadPoints_49), SEGMENT(g_aRoadPoints_50), SEGMENT(g_aRoadPoints_51),
-    SEGMENT(g_aRoadPoints_52), SEGMENT(g_aRoadPoints_53), SEGMENT(g_aRoadPoints_54), SEGMENT(g_aRoadPoints_55),
-    SEGMENT(g_aRoadPoints_56), SEGMENT(g_aRoadPoints_57), SEGMENT(g_aRoadPoints_58), SEGMENT(g_aRoadPoints_59),
-    SEGMENT(g_aRoadPoints_60), SEGMENT(g_aRoadPoints_61), SEGMENT(g_aRoadPoints_62), SEGMENT(g_aRoadPoints_63),
-    SEGMENT(g_aRoadPoints_64), SEGMENT(g_aRoadPoints_65), SEGMENT(g_aRoadPoints_66), SEGMENT(g_aRoadPoints_67),
-    SEGMENT(g_aRoadPoints_68), SEGMENT(g_aRoadPoints_69), SEGMENT(g_aRoadPoints_70), SEGMENT(g_aRoadPoints_71),
-    SEGMENT(g_aRoadPoints_72), SEGMENT(g_aRoadPoints_73), SEGMENT(g_aRoadPoints_74), SEGMENT(g_aRoadPoints_75),
-    SEGMENT(g_aRoadPoints_76), SEGMENT(g_aRoadPoints_77), SEGMENT(g_aRoadPoints_78), SEGMENT(g_aRoadPoints_79),
-    SEGMENT(g_aRoadPoints_80), SEGMENT(g_aRoadPoints_81), SEGMENT(g_aRoadPoints_82), SEGMENT(g_aRoadPoints_83),
-    SEGMENT(g_aRoadPoints_84), SEGMENT(g_aRoadPoints_85), SEGMENT(g_aRoadPoints_86), SEGMENT(g_aRoadPoints_87),
-    SEGMENT(g_aRoadPoints_88), SEGMENT(g_aRoadPoints_89), SEGMENT(g_aRoadPoints_90), SEGMENT(g_aRoadPoints_91),
-    SEGMENT(g_aRoadPoints_92), SEGMENT(g_aRoadPoints_93), SEGMENT(g_aRoadPoints_94), SEGMENT(g_aRoadPoints_95),
-    SEGMENT(g_aRoadPoints_96), SEGMENT(g_aRoadPoints_97), SEGMENT(g_aRoadPoints_98), SEGMENT(g_aRoadPoints_99),
+    SEGMENT(g_aRoadPoints_00),
+    SEGMENT(g_aRoadPoints_01),
+    SEGMENT(g_aRoadPoints_02),
+    SEGMENT(g_aRoadPoints_03),
+    SEGMENT(g_aRoadPoints_04),
+    SEGMENT(g_aRoadPoints_05),
+    SEGMENT(g_aRoadPoints_06),
+    SEGMENT(g_aRoadPoints_07),
+    SEGMENT(g_aRoadPoints_08),
+    SEGMENT(g_aRoadPoints_09),
+    SEGMENT(g_aRoadPoints_10),
+    SEGMENT(g_aRoadPoints_11),
+    SEGMENT(g_aRoadPoints_12),
+    SEGMENT(g_aRoadPoints_13),
+    SEGMENT(g_aRoadPoints_14),
+    SEGMENT(g_aRoadPoints_15),
+    SEGMENT(g_aRoadPoints_16),
+    SEGMENT(g_aRoadPoints_17),
+    SEGMENT(g_aRoadPoints_18),
+    SEGMENT(g_aRoadPoints_19),
+    SEGMENT(g_aRoadPoints_20),
+    SEGMENT(g_aRoadPoints_21),
+    SEGMENT(g_aRoadPoints_22),
+    SEGMENT(g_aRoadPoints_23),
+    SEGMENT(g_aRoadPoints_24),
+    SEGMENT(g_aRoadPoints_25),
+    SEGMENT(g_aRoadPoints_26),
+    SEGMENT(g_aRoadPoints_27),
+    SEGMENT(g_aRoadPoints_28),
+    SEGMENT(g_aRoadPoints_29),
+    SEGMENT(g_aRoadPoints_30),
+    SEGMENT(g_aRoadPoints_31),
+    SEGMENT(g_aRoadPoints_32),
+    SEGMENT(g_aRoadPoints_33),
+    SEGMENT(g_aRoadPoints_34),
+    SEGMENT(g_aRoadPoints_35),
+    SEGMENT(g_aRoadPoints_36),
+    SEGMENT(g_aRoadPoints_37),
+    SEGMENT(g_aRoadPoints_38),
+    SEGMENT(g_aRoadPoints_39),
+    SEGMENT(g_aRoadPoints_40),
+    SEGMENT(g_aRoadPoints_41),
+    SEGMENT(g_aRoadPoints_42),
+    SEGMENT(g_aRoadPoints_43),
+    SEGMENT(g_aRoadPoints_44),
+    SEGMENT(g_aRoadPoints_45),
+    SEGMENT(g_aRoadPoints_46),
+    SEGMENT(g_aRoadPoints_47),
+    SEGMENT(g_aRoadPoints_48),
+    SEGMENT(g_aRoadPoints_49),
+    SEGMENT(g_aRoadPoints_50),
+    SEGMENT(g_aRoadPoints_51),
+    SEGMENT(g_aRoadPoints_52),
+    SEGMENT(g_aRoadPoints_53),
+    SEGMENT(g_aRoadPoints_54),
+    SEGMENT(g_aRoadPoints_55),
+    SEGMENT(g_aRoadPoints_56),
+    SEGMENT(g_aRoadPoints_57),
+    SEGMENT(g_aRoadPoints_58),
+    SEGMENT(g_aRoadPoints_59),
+    SEGMENT(g_aRoadPoints_60),
+    SEGMENT(g_aRoadPoints_61),
+    SEGMENT(g_aRoadPoints_62),
+    SEGMENT(g_aRoadPoints_63),
+    SEGMENT(g_aRoadPoints_64),
+    SEGMENT(g_aRoadPoints_65),
+    SEGMENT(g_aRoadPoints_66),
+    SEGMENT(g_aRoadPoints_67),
+    SEGMENT(g_aRoadPoints_68),
+    SEGMENT(g_aRoadPoints_69),
+    SEGMENT(g_aRoadPoints_70),
+    SEGMENT(g_aRoadPoints_71),
+    SEGMENT(g_aRoadPoints_72),
+    SEGMENT(g_aRoadPoints_73),
+    SEGMENT(g_aRoadPoints_74),
+    SEGMENT(g_aRoadPoints_75),
+    SEGMENT(g_aRoadPoints_76),
+    SEGMENT(g_aRoadPoints_77),
+    SEGMENT(g_aRoadPoints_78),
+    SEGMENT(g_aRoadPoints_79),
+    SEGMENT(g_aRoadPoints_80),
+    SEGMENT(g_aRoadPoints_81),
+    SEGMENT(g_aRoadPoints_82),
+    SEGMENT(g_aRoadPoints_83),
+    SEGMENT(g_aRoadPoints_84),
+    SEGMENT(g_aRoadPoints_85),
+    SEGMENT(g_aRoadPoints_86),
+    SEGMENT(g_aRoadPoints_87),
+    SEGMENT(g_aRoadPoints_88),
+    SEGMENT(g_aRoadPoints_89),
+    SEGMENT(g_aRoadPoints_90),
+    SEGMENT(g_aRoadPoints_91),
+    SEGMENT(g_aRoadPoints_92),
+    SEGMENT(g_aRoadPoints_93),
+    SEGMENT(g_aRoadPoints_94),
+    SEGMENT(g_aRoadPoints_95),
+    SEGMENT(g_aRoadPoints_96),
+    SEGMENT(g_aRoadPoints_97),
+    SEGMENT(g_aRoadPoints_98),
+    SEGMENT(g_aRoadPoints_99),
 };
 
 #undef SEGMENT
@@ -173,10 +251,14 @@ TrafficSegment_t g_aTrafficSegments[TRAFFIC_ROAD_COUNT] = {
 
 // Road n's junction with `count` branches. It starts at its last branch, so
 // the first green of a signalled junction moves it on to branch 1.
-#define JUNCTION(n, points, count, b1, b2, b3) \
-    { &g_aTrafficSegments[n], points, { b1, b2, b3 }, InitialEnabled(n), count, count }
-#define BRANCH(next, link) TrafficBranch_t{ &g_aTrafficSegments[next], link }
-#define NO_BRANCH TrafficBranch_t{ nullptr, nullptr }
+#define JUNCTION(n, points, count, b1, b2, b3)                                        \
+    {                                                                                 \
+        &g_aTrafficSegments[n], points, {b1, b2, b3}, InitialEnabled(n), count, count \
+    }
+#define BRANCH(next, link) \
+    TrafficBranch_t { &g_aTrafficSegments[next], link }
+#define NO_BRANCH \
+    TrafficBranch_t { nullptr, nullptr }
 
 TrafficJunction_t g_aTrafficJunctions[TRAFFIC_ROAD_COUNT] = {
     JUNCTION(0, g_aRoadPoints_00, 1,
@@ -387,19 +469,112 @@ TrafficJunction_t g_aTrafficJunctions[TRAFFIC_ROAD_COUNT] = {
 
 // ---- lanes ---------------------------------------------------------------------
 
-#define LANE(n) { &g_aTrafficSegments[n], &g_aTrafficJunctions[n] }
+#define LANE(n)                                         \
+    {                                                   \
+        &g_aTrafficSegments[n], &g_aTrafficJunctions[n] \
+    }
 
 TrafficLane_t g_aTrafficLanes[TRAFFIC_ROAD_COUNT] = {
-    LANE(0), LANE(1), LANE(2), LANE(3), LANE(4), LANE(5), LANE(6), LANE(7), LANE(8), LANE(9),
-    LANE(10), LANE(11), LANE(12), LANE(13), LANE(14), LANE(15), LANE(16), LANE(17), LANE(18), LANE(19),
-    LANE(20), LANE(21), LANE(22), LANE(23), LANE(24), LANE(25), LANE(26), LANE(27), LANE(28), LANE(29),
-    LANE(30), LANE(31), LANE(32), LANE(33), LANE(34), LANE(35), LANE(36), LANE(37), LANE(38), LANE(39),
-    LANE(40), LANE(41), LANE(42), LANE(43), LANE(44), LANE(45), LANE(46), LANE(47), LANE(48), LANE(49),
-    LANE(50), LANE(51), LANE(52), LANE(53), LANE(54), LANE(55), LANE(56), LANE(57), LANE(58), LANE(59),
-    LANE(60), LANE(61), LANE(62), LANE(63), LANE(64), LANE(65), LANE(66), LANE(67), LANE(68), LANE(69),
-    LANE(70), LANE(71), LANE(72), LANE(73), LANE(74), LANE(75), LANE(76), LANE(77), LANE(78), LANE(79),
-    LANE(80), LANE(81), LANE(82), LANE(83), LANE(84), LANE(85), LANE(86), LANE(87), LANE(88), LANE(89),
-    LANE(90), LANE(91), LANE(92), LANE(93), LANE(94), LANE(95), LANE(96), LANE(97), LANE(98), LANE(99),
+    LANE(0),
+    LANE(1),
+    LANE(2),
+    LANE(3),
+    LANE(4),
+    LANE(5),
+    LANE(6),
+    LANE(7),
+    LANE(8),
+    LANE(9),
+    LANE(10),
+    LANE(11),
+    LANE(12),
+    LANE(13),
+    LANE(14),
+    LANE(15),
+    LANE(16),
+    LANE(17),
+    LANE(18),
+    LANE(19),
+    LANE(20),
+    LANE(21),
+    LANE(22),
+    LANE(23),
+    LANE(24),
+    LANE(25),
+    LANE(26),
+    LANE(27),
+    LANE(28),
+    LANE(29),
+    LANE(30),
+    LANE(31),
+    LANE(32),
+    LANE(33),
+    LANE(34),
+    LANE(35),
+    LANE(36),
+    LANE(37),
+    LANE(38),
+    LANE(39),
+    LANE(40),
+    LANE(41),
+    LANE(42),
+    LANE(43),
+    LANE(44),
+    LANE(45),
+    LANE(46),
+    LANE(47),
+    LANE(48),
+    LANE(49),
+    LANE(50),
+    LANE(51),
+    LANE(52),
+    LANE(53),
+    LANE(54),
+    LANE(55),
+    LANE(56),
+    LANE(57),
+    LANE(58),
+    LANE(59),
+    LANE(60),
+    LANE(61),
+    LANE(62),
+    LANE(63),
+    LANE(64),
+    LANE(65),
+    LANE(66),
+    LANE(67),
+    LANE(68),
+    LANE(69),
+    LANE(70),
+    LANE(71),
+    LANE(72),
+    LANE(73),
+    LANE(74),
+    LANE(75),
+    LANE(76),
+    LANE(77),
+    LANE(78),
+    LANE(79),
+    LANE(80),
+    LANE(81),
+    LANE(82),
+    LANE(83),
+    LANE(84),
+    LANE(85),
+    LANE(86),
+    LANE(87),
+    LANE(88),
+    LANE(89),
+    LANE(90),
+    LANE(91),
+    LANE(92),
+    LANE(93),
+    LANE(94),
+    LANE(95),
+    LANE(96),
+    LANE(97),
+    LANE(98),
+    LANE(99),
 };
 
 #undef LANE
@@ -420,18 +595,56 @@ constexpr TrafficJunction_t* JunctionOf(int road)
     return road < 0 ? nullptr : &g_aTrafficJunctions[road];
 }
 
-} // namespace
+}   // namespace
 
 // Routes start inactive; the traffic activates the current stage's routes.
-#define ROUTE(k) { 0u, { LaneOf(kRouteRoads[k][0]), LaneOf(kRouteRoads[k][1]), \
-                         LaneOf(kRouteRoads[k][2]), LaneOf(kRouteRoads[k][3]) } }
+#define ROUTE(k)                                                     \
+    {                                                                \
+        0u, { LaneOf(kRouteRoads[k][0]), LaneOf(kRouteRoads[k][1]),  \
+              LaneOf(kRouteRoads[k][2]), LaneOf(kRouteRoads[k][3]) } \
+    }
 
 TrafficRoute_t g_aTrafficRoutes[TRAFFIC_ROUTE_COUNT] = {
-    ROUTE(0), ROUTE(1), ROUTE(2), ROUTE(3), ROUTE(4), ROUTE(5), ROUTE(6), ROUTE(7),
-    ROUTE(8), ROUTE(9), ROUTE(10), ROUTE(11), ROUTE(12), ROUTE(13), ROUTE(14), ROUTE(15),
-    ROUTE(16), ROUTE(17), ROUTE(18), ROUTE(19), ROUTE(20), ROUTE(21), ROUTE(22), ROUTE(23),
-    ROUTE(24), ROUTE(25), ROUTE(26), ROUTE(27), ROUTE(28), ROUTE(29), ROUTE(30), ROUTE(31),
-    ROUTE(32), ROUTE(33), ROUTE(34), ROUTE(35), ROUTE(36), ROUTE(37), ROUTE(38), ROUTE(39),
+    ROUTE(0),
+    ROUTE(1),
+    ROUTE(2),
+    ROUTE(3),
+    ROUTE(4),
+    ROUTE(5),
+    ROUTE(6),
+    ROUTE(7),
+    ROUTE(8),
+    ROUTE(9),
+    ROUTE(10),
+    ROUTE(11),
+    ROUTE(12),
+    ROUTE(13),
+    ROUTE(14),
+    ROUTE(15),
+    ROUTE(16),
+    ROUTE(17),
+    ROUTE(18),
+    ROUTE(19),
+    ROUTE(20),
+    ROUTE(21),
+    ROUTE(22),
+    ROUTE(23),
+    ROUTE(24),
+    ROUTE(25),
+    ROUTE(26),
+    ROUTE(27),
+    ROUTE(28),
+    ROUTE(29),
+    ROUTE(30),
+    ROUTE(31),
+    ROUTE(32),
+    ROUTE(33),
+    ROUTE(34),
+    ROUTE(35),
+    ROUTE(36),
+    ROUTE(37),
+    ROUTE(38),
+    ROUTE(39),
     ROUTE(40),
 };
 
@@ -440,16 +653,31 @@ TrafficRoute_t g_aTrafficRoutes[TRAFFIC_ROUTE_COUNT] = {
 // ---- signal groups -------------------------------------------------------------
 
 // Every group starts in phase 0 with its start time 0.
-#define SIGNAL_GROUP(g) \
-    { { JunctionOf(kSignalGroupRoads[g][0]), JunctionOf(kSignalGroupRoads[g][1]), \
-        JunctionOf(kSignalGroupRoads[g][2]), JunctionOf(kSignalGroupRoads[g][3]), \
-        JunctionOf(kSignalGroupRoads[g][4]), JunctionOf(kSignalGroupRoads[g][5]), \
-        JunctionOf(kSignalGroupRoads[g][6]), JunctionOf(kSignalGroupRoads[g][7]) }, 0u, 0u }
+#define SIGNAL_GROUP(g)                                                             \
+    {                                                                               \
+        {JunctionOf(kSignalGroupRoads[g][0]), JunctionOf(kSignalGroupRoads[g][1]),  \
+         JunctionOf(kSignalGroupRoads[g][2]), JunctionOf(kSignalGroupRoads[g][3]),  \
+         JunctionOf(kSignalGroupRoads[g][4]), JunctionOf(kSignalGroupRoads[g][5]),  \
+         JunctionOf(kSignalGroupRoads[g][6]), JunctionOf(kSignalGroupRoads[g][7])}, \
+            0u, 0u                                                                  \
+    }
 
 TrafficSignalGroup_t g_aSignalGroups[TRAFFIC_SIGNAL_GROUP_COUNT] = {
-    SIGNAL_GROUP(0), SIGNAL_GROUP(1), SIGNAL_GROUP(2), SIGNAL_GROUP(3), SIGNAL_GROUP(4),
-    SIGNAL_GROUP(5), SIGNAL_GROUP(6), SIGNAL_GROUP(7), SIGNAL_GROUP(8), SIGNAL_GROUP(9),
-    SIGNAL_GROUP(10), SIGNAL_GROUP(11), SIGNAL_GROUP(12), SIGNAL_GROUP(13), SIGNAL_GROUP(14),
+    SIGNAL_GROUP(0),
+    SIGNAL_GROUP(1),
+    SIGNAL_GROUP(2),
+    SIGNAL_GROUP(3),
+    SIGNAL_GROUP(4),
+    SIGNAL_GROUP(5),
+    SIGNAL_GROUP(6),
+    SIGNAL_GROUP(7),
+    SIGNAL_GROUP(8),
+    SIGNAL_GROUP(9),
+    SIGNAL_GROUP(10),
+    SIGNAL_GROUP(11),
+    SIGNAL_GROUP(12),
+    SIGNAL_GROUP(13),
+    SIGNAL_GROUP(14),
 };
 
 #undef SIGNAL_GROUP

@@ -36,26 +36,26 @@ struct CarQueue_t;   // the cars on a road, front first (the traffic's own ring)
 
 // One road: its polyline and spawn timing.
 struct TrafficSegment_t {
-    uint32_t lastSpawn;      // ms of the last car started on this road (0 at start)
-    uint32_t spawnDelay;     // ms to wait before the next car may start (0 at start)
-    CarQueue_t* queue;       // the cars on the road; made at every run start
-    const float* points;     // x, y, z points, ended by an x of exactly 0.0
+    uint32_t lastSpawn;    // ms of the last car started on this road (0 at start)
+    uint32_t spawnDelay;   // ms to wait before the next car may start (0 at start)
+    CarQueue_t* queue;     // the cars on the road; made at every run start
+    const float* points;   // x, y, z points, ended by an x of exactly 0.0
 };
 
 // One way on from a junction.
 struct TrafficBranch_t {
-    TrafficSegment_t* next;  // the next road; null when the branch is absent
-    const float* points;     // connector from this road's last point to next's first
+    TrafficSegment_t* next;   // the next road; null when the branch is absent
+    const float* points;      // connector from this road's last point to next's first
 };
 
 // The junction at the end of one road.
 struct TrafficJunction_t {
-    TrafficSegment_t* segment;                    // the road's own segment
-    const float* points;                          // and its polyline (the traffic does not read them)
-    TrafficBranch_t branch[TRAFFIC_BRANCH_COUNT]; // branches 1 to 3 in order
-    uint32_t enabled;                             // 1: cars may leave (green); 0: they wait (red)
-    uint32_t current;                             // the branch cars take now: 0 none, else 1..count
-    uint32_t count;                               // number of branches, 0 to 3
+    TrafficSegment_t* segment;                      // the road's own segment
+    const float* points;                            // and its polyline (the traffic does not read them)
+    TrafficBranch_t branch[TRAFFIC_BRANCH_COUNT];   // branches 1 to 3 in order
+    uint32_t enabled;                               // 1: cars may leave (green); 0: they wait (red)
+    uint32_t current;                               // the branch cars take now: 0 none, else 1..count
+    uint32_t count;                                 // number of branches, 0 to 3
 };
 
 // A road as the routes list it: lane k holds segment k and junction k.
@@ -66,16 +66,16 @@ struct TrafficLane_t {
 
 // A spawn route: up to four lanes that the traffic serves together.
 struct TrafficRoute_t {
-    uint32_t active;                                // 1 while the route's stage is played
-    TrafficLane_t* lane[TRAFFIC_ROUTE_LANE_COUNT];  // slots 1 to 4, null where absent
+    uint32_t active;                                 // 1 while the route's stage is played
+    TrafficLane_t* lane[TRAFFIC_ROUTE_LANE_COUNT];   // slots 1 to 4, null where absent
 };
 
 // A traffic-signal group: the junctions each phase lets go, two per phase.
 struct TrafficSignalGroup_t {
     TrafficJunction_t* junction[TRAFFIC_SIGNAL_PHASE_COUNT * TRAFFIC_PHASE_JUNCTION_COUNT];
-                             // phase p: elements 2p and 2p + 1, null where absent
-    uint32_t phase;          // the phase now green, 0 to 3 (0 at start)
-    uint32_t phaseStart;     // ms the phase began (0 at start)
+    // phase p: elements 2p and 2p + 1, null where absent
+    uint32_t phase;        // the phase now green, 0 to 3 (0 at start)
+    uint32_t phaseStart;   // ms the phase began (0 at start)
 };
 
 // ---- tables --------------------------------------------------------------------
@@ -103,4 +103,4 @@ int GetTrafficRoad(const TrafficSegment_t* segment);
 // The number of points of a polyline before its ending x of 0.0; 0 for null.
 uint32_t CountTrafficPoints(const float* points);
 
-#endif // ROAD_NETWORK_H
+#endif   // ROAD_NETWORK_H

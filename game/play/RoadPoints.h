@@ -252,4 +252,4 @@ extern const float g_aLinkPoints_98_86[];
 extern const float g_aLinkPoints_99_87[];
 extern const float g_aLinkPoints_99_88[];
 
-#endif // ROAD_POINTS_H
+#endif   // ROAD_POINTS_H

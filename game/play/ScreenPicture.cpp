@@ -4,9 +4,9 @@
 #include <GL/gl.h>
 
 #include "QXEffDraw3D.h"
-#include "QXGL.h"        // qx_PushMatrix, qx_PopMatrix
+#include "QXGL.h"   // qx_PushMatrix, qx_PopMatrix
 #include "QXModel.h"
-#include "Services.h"        // g_pTextureData, g_pDraw3D
+#include "Services.h"   // g_pTextureData, g_pDraw3D
 
 // ---- functions -------------------------------------------------------------
 

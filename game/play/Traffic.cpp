@@ -11,14 +11,14 @@
 
 #include "PlayGlobals.h"
 #include "PlayScene.h"
-#include "PlaySounds.h"      // the engine, honk and horn slots
-#include "Services.h"        // g_pModelControl, g_pObjControl, g_pOptControl, g_pSound
-#include "TriggerCars.h"     // g_aCarModels, PlayCarHorn
+#include "PlaySounds.h"    // the engine, honk and horn slots
+#include "Services.h"      // g_pModelControl, g_pObjControl, g_pOptControl, g_pSound
+#include "TriggerCars.h"   // g_aCarModels, PlayCarHorn
 #include "World.h"
 
 #include "Lumeth.h"
 #include "QXGL.h"
-#include "QXMath.h"          // dsin, dcos, fastsqrt, fastRandom
+#include "QXMath.h"   // dsin, dcos, fastsqrt, fastRandom
 #include "QXModel.h"
 #include "QXModelControl.h"
 #include "QXModelPlane.h"
@@ -29,19 +29,35 @@
 
 // ---- tables --------------------------------------------------------------
 
-#define TRAFFIC_ROW(type, model, length, skin) {type, nullptr, model, length, skin, nullptr}
+#define TRAFFIC_ROW(type, model, length, skin)      \
+    {                                               \
+        type, nullptr, model, length, skin, nullptr \
+    }
 
 TrafficRow_t g_aTrafficRows[TRAFFIC_ROW_COUNT] = {
-    TRAFFIC_ROW(2000, 0, 13.4f, 0), TRAFFIC_ROW(2001, 0, 13.4f, 1), TRAFFIC_ROW(2002, 0, 13.4f, 2),
+    TRAFFIC_ROW(2000, 0, 13.4f, 0),
+    TRAFFIC_ROW(2001, 0, 13.4f, 1),
+    TRAFFIC_ROW(2002, 0, 13.4f, 2),
     TRAFFIC_ROW(2003, 0, 13.4f, 3),
-    TRAFFIC_ROW(2010, 1, 13.0f, 0), TRAFFIC_ROW(2011, 1, 13.0f, 1), TRAFFIC_ROW(2012, 1, 13.0f, 2),
+    TRAFFIC_ROW(2010, 1, 13.0f, 0),
+    TRAFFIC_ROW(2011, 1, 13.0f, 1),
+    TRAFFIC_ROW(2012, 1, 13.0f, 2),
     TRAFFIC_ROW(2013, 1, 13.0f, 3),
-    TRAFFIC_ROW(2020, 2, 13.0f, 0), TRAFFIC_ROW(2021, 2, 13.0f, 1), TRAFFIC_ROW(2022, 2, 13.0f, 2),
-    TRAFFIC_ROW(2030, 3, 15.0f, 0), TRAFFIC_ROW(2031, 3, 15.0f, 1), TRAFFIC_ROW(2032, 3, 15.0f, 2),
+    TRAFFIC_ROW(2020, 2, 13.0f, 0),
+    TRAFFIC_ROW(2021, 2, 13.0f, 1),
+    TRAFFIC_ROW(2022, 2, 13.0f, 2),
+    TRAFFIC_ROW(2030, 3, 15.0f, 0),
+    TRAFFIC_ROW(2031, 3, 15.0f, 1),
+    TRAFFIC_ROW(2032, 3, 15.0f, 2),
     TRAFFIC_ROW(2033, 3, 15.0f, 3),
-    TRAFFIC_ROW(2040, 4, 15.0f, 0), TRAFFIC_ROW(2041, 4, 15.0f, 1), TRAFFIC_ROW(2042, 4, 15.0f, 2),
-    TRAFFIC_ROW(2050, 5, 12.6f, 0), TRAFFIC_ROW(2051, 5, 12.6f, 1), TRAFFIC_ROW(2052, 5, 12.6f, 2),
-    TRAFFIC_ROW(2053, 5, 12.6f, 3), TRAFFIC_ROW(2054, 5, 12.6f, 4),
+    TRAFFIC_ROW(2040, 4, 15.0f, 0),
+    TRAFFIC_ROW(2041, 4, 15.0f, 1),
+    TRAFFIC_ROW(2042, 4, 15.0f, 2),
+    TRAFFIC_ROW(2050, 5, 12.6f, 0),
+    TRAFFIC_ROW(2051, 5, 12.6f, 1),
+    TRAFFIC_ROW(2052, 5, 12.6f, 2),
+    TRAFFIC_ROW(2053, 5, 12.6f, 3),
+    TRAFFIC_ROW(2054, 5, 12.6f, 4),
     TRAFFIC_ROW(2060, 6, 15.4f, 0),
 };
 
@@ -49,18 +65,18 @@ TrafficRow_t g_aTrafficRows[TRAFFIC_ROW_COUNT] = {
 
 // ---- constants -----------------------------------------------------------
 
-static const float kNearDistance = 300.0f;     // near (engine sound, visible) below this
-static const float kLod0Distance = 200.0f;     // full detail below this; hit flag cleared beyond 50
-static const float kCollideDistance = 50.0f;   // collision planes tested below this
-static const float kGateDistance = 35.0f;      // the next waypoint is taken this near
-static const float kGateHalfWidth = 50.0f;     // half the width of a gate across the road
-static const float kTurnDivisor = 35.0f;       // heading and pitch close a 35th of the gap a frame
-static const float kHitProbe = 3.0f;           // length of the tested move of a moving car
-static const float kSlideMaxZ = 0.5f;          // pushes steeper than this are no wall slide
-static const float kBackProcessAngle = 80.0f;  // extra turn of a rotate slide
-static const float kNoCar = 10000.0f;          // nearest distance when no car is near
+static const float kNearDistance = 300.0f;      // near (engine sound, visible) below this
+static const float kLod0Distance = 200.0f;      // full detail below this; hit flag cleared beyond 50
+static const float kCollideDistance = 50.0f;    // collision planes tested below this
+static const float kGateDistance = 35.0f;       // the next waypoint is taken this near
+static const float kGateHalfWidth = 50.0f;      // half the width of a gate across the road
+static const float kTurnDivisor = 35.0f;        // heading and pitch close a 35th of the gap a frame
+static const float kHitProbe = 3.0f;            // length of the tested move of a moving car
+static const float kSlideMaxZ = 0.5f;           // pushes steeper than this are no wall slide
+static const float kBackProcessAngle = 80.0f;   // extra turn of a rotate slide
+static const float kNoCar = 10000.0f;           // nearest distance when no car is near
 static const long kSilence = -10000;
-static const float kVolumePerUnit = -7.0f;     // hundredths of a decibel per unit
+static const float kVolumePerUnit = -7.0f;                    // hundredths of a decibel per unit
 static const unsigned kFirstCollisionHorn = SND_HORN_LORRY;   // the collision horn after a reset
 
 // ---- engine sound classes ----------------------------------------------------

@@ -27,7 +27,7 @@ class CQXModel;
 
 // ---- constants -----------------------------------------------------------
 
-const uint32_t TRAFFIC_ROW_COUNT = 24;        // one row per car type (types 2000 .. 2060)
+const uint32_t TRAFFIC_ROW_COUNT = 24;   // one row per car type (types 2000 .. 2060)
 
 // Car states.
 enum TrafficCarState_e : uint32_t {
@@ -68,7 +68,7 @@ struct CarQueue_t {
     int IsEmpty() const { return count == 0 ? 1 : 0; }
 
 private:
-    CarQueue_t(const CarQueue_t&);              // owns its slots: never copied
+    CarQueue_t(const CarQueue_t&);   // owns its slots: never copied
     CarQueue_t& operator=(const CarQueue_t&);
 };
 
@@ -163,19 +163,19 @@ public:
     float m_fNearestA;                // nearest car of that class this frame
     uint32_t m_nEngineSlotB;          // car kinds 0, 5, 6 (404 .. 409)
     float m_fNearestB;
-    uint32_t m_nEngineSlotC;          // car kind 3 (400 .. 403)
+    uint32_t m_nEngineSlotC;   // car kind 3 (400 .. 403)
     float m_fNearestC;
-    uint32_t m_bHornPlaying;          // the last collision horn still played at the last hit
-    uint32_t m_nHornSlot;             // its slot (438 after a reset)
-    uint32_t m_nCarsPerRow;           // 5
-    uint32_t m_nQueueLength;          // 7
-    TrafficPool_t* m_pPool;           // made at every reset; owned
+    uint32_t m_bHornPlaying;   // the last collision horn still played at the last hit
+    uint32_t m_nHornSlot;      // its slot (438 after a reset)
+    uint32_t m_nCarsPerRow;    // 5
+    uint32_t m_nQueueLength;   // 7
+    TrafficPool_t* m_pPool;    // made at every reset; owned
 
 private:
     // Frees the queue of every road a route lists.
     void FreeRoadQueues();
 
-    CTraffic(const CTraffic&);              // owns the pools: never copied
+    CTraffic(const CTraffic&);   // owns the pools: never copied
     CTraffic& operator=(const CTraffic&);
 };
 

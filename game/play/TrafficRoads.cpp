@@ -12,25 +12,25 @@
 #include "Traffic.h"
 
 #include "PlayGlobals.h"
-#include "Services.h"        // g_pObjControl
-#include "TriggerCars.h"     // InPlayerBox
+#include "Services.h"      // g_pObjControl
+#include "TriggerCars.h"   // InPlayerBox
 
-#include "QXMath.h"          // fastsqrt, fastRandom
+#include "QXMath.h"   // fastsqrt, fastRandom
 #include "QXObjControl.h"
 
 // ---- constants -----------------------------------------------------------
 
-static const float kTakeOffDistance = 1000.0f;  // the front car leaves the road beyond this
-static const float kQueueSpace = 15.0f;         // room kept behind a car beyond its length
-static const float kCreepSpace = 20.0f;         // beyond length + 15 and below this: creep
+static const float kTakeOffDistance = 1000.0f;   // the front car leaves the road beyond this
+static const float kQueueSpace = 15.0f;          // room kept behind a car beyond its length
+static const float kCreepSpace = 20.0f;          // beyond length + 15 and below this: creep
 static const float kCreepSpeed = 0.1f;
 static const float kCruiseSpeed = 0.5f;
-static const float kFrontGap = 100.0f;          // gap of the front car with nothing ahead
-static const float kSpawnHiddenBox = 300.0f;    // no car starts at a first point inside this box
-static const float kSpawnSpace = 30.0f;         // room the last started car must have made
-static const int kSpawnDelayLo = 2000;          // ms between two starts on a road, drawn
-static const int kSpawnDelayHi = 7000;          //   from [2000, 7000)
-static const uint32_t kPhaseTime = 5000;        // ms a signal phase lasts at least
+static const float kFrontGap = 100.0f;                                  // gap of the front car with nothing ahead
+static const float kSpawnHiddenBox = 300.0f;                            // no car starts at a first point inside this box
+static const float kSpawnSpace = 30.0f;                                 // room the last started car must have made
+static const int kSpawnDelayLo = 2000;                                  // ms between two starts on a road, drawn
+static const int kSpawnDelayHi = 7000;                                  //   from [2000, 7000)
+static const uint32_t kPhaseTime = 5000;                                // ms a signal phase lasts at least
 static const int kLaneOrder[TRAFFIC_ROUTE_LANE_COUNT] = {2, 3, 0, 1};   // slots 3, 4, 1, 2
 
 // ---- helpers ---------------------------------------------------------------

@@ -12,12 +12,12 @@
 
 #include "PlayGlobals.h"
 #include "PlayScene.h"
-#include "PlaySounds.h"      // the horn slots
-#include "Services.h"        // g_pModelControl, g_pOptControl, g_pSound
+#include "PlaySounds.h"   // the horn slots
+#include "Services.h"     // g_pModelControl, g_pOptControl, g_pSound
 #include "World.h"
 
 #include "Lumeth.h"
-#include "QXMath.h"          // dsin, dcos, fastsqrt
+#include "QXMath.h"   // dsin, dcos, fastsqrt
 #include "QXModel.h"
 #include "QXModelControl.h"
 #include "QXModelPlane.h"
@@ -37,15 +37,34 @@ ModelEntry_t g_aCarModels[CAR_MODEL_COUNT] = {
     {6, "CAR_07.QX3", 0.0f, nullptr},
 };
 
-#define TRIGGER_ROW(type, model, skin) {type, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, model, skin, nullptr}
+#define TRIGGER_ROW(type, model, skin)                                                     \
+    {                                                                                      \
+        type, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, model, skin, nullptr \
+    }
 
 OptObjectRow_t<TriggerCar_t> g_aTriggerCarRows[TRIGGER_CAR_ROW_COUNT] = {
-    TRIGGER_ROW(2000, 0, 0), TRIGGER_ROW(2001, 0, 1), TRIGGER_ROW(2002, 0, 2), TRIGGER_ROW(2003, 0, 3),
-    TRIGGER_ROW(2010, 1, 0), TRIGGER_ROW(2011, 1, 1), TRIGGER_ROW(2012, 1, 2), TRIGGER_ROW(2013, 1, 3),
-    TRIGGER_ROW(2020, 2, 0), TRIGGER_ROW(2021, 2, 1), TRIGGER_ROW(2022, 2, 2),
-    TRIGGER_ROW(2030, 3, 0), TRIGGER_ROW(2031, 3, 1), TRIGGER_ROW(2032, 3, 2), TRIGGER_ROW(2033, 3, 3),
-    TRIGGER_ROW(2040, 4, 0), TRIGGER_ROW(2041, 4, 1), TRIGGER_ROW(2042, 4, 2),
-    TRIGGER_ROW(2050, 5, 0), TRIGGER_ROW(2051, 5, 1), TRIGGER_ROW(2052, 5, 2), TRIGGER_ROW(2053, 5, 3),
+    TRIGGER_ROW(2000, 0, 0),
+    TRIGGER_ROW(2001, 0, 1),
+    TRIGGER_ROW(2002, 0, 2),
+    TRIGGER_ROW(2003, 0, 3),
+    TRIGGER_ROW(2010, 1, 0),
+    TRIGGER_ROW(2011, 1, 1),
+    TRIGGER_ROW(2012, 1, 2),
+    TRIGGER_ROW(2013, 1, 3),
+    TRIGGER_ROW(2020, 2, 0),
+    TRIGGER_ROW(2021, 2, 1),
+    TRIGGER_ROW(2022, 2, 2),
+    TRIGGER_ROW(2030, 3, 0),
+    TRIGGER_ROW(2031, 3, 1),
+    TRIGGER_ROW(2032, 3, 2),
+    TRIGGER_ROW(2033, 3, 3),
+    TRIGGER_ROW(2040, 4, 0),
+    TRIGGER_ROW(2041, 4, 1),
+    TRIGGER_ROW(2042, 4, 2),
+    TRIGGER_ROW(2050, 5, 0),
+    TRIGGER_ROW(2051, 5, 1),
+    TRIGGER_ROW(2052, 5, 2),
+    TRIGGER_ROW(2053, 5, 3),
     TRIGGER_ROW(2054, 5, 4),
     TRIGGER_ROW(2060, 6, 0),
 };
@@ -55,17 +74,17 @@ OptObjectRow_t<TriggerCar_t> g_aTriggerCarRows[TRIGGER_CAR_ROW_COUNT] = {
 // ---- constants -----------------------------------------------------------
 
 const char g_szCarDirectory[] = "gl\\car\\";
-static const float kVisibleBox = 200.0f;      // updated and drawn inside this box
-static const float kPutBackBox = 900.0f;      // put back when left for this box
-static const float kStartBox = 50.0f;         // a car with a link starts inside this box
-static const float kNearLodBox = 100.0f;      // full detail inside this box
-static const float kCollideBox = 20.0f;       // collision planes tested inside this box
-static const float kStep = 0.5f;              // units driven per frame
-static const uint32_t kWheelPeriod = 32;      // ms between wheel frames (strictly more)
+static const float kVisibleBox = 200.0f;          // updated and drawn inside this box
+static const float kPutBackBox = 900.0f;          // put back when left for this box
+static const float kStartBox = 50.0f;             // a car with a link starts inside this box
+static const float kNearLodBox = 100.0f;          // full detail inside this box
+static const float kCollideBox = 20.0f;           // collision planes tested inside this box
+static const float kStep = 0.5f;                  // units driven per frame
+static const uint32_t kWheelPeriod = 32;          // ms between wheel frames (strictly more)
 static const uint32_t kForwardLinkOffset = 100;   // link type - type of a car that drives forward
 static const uint32_t kDriveForward = 1;
 static const uint32_t kDriveReverse = 2;
-static const int32_t kTopLayer = 5;           // option layers 0..5
+static const int32_t kTopLayer = 5;   // option layers 0..5
 
 // ---- helpers ---------------------------------------------------------------
 
@@ -197,7 +216,7 @@ void CTriggerCars::UpdateList(TriggerCar_t* cars, uint32_t count, uint32_t now)
                 car.started = 1;
                 car.pathTarget = car.target;
                 car.direction = (car.linkType - car.type == kForwardLinkOffset) ? kDriveForward
-                                                                                 : kDriveReverse;
+                                                                                : kDriveReverse;
                 const float dx = car.pathTarget.x - car.position.x;
                 const float dy = car.pathTarget.y - car.position.y;
                 car.stepsLeft = static_cast<uint32_t>(2.0f * fastsqrt(dx * dx + dy * dy));

@@ -24,8 +24,8 @@
 
 // ---- constants -----------------------------------------------------------
 
-const uint32_t CAR_MODEL_COUNT = 7;         // car kinds 0..6 ("CAR_01.QX3" .. "CAR_07.QX3")
-const uint32_t TRIGGER_CAR_ROW_COUNT = 24;  // option types 2000 .. 2060
+const uint32_t CAR_MODEL_COUNT = 7;          // car kinds 0..6 ("CAR_01.QX3" .. "CAR_07.QX3")
+const uint32_t TRIGGER_CAR_ROW_COUNT = 24;   // option types 2000 .. 2060
 
 // ---- tables --------------------------------------------------------------
 
@@ -78,7 +78,7 @@ public:
     uint32_t m_nHornSlot;      // slot of the last horn
 
 private:
-    CTriggerCars(const CTriggerCars&);              // owns the model table: never copied
+    CTriggerCars(const CTriggerCars&);   // owns the model table: never copied
     CTriggerCars& operator=(const CTriggerCars&);
 };
 

@@ -15,8 +15,8 @@
 #include "PlayerEffect.h"   // the grass effect
 #include "World.h"          // the way type under the rider
 
-#include "GameConfig.h"     // g_pConfig: top speed, the vibration setting
-#include "Services.h"        // g_pModelControl, g_pIO
+#include "GameConfig.h"   // g_pConfig: top speed, the vibration setting
+#include "Services.h"     // g_pModelControl, g_pIO
 
 #include "QXModelControl.h"
 #include "Sarrik.h"
@@ -34,13 +34,13 @@ enum SteerBarMode_e : uint32_t {
     STEERBAR_SHAKE = 4      // ground shake, one frame
 };
 
-static const uint8_t kVibrationRest = 3;       // level without shaking ground
-static const uint8_t kVibrationGround = 7;     // way types 0 and 1
-static const uint8_t kVibrationRough = 11;     // way type 3
-static const int kWheelCentre = 128;           // the fixed centre of the force, not the calibration
-static const int kDeadZone = 16;               // no push within this of the centre
-static const uint32_t kShortPushMs = 100;      // a pattern's short push
-static const uint32_t kLongPushMs = 300;       // and its long push
+static const uint8_t kVibrationRest = 3;     // level without shaking ground
+static const uint8_t kVibrationGround = 7;   // way types 0 and 1
+static const uint8_t kVibrationRough = 11;   // way type 3
+static const int kWheelCentre = 128;         // the fixed centre of the force, not the calibration
+static const int kDeadZone = 16;             // no push within this of the centre
+static const uint32_t kShortPushMs = 100;    // a pattern's short push
+static const uint32_t kLongPushMs = 300;     // and its long push
 
 // Centring codes by threshold, strongest first: above 6c + 16 .. above c + 16, above 16.
 static const uint8_t kPushLower[7] = {23, 21, 19, 17, 15, 13, 11};    // wheel right of centre

@@ -9,20 +9,20 @@
 // map, trains and the alpha pass.
 #include "World.h"
 
-#include "GameConfig.h"      // g_pConfig, CameraSetup_t
+#include "GameConfig.h"   // g_pConfig, CameraSetup_t
 #include "PlayGlobals.h"
 #include "PlayScene.h"
-#include "Services.h"        // g_pTextureData, g_pModelControl, g_pObjControl, g_pSound
+#include "Services.h"   // g_pTextureData, g_pModelControl, g_pObjControl, g_pSound
 
 #include "Lumeth.h"
 #include "QXCameraWalk.h"
 #include "QXGL.h"
-#include "QXMath.h"          // fastRandom
+#include "QXMath.h"   // fastRandom
 #include "QXModel.h"
 #include "QXModelControl.h"
 #include "QXObjControl.h"
 #include "QXSceneMap.h"
-#include "QXTexture.h"       // qxh_Draw_TexOpaque
+#include "QXTexture.h"   // qxh_Draw_TexOpaque
 #include "Material.h"
 
 #include <GL/gl.h>
@@ -39,10 +39,8 @@ const char g_szTrainFile[] = "GL\\MAP\\MEDIA\\TRAIN.QX3";
 
 const MapFiles_t g_aMapFiles[WORLD_MAP_COUNT] = {
     {"map00.map", "map00.cam", {"map00.opt", nullptr, nullptr, nullptr, nullptr, nullptr}},
-    {"map10.map", "map10.cam",
-     {"map10.opt", "map11.opt", "map12.opt", "map13.opt", "map14.opt", "map15.opt"}},
-    {"map20.map", "map20.cam",
-     {"map20.opt", "map21.opt", "map22.opt", "map23.opt", "map24.opt", nullptr}},
+    {"map10.map", "map10.cam", {"map10.opt", "map11.opt", "map12.opt", "map13.opt", "map14.opt", "map15.opt"}},
+    {"map20.map", "map20.cam", {"map20.opt", "map21.opt", "map22.opt", "map23.opt", "map24.opt", nullptr}},
 };
 
 CQXOption g_aMap0Options[1];
@@ -62,14 +60,14 @@ Train_t g_aTrains[WORLD_TRAIN_COUNT] = {
 
 // ---- constants -------------------------------------------------------------------
 
-static const float kAspect = 1.3334f;        // 640 x 480
+static const float kAspect = 1.3334f;   // 640 x 480
 static const float kNearPlane = 1.0f;
 static const float kFarPlane = 2000.0f;
-static const float kCullFar = 1800.0f;       // culling frustum: far distance,
-static const float kCullPullBack = 4.0f;     //   how far its eye moves back,
-static const float kCullFovExtra = 10.0f;    //   and its extra field of view
-static const short kLodLength = 200;         // the map's near-detail range
-static const float kRangeAhead = 1200.0f;    // visibility ranges handed to the map
+static const float kCullFar = 1800.0f;      // culling frustum: far distance,
+static const float kCullPullBack = 4.0f;    //   how far its eye moves back,
+static const float kCullFovExtra = 10.0f;   //   and its extra field of view
+static const short kLodLength = 200;        // the map's near-detail range
+static const float kRangeAhead = 1200.0f;   // visibility ranges handed to the map
 static const float kRangeSide = 500.0f;
 static const float kRangeBehind = 250.0f;
 static const float kTrainBox = 500.0f;       // trains are drawn inside this box around the rider

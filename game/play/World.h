@@ -18,7 +18,7 @@
 
 #include "QXOption.h"   // the static option arrays
 #include "QXVector.h"
-#include "SoundSlots.h"      // the named sound slots
+#include "SoundSlots.h"   // the named sound slots
 
 #include <cstdint>
 
@@ -28,10 +28,10 @@ class CQXSceneMap;
 
 // ---- constants -----------------------------------------------------------
 
-const int WORLD_MAP_COUNT = 3;           // map 0 how-to run, 1 stage 1, 2 stage 2
-const int WORLD_TRAIN_COUNT = 2;         // trains of map 2
-const int WORLD_LAYER_MAX = 6;           // option layers of a map, at most
-const int WORLD_TRAIN_SOUND = SND_TRAINS;       // the trains' looping sound slot
+const int WORLD_MAP_COUNT = 3;              // map 0 how-to run, 1 stage 1, 2 stage 2
+const int WORLD_TRAIN_COUNT = 2;            // trains of map 2
+const int WORLD_LAYER_MAX = 6;              // option layers of a map, at most
+const int WORLD_TRAIN_SOUND = SND_TRAINS;   // the trains' looping sound slot
 
 // ---- types ---------------------------------------------------------------
 
@@ -44,20 +44,20 @@ struct MapFiles_t {
 
 // One loaded map.
 struct WorldMap_t {
-    CQXSceneMap* map;         // owned by the world
-    CQXCameraWalk* walk;      // owned by the world
-    CQXOption* options;       // first of the map's layer array (static)
-    uint32_t layerCount;      // 1, 6 or 5
+    CQXSceneMap* map;      // owned by the world
+    CQXCameraWalk* walk;   // owned by the world
+    CQXOption* options;    // first of the map's layer array (static)
+    uint32_t layerCount;   // 1, 6 or 5
 };
 
 // One train of map 2 on its built-in path of x, y, z points ended by an x
 // of exactly 0.0.
 struct Train_t {
-    CQXVector* start;         // the path's first point; owned by the world
-    CQXVector* position;      // where the train is drawn; owned by the world
-    float heading;            // degrees, taken once at the reset
-    const float* cursor;      // the next point to take
-    const float* path;        // the path's first point
+    CQXVector* start;      // the path's first point; owned by the world
+    CQXVector* position;   // where the train is drawn; owned by the world
+    float heading;         // degrees, taken once at the reset
+    const float* cursor;   // the next point to take
+    const float* path;     // the path's first point
 };
 
 // ---- the world --------------------------------------------------------------
@@ -114,12 +114,12 @@ public:
     // The trains back at the start of their paths.
     void ResetTrains();
 
-    CQXModel* m_pSky;             // "GL\MAP\MEDIA\SKY.QX3"
-    CQXModel* m_pTrain;           // "GL\MAP\MEDIA\TRAIN.QX3", drawn for both trains
-    uint32_t m_nCurrentMap;       // 0, 1 or 2
+    CQXModel* m_pSky;         // "GL\MAP\MEDIA\SKY.QX3"
+    CQXModel* m_pTrain;       // "GL\MAP\MEDIA\TRAIN.QX3", drawn for both trains
+    uint32_t m_nCurrentMap;   // 0, 1 or 2
 
 private:
-    CWorld(const CWorld&);                  // owns the maps: never copied
+    CWorld(const CWorld&);   // owns the maps: never copied
     CWorld& operator=(const CWorld&);
 };
 

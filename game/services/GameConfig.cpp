@@ -8,17 +8,17 @@
 
 #include "PlatformPath.h"   // qxp_ResolveWritePath: x.cfg in any letter case
 
-#include <dirent.h>         // readdir: the leftovers of killed saves
-#include <fcntl.h>          // open without waiting, for syncing the directory and testing write access
-#include <sys/file.h>       // flock: a save's new file is its own until renamed
-#include <sys/stat.h>       // lstat, fchmod: the link, the kind and the mode of the file replaced
-#include <unistd.h>         // fsync, close, readlink, fchown, mkostemp
+#include <dirent.h>     // readdir: the leftovers of killed saves
+#include <fcntl.h>      // open without waiting, for syncing the directory and testing write access
+#include <sys/file.h>   // flock: a save's new file is its own until renamed
+#include <sys/stat.h>   // lstat, fchmod: the link, the kind and the mode of the file replaced
+#include <unistd.h>     // fsync, close, readlink, fchown, mkostemp
 
-#include <algorithm>        // std::min, std::max
+#include <algorithm>   // std::min, std::max
 #include <cerrno>
-#include <cmath>            // std::isfinite
-#include <cstdarg>          // the message lines
-#include <cstdlib>          // mkostemp
+#include <cmath>     // std::isfinite
+#include <cstdarg>   // the message lines
+#include <cstdlib>   // mkostemp
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,9 +45,9 @@ const CameraSetup_t g_DefaultCameraSetup = {72.0f, 9, 2, 5};
 
 const CharacterTuning_t g_DefaultCharacterTuning[4] = {
     {0.1f, 100.0f, 0.00009f, 1000.0f, 200000.0f, 50.0f, 1.348f, 0.078f},   // 0 Obrend
-    {0.1f, 100.0f, 0.00011f, 900.0f, 270000.0f, 45.0f, 1.39f, 0.081f},   // 1 Marisk
-    {0.1f, 100.0f, 0.00007f, 1100.0f, 180000.0f, 55.0f, 1.8f, 0.075f},   // 2 Pimla
-    {0.1f, 100.0f, 0.00012f, 800.0f, 240000.0f, 40.0f, 1.36f, 0.079f},   // 3 Tovik
+    {0.1f, 100.0f, 0.00011f, 900.0f, 270000.0f, 45.0f, 1.39f, 0.081f},     // 1 Marisk
+    {0.1f, 100.0f, 0.00007f, 1100.0f, 180000.0f, 55.0f, 1.8f, 0.075f},     // 2 Pimla
+    {0.1f, 100.0f, 0.00012f, 800.0f, 240000.0f, 40.0f, 1.36f, 0.079f},     // 3 Tovik
 };
 
 const MotionTuning_t g_DefaultMotionTuning[8] = {
@@ -138,8 +138,8 @@ struct FloatRange_t {
 
 static const float kHuge = 1.0e9f;
 static const FloatRange_t kAnyValue = {-kHuge, kHuge, false};
-static const FloatRange_t kAmount = {0.0f, kHuge, false};     // nothing below 0 means anything
-static const FloatRange_t kDivisor = {0.0f, kHuge, true};     // only above 0
+static const FloatRange_t kAmount = {0.0f, kHuge, false};   // nothing below 0 means anything
+static const FloatRange_t kDivisor = {0.0f, kHuge, true};   // only above 0
 
 // The field of view in degrees: above 0 and below 180.
 static const FloatRange_t kFieldOfView = {0.0f, 179.99f, true};

@@ -140,14 +140,14 @@ public:
     // Row character x 2 + foot (foot 0 left, 1 right) of block E; not range-checked.
     MotionTuning_t* GetMotionTuning(int character, int foot);
 
-    GameSettings_t m_settings;          // block A
-    Calibration_t m_calibration;        // block B
-    CameraSetup_t m_camera;             // block C
-    CharacterTuning_t m_tuning[4];      // block D, one row per character
-    MotionTuning_t m_motion[8];         // block E, row character x 2 + foot
-    FILE* m_pFile;                      // open only inside Load and Save
-    bool m_bKeepFile;                   // x.cfg is there but could not be read: never saved over
-    std::string m_sLastFailure;         // the last save's failure message; empty after a save that worked
+    GameSettings_t m_settings;               // block A
+    Calibration_t m_calibration;             // block B
+    CameraSetup_t m_camera;                  // block C
+    CharacterTuning_t m_tuning[4];           // block D, one row per character
+    MotionTuning_t m_motion[8];              // block E, row character x 2 + foot
+    FILE* m_pFile;                           // open only inside Load and Save
+    bool m_bKeepFile;                        // x.cfg is there but could not be read: never saved over
+    std::string m_sLastFailure;              // the last save's failure message; empty after a save that worked
     uint8_t m_lastImage[CONFIG_FILE_SIZE];   // what that save would have written
 
 private:

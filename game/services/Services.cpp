@@ -5,17 +5,17 @@
 // start-up in the same process finds everything as a new process does.
 #include "Services.h"
 
-#include "FontFiles.h"       // g_szFontFiles: the fonts' atlases
-#include "FrameClock.h"      // FrameClock_t, FrameClock_Start
-#include "GameConfig.h"      // CGameConfig
+#include "FontFiles.h"    // g_szFontFiles: the fonts' atlases
+#include "FrameClock.h"   // FrameClock_t, FrameClock_Start
+#include "GameConfig.h"   // CGameConfig
 
 #include "QXEffDraw25D.h"
 #include "QXEffDraw3D.h"
 #include "QXEffFade.h"
 #include "QXFont.h"
 #include "QXFontEx.h"
-#include "QXGL.h"            // qx_Game_init, qx_Game_close, qx_LightingDisable
-#include "QXMath.h"          // init_math
+#include "QXGL.h"     // qx_Game_init, qx_Game_close, qx_LightingDisable
+#include "QXMath.h"   // init_math
 #include "QXModelControl.h"
 #include "QXObjControl.h"
 #include "QXOptControl.h"

@@ -81,10 +81,10 @@ extern Sarrik* g_pIO;                      // the I/O board
 extern FrameClock_t* g_pFrameTimer;        // the frame clock
 
 // The answers of the devices' opening, for the system check.
-extern uint32_t g_nMixerOk;       // Mirolt::openMix's answer
-extern int32_t g_nSoundResult;    // Lumeth::openManager's answer (0 success)
-extern int32_t g_nMusicResult;    // Dashen::openInterfaces's answer (0 success)
-extern int32_t g_nIoOk;           // Sarrik::openInterface's answer (non-zero: board ready)
+extern uint32_t g_nMixerOk;      // Mirolt::openMix's answer
+extern int32_t g_nSoundResult;   // Lumeth::openManager's answer (0 success)
+extern int32_t g_nMusicResult;   // Dashen::openInterfaces's answer (0 success)
+extern int32_t g_nIoOk;          // Sarrik::openInterface's answer (non-zero: board ready)
 
 // ---- functions -------------------------------------------------------------------
 

@@ -18,7 +18,7 @@
 #include "Lumeth.h"
 #include "QXEffDraw2D.h"
 #include "QXFont.h"
-#include "QXGL.h"            // the frame bracket
+#include "QXGL.h"   // the frame bracket
 #include "Sarrik.h"
 
 #include <string>
@@ -32,19 +32,26 @@ uint32_t g_nBootState = BOOT_LOADING;
 static const uint32_t kCheckFirstStepMs = 30;   // step length of the first check lines
 static const uint32_t kCheckLateStepMs = 100;   // from step 11 on
 static const int32_t kCheckLateStep = 11;
-static const int32_t kCheckLastStep = 30;       // the screen ends past this step
-static const uint32_t kWarningMs = 5000;        // the warning's length without START
+static const int32_t kCheckLastStep = 30;   // the screen ends past this step
+static const uint32_t kWarningMs = 5000;    // the warning's length without START
 
 // One line of the system-check screen.
 struct CheckLine_t {
-    int32_t step;      // shown once the step counter has reached this
+    int32_t step;   // shown once the step counter has reached this
     int x, y;
-    const char* text;  // a fixed text, or null for a result
-    int result;        // which result (CHECK_*) when text is null
+    const char* text;   // a fixed text, or null for a result
+    int result;         // which result (CHECK_*) when text is null
 };
 
 // The results the check shows.
-enum { CHECK_NONE, CHECK_COM, CHECK_MIXER, CHECK_SOUND, CHECK_MUSIC, CHECK_ALWAYS, CHECK_IO, CHECK_DISPLAY };
+enum { CHECK_NONE,
+       CHECK_COM,
+       CHECK_MIXER,
+       CHECK_SOUND,
+       CHECK_MUSIC,
+       CHECK_ALWAYS,
+       CHECK_IO,
+       CHECK_DISPLAY };
 
 static const CheckLine_t s_CheckLines[] = {
     {2, 10, 375, "CORE SYSTEM", CHECK_NONE},
@@ -61,22 +68,22 @@ static const CheckLine_t s_CheckLines[] = {
     {14, 200, 325, nullptr, CHECK_MIXER},
     {15, 200, 300, nullptr, CHECK_SOUND},
     {16, 200, 275, nullptr, CHECK_MUSIC},
-    {17, 520, 350, nullptr, CHECK_ALWAYS},     // the RAM test
+    {17, 520, 350, nullptr, CHECK_ALWAYS},   // the RAM test
     {18, 520, 325, nullptr, CHECK_IO},
     {19, 520, 300, nullptr, CHECK_DISPLAY},
-    {20, 220, 0, nullptr, CHECK_ALWAYS},       // the system result
+    {20, 220, 0, nullptr, CHECK_ALWAYS},   // the system result
 };
 
 // ---- boot screen state ---------------------------------------------------
 
-static bool s_bCheckStarted = false;       // the check screen's first frame has run
-static int32_t s_nCheckStep = 0;           // lines shown so far
-static uint32_t s_nCheckStart = 0;         // start of the current step (ms)
+static bool s_bCheckStarted = false;   // the check screen's first frame has run
+static int32_t s_nCheckStep = 0;       // lines shown so far
+static uint32_t s_nCheckStart = 0;     // start of the current step (ms)
 static uint32_t s_nCheckLength = kCheckFirstStepMs;
 
-static bool s_bWarningStarted = false;     // the warning's first frame has run
-static CQXEffDraw2D* s_pWarning = nullptr; // the warning picture while it shows
-static uint32_t s_nWarningStart = 0;       // its first frame (ms)
+static bool s_bWarningStarted = false;       // the warning's first frame has run
+static CQXEffDraw2D* s_pWarning = nullptr;   // the warning picture while it shows
+static uint32_t s_nWarningStart = 0;         // its first frame (ms)
 
 // ---- the sequence's start and end -----------------------------------------
 

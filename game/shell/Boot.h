@@ -19,18 +19,18 @@
 
 // States of the boot sequence (g_nBootState).
 enum BootState_e {
-    BOOT_LOADING = 0,        // loading screen and scene loading
-    BOOT_STEERING_INIT = 1,  // power-on steering calibration
-    BOOT_SYSTEM_CHECK = 2,   // the system-check screen
-    BOOT_WARNING = 3,        // the warning picture
-    BOOT_TEST_MODE = 4,      // the operator test mode
-    BOOT_RESET = 5,          // one frame resetting all scenes and the credits
-    BOOT_GAME = 6            // the game frame
+    BOOT_LOADING = 0,         // loading screen and scene loading
+    BOOT_STEERING_INIT = 1,   // power-on steering calibration
+    BOOT_SYSTEM_CHECK = 2,    // the system-check screen
+    BOOT_WARNING = 3,         // the warning picture
+    BOOT_TEST_MODE = 4,       // the operator test mode
+    BOOT_RESET = 5,           // one frame resetting all scenes and the credits
+    BOOT_GAME = 6             // the game frame
 };
 
 // ---- globals -------------------------------------------------------------
 
-extern uint32_t g_nBootState;              // the boot state; BOOT_LOADING at start
+extern uint32_t g_nBootState;   // the boot state; BOOT_LOADING at start
 // The engine objects InitEngine makes (g_pTextureData, g_pFont,
 // g_pFontText, g_pFontNum, g_pFontDigit, g_pFade, g_pDraw25D) are the
 // services' (Services.h).

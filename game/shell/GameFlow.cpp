@@ -7,24 +7,24 @@
 // the flow moving instead of touching a null object.
 #include "GameFlow.h"
 
-#include "Boot.h"            // DrawGridText: the credit line
-#include "GameConfig.h"      // g_pConfig: free play, coin mode, prices, total coins
-#include "Services.h"        // g_pFont, g_pSound, g_pMusic, g_pIO, the engine controls
-#include "ResultScene.h"     // CResultScene
-#include "Sarrik.h"          // g_bKeyExc, the lamps, initialize
-#include "SelectScene.h"     // CSelectScene
-#include "SoundSlots.h"      // the named sound slots
-#include "TitleScene.h"      // CTitleScene
-#include "VisualScene.h"     // CVisualScene
+#include "Boot.h"          // DrawGridText: the credit line
+#include "GameConfig.h"    // g_pConfig: free play, coin mode, prices, total coins
+#include "Services.h"      // g_pFont, g_pSound, g_pMusic, g_pIO, the engine controls
+#include "ResultScene.h"   // CResultScene
+#include "Sarrik.h"        // g_bKeyExc, the lamps, initialize
+#include "SelectScene.h"   // CSelectScene
+#include "SoundSlots.h"    // the named sound slots
+#include "TitleScene.h"    // CTitleScene
+#include "VisualScene.h"   // CVisualScene
 
-#include "FlowCalls.h"       // the calls the play scene makes to the game flow
-#include "PlayGlobals.h"     // g_fHeading, g_bFreeze, StopPlayLoopSounds
-#include "PlayScene.h"       // CPlayScene
-#include "PlayerEffect.h"    // CPlayerEffect
+#include "FlowCalls.h"      // the calls the play scene makes to the game flow
+#include "PlayGlobals.h"    // g_fHeading, g_bFreeze, StopPlayLoopSounds
+#include "PlayScene.h"      // CPlayScene
+#include "PlayerEffect.h"   // CPlayerEffect
 
-#include "Dashen.h"          // lock, stopAll
-#include "Lumeth.h"          // lock, playSound, stopSoundAll
-#include "QXFont.h"          // the credit line's colour
+#include "Dashen.h"   // lock, stopAll
+#include "Lumeth.h"   // lock, playSound, stopSoundAll
+#include "QXFont.h"   // the credit line's colour
 
 #include <cstdio>
 
@@ -45,14 +45,14 @@ uint32_t g_nSelectLampTime = 0;
 
 // ---- constants -----------------------------------------------------------
 
-static const int32_t kMaxCredits = 99;           // the credit line has two digits
-static const unsigned kCoinSound = SND_COIN;          // the coin chime
-static const int kLastCreditsPerCoinMode = 6;    // modes 0..6 give 7..1 credits a coin
-static const int kLastCoinMode = 21;             // modes 7..21 take 2..16 coins a credit
-static const uint32_t kLampOffMs = 120;          // a blinking lamp stays off this long
-static const uint32_t kLampOnMs = 240;           // and on this long
+static const int32_t kMaxCredits = 99;                            // the credit line has two digits
+static const unsigned kCoinSound = SND_COIN;                      // the coin chime
+static const int kLastCreditsPerCoinMode = 6;                     // modes 0..6 give 7..1 credits a coin
+static const int kLastCoinMode = 21;                              // modes 7..21 take 2..16 coins a credit
+static const uint32_t kLampOffMs = 120;                           // a blinking lamp stays off this long
+static const uint32_t kLampOnMs = 240;                            // and on this long
 static const float kCreditColour[3] = {1.0f, 0.8471f, 0.1294f};   // the credit line's yellow
-static const int kCreditSize = 20;               // glyph size and gap of the credit line
+static const int kCreditSize = 20;                                // glyph size and gap of the credit line
 
 // ---- scene calls -----------------------------------------------------------
 
@@ -60,42 +60,93 @@ static const int kCreditSize = 20;               // glyph size and gap of the cr
 static int StepLogo(uint32_t now) { return g_pTitle ? g_pTitle->UpdateLogo(now) : 1; }
 static int StepTitle(uint32_t now) { return g_pTitle ? g_pTitle->UpdateTitle(now) : 1; }
 static int StepPressStart(uint32_t now) { return g_pTitle ? g_pTitle->UpdatePressStart(now) : 1; }
-static void ResetLogo() { if (g_pTitle) g_pTitle->ResetLogo(); }
-static void ResetTitle() { if (g_pTitle) g_pTitle->ResetTitle(); }
-static void ResetTitleScene() { if (g_pTitle) g_pTitle->Reset(); }
-static void BeginPressStart() { if (g_pTitle) g_pTitle->BeginPressStart(); }
+static void ResetLogo()
+{
+    if (g_pTitle) g_pTitle->ResetLogo();
+}
+static void ResetTitle()
+{
+    if (g_pTitle) g_pTitle->ResetTitle();
+}
+static void ResetTitleScene()
+{
+    if (g_pTitle) g_pTitle->Reset();
+}
+static void BeginPressStart()
+{
+    if (g_pTitle) g_pTitle->BeginPressStart();
+}
 
 // The visual scene: how-to-play, the two intros and the ending.
 static int StepHowToPlay(uint32_t now) { return g_pVisual ? g_pVisual->UpdateHowToPlay(now) : 1; }
 static int StepIntro(uint32_t now) { return g_pVisual ? g_pVisual->UpdateIntro(now) : 1; }
 static int StepIntro2(uint32_t now) { return g_pVisual ? g_pVisual->UpdateIntro2(now) : 1; }
 static int StepEnding(uint32_t now) { return g_pVisual ? g_pVisual->UpdateEnding(now) : 1; }
-static void ResetHowToPlay() { if (g_pVisual) g_pVisual->ResetHowToPlay(); }
-static void ResetVisualScene() { if (g_pVisual) g_pVisual->Reset(); }
-static void ResetIntro() { if (g_pVisual) g_pVisual->ResetIntro(); }
-static void ResetEnding() { if (g_pVisual) g_pVisual->ResetEnding(); }
+static void ResetHowToPlay()
+{
+    if (g_pVisual) g_pVisual->ResetHowToPlay();
+}
+static void ResetVisualScene()
+{
+    if (g_pVisual) g_pVisual->Reset();
+}
+static void ResetIntro()
+{
+    if (g_pVisual) g_pVisual->ResetIntro();
+}
+static void ResetEnding()
+{
+    if (g_pVisual) g_pVisual->ResetEnding();
+}
 
 // The character select screen.
 static int StepSelect(uint32_t now) { return g_pSelect ? g_pSelect->Update(now) : 1; }
-static void ResetSelect() { if (g_pSelect) g_pSelect->Reset(); }
+static void ResetSelect()
+{
+    if (g_pSelect) g_pSelect->Reset();
+}
 
 // The result screens.
 static int StepResult1(uint32_t now) { return g_pResult ? g_pResult->UpdateResult1(now) : 1; }
 static int StepResult2(uint32_t now) { return g_pResult ? g_pResult->UpdateResult2(now) : 1; }
-static void ResetResult1() { if (g_pResult) g_pResult->ResetResult1(); }
-static void ResetResult2() { if (g_pResult) g_pResult->ResetResult2(); }
-static void ResetResultScene() { if (g_pResult) g_pResult->Reset(); }
+static void ResetResult1()
+{
+    if (g_pResult) g_pResult->ResetResult1();
+}
+static void ResetResult2()
+{
+    if (g_pResult) g_pResult->ResetResult2();
+}
+static void ResetResultScene()
+{
+    if (g_pResult) g_pResult->Reset();
+}
 
 // The play scene: the demonstrations and the stages. Without one a stage
 // counts as cleared, and as the second, so a game runs through to its end.
 static int StepHowToDemo(uint32_t now) { return g_pPlayScene ? g_pPlayScene->UpdateHowToDemo(now) : 1; }
 static int StepDemoGame(uint32_t now) { return g_pPlayScene ? g_pPlayScene->UpdateDemoGame(now) : 1; }
 static int StepPlay(uint32_t now) { return g_pPlayScene ? g_pPlayScene->UpdatePlay(now) : PLAY_CLEARED; }
-static void ResetPlayGame() { if (g_pPlayScene) g_pPlayScene->ResetGame(); }
-static void StartHowToDemo() { if (g_pPlayScene) g_pPlayScene->StartHowToDemo(); }
-static void StartDemoGame() { if (g_pPlayScene) g_pPlayScene->StartDemoGame(); }
-static void StartStage1() { if (g_pPlayScene) g_pPlayScene->StartStage1(); }
-static void StartStage2() { if (g_pPlayScene) g_pPlayScene->StartStage2(); }
+static void ResetPlayGame()
+{
+    if (g_pPlayScene) g_pPlayScene->ResetGame();
+}
+static void StartHowToDemo()
+{
+    if (g_pPlayScene) g_pPlayScene->StartHowToDemo();
+}
+static void StartDemoGame()
+{
+    if (g_pPlayScene) g_pPlayScene->StartDemoGame();
+}
+static void StartStage1()
+{
+    if (g_pPlayScene) g_pPlayScene->StartStage1();
+}
+static void StartStage2()
+{
+    if (g_pPlayScene) g_pPlayScene->StartStage2();
+}
 // The play scene's stage index: 0 stage 1, 1 stage 2.
 static uint32_t GetStageIndex() { return g_pPlayScene ? g_pPlayScene->m_nStageIndex : static_cast<uint32_t>(PLAYSTAGE_2); }
 

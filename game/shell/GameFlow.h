@@ -66,8 +66,8 @@ enum GameFlowMode_e {
 
 // One text of the credit line: where it starts and what it says.
 struct CreditText_t {
-    int x;            // left end in pixels (the line lies at y 0)
-    char text[32];    // the text as drawn
+    int x;           // left end in pixels (the line lies at y 0)
+    char text[32];   // the text as drawn
 };
 
 // ---- the game flow ---------------------------------------------------------
@@ -159,7 +159,7 @@ private:
 
 // ---- globals -------------------------------------------------------------
 
-extern CGameFlow* g_pGameFlow;             // the game's one game flow
+extern CGameFlow* g_pGameFlow;   // the game's one game flow
 
 // Makes the game flow into g_pGameFlow (deleting one made before) as the
 // program's start-up does, and deletes it (with its scenes and the engine

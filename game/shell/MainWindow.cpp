@@ -17,22 +17,22 @@
 // by the services (Services.h); this file says when.
 #include "MainWindow.h"
 
-#include "Boot.h"            // InitEngine, BootFrame, BootEnd
-#include "GameConfig.h"      // g_pConfig's settings: the volume
-#include "GameFlow.h"        // CGameFlow, g_pGameFlow
-#include "Services.h"        // the program's shared objects, made and deleted
-#include "TestMode.h"        // CTestMode, g_pTestMode
+#include "Boot.h"         // InitEngine, BootFrame, BootEnd
+#include "GameConfig.h"   // g_pConfig's settings: the volume
+#include "GameFlow.h"     // CGameFlow, g_pGameFlow
+#include "Services.h"     // the program's shared objects, made and deleted
+#include "TestMode.h"     // CTestMode, g_pTestMode
 #include "PlatformCounter.h"
-#include "PlatformKeys.h"    // QXP_KEY_ESCAPE for the test close
-#include "PlatformLock.h"    // qxp_LockDirectory: one program per directory
-#include "PlatformMessage.h" // qxp_MessageBox
-#include "QXGL.h"            // matrix modes, viewport, perspective
+#include "PlatformKeys.h"      // QXP_KEY_ESCAPE for the test close
+#include "PlatformLock.h"      // qxp_LockDirectory: one program per directory
+#include "PlatformMessage.h"   // qxp_MessageBox
+#include "QXGL.h"              // matrix modes, viewport, perspective
 
 #include "Dashen.h"
 #include "Mirolt.h"
 #include "Sarrik.h"
 
-#include <unistd.h>          // getcwd, to name the directory
+#include <unistd.h>   // getcwd, to name the directory
 
 #include <cerrno>
 #include <cstdio>
@@ -52,15 +52,15 @@ uint32_t g_nLastFrameMs = 0;
 
 // ---- constants ---------------------------------------------------------------
 
-static const int SCREEN_WIDTH = 640;     // the game's screen
+static const int SCREEN_WIDTH = 640;   // the game's screen
 static const int SCREEN_HEIGHT = 480;
-static const uint32_t FRAME_MS = 16;     // shortest time from one frame's start to the next
+static const uint32_t FRAME_MS = 16;   // shortest time from one frame's start to the next
 
 // Test runs only: QX_AUTOCLOSE_FRAMES=N in the environment makes the
 // program press and let go of Escape, through the window's key events as a
 // player would, after its Nth frame. 0 (or unset) never.
 static uint32_t s_nAutoCloseFrames = 0;
-static uint32_t s_nFramesRun = 0;        // frames run so far
+static uint32_t s_nFramesRun = 0;   // frames run so far
 
 // ---- start-up ----------------------------------------------------------------
 

@@ -25,22 +25,48 @@
 #include "QXEffFade.h"
 #include "QXFontEx.h"
 #include "QXModel.h"
-#include "Sarrik.h"          // g_bKeyExc
+#include "Sarrik.h"   // g_bKeyExc
 
 #include <vector>
 
 // ---- globals -------------------------------------------------------------
 
 const ResultMarker_t g_ResultMarkers[RESULT_MARKERS] = {
-    {49.290f, 325.784f, 1},   {81.572f, 237.721f, 2},   {116.734f, 184.430f, 3},  {233.887f, 354.654f, 4},
-    {157.517f, 366.906f, 5},  {201.400f, 284.163f, 6},  {213.116f, 124.838f, 7},  {245.413f, 167.866f, 8},
-    {281.501f, 239.546f, 9},  {325.994f, 327.261f, 10}, {311.688f, 169.564f, 11}, {337.722f, 121.351f, 12},
-    {399.957f, 248.475f, 13}, {461.649f, 150.964f, 14}, {478.661f, 104.844f, 15}, {517.165f, 173.558f, 16},
-    {573.263f, 270.686f, 17}, {198.209f, 354.447f, 18}, {40.315f, 204.147f, 19},  {290.086f, 177.525f, 20},
-    {83.262f, 341.366f, 21},  {133.210f, 175.709f, 22}, {266.989f, 308.491f, 23}, {180.057f, 281.106f, 24},
-    {299.021f, 108.468f, 25}, {84.736f, 113.849f, 26},  {532.746f, 284.666f, 27}, {507.175f, 183.180f, 28},
-    {551.530f, 159.779f, 29}, {467.857f, 185.633f, 30}, {500.448f, 117.573f, 31}, {389.094f, 135.979f, 32},
-    {590.417f, 305.533f, 33}, {565.364f, 113.566f, 34}, {417.105f, 246.398f, 35},
+    {49.290f, 325.784f, 1},
+    {81.572f, 237.721f, 2},
+    {116.734f, 184.430f, 3},
+    {233.887f, 354.654f, 4},
+    {157.517f, 366.906f, 5},
+    {201.400f, 284.163f, 6},
+    {213.116f, 124.838f, 7},
+    {245.413f, 167.866f, 8},
+    {281.501f, 239.546f, 9},
+    {325.994f, 327.261f, 10},
+    {311.688f, 169.564f, 11},
+    {337.722f, 121.351f, 12},
+    {399.957f, 248.475f, 13},
+    {461.649f, 150.964f, 14},
+    {478.661f, 104.844f, 15},
+    {517.165f, 173.558f, 16},
+    {573.263f, 270.686f, 17},
+    {198.209f, 354.447f, 18},
+    {40.315f, 204.147f, 19},
+    {290.086f, 177.525f, 20},
+    {83.262f, 341.366f, 21},
+    {133.210f, 175.709f, 22},
+    {266.989f, 308.491f, 23},
+    {180.057f, 281.106f, 24},
+    {299.021f, 108.468f, 25},
+    {84.736f, 113.849f, 26},
+    {532.746f, 284.666f, 27},
+    {507.175f, 183.180f, 28},
+    {551.530f, 159.779f, 29},
+    {467.857f, 185.633f, 30},
+    {500.448f, 117.573f, 31},
+    {389.094f, 135.979f, 32},
+    {590.417f, 305.533f, 33},
+    {565.364f, 113.566f, 34},
+    {417.105f, 246.398f, 35},
 };
 
 // ---- constants -----------------------------------------------------------
@@ -48,11 +74,11 @@ const ResultMarker_t g_ResultMarkers[RESULT_MARKERS] = {
 static const int kResultMusic = 6;
 static const unsigned kMarkerSound = SND_RESULT_MARKER;
 static const unsigned kCountSound = SND_BONUS_COUNT;
-static const uint32_t kMarkerStepMs = 128;    // a marker step needs more than this
+static const uint32_t kMarkerStepMs = 128;   // a marker step needs more than this
 static const uint32_t kHoldStepMs = 1000;
-static const uint32_t kHoldSeconds = 3;       // the first screen fades once the hold passes this
-static const uint32_t kCountStepMs = 30;      // a count-up step needs more than this
-static const uint32_t kFinalHoldMs = 3000;    // the second screen's hold needs more than this
+static const uint32_t kHoldSeconds = 3;      // the first screen fades once the hold passes this
+static const uint32_t kCountStepMs = 30;     // a count-up step needs more than this
+static const uint32_t kFinalHoldMs = 3000;   // the second screen's hold needs more than this
 static const float kFadeStep = 0.05f;
 static const uint32_t kStage1EndBack = 25;    // stage 1: the picture stops this far before its end
 static const uint32_t kStage2JumpFrom = 76;   // stage 2: the picture jumps from this frame ...

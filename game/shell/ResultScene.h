@@ -30,7 +30,8 @@ enum ResultPhase_e {
 
 // Receivers with a marker row (receiver numbers 0..34), and the receivers
 // the first screen lists (the delivery queue's capacity).
-enum { RESULT_MARKERS = 35, RESULT_DELIVERED_MAX = 34 };
+enum { RESULT_MARKERS = 35,
+       RESULT_DELIVERED_MAX = 34 };
 
 // ---- the screens -----------------------------------------------------------
 
@@ -71,29 +72,29 @@ public:
     // The numbers of the second screen.
     void DrawResult2Numbers();
 
-    CQXModel* m_pResult1;                             // the stage's map (skin = stage index)
-    CQXModel* m_pMarker;                              // a receiver's marker
-    uint32_t m_nResult1Phase;                         // ResultPhase_e
-    uint32_t m_nDelivered[RESULT_DELIVERED_MAX];      // receivers delivered to, oldest order first
-    uint32_t m_nDeliveredCount;                       // entries of m_nDelivered
-    uint32_t m_nShownCount;                           // markers drawn so far
-    uint32_t m_nHoldSeconds;                          // seconds the finished first screen has held
-    CQXModel* m_pResult2;                             // the counts picture (skin = character x 2 + skin)
-    uint32_t m_nResult2Phase;                         // ResultPhase_e
-    uint32_t m_nMinutes;                              // stage time: minutes,
-    uint32_t m_nSeconds;                              // seconds
-    uint32_t m_nSixtieths;                            // and sixtieths of a second
-    uint32_t m_nDistance;                             // distance value still to count
+    CQXModel* m_pResult1;                          // the stage's map (skin = stage index)
+    CQXModel* m_pMarker;                           // a receiver's marker
+    uint32_t m_nResult1Phase;                      // ResultPhase_e
+    uint32_t m_nDelivered[RESULT_DELIVERED_MAX];   // receivers delivered to, oldest order first
+    uint32_t m_nDeliveredCount;                    // entries of m_nDelivered
+    uint32_t m_nShownCount;                        // markers drawn so far
+    uint32_t m_nHoldSeconds;                       // seconds the finished first screen has held
+    CQXModel* m_pResult2;                          // the counts picture (skin = character x 2 + skin)
+    uint32_t m_nResult2Phase;                      // ResultPhase_e
+    uint32_t m_nMinutes;                           // stage time: minutes,
+    uint32_t m_nSeconds;                           // seconds
+    uint32_t m_nSixtieths;                         // and sixtieths of a second
+    uint32_t m_nDistance;                          // distance value still to count
     uint32_t m_nDistanceShown;
-    uint32_t m_nDeliveries;                           // deliveries still to count
+    uint32_t m_nDeliveries;   // deliveries still to count
     uint32_t m_nDeliveriesShown;
-    uint32_t m_nScore;                                // score still to count
+    uint32_t m_nScore;   // score still to count
     uint32_t m_nScoreShown;
-    uint32_t m_nRank;                                 // rank letter 'A'..'D'
-    uint32_t m_nProduct;                              // deliveries x distance value still to count
+    uint32_t m_nRank;      // rank letter 'A'..'D'
+    uint32_t m_nProduct;   // deliveries x distance value still to count
     uint32_t m_nProductShown;
-    uint32_t m_bMusic;                                // 1 while the result music was started
-    uint32_t m_nStageTime;                            // ms from the stage's start to its clear
+    uint32_t m_bMusic;       // 1 while the result music was started
+    uint32_t m_nStageTime;   // ms from the stage's start to its clear
 
 private:
     CResultScene(const CResultScene&);

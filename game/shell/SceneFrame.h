@@ -10,10 +10,10 @@
 #ifndef SCENE_FRAME_H
 #define SCENE_FRAME_H
 
-#include "GameFlow.h"        // g_pDraw3D
+#include "GameFlow.h"   // g_pDraw3D
 
 #include "QXEffDraw3D.h"
-#include "QXGL.h"            // qx_PushMatrix, qx_PopMatrix
+#include "QXGL.h"   // qx_PushMatrix, qx_PopMatrix
 #include "QXModel.h"
 
 #include <cstdint>

@@ -21,9 +21,9 @@
 #include "Lumeth.h"
 #include "QXEffDraw3D.h"
 #include "QXFontEx.h"
-#include "QXMath.h"          // fastRandom
+#include "QXMath.h"   // fastRandom
 #include "QXModel.h"
-#include "Sarrik.h"          // g_bKeyExc
+#include "Sarrik.h"   // g_bKeyExc
 
 // ---- globals -------------------------------------------------------------
 
@@ -64,7 +64,7 @@ static const int kSelectMusic = 2;
 static const unsigned kOpenSound = SND_SELECT_OPEN;
 static const unsigned kConfirmSound = SND_CONFIRM;
 static const unsigned kMoveSound = SND_SELECT_MOVE;
-static const uint32_t kPictureStepMs = 32;     // the pictures step at 32 ms or more
+static const uint32_t kPictureStepMs = 32;   // the pictures step at 32 ms or more
 static const uint32_t kCountDownStepMs = 1000;
 static const int32_t kCountDownStart = 10;
 static const float kFootAngleStart = 132.0f;

@@ -27,11 +27,11 @@ enum SelectStep_e {
 // Pending sound bits (m_nPendingSounds), played in this order at the end of
 // a frame.
 enum {
-    SELECT_SOUND_OPEN = 1,       // slot 4: the screen opens
-    SELECT_SOUND_CHARACTER = 2,  // a slot 7..11: the character's call
-    SELECT_SOUND_SKIN = 4,       // a slot 2..3: the skin's call
-    SELECT_SOUND_CONFIRM = 8,    // slot 353
-    SELECT_SOUND_MOVE = 16       // slot 352
+    SELECT_SOUND_OPEN = 1,        // slot 4: the screen opens
+    SELECT_SOUND_CHARACTER = 2,   // a slot 7..11: the character's call
+    SELECT_SOUND_SKIN = 4,        // a slot 2..3: the skin's call
+    SELECT_SOUND_CONFIRM = 8,     // slot 353
+    SELECT_SOUND_MOVE = 16        // slot 352
 };
 
 // Frame limits of one character's select picture.
@@ -43,7 +43,8 @@ struct SelectFrames_t {
 };
 
 // Characters and skins to choose from.
-enum { SELECT_CHARACTERS = 4, SELECT_SKINS = 2 };
+enum { SELECT_CHARACTERS = 4,
+       SELECT_SKINS = 2 };
 
 // ---- the screen ------------------------------------------------------------
 
@@ -72,22 +73,22 @@ public:
     // The rider changed foot: 0 left, 1 right; any other value is ignored.
     void SetSelectedFoot(int foot);
 
-    CQXModel* m_pTopArrow;        // "GL\SELECT\SELECT_TARROW.QX3"
-    CQXModel* m_pBottomArrow;     // "GL\SELECT\SELECT_BARROW.QX3"
-    CQXModel* m_pPedal;           // "GL\SELECT\SELECT_PEDALLR.QX3"
-    float m_fFootAngle;           // turn of the foot picture in degrees (132 at reset)
-    uint32_t m_nSkinBase;         // 0, or 2 once the skin is confirmed
-    uint32_t m_nCharacter;        // 0 Obrend, 1 Marisk, 2 Pimla, 3 Tovik
-    uint32_t m_nSkin;             // 0 or 1
-    uint32_t m_nFoot;             // 0 left, 1 right
-    int32_t m_nCountDown;         // seconds left, 10 at each step's start
-    uint32_t m_bConfirmed;        // the step's choice is made and its animation plays
-    uint32_t m_nBackFrame;        // frame of the character's background, one up per game frame
-    uint32_t m_nCharFrame;        // frame of the character picture, one up per 32 ms
-    uint32_t m_nStep;             // SelectStep_e
-    uint32_t m_nDirection;        // direction of the last change: 0 left, 1 right
-    uint32_t m_bMusic;            // 1 once the select music was started
-    uint32_t m_nPendingSounds;    // SELECT_SOUND_* bits
+    CQXModel* m_pTopArrow;       // "GL\SELECT\SELECT_TARROW.QX3"
+    CQXModel* m_pBottomArrow;    // "GL\SELECT\SELECT_BARROW.QX3"
+    CQXModel* m_pPedal;          // "GL\SELECT\SELECT_PEDALLR.QX3"
+    float m_fFootAngle;          // turn of the foot picture in degrees (132 at reset)
+    uint32_t m_nSkinBase;        // 0, or 2 once the skin is confirmed
+    uint32_t m_nCharacter;       // 0 Obrend, 1 Marisk, 2 Pimla, 3 Tovik
+    uint32_t m_nSkin;            // 0 or 1
+    uint32_t m_nFoot;            // 0 left, 1 right
+    int32_t m_nCountDown;        // seconds left, 10 at each step's start
+    uint32_t m_bConfirmed;       // the step's choice is made and its animation plays
+    uint32_t m_nBackFrame;       // frame of the character's background, one up per game frame
+    uint32_t m_nCharFrame;       // frame of the character picture, one up per 32 ms
+    uint32_t m_nStep;            // SelectStep_e
+    uint32_t m_nDirection;       // direction of the last change: 0 left, 1 right
+    uint32_t m_bMusic;           // 1 once the select music was started
+    uint32_t m_nPendingSounds;   // SELECT_SOUND_* bits
 
 private:
     CSelectScene(const CSelectScene&);

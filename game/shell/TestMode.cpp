@@ -8,15 +8,15 @@
 // the item under the cursor.
 #include "TestMode.h"
 
-#include "Boot.h"           // DrawGridText, g_nBootState
-#include "Services.h"       // g_pFont, g_pTextureData, g_pDraw3D, g_pIO, g_pMusic, g_pMixer
-#include "ScenePictures.h"  // g_szScenePictures
+#include "Boot.h"            // DrawGridText, g_nBootState
+#include "Services.h"        // g_pFont, g_pTextureData, g_pDraw3D, g_pIO, g_pMusic, g_pMixer
+#include "ScenePictures.h"   // g_szScenePictures
 
 #include "Dashen.h"
 #include "Mirolt.h"
 #include "QXEffDraw3D.h"
 #include "QXFont.h"
-#include "QXGL.h"           // qx_Color4f, qx_PushMatrix, qx_PopMatrix
+#include "QXGL.h"   // qx_Color4f, qx_PushMatrix, qx_PopMatrix
 #include "QXModel.h"
 #include "Sarrik.h"
 
@@ -39,10 +39,10 @@ static const GameSettings_t s_Factory = {0, 80, 3, 1, 0, 1, 0, 6, 0, 0, 0};
 
 static const uint32_t kLampStepMs = 3000;   // each lamp of the all-lamps sequence
 static const uint32_t kVibrationTickMs = 1000;
-static const uint32_t kVibrationTicks = 2;  // the test ends past this many ticks
-static const uint8_t kVibrationTest = 15;   // the test pulse
+static const uint32_t kVibrationTicks = 2;   // the test ends past this many ticks
+static const uint8_t kVibrationTest = 15;    // the test pulse
 static const uint8_t kVibrationRest = 3;
-static const int kMusicVolume = 2;          // the clip played while the volume is set
+static const int kMusicVolume = 2;             // the clip played while the volume is set
 static const uint32_t kWaveFactory = 0xCCCC;   // 80 % of the full wave volume
 
 // Menu lines.
@@ -166,10 +166,10 @@ static const char* const s_DifficultyTexts[] = {"1/EASIEST", "2/VERY EASY", "3/E
 static const char* const s_OffOnTexts[] = {"OFF", "ON"};
 static const char* const s_LanguageTexts[] = {"ENGLISH", "KOREA", "JAPAN"};
 static const char* const s_CoinModeTexts[] = {
-    "1 COIN 7 CREDITS",  "1 COIN 6 CREDITS",  "1 COIN 5 CREDITS",  "1 COIN 4 CREDITS",
-    "1 COIN 3 CREDITS",  "1 COIN 2 CREDITS",  "1 COIN 1 CREDITS",  "2 COINS 1 CREDIT",
-    "3 COINS 1 CREDIT",  "4 COINS 1 CREDIT",  "5 COINS 1 CREDIT",  "6 COINS 1 CREDIT",
-    "7 COINS 1 CREDIT",  "8 COINS 1 CREDIT",  "9 COINS 1 CREDIT",  "10 COINS 1 CREDIT",
+    "1 COIN 7 CREDITS", "1 COIN 6 CREDITS", "1 COIN 5 CREDITS", "1 COIN 4 CREDITS",
+    "1 COIN 3 CREDITS", "1 COIN 2 CREDITS", "1 COIN 1 CREDITS", "2 COINS 1 CREDIT",
+    "3 COINS 1 CREDIT", "4 COINS 1 CREDIT", "5 COINS 1 CREDIT", "6 COINS 1 CREDIT",
+    "7 COINS 1 CREDIT", "8 COINS 1 CREDIT", "9 COINS 1 CREDIT", "10 COINS 1 CREDIT",
     "11 COINS 1 CREDIT", "12 COINS 1 CREDIT", "13 COINS 1 CREDIT", "14 COINS 1 CREDIT",
     "15 COINS 1 CREDIT", "16 COINS 1 CREDIT"};
 
@@ -412,13 +412,28 @@ int CTestMode::MainMenu(int start)
     if (!start) return 0;
     switch (m_nCursor) {
     case 0: m_nState = TEST_IO_CHECK; break;
-    case 1: m_nState = TEST_LAMP_CHECK; m_nCursor = 0; break;
+    case 1:
+        m_nState = TEST_LAMP_CHECK;
+        m_nCursor = 0;
+        break;
     case 2: m_nState = TEST_SCREEN_CHECK; break;
     case 3: m_nState = TEST_COLOR_CHECK; break;
-    case 4: m_nState = TEST_SOUND_OPTIONS; m_nCursor = 0; break;
-    case 5: m_nState = TEST_GAME_OPTIONS; m_nCursor = 0; break;
-    case 6: m_nState = TEST_COIN_OPTIONS; m_nCursor = 0; break;
-    case 7: m_nState = TEST_CALIBRATION; m_nCursor = 0; break;
+    case 4:
+        m_nState = TEST_SOUND_OPTIONS;
+        m_nCursor = 0;
+        break;
+    case 5:
+        m_nState = TEST_GAME_OPTIONS;
+        m_nCursor = 0;
+        break;
+    case 6:
+        m_nState = TEST_COIN_OPTIONS;
+        m_nCursor = 0;
+        break;
+    case 7:
+        m_nState = TEST_CALIBRATION;
+        m_nCursor = 0;
+        break;
     case 8: m_nState = TEST_BOOKKEEPING; break;
     case 9: {
         // Factory settings in both copies; the coin count is bookkeeping.
@@ -540,7 +555,8 @@ void CTestMode::SoundOptions(int start)
     DrawOption(340, 325, s_AttractTexts, OPTION_COUNT(s_AttractTexts), m_Edit.attractSound,
                m_Edit.attractSound != m_Stored.attractSound);
     std::snprintf(m_szVolume, sizeof(m_szVolume), "%d%s", static_cast<int>(m_Edit.volume),
-                  m_Edit.volume == 0 ? "(MUTE)" : m_Edit.volume == 100 ? "(MAX)" : "");
+                  m_Edit.volume == 0 ? "(MUTE)" : m_Edit.volume == 100 ? "(MAX)"
+                                                                       : "");
     DrawValue(340, 300, m_szVolume, m_Edit.volume != m_Stored.volume);
 
     // The music plays while the volume is being set, to be heard.

@@ -32,11 +32,11 @@ class CQXModel;
 
 // One line of a menu page.
 struct TestMenuItem_t {
-    uint16_t item;     // item index; TEST_MENU_CAPTION for a caption or help line
-    int32_t x, y;      // position in pixels from the lower-left corner
-    char text[256];    // the line's text
-    int32_t format;    // 0 text starts at x, 1 centred on x, 2 ends at x
-    int32_t size;      // glyph size and gap
+    uint16_t item;    // item index; TEST_MENU_CAPTION for a caption or help line
+    int32_t x, y;     // position in pixels from the lower-left corner
+    char text[256];   // the line's text
+    int32_t format;   // 0 text starts at x, 1 centred on x, 2 ends at x
+    int32_t size;     // glyph size and gap
 };
 
 // The item index of a line the cursor never reaches.
@@ -60,21 +60,21 @@ enum TestModeState_e {
 
 // Phases of the steering calibration.
 enum SteeringPhase_e {
-    STEER_PUSH_LEFT = 0,     // wheel pushed to the left to start from a known side
-    STEER_FIND_RIGHT = 1,    // pushed right: the right end is read at the end
-    STEER_FIND_LEFT = 2,     // pushed left: the left end is read at the end
-    STEER_CENTRING = 3,      // pushed right until it is near the centre
-    STEER_RELEASED = 4,      // motor off; the result is judged at the end
-    STEER_ERROR = 5,         // the ends were not in order
-    STEER_DEFAULT = 6,       // the factory readings are taken
+    STEER_PUSH_LEFT = 0,    // wheel pushed to the left to start from a known side
+    STEER_FIND_RIGHT = 1,   // pushed right: the right end is read at the end
+    STEER_FIND_LEFT = 2,    // pushed left: the left end is read at the end
+    STEER_CENTRING = 3,     // pushed right until it is near the centre
+    STEER_RELEASED = 4,     // motor off; the result is judged at the end
+    STEER_ERROR = 5,        // the ends were not in order
+    STEER_DEFAULT = 6,      // the factory readings are taken
     STEER_DONE = 7
 };
 
 // Phases of the brake calibration.
 enum BrakePhase_e {
-    BRAKE_RELEASED = 0,      // released reading at the end
-    BRAKE_FULL = 1,          // full reading at the end
-    BRAKE_LET_GO = 2,        // the operator lets the pedal go
+    BRAKE_RELEASED = 0,   // released reading at the end
+    BRAKE_FULL = 1,       // full reading at the end
+    BRAKE_LET_GO = 2,     // the operator lets the pedal go
     BRAKE_DONE = 3
 };
 
@@ -118,39 +118,39 @@ public:
     int CalibrateBrake();
 
     // Steering calibration working state.
-    uint32_t m_nSteerPhase;        // SteeringPhase_e
-    uint8_t m_bySteerCommand;      // last wheel-motor command sent
-    uint32_t m_nSteerCount;        // frames in the current phase
+    uint32_t m_nSteerPhase;     // SteeringPhase_e
+    uint8_t m_bySteerCommand;   // last wheel-motor command sent
+    uint32_t m_nSteerCount;     // frames in the current phase
     // Working steering calibration.
     uint8_t m_bySteerLeft;
     uint8_t m_bySteerCentre;
     uint8_t m_bySteerRight;
     // Brake calibration working state.
-    uint32_t m_nBrakePhase;        // BrakePhase_e
-    uint32_t m_nBrakeCount;        // frames in the current phase
+    uint32_t m_nBrakePhase;   // BrakePhase_e
+    uint32_t m_nBrakeCount;   // frames in the current phase
     // Working brake calibration.
     uint8_t m_byBrakeReleased;
     uint8_t m_byBrakeFull;
 
-    CQXEffDraw2D m_ScreenPicture;  // "gl\screen.tga", the screen check
-    CQXEffDraw2D m_ColorPicture;   // "gl\rgb.tga", the colour check
-    CQXModel* m_pGauge;            // skin 0 the wheel, skin 1 the brake; frame = reading
+    CQXEffDraw2D m_ScreenPicture;   // "gl\screen.tga", the screen check
+    CQXEffDraw2D m_ColorPicture;    // "gl\rgb.tga", the colour check
+    CQXModel* m_pGauge;             // skin 0 the wheel, skin 1 the brake; frame = reading
 
-    uint32_t m_bMusic;             // 1 while the volume page's music clip plays
-    char m_szVolume[20];           // the volume line
+    uint32_t m_bMusic;     // 1 while the volume page's music clip plays
+    char m_szVolume[20];   // the volume line
 
-    GameSettings_t m_Stored;       // copy A: the settings words as they are to be stored
-    GameSettings_t m_Edit;         // copy B: the settings words as the operator edits them
+    GameSettings_t m_Stored;   // copy A: the settings words as they are to be stored
+    GameSettings_t m_Edit;     // copy B: the settings words as the operator edits them
 
-    uint32_t m_bLampOn;            // lamp check: the lamp under the cursor is lit
-    uint32_t m_nLampStep;          // all-lamps sequence: the lit lamp, 0..3
-    uint32_t m_nLampMask;          // lamp check's lamp: 1, 2, 4, 8, 16 (all) or 0 (none)
+    uint32_t m_bLampOn;     // lamp check: the lamp under the cursor is lit
+    uint32_t m_nLampStep;   // all-lamps sequence: the lit lamp, 0..3
+    uint32_t m_nLampMask;   // lamp check's lamp: 1, 2, 4, 8, 16 (all) or 0 (none)
 
-    uint32_t m_bVibration;         // the vibration test runs
-    uint32_t m_nVibrationTicks;    // its seconds so far
+    uint32_t m_bVibration;        // the vibration test runs
+    uint32_t m_nVibrationTicks;   // its seconds so far
 
-    int32_t m_nCursor;             // item under the cursor
-    uint32_t m_nState;             // TestModeState_e
+    int32_t m_nCursor;   // item under the cursor
+    uint32_t m_nState;   // TestModeState_e
 
 private:
     // The pages' frames; each answers 1 only for GAME MODE.

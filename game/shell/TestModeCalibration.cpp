@@ -11,7 +11,7 @@
 // it fully, and reads the brake byte at the end of each phase.
 #include "TestMode.h"
 
-#include "Boot.h"     // DrawGridText
+#include "Boot.h"       // DrawGridText
 #include "Services.h"   // g_pFont, g_pIO
 
 #include "QXFont.h"
@@ -22,8 +22,8 @@
 static const uint32_t kPhaseFrames = 300;   // a phase ends when its counter passes this
 static const int kCentreBand = 16;          // the wheel is centred within this of the centre
 static const uint8_t kMotorOff = 0;
-static const uint8_t kMotorRight = 14;      // even: towards a higher reading
-static const uint8_t kMotorLeft = 15;       // odd: towards a lower reading
+static const uint8_t kMotorRight = 14;   // even: towards a higher reading
+static const uint8_t kMotorLeft = 15;    // odd: towards a lower reading
 
 // ---- helpers -------------------------------------------------------------
 

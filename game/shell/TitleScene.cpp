@@ -26,7 +26,7 @@
 #include "QXEffFade.h"
 #include "QXGL.h"
 #include "QXModel.h"
-#include "Sarrik.h"          // g_bKeyExc
+#include "Sarrik.h"   // g_bKeyExc
 
 // ---- globals -------------------------------------------------------------
 
@@ -44,9 +44,9 @@ static const unsigned kLogoSound = SND_LOGO;
 static const unsigned kTitleCall = SND_TITLE_CALL;   // the title call, at background frame 30
 static const uint32_t kTitleCallFrame = 30;
 static const int kTitleMusic = 0;
-static const uint32_t kLogoStepMs = 32;         // a logo step needs more than this
-static const uint32_t kTitleStepMs = 32;        // a title step needs this or more
-static const uint32_t kParadeStepMs = 30;       // a parade tick needs this or more
+static const uint32_t kLogoStepMs = 32;     // a logo step needs more than this
+static const uint32_t kTitleStepMs = 32;    // a title step needs this or more
+static const uint32_t kParadeStepMs = 30;   // a parade tick needs this or more
 static const float kFadeStep = 0.1f;
 static const float kPictureX = 320.0f, kPictureY = 240.0f, kPictureDepth = 60.0f;
 static const float kParadeDepth = 20.0f;

@@ -54,21 +54,21 @@ public:
     // the screen is black).
     int UpdatePressStart(uint32_t now);
 
-    uint32_t m_bLogoDone;                            // the logo has ended and fades out
-    CQXModel* m_pLogo;                               // "GL\TITLE\LOGO.QX3"
-    uint32_t m_bLogoSound;                           // 1 once the logo's sound was started
-    uint32_t m_bLeaving;                             // the title's fade to black has begun
-    uint32_t m_bBackDone;                            // the title background has played to its end
-    uint32_t m_bMusic;                               // 1 once the title music was started
-    CQXModel* m_pBack;                               // the title background
-    CQXModel* m_pTitleWord;                          // the title word, at the background's frame
-    CQXModel* m_pInsertCoin;                         // shown while no start can be paid
-    CQXModel* m_pPushStart;                          // shown while a start can be paid
-    uint32_t m_nSubCharacter;                        // parading character, 0..3
-    uint32_t m_nSubTicks;                            // parade ticks since the last copy started
-    uint32_t m_nSubThreshold;                        // ticks the next copy waits for, minus 1
-    uint32_t m_nSubFrame[TITLE_PARADE_COPIES];       // frame of each copy, copy 0 first
-    uint32_t m_nSubCopies;                           // copies started, 0..5
+    uint32_t m_bLogoDone;                        // the logo has ended and fades out
+    CQXModel* m_pLogo;                           // "GL\TITLE\LOGO.QX3"
+    uint32_t m_bLogoSound;                       // 1 once the logo's sound was started
+    uint32_t m_bLeaving;                         // the title's fade to black has begun
+    uint32_t m_bBackDone;                        // the title background has played to its end
+    uint32_t m_bMusic;                           // 1 once the title music was started
+    CQXModel* m_pBack;                           // the title background
+    CQXModel* m_pTitleWord;                      // the title word, at the background's frame
+    CQXModel* m_pInsertCoin;                     // shown while no start can be paid
+    CQXModel* m_pPushStart;                      // shown while a start can be paid
+    uint32_t m_nSubCharacter;                    // parading character, 0..3
+    uint32_t m_nSubTicks;                        // parade ticks since the last copy started
+    uint32_t m_nSubThreshold;                    // ticks the next copy waits for, minus 1
+    uint32_t m_nSubFrame[TITLE_PARADE_COPIES];   // frame of each copy, copy 0 first
+    uint32_t m_nSubCopies;                       // copies started, 0..5
 
 private:
     CTitleScene(const CTitleScene&);

@@ -63,19 +63,19 @@ public:
     // One frame of the ending; 1 when done.
     int UpdateEnding(uint32_t now);
 
-    CQXModel* m_pKick;             // the kick picture (drawn as lines)
-    CQXModel* m_pWord;             // the word picture, trailing the kick picture
-    uint32_t m_nHowToStep;         // how-to step, 0..12
-    uint32_t m_nHowToPlays;        // plays of the current step's range so far, from 1
-    uint32_t m_bHowToMusic;        // 1 once the how-to music was started
-    CQXModel* m_pIntro1;           // the stage-1 intro picture
-    CQXModel* m_pIntro2;           // the stage-2 intro picture
-    uint32_t m_nIntroPhase;        // VisualPhase_e
-    uint32_t m_bIntro1Music;       // 1 once the stage-1 intro music was started
-    uint32_t m_bIntro2Music;       // 1 once the stage-2 intro music was started
-    CQXModel* m_pEnding;           // the ending picture
-    uint32_t m_nEndingPhase;       // VisualPhase_e
-    uint32_t m_bEndingMusic;       // 1 once the ending music was started
+    CQXModel* m_pKick;         // the kick picture (drawn as lines)
+    CQXModel* m_pWord;         // the word picture, trailing the kick picture
+    uint32_t m_nHowToStep;     // how-to step, 0..12
+    uint32_t m_nHowToPlays;    // plays of the current step's range so far, from 1
+    uint32_t m_bHowToMusic;    // 1 once the how-to music was started
+    CQXModel* m_pIntro1;       // the stage-1 intro picture
+    CQXModel* m_pIntro2;       // the stage-2 intro picture
+    uint32_t m_nIntroPhase;    // VisualPhase_e
+    uint32_t m_bIntro1Music;   // 1 once the stage-1 intro music was started
+    uint32_t m_bIntro2Music;   // 1 once the stage-2 intro music was started
+    CQXModel* m_pEnding;       // the ending picture
+    uint32_t m_nEndingPhase;   // VisualPhase_e
+    uint32_t m_bEndingMusic;   // 1 once the ending music was started
 
 private:
     CVisualScene(const CVisualScene&);

@@ -6,7 +6,7 @@
 #include "PlatformAudio.h"   // the output's sound buffers
 
 #include <chrono>
-#include <cstdlib>           // rand
+#include <cstdlib>   // rand
 #include <thread>
 #include <vector>
 

@@ -132,7 +132,8 @@ bool CWaveReader::Open(const char* path)
     }
     // A directory opens for reading too, and then seems to hold nothing.
     struct stat st;
-    const int statError = fstat(fileno(m_pFile), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    const int statError = fstat(fileno(m_pFile), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR
+                                                                                         : 0;
     if (statError != 0) {
         m_strError = std::string("cannot read the file: ") + std::strerror(statError);
         Close();

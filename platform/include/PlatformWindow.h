@@ -40,7 +40,7 @@ typedef uintptr_t WPARAM;   // first message parameter
 typedef intptr_t LPARAM;    // second message parameter
 typedef intptr_t LRESULT;   // a window procedure's answer
 
-struct qxp_Window;            // a window with a window procedure
+struct qxp_Window;   // a window with a window procedure
 typedef qxp_Window* HWND;
 
 // A window procedure: answers a message sent or dispatched to the window.
@@ -64,17 +64,17 @@ struct qxp_MinMaxInfo {
 // ---------------------------------------------------------------------------
 // message numbers and their parameter values
 
-constexpr uint32_t WM_CREATE = 0x0001;         // the window is being made
-constexpr uint32_t WM_DESTROY = 0x0002;        // the window is being destroyed
-constexpr uint32_t WM_SIZE = 0x0005;           // wParam SIZE_*, lParam width | height << 16
-constexpr uint32_t WM_ACTIVATE = 0x0006;       // wParam WA_* | minimised << 16
-constexpr uint32_t WM_CLOSE = 0x0010;          // asked to close
-constexpr uint32_t WM_QUIT = 0x0012;           // ends the message loop; wParam the exit code
-constexpr uint32_t WM_SETCURSOR = 0x0020;      // the mouse is over the window
-constexpr uint32_t WM_GETMINMAXINFO = 0x0024;  // lParam points to a qxp_MinMaxInfo
-constexpr uint32_t WM_NCLBUTTONDOWN = 0x00A1;  // left button on a frame part; wParam HT*
-constexpr uint32_t WM_KEYDOWN = 0x0100;        // wParam the virtual-key code
-constexpr uint32_t WM_MOUSEMOVE = 0x0200;      // wParam MK_* flags, lParam x | y << 16
+constexpr uint32_t WM_CREATE = 0x0001;          // the window is being made
+constexpr uint32_t WM_DESTROY = 0x0002;         // the window is being destroyed
+constexpr uint32_t WM_SIZE = 0x0005;            // wParam SIZE_*, lParam width | height << 16
+constexpr uint32_t WM_ACTIVATE = 0x0006;        // wParam WA_* | minimised << 16
+constexpr uint32_t WM_CLOSE = 0x0010;           // asked to close
+constexpr uint32_t WM_QUIT = 0x0012;            // ends the message loop; wParam the exit code
+constexpr uint32_t WM_SETCURSOR = 0x0020;       // the mouse is over the window
+constexpr uint32_t WM_GETMINMAXINFO = 0x0024;   // lParam points to a qxp_MinMaxInfo
+constexpr uint32_t WM_NCLBUTTONDOWN = 0x00A1;   // left button on a frame part; wParam HT*
+constexpr uint32_t WM_KEYDOWN = 0x0100;         // wParam the virtual-key code
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;       // wParam MK_* flags, lParam x | y << 16
 
 constexpr WPARAM SIZE_RESTORED = 0;     // WM_SIZE: a normal size
 constexpr WPARAM SIZE_MINIMIZED = 1;    // WM_SIZE: minimised
@@ -85,8 +85,8 @@ constexpr WPARAM MK_RBUTTON = 0x0002;   // WM_MOUSEMOVE: right button down
 constexpr WPARAM MK_MBUTTON = 0x0010;   // WM_MOUSEMOVE: middle button down
 constexpr WPARAM HTCAPTION = 2;         // WM_NCLBUTTONDOWN: on the caption
 
-constexpr WPARAM VK_ESCAPE = 0x1B;      // virtual-key code of Escape
-constexpr WPARAM VK_F12 = 0x7B;         // virtual-key code of F12
+constexpr WPARAM VK_ESCAPE = 0x1B;   // virtual-key code of Escape
+constexpr WPARAM VK_F12 = 0x7B;      // virtual-key code of F12
 
 // Window flags for qxp_CreateWindow.
 enum {

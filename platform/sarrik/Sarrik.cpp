@@ -18,7 +18,7 @@
 
 #include "PlatformKeys.h"   // the keyboard table the window fills
 
-#include <SDL.h>            // game controllers, joysticks and their rumble
+#include <SDL.h>   // game controllers, joysticks and their rumble
 
 #include <algorithm>
 #include <cmath>
@@ -53,13 +53,13 @@ uint8_t g_bRAccelEnd = 0;
 // update (the ground shake) is too quick for the wheel's mass to follow:
 // it only trembles about where it is held.
 static const float kWheelCentre = 128.0f;
-static const float kWheelLeftEnd = 24.0f;     // 0x18
-static const float kWheelRightEnd = 232.0f;   // 0xE8
-static const float kWheelFreeRate = 0.3f;     // free wheel's natural frequency, radians per update
-static const float kWheelHeldRate = 1.2f;     // held wheel's (hands 16 times as stiff as the spring)
-static const float kWheelMotorReach = 40.0f;  // free wheel's offset per motor strength step, pushed long
-static const int kWheelSubsteps = 4;          // integration steps per update
-static const float kWheelKeySpeed = 4.0f;     // hands' movement per update while a wheel key is held
+static const float kWheelLeftEnd = 24.0f;      // 0x18
+static const float kWheelRightEnd = 232.0f;    // 0xE8
+static const float kWheelFreeRate = 0.3f;      // free wheel's natural frequency, radians per update
+static const float kWheelHeldRate = 1.2f;      // held wheel's (hands 16 times as stiff as the spring)
+static const float kWheelMotorReach = 40.0f;   // free wheel's offset per motor strength step, pushed long
+static const int kWheelSubsteps = 4;           // integration steps per update
+static const float kWheelKeySpeed = 4.0f;      // hands' movement per update while a wheel key is held
 
 // Keyboard brake: held it builds up over about a quarter second, released it
 // lets go twice as fast.
@@ -142,19 +142,19 @@ struct Board_t {
 
     uint32_t keyPresses[kKeyButtonCount] = {};   // press counts at the last update
     uint32_t pedalPresses[2] = {0, 0};
-    uint32_t pedalQueued[2] = {0, 0};            // pedal key presses not yet given as steps
-    int keyBrake = 0;                            // keyboard/button brake level
+    uint32_t pedalQueued[2] = {0, 0};   // pedal key presses not yet given as steps
+    int keyBrake = 0;                   // keyboard/button brake level
 
-    uint32_t lastStep[2] = {0, 0};               // update of each pedal's last step
-    int lastPedal = -1;                          // pedal of the last step, -1 none
+    uint32_t lastStep[2] = {0, 0};   // update of each pedal's last step
+    int lastPedal = -1;              // pedal of the last step, -1 none
 
-    float wheel = kWheelCentre;                  // simulated wheel position
-    float wheelSpeed = 0.0f;                     // and its speed, per update
-    bool gripped = false;                        // the hands are on the wheel
-    float grip = kWheelCentre;                   // where they hold it
-    uint8_t motor = 0;                           // last wheel motor command
+    float wheel = kWheelCentre;   // simulated wheel position
+    float wheelSpeed = 0.0f;      // and its speed, per update
+    bool gripped = false;         // the hands are on the wheel
+    float grip = kWheelCentre;    // where they hold it
+    uint8_t motor = 0;            // last wheel motor command
 
-    int startOn = 0, selectOn = 0;               // lamp states for updateLampState
+    int startOn = 0, selectOn = 0;   // lamp states for updateLampState
     uint8_t vibLevel = 0;
     int vibEnable = 0;
 

@@ -24,10 +24,10 @@ namespace {
 
 // What one character drew on a black frame.
 struct Ink {
-    int pixels = 0;              // lit pixels
+    int pixels = 0;   // lit pixels
     int left = 1 << 30, right = -1;
-    bool tinted = true;          // every lit pixel red, none green or blue
-    std::string shape;           // the lit pixels as a string of 0 and 1
+    bool tinted = true;   // every lit pixel red, none green or blue
+    std::string shape;    // the lit pixels as a string of 0 and 1
 };
 
 // Reads the w x h block at (x, y) and describes what is lit in it.

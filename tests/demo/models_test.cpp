@@ -164,7 +164,8 @@ TEST_F(DemoModelsTest, EveryRiderModelLoadsWithBothSkinsAndCoversItsRows)
             if (skin0[i] + skin0[i + 1] + skin0[i + 2] == 0) continue;
             lit++;
             if (std::abs(skin0[i] - skin1[i]) + std::abs(skin0[i + 1] - skin1[i + 1]) +
-                    std::abs(skin0[i + 2] - skin1[i + 2]) > 30)
+                    std::abs(skin0[i + 2] - skin1[i + 2]) >
+                30)
                 differ++;
         }
         EXPECT_GT(lit, 150) << "character " << c;
@@ -241,8 +242,8 @@ TEST_F(DemoModelsTest, EveryCarKindHasItsSkinsLengthTurningWheelsAndCollisionBox
 TEST_F(DemoModelsTest, EveryPersonHasItsSkinsAndStateRangesAndWalks)
 {
     LoadTable(g_aPeopleModels, PEOPLE_MODEL_COUNT, "gl\\char\\man\\");
-    const PeopleRow_t* tables[3] = { g_aPasserRows, g_aSenderRows, g_aReceiverRows };
-    const uint32_t counts[3] = { PEOPLE_PASSER_ROWS, PEOPLE_SENDER_ROWS, PEOPLE_RECEIVER_ROWS };
+    const PeopleRow_t* tables[3] = {g_aPasserRows, g_aSenderRows, g_aReceiverRows};
+    const uint32_t counts[3] = {PEOPLE_PASSER_ROWS, PEOPLE_SENDER_ROWS, PEOPLE_RECEIVER_ROWS};
     for (int t = 0; t < 3; t++)
         for (uint32_t i = 0; i < counts[t]; i++)
             EXPECT_GT(g_aPeopleModels[tables[t][i].modelIndex].model->GetTextureNum(), tables[t][i].skin)
@@ -271,8 +272,8 @@ TEST_F(DemoModelsTest, EveryPersonHasItsSkinsAndStateRangesAndWalks)
 TEST_F(DemoModelsTest, TheMarkersLoadAndTheGiftHasASkinForEverySenderPicture)
 {
     MessageCapture messages;
-    const char* const files[] = { "gl\\etc\\zone\\sendzone.qx3", "gl\\etc\\zone\\receivezone.qx3",
-                                  "gl\\char\\man\\shadow.qx3" };
+    const char* const files[] = {"gl\\etc\\zone\\sendzone.qx3", "gl\\etc\\zone\\receivezone.qx3",
+                                 "gl\\char\\man\\shadow.qx3"};
     for (const char* file : files) {
         CQXModel* marker = LoadScreenPicture(file, -1, -1);
         EXPECT_GT(SideView(marker, 0, 0, 40.0f, true).triangles, 0) << file;
@@ -306,8 +307,7 @@ TEST_F(DemoModelsTest, EveryPropLoadsAndStandsInTheRidersWay)
         ModelEntry_t* rows;
         uint32_t count;
     };
-    const Table tables[] = { { g_aTreeModels, PROPS_TREE_ROWS }, { g_aItemModels, PROPS_ITEM_ROWS },
-                             { g_aStreetModels, PROPS_STREET_ROWS }, { g_aLandmarkModels, PROPS_LANDMARK_ROWS } };
+    const Table tables[] = {{g_aTreeModels, PROPS_TREE_ROWS}, {g_aItemModels, PROPS_ITEM_ROWS}, {g_aStreetModels, PROPS_STREET_ROWS}, {g_aLandmarkModels, PROPS_LANDMARK_ROWS}};
     for (const Table& t : tables) {
         LoadTable(t.rows, t.count, "gl\\etc\\");
         for (uint32_t i = 0; i < t.count; i++) {
@@ -341,7 +341,7 @@ TEST_F(DemoModelsTest, EveryPropLoadsAndStandsInTheRidersWay)
 TEST_F(DemoModelsTest, TheRidersEffectsFlyOutAndTheDustTrailsHaveASkinForEveryPuff)
 {
     MessageCapture messages;
-    for (const char* file : { "gl\\effect\\spark.qx3", "gl\\effect\\grass.qx3" }) {
+    for (const char* file : {"gl\\effect\\spark.qx3", "gl\\effect\\grass.qx3"}) {
         CQXModel model;
         model.LoadFile(file);
         model.Init();
@@ -350,7 +350,7 @@ TEST_F(DemoModelsTest, TheRidersEffectsFlyOutAndTheDustTrailsHaveASkinForEveryPu
         const Extent start = SideView(&model, 0), middle = SideView(&model, (uint32_t)model.GetLength() / 2);
         EXPECT_GT(middle.right - middle.left, (start.right - start.left) * 2.0f) << file;
     }
-    for (const char* file : { "gl\\effect\\dust_01.qx3", "gl\\effect\\dust_02.qx3" }) {
+    for (const char* file : {"gl\\effect\\dust_01.qx3", "gl\\effect\\dust_02.qx3"}) {
         CQXModel model;
         model.InitTexInclude(0);
         model.SetIsMtlAttr(0);
@@ -370,7 +370,7 @@ TEST_F(DemoModelsTest, TheRidersEffectsFlyOutAndTheDustTrailsHaveASkinForEveryPu
 TEST_F(DemoModelsTest, TheDustPuffsAreCloudsCutOutOfTheirSquares)
 {
     qx_Game_init();
-    for (const char* file : { "gl\\effect\\dust_01.qx3", "gl\\effect\\dust_02.qx3" }) {
+    for (const char* file : {"gl\\effect\\dust_01.qx3", "gl\\effect\\dust_02.qx3"}) {
         CQXModel model;
         model.InitTexInclude(0);
         model.SetIsMtlAttr(0);
@@ -378,7 +378,7 @@ TEST_F(DemoModelsTest, TheDustPuffsAreCloudsCutOutOfTheirSquares)
         model.Init();
         // From behind the rider, as the chase camera sees the trail: the
         // upright picture across the heading.
-        for (uint32_t puff : { 0u, 5u }) {
+        for (uint32_t puff : {0u, 5u}) {
             qxt_ClearToOrtho(-4, 4, -3, 3, -20, 20);
             glRotatef(-90, 1, 0, 0);
             model.m_uiCurFrame = puff;
@@ -402,7 +402,7 @@ TEST_F(DemoModelsTest, TheDustPuffsAreCloudsCutOutOfTheirSquares)
             ASSERT_GT(lit, 0) << file << " puff " << puff;
             const float box = static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
             EXPECT_LT(lit / box, 0.8f) << file << " puff " << puff;   // a square would fill its box
-            EXPECT_GT(soft, lit / 20) << file << " puff " << puff;     // the edge fades out
+            EXPECT_GT(soft, lit / 20) << file << " puff " << puff;    // the edge fades out
         }
     }
 }

@@ -238,7 +238,7 @@ TEST_F(DemoScreensTest, TheParadeCardsShowTheirNamesOnlyWhileTheyRest)
                     const unsigned char* p = &px[(static_cast<size_t>(y) * 640 + x) * 4];
                     white += p[0] > 200 && p[1] > 200 && p[2] > 200;
                 }
-            const bool whole = x0 <= x1 && x0 > 0 && x1 < 639;         // the card wholly on the screen
+            const bool whole = x0 <= x1 && x0 > 0 && x1 < 639;               // the card wholly on the screen
             const bool rest = whole && std::abs((x0 + x1) / 2 - 320) <= 2;   // at the middle
             rests += rest;
             if (rest) {
@@ -361,8 +361,8 @@ TEST_F(DemoOverlayTest, TheKickPictureShowsOutlinesOnly)
 {
     DrawAtCentre("GL\\VISUAL\\HOWTOPLAY\\KICK_ANI.QX3", 0, GL_LINE);
     EXPECT_TRUE(LitNear(320 + 70, 240 + 80, 2));   // the rim's right corner
-    EXPECT_TRUE(LitNear(320, 240 + 80 + 7, 1));     // the hub's top edge
-    EXPECT_FALSE(LitNear(320, 240 + 80, 3));        // the wheel's centre
+    EXPECT_TRUE(LitNear(320, 240 + 80 + 7, 1));    // the hub's top edge
+    EXPECT_FALSE(LitNear(320, 240 + 80, 3));       // the wheel's centre
     EXPECT_FALSE(LitNear(320 + 35, 240 + 80 + 35, 3));
     EXPECT_FALSE(LitNear(320 - 35, 240 + 80 - 35, 3));
 }

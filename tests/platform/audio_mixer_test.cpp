@@ -272,4 +272,4 @@ TEST_F(AudioDiskTest, OpenIsReferenceCounted)
     qxp_AudioClose();
 }
 
-}  // namespace
+}   // namespace

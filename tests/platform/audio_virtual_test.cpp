@@ -107,7 +107,7 @@ TEST_F(AudioVirtualTest, StreamEndComesOnTime)
     src.left = 300;
     int s = qxp_StreamCreate(PullSource, &src);
     qxp_StreamSetEndCallback(s, SourceEnded, &src);
-    qxp_AdvanceTestCounter(100);    // a stopped stream is not pulled
+    qxp_AdvanceTestCounter(100);   // a stopped stream is not pulled
     EXPECT_EQ(src.left, 300u);
     qxp_StreamPlay(s);
     qxp_AdvanceTestCounter(300);
@@ -136,4 +136,4 @@ TEST(AudioDummyTest, SoundEndsOnTheDummyDevice)
     qxp_AudioClose();
 }
 
-}  // namespace
+}   // namespace

@@ -64,7 +64,7 @@ pid_t HolderProcess(const char* dir)
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(DirectoryLock, AnotherProcessIsRefusedWhileOneHoldsIt)
 {

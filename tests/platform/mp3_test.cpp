@@ -41,8 +41,8 @@ TEST_F(Mp3Test, DecodesToTheEncodedLengthInTheOutputFormat)
     struct Case {
         int channels;
         int rate;
-        size_t frames;      // encoded
-        size_t expected;    // decoded at the output rate
+        size_t frames;     // encoded
+        size_t expected;   // decoded at the output rate
     } cases[] = {
         {2, 22050, 11025, 11025},   // the output format as it is
         {1, 22050, 4000, 4000},     // mono becomes two equal channels
@@ -90,9 +90,9 @@ TEST_F(Mp3Test, ATaggedClipDecodesAsTheUntaggedOne)
     std::string plain;
     ASSERT_TRUE(qxt_ReadFile("plain.mp3", plain));
     ASSERT_TRUE(qxt_WriteFile("tagged.mp3",
-                              qxt_Id3v2Tag({ { "TIT2", "Stage 1" }, { "TPE1", "Dorvane" } }, 300) + plain));
+                              qxt_Id3v2Tag({{"TIT2", "Stage 1"}, {"TPE1", "Dorvane"}}, 300) + plain));
     std::vector<int16_t> frames[2];
-    const char* const names[2] = { "plain.mp3", "tagged.mp3" };
+    const char* const names[2] = {"plain.mp3", "tagged.mp3"};
     for (int i = 0; i < 2; i++) {
         SCOPED_TRACE(names[i]);
         qxp_Mp3* mp3 = qxp_Mp3Create();

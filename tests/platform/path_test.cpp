@@ -20,11 +20,11 @@ TEST_F(PathTest, ResolvesComponentsWithoutRegardToCase)
         {"GL\\MAP\\CITY1.MAP", "GL/MAP/City1.map"},
         {"gl/ITEM/item.tga", "GL/item/ITEM.TGA"},
         {"SOUND\\A.WAV", "sound/a.wav"},
-        {"sound\\\\a.wav", "sound/a.wav"},           // doubled separator
+        {"sound\\\\a.wav", "sound/a.wav"},   // doubled separator
         {".\\sound\\a.wav", "./sound/a.wav"},
-        {"sound\\b.wav", nullptr},                   // file missing
-        {"nodir\\a.wav", nullptr},                   // directory missing
-        {"sound\\a.wav\\x", nullptr},                // a file used as directory
+        {"sound\\b.wav", nullptr},      // file missing
+        {"nodir\\a.wav", nullptr},      // directory missing
+        {"sound\\a.wav\\x", nullptr},   // a file used as directory
         {"", nullptr},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,8 @@
 
 // ---- a window procedure that records -------------------------------------------
 
-static std::vector<qxp_Msg> s_got;          // messages the procedure saw, in order
-static LRESULT s_createAnswer = 0;          // its answer to WM_CREATE
+static std::vector<qxp_Msg> s_got;   // messages the procedure saw, in order
+static LRESULT s_createAnswer = 0;   // its answer to WM_CREATE
 
 static LRESULT RecordingProc(HWND hWnd, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
@@ -184,11 +184,10 @@ TEST_F(PlatformWindow, KeysFillTheTableAndKeyDownsBecomeVirtualKeys)
 {
     ASSERT_NE(qxp_CreateWindow("test", 320, 240, 0, RecordingProc), nullptr);
     struct Case {
-        int key;          // the keyboard's key
+        int key;   // the keyboard's key
         WPARAM virtualKey;
     };
-    const Case cases[] = {{QXP_KEY_ESCAPE, VK_ESCAPE}, {QXP_KEY_F12, VK_F12}, {QXP_KEY_Q, 'Q'},
-                          {QXP_KEY_5, '5'}, {QXP_KEY_F2, 0}, {QXP_KEY_LEFT, 0}};
+    const Case cases[] = {{QXP_KEY_ESCAPE, VK_ESCAPE}, {QXP_KEY_F12, VK_F12}, {QXP_KEY_Q, 'Q'}, {QXP_KEY_5, '5'}, {QXP_KEY_F2, 0}, {QXP_KEY_LEFT, 0}};
     for (const Case& c : cases) {
         const uint32_t presses = qxp_KeyPressCount(c.key);
         qxp_PushKeyEvent(c.key, true);

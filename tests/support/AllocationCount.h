@@ -31,7 +31,7 @@ inline void GiveBack(void* p)
     if (g_bCounting) --g_nLiveBlocks;
     std::free(p);
 }
-}  // namespace qxt_alloc
+}   // namespace qxt_alloc
 
 // Blocks taken and not given back since construction (negative when more
 // were given back than taken).

@@ -28,7 +28,7 @@ inline void* Take(std::size_t n)
     if (p == nullptr) throw std::bad_alloc();
     return p;
 }
-}  // namespace qxt_limit
+}   // namespace qxt_limit
 
 // Blocks larger than the given size cannot be had while this lives.
 struct qxt_AllocationLimit {

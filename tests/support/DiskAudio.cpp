@@ -2,9 +2,9 @@
 #include "DiskAudio.h"
 
 #include "PlatformAudio.h"   // qxp_AudioSetLineGain
-#include "TempDir.h"   // qxt_ReadFile
+#include "TempDir.h"         // qxt_ReadFile
 
-#include <cstdlib>     // setenv
+#include <cstdlib>   // setenv
 #include <cstring>
 
 // ---------------------------------------------------------------------------

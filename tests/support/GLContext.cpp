@@ -12,7 +12,8 @@ void GLTest::SetUp()
     if (HasFatalFailure()) return;
     m_dc = qxp_GLOpen(640, 480, QXP_GL_HIDDEN);
     ASSERT_NE(m_dc, nullptr) << "cannot open a GL context (run with SDL_VIDEODRIVER=offscreen "
-                                "where there is no display): " << qxp_GLError();
+                                "where there is no display): "
+                             << qxp_GLError();
     ASSERT_NE(glGetString(GL_VERSION), nullptr) << "the GL context is not current";
     glViewport(0, 0, 640, 480);
 }

@@ -25,8 +25,8 @@ protected:
     // Makes a directory (and its parents) relative to the temporary directory.
     void MakeDir(const std::string& relPath);
 
-    std::string m_dir;       // absolute path of the temporary directory
-    std::string m_oldCwd;    // working directory before the test
+    std::string m_dir;      // absolute path of the temporary directory
+    std::string m_oldCwd;   // working directory before the test
 };
 
 #endif

@@ -58,7 +58,7 @@ bool IsOutline(const Glyph& g, const Glyph* next)
            next->x0 > g.x0 && next->x1 < g.x1 && next->y0 > g.y0 && next->y1 < g.y1;
 }
 
-}  // namespace
+}   // namespace
 
 // ---- functions -------------------------------------------------------------
 

@@ -11,8 +11,8 @@
 static std::vector<float> OriginTM()
 {
     std::vector<float> tm(17, 0.0f);
-    tm[5] = 1.0f;                           // rotation axis +z, angle 0
-    tm[10] = tm[11] = tm[12] = 1.0f;        // scale
+    tm[5] = 1.0f;                      // rotation axis +z, angle 0
+    tm[10] = tm[11] = tm[12] = 1.0f;   // scale
     return tm;
 }
 
@@ -31,8 +31,7 @@ static void Quad(std::vector<float>& verts, std::vector<uint32_t>& faces, const 
 bool qxt_WriteCarModel(const std::string& path, float hw, float hl, float h, uint16_t lastFrame)
 {
     // Corners: bottom 0..3, top 4..7, counter-clockwise seen from above.
-    const float c[8][3] = {{-hw, -hl, 0}, {hw, -hl, 0}, {hw, hl, 0}, {-hw, hl, 0},
-                           {-hw, -hl, h}, {hw, -hl, h}, {hw, hl, h}, {-hw, hl, h}};
+    const float c[8][3] = {{-hw, -hl, 0}, {hw, -hl, 0}, {hw, hl, 0}, {-hw, hl, 0}, {-hw, -hl, h}, {hw, -hl, h}, {hw, hl, h}, {-hw, hl, h}};
     std::vector<float> boxVerts;
     std::vector<uint32_t> boxFaces;
     Quad(boxVerts, boxFaces, c[4], c[5], c[6], c[7]);   // roof, facing +z

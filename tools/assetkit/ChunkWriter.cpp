@@ -13,7 +13,7 @@
 ChunkWriter& ChunkWriter::begin(uint16_t id)
 {
     m_lastStart = m_bytes.size();
-    m_open.push_back({ id, m_bytes.size() });
+    m_open.push_back({id, m_bytes.size()});
     u16(id);
     return u32(0);
 }

@@ -30,9 +30,9 @@ public:
     // The fields of a material chunk (0xC010).
     struct Material {
         std::string name;
-        float ambient[3] = { 0.1f, 0.1f, 0.1f };
-        float diffuse[3] = { 0.8f, 0.8f, 0.8f };
-        float specular[3] = { 1.0f, 1.0f, 1.0f };
+        float ambient[3] = {0.1f, 0.1f, 0.1f};
+        float diffuse[3] = {0.8f, 0.8f, 0.8f};
+        float specular[3] = {1.0f, 1.0f, 1.0f};
         float shininess = 0.25f;
         float transparency = 0.0f;   // the reader keeps 1 - transparency
         int16_t twoSide = 0;
@@ -89,17 +89,17 @@ public:
     // A node header chunk 0x4010 with any values.
     ChunkWriter& nodeHeader(uint16_t type, const std::string& name, const std::string& parent,
                             uint32_t headerValue = 0, uint32_t children = 0);
-    ChunkWriter& nodeTM(const std::vector<float>& tm17);        // 0x4020
-    ChunkWriter& localTM(const std::vector<float>& tm17);       // 0x4030
-    ChunkWriter& pivotOffset(const std::vector<float>& m16);    // 0x4040
+    ChunkWriter& nodeTM(const std::vector<float>& tm17);       // 0x4020
+    ChunkWriter& localTM(const std::vector<float>& tm17);      // 0x4030
+    ChunkWriter& pivotOffset(const std::vector<float>& m16);   // 0x4040
 
     // ---- meshes ----
 
     // 0xB000: info, vertex count, face count, skinned flag, second flag.
     ChunkWriter& info(uint32_t vertices, uint32_t faces, uint8_t skinned = 0, uint8_t second = 0,
                       uint32_t infoValue = 0);
-    ChunkWriter& vertices(const std::vector<float>& xyz);       // 0xB010
-    ChunkWriter& faces(const std::vector<uint32_t>& idx);       // 0xB030
+    ChunkWriter& vertices(const std::vector<float>& xyz);   // 0xB010
+    ChunkWriter& faces(const std::vector<uint32_t>& idx);   // 0xB030
     // info + vertices + faces, counts taken from the arrays.
     ChunkWriter& geometry(const std::vector<float>& xyz, const std::vector<uint32_t>& idx);
     // 0xB040: material id, n, n face indices.
@@ -110,16 +110,16 @@ public:
     ChunkWriter& mtlListOne(uint16_t id);
     // 0xB060 (0xB090 with id): the payload as given (empty: to be computed).
     ChunkWriter& faceNormals(const std::vector<float>& n = {}, uint16_t id = 0xB060);
-    ChunkWriter& tvertices(const std::vector<float>& uvw);      // 0xB070: u32 n, n x 3 floats
-    ChunkWriter& tfaces(const std::vector<uint32_t>& idx);      // 0xB080
+    ChunkWriter& tvertices(const std::vector<float>& uvw);   // 0xB070: u32 n, n x 3 floats
+    ChunkWriter& tfaces(const std::vector<uint32_t>& idx);   // 0xB080
     // 0xB100: the payload as given (empty: to be computed).
     ChunkWriter& smoothNormals(const std::vector<float>& n = {});
     ChunkWriter& offsets(const std::vector<Offset>& entries);   // 0xB300
 
     // ---- animation ----
 
-    ChunkWriter& animation(const std::string& name);            // 0xA000
-    ChunkWriter& sampled(const std::string& name);              // 0xA200
+    ChunkWriter& animation(const std::string& name);   // 0xA000
+    ChunkWriter& sampled(const std::string& name);     // 0xA200
     // A key chunk: u16 n, then n raw key records (POS_s, QUAT_s, ...).
     template <class K>
     ChunkWriter& keys(uint16_t id, const std::vector<K>& k)
@@ -147,7 +147,7 @@ public:
     ChunkWriter& material(const std::string& name, float transparency = 0.0f);
     // 0xC030: texture name and six floats of texture-map info.
     ChunkWriter& texture(const std::string& name,
-                         const std::vector<float>& info6 = { 0, 0, 0, 1, 1, 0 });
+                         const std::vector<float>& info6 = {0, 0, 0, 1, 1, 0});
     // 0xC031: u32 n and three arrays of n floats, from n entries of three.
     ChunkWriter& textureAni(const std::vector<std::vector<float>>& entries);
 

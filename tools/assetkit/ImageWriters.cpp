@@ -101,7 +101,7 @@ std::string qxt_MakeTGA(unsigned width, unsigned height, unsigned bits, const st
     s += static_cast<char>(idLength);
     s += static_cast<char>(mapType);
     s += static_cast<char>(imageType != 0 ? imageType : (bits == 8 ? 3 : 2));
-    s.append(9, '\0');              // colour map fields, x and y origin
+    s.append(9, '\0');   // colour map fields, x and y origin
     qxt_PutLE16(s, width);
     qxt_PutLE16(s, height);
     s += static_cast<char>(bits);
@@ -153,12 +153,12 @@ std::string qxt_MakeSGI(unsigned xsize, unsigned ysize, unsigned zsize, const st
     std::string s;
     qxt_PutBE16(s, 474);
     s += static_cast<char>(rle ? 1 : 0);
-    s += static_cast<char>(1);      // bytes per channel
+    s += static_cast<char>(1);   // bytes per channel
     qxt_PutBE16(s, zsize > 1 ? 3 : 2);
     qxt_PutBE16(s, xsize);
     qxt_PutBE16(s, ysize);
     qxt_PutBE16(s, zsize);
-    qxt_PutBE32(s, 0);              // minimum and maximum pixel value
+    qxt_PutBE32(s, 0);   // minimum and maximum pixel value
     qxt_PutBE32(s, 255);
     s.resize(512, '\0');
     if (!rle) return s + planes;
@@ -196,10 +196,10 @@ std::string qxt_MakeJPEG(unsigned width, unsigned height, unsigned components,
     cinfo.image_width = width;
     cinfo.image_height = height;
     cinfo.input_components = static_cast<int>(components);
-    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE
-                         : components == 3 ? JCS_RGB
-                         : components == 4 ? JCS_CMYK
-                                           : JCS_UNKNOWN;
+    cinfo.in_color_space = components == 1   ? JCS_GRAYSCALE
+                           : components == 3 ? JCS_RGB
+                           : components == 4 ? JCS_CMYK
+                                             : JCS_UNKNOWN;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     if (progressive) jpeg_simple_progression(&cinfo);

@@ -73,7 +73,7 @@ MapWriter& MapWriter::material(const std::string& name, const std::string& textu
 {
     m_w.material(name, transparency);
     if (!texture.empty())
-        m_w.texture(texture, { 0, 0, 0, tileU, tileV, 0 });
+        m_w.texture(texture, {0, 0, 0, tileU, tileV, 0});
     return *this;
 }
 
@@ -84,7 +84,7 @@ MapWriter& MapWriter::mesh(const std::string& name, const std::vector<float>& xy
     // Texture vertices: the world x and y, so textures tile over the city.
     std::vector<float> uv;
     for (size_t v = 0; v + 2 < xyz.size(); v += 3)
-        uv.insert(uv.end(), { xyz[v], xyz[v + 1] });
+        uv.insert(uv.end(), {xyz[v], xyz[v + 1]});
     return mesh(name, xyz, faces, uv, mtlID, parent);
 }
 
@@ -94,7 +94,7 @@ MapWriter& MapWriter::mesh(const std::string& name, const std::vector<float>& xy
 {
     const uint32_t vn = (uint32_t)(xyz.size() / 3), fn = (uint32_t)(faces.size() / 3);
     m_w.mesh(name, parent);
-    NodeTransforms({ 0, 0, 0 });
+    NodeTransforms({0, 0, 0});
     m_w.mapInfo(vn, fn).vertices(xyz).faces(faces);
     // One collision record per face, in face order.
     m_w.begin(0xB020);
@@ -102,20 +102,20 @@ MapWriter& MapWriter::mesh(const std::string& name, const std::vector<float>& xy
         const float* p[3];
         for (int k = 0; k < 3; k++)
             p[k] = &xyz[(size_t)faces[f * 3 + k] * 3];
-        m_w.raw(qxt_PlaneRecord({ p[0][0], p[0][1], p[0][2] }, { p[1][0], p[1][1], p[1][2] },
-                                { p[2][0], p[2][1], p[2][2] }));
+        m_w.raw(qxt_PlaneRecord({p[0][0], p[0][1], p[0][2]}, {p[1][0], p[1][1], p[1][2]},
+                                {p[2][0], p[2][1], p[2][2]}));
     }
     m_w.end();
     m_w.faceNormals().smoothNormals();
     std::vector<float> uvw;
     for (uint32_t v = 0; v < vn; v++)
-        uvw.insert(uvw.end(), { 2 * v + 1 < uv.size() ? uv[2 * v] : 0.0f,
-                                2 * v + 1 < uv.size() ? uv[2 * v + 1] : 0.0f, 0.0f });
+        uvw.insert(uvw.end(), {2 * v + 1 < uv.size() ? uv[2 * v] : 0.0f,
+                               2 * v + 1 < uv.size() ? uv[2 * v + 1] : 0.0f, 0.0f});
     m_w.tvertices(uvw).tfaces(faces);
     std::vector<uint16_t> all;
     for (uint32_t f = 0; f < fn; f++)
         all.push_back((uint16_t)f);
-    m_w.mtlList({ mtlID }).faceMtl(mtlID, all);
+    m_w.mtlList({mtlID}).faceMtl(mtlID, all);
     return *this;
 }
 
@@ -125,7 +125,7 @@ MapWriter& MapWriter::ground(const std::string& name, float x0, float y0, float 
     // Counter-clockwise seen from above: the faces' normals point up.
     float lx = x0 < x1 ? x0 : x1, hx = x0 < x1 ? x1 : x0;
     float ly = y0 < y1 ? y0 : y1, hy = y0 < y1 ? y1 : y0;
-    return mesh(name, { lx, ly, z, hx, ly, z, hx, hy, z, lx, hy, z }, { 0, 1, 2, 0, 2, 3 }, mtlID);
+    return mesh(name, {lx, ly, z, hx, ly, z, hx, hy, z, lx, hy, z}, {0, 1, 2, 0, 2, 3}, mtlID);
 }
 
 MapWriter& MapWriter::way(int number, float x0, float y0, float x1, float y1, float z,
@@ -139,7 +139,7 @@ MapWriter& MapWriter::way(int number, float x0, float y0, float x1, float y1, fl
 MapWriter& MapWriter::wall(const std::string& name, float x0, float y0, float x1, float y1,
                            float z0, float z1, uint16_t mtlID)
 {
-    return mesh(name, { x0, y0, z0, x1, y1, z0, x1, y1, z1, x0, y0, z1 }, { 0, 2, 1, 0, 3, 2 },
+    return mesh(name, {x0, y0, z0, x1, y1, z0, x1, y1, z1, x0, y0, z1}, {0, 2, 1, 0, 3, 2},
                 mtlID);
 }
 
@@ -149,8 +149,8 @@ MapWriter& MapWriter::camera(const std::string& name, const Vec3& eye, const Vec
     m_w.camera(name, "Scene Root");
     NodeTransforms(eye);
     m_w.settingNum(1)
-        .settings({ 0, Bits(eye[0]), Bits(eye[1]), Bits(eye[2]), Bits(target[0]), Bits(target[1]),
-                    Bits(target[2]) })
+        .settings({0, Bits(eye[0]), Bits(eye[1]), Bits(eye[2]), Bits(target[0]), Bits(target[1]),
+                   Bits(target[2])})
         .clip(nearClip, farClip)
         .cameraType(0);
     return *this;
@@ -191,7 +191,7 @@ OptWriter::OptWriter(const std::string& sceneName, const std::string& header16)
 OptWriter& OptWriter::place(uint16_t type, const Vec3& pos, uint32_t attribute, const Vec3& second,
                             uint32_t id, uint32_t linkID, uint32_t linkType, uint32_t last)
 {
-    m_w.placement(type, { pos[0], pos[1], pos[2] }, attribute, { second[0], second[1], second[2] },
+    m_w.placement(type, {pos[0], pos[1], pos[2]}, attribute, {second[0], second[1], second[2]},
                   id, linkID, linkType, last);
     return *this;
 }

@@ -115,7 +115,7 @@ public:
 
     // One placement (0x5020). linkType 0xFFFFFFFF: no link.
     OptWriter& place(uint16_t type, const Vec3& pos, uint32_t attribute = 0,
-                     const Vec3& second = { 0, 0, 0 }, uint32_t id = 0, uint32_t linkID = 0,
+                     const Vec3& second = {0, 0, 0}, uint32_t id = 0, uint32_t linkID = 0,
                      uint32_t linkType = 0xFFFFFFFFu, uint32_t last = 0);
 
     std::string bytes() { return m_w.bytes(); }

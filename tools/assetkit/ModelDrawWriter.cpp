@@ -3,7 +3,7 @@
 
 std::vector<float> qxt_Identity16()
 {
-    return { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
 void qxt_TriangleRow(unsigned n, float x0, float y0, float w, float h, float z, std::vector<float>& verts,
@@ -13,7 +13,7 @@ void qxt_TriangleRow(unsigned n, float x0, float y0, float w, float h, float z, 
     for (unsigned i = 0; i < n; i++) {
         const uint32_t base = (uint32_t)(verts.size() / 3);
         const float x = x0 + step * (float)i;
-        const float corners[9] = { x, y0, z, x + step * 0.9f, y0, z, x + step * 0.45f, y0 + h, z };
+        const float corners[9] = {x, y0, z, x + step * 0.9f, y0, z, x + step * 0.45f, y0 + h, z};
         verts.insert(verts.end(), corners, corners + 9);
         faces.push_back(base);
         faces.push_back(base + 1);

@@ -37,11 +37,11 @@ void qxt_WriteEffectModels(int lastFrame);
 
 // What the stage-1 map holds besides its way.
 struct qxt_RiderMap {
-    int wayType = 0;    // way type of the map's one visibility record
-    std::string pad;    // a jump pad node from (-10, 10) to (10, 20) at RIDER_PAD_Z
-                        // under the way ("CPV_JP0_pad" first kind, "CPV_JP1_pad"
-                        // second kind); none when empty
-    bool wall = false;  // a wall across y = RIDER_WALL_Y facing the start
+    int wayType = 0;     // way type of the map's one visibility record
+    std::string pad;     // a jump pad node from (-10, 10) to (10, 20) at RIDER_PAD_Z
+                         // under the way ("CPV_JP0_pad" first kind, "CPV_JP1_pad"
+                         // second kind); none when empty
+    bool wall = false;   // a wall across y = RIDER_WALL_Y facing the start
 };
 
 // "gl/map/map10.map" and its ".bin" visibility file.

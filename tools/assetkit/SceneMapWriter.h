@@ -31,11 +31,11 @@ std::string qxt_BinFile(const std::vector<int32_t>& wayTypes,
 // A node transform of 17 floats: position, rotation axis and angle in
 // degrees, scale.
 std::vector<float> qxt_NodeTM(const std::array<float, 3>& pos,
-                              const std::array<float, 3>& axis = { 0, 0, 1 }, float angle = 0.0f,
-                              const std::array<float, 3>& scale = { 1, 1, 1 });
+                              const std::array<float, 3>& axis = {0, 0, 1}, float angle = 0.0f,
+                              const std::array<float, 3>& scale = {1, 1, 1});
 
 // The identity pivot offset, or a translation by t.
-std::vector<float> qxt_PivotTranslate(const std::array<float, 3>& t = { 0, 0, 0 });
+std::vector<float> qxt_PivotTranslate(const std::array<float, 3>& t = {0, 0, 0});
 
 // Gives the node written last its position (node transform 0x4020 at pos,
 // read over the one the map writer wrote) and an identity pivot offset,

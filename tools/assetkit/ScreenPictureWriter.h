@@ -45,12 +45,12 @@ struct qxt_QuadValue {
 };
 
 struct qxt_PictureQuad {
-    std::string texture;               // base name of the texture; empty: one colour
-    float colour[4] = {1, 1, 1, 1};    // the colour of an untextured quad (alpha: opacity)
-    float x = 0, y = 0, z = 0;         // centre (the moves replace it)
+    std::string texture;              // base name of the texture; empty: one colour
+    float colour[4] = {1, 1, 1, 1};   // the colour of an untextured quad (alpha: opacity)
+    float x = 0, y = 0, z = 0;        // centre (the moves replace it)
     float width = 0, height = 0;
-    float turnAxis[3] = {0, 0, 1};     // a fixed turn of the quad about this axis ...
-    float turnAngle = 0;               // ... by this many degrees (for shapes seen in perspective or laid flat)
+    float turnAxis[3] = {0, 0, 1};          // a fixed turn of the quad about this axis ...
+    float turnAngle = 0;                    // ... by this many degrees (for shapes seen in perspective or laid flat)
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;   // texture coordinates of the lower-left and upper-right corners
     std::vector<qxt_QuadMove> moves;
     std::vector<qxt_QuadValue> scales;

@@ -15,17 +15,17 @@
 
 #include "CityLayout.h"
 #include "CityPlaces.h"
-#include "DemoKit.h"          // qxd_TreePath
+#include "DemoKit.h"   // qxd_TreePath
 
 #include "CamWriter.h"
 #include "ChunkWriter.h"
 #include "FileWrite.h"
-#include "ImageWriters.h"     // qxt_MakeTGA
+#include "ImageWriters.h"   // qxt_MakeTGA
 #include "MapWriter.h"
 #include "ModelDrawWriter.h"
 #include "SceneMapWriter.h"   // qxt_BinFile, qxt_PlaceNode
 
-#include "World.h"            // the map files, the sky and the train the game loads
+#include "World.h"   // the map files, the sky and the train the game loads
 
 #include <algorithm>
 #include <cmath>
@@ -36,12 +36,12 @@
 
 // ---- constants -------------------------------------------------------------------
 
-static const float kNearRange = 1300.0f;      // way and solid nodes drawn in the near pass
-static const float kFarRange = 1800.0f;       // and in the far pass
-static const float kCollisionRange = 520.0f;  // walls the record's collision walk tests
-static const float kFloor = 36.0f;            // height of the shop floor
-static const float kWindow = 32.0f;           // one window a texture tile
-static const int kStartPoints = 8;            // start cameras and intro scripts per map
+static const float kNearRange = 1300.0f;       // way and solid nodes drawn in the near pass
+static const float kFarRange = 1800.0f;        // and in the far pass
+static const float kCollisionRange = 520.0f;   // walls the record's collision walk tests
+static const float kFloor = 36.0f;             // height of the shop floor
+static const float kWindow = 32.0f;            // one window a texture tile
+static const int kStartPoints = 8;             // start cameras and intro scripts per map
 // The way type of the streets and crossings: paved and smooth, so the wheel
 // keeps its centring there (the game shakes it on way types 0 and 3 and on
 // the grass of way type 1, and plays the grass sounds on 1).
@@ -49,10 +49,17 @@ static const int32_t kPavedWay = 2;
 
 // Materials of every map, in this order.
 enum {
-    MTL_ROAD_EW, MTL_ROAD_NS, MTL_CROSSING, MTL_SIDEWALK, MTL_RAIL, MTL_FENCE,
-    MTL_WALL0, MTL_SHOP0 = MTL_WALL0 + 4, MTL_RAMP = MTL_SHOP0 + 4, MTL_COUNT
+    MTL_ROAD_EW,
+    MTL_ROAD_NS,
+    MTL_CROSSING,
+    MTL_SIDEWALK,
+    MTL_RAIL,
+    MTL_FENCE,
+    MTL_WALL0,
+    MTL_SHOP0 = MTL_WALL0 + 4,
+    MTL_RAMP = MTL_SHOP0 + 4,
+    MTL_COUNT
 };
-
 
 
 // ---- textures --------------------------------------------------------------------
@@ -68,9 +75,12 @@ struct Image {
     {
         if (x >= w || y >= h) return;
         const size_t k = (static_cast<size_t>(y) * w + x) * 3;
-        px[k] = static_cast<char>(b < 0 ? 0 : b > 255 ? 255 : b);
-        px[k + 1] = static_cast<char>(g < 0 ? 0 : g > 255 ? 255 : g);
-        px[k + 2] = static_cast<char>(r < 0 ? 0 : r > 255 ? 255 : r);
+        px[k] = static_cast<char>(b < 0 ? 0 : b > 255 ? 255
+                                                      : b);
+        px[k + 1] = static_cast<char>(g < 0 ? 0 : g > 255 ? 255
+                                                          : g);
+        px[k + 2] = static_cast<char>(r < 0 ? 0 : r > 255 ? 255
+                                                          : r);
     }
     void Fill(unsigned x0, unsigned y0, unsigned x1, unsigned y1, int r, int g, int b)
     {
@@ -106,14 +116,23 @@ Image RoadTexture(bool alongX)
     const unsigned n = 64;
     Image im = Asphalt(alongX ? n : 2 * n, alongX ? 2 * n : n, 3);
     const float width = 2 * (QXD_STREET_HALF + QXD_SIDEWALK);
-    for (unsigned a = 0; a < n; a++) {          // along
-        for (unsigned c = 0; c < 2 * n; c++) {  // across
+    for (unsigned a = 0; a < n; a++) {           // along
+        for (unsigned c = 0; c < 2 * n; c++) {   // across
             const float v = (static_cast<float>(c) + 0.5f) / (2 * n) * width - width / 2;
             int r = -1, g = 0, b = 0;
-            if (std::fabs(v) < 1.5f && a < n / 2) { r = 230; g = 190; b = 40; }
-            if (std::fabs(std::fabs(v) - (QXD_STREET_HALF - 3.0f)) < 1.2f) { r = 220; g = 220; b = 220; }
+            if (std::fabs(v) < 1.5f && a < n / 2) {
+                r = 230;
+                g = 190;
+                b = 40;
+            }
+            if (std::fabs(std::fabs(v) - (QXD_STREET_HALF - 3.0f)) < 1.2f) {
+                r = 220;
+                g = 220;
+                b = 220;
+            }
             if (r < 0) continue;
-            if (alongX) im.Set(a, c, r, g, b); else im.Set(c, a, r, g, b);
+            if (alongX) im.Set(a, c, r, g, b);
+            else im.Set(c, a, r, g, b);
         }
     }
     return im;
@@ -130,7 +149,7 @@ Image CrossingTexture()
             const float u = (x + 0.5f) / n * size, v = (y + 0.5f) / n * size;
             const bool bandX = (u > edge + 2 && u < edge + 12) || (u < size - edge - 2 && u > size - edge - 12);
             const bool bandY = (v > edge + 2 && v < edge + 12) || (v < size - edge - 2 && v > size - edge - 12);
-            const bool inX = v > edge + 14 && v < size - edge - 14, inY = u > edge + 14 && u < size - edge - 14;
+            const bool inX = v > edge + 14 && v<size - edge - 14, inY = u> edge + 14 && u < size - edge - 14;
             if ((bandX && inX && static_cast<int>(v / 5) % 2 == 0) ||
                 (bandY && inY && static_cast<int>(u / 5) % 2 == 0))
                 im.Set(x, y, 225, 225, 225);
@@ -164,13 +183,13 @@ Image WallTexture(int style)
             const int n = Noise(x, y, 11 + style) / 2;
             im.Set(x, y, c[0] + n, c[1] + n, c[2] + n);
         }
-    im.Fill(14, 16, 50, 54, 235, 235, 230);                 // frame
-    im.Fill(17, 19, 47, 51, 60 + 10 * style, 90, 130);      // glass
-    im.Fill(31, 19, 33, 51, 235, 235, 230);                 // mullion
-    for (unsigned y = 36; y < 51; y++)                      // sky in the glass
+    im.Fill(14, 16, 50, 54, 235, 235, 230);              // frame
+    im.Fill(17, 19, 47, 51, 60 + 10 * style, 90, 130);   // glass
+    im.Fill(31, 19, 33, 51, 235, 235, 230);              // mullion
+    for (unsigned y = 36; y < 51; y++)                   // sky in the glass
         for (unsigned x = 17; x < 47; x++)
             if ((x + y) % 9 == 0) im.Set(x, y, 140, 170, 200);
-    im.Fill(12, 12, 52, 16, 120, 110, 100);                 // sill
+    im.Fill(12, 12, 52, 16, 120, 110, 100);   // sill
     return im;
 }
 
@@ -184,9 +203,9 @@ Image ShopTexture(int style)
             const int n = Noise(x, y, 21 + style) / 2;
             im.Set(x, y, c[0] - 30 + n, c[1] - 30 + n, c[2] - 30 + n);
         }
-    im.Fill(6, 0, 22, 44, 90, 60, 40);         // door
-    im.Fill(19, 20, 21, 24, 220, 200, 80);     // handle
-    im.Fill(28, 10, 60, 44, 50, 80, 110);      // shop window
+    im.Fill(6, 0, 22, 44, 90, 60, 40);       // door
+    im.Fill(19, 20, 21, 24, 220, 200, 80);   // handle
+    im.Fill(28, 10, 60, 44, 50, 80, 110);    // shop window
     im.Fill(29, 11, 59, 43, 80, 120, 150);
     static const int kAwnings[4][3] = {{180, 40, 40}, {40, 120, 60}, {40, 70, 160}, {200, 140, 30}};
     for (unsigned x = 0; x < 64; x++)
@@ -231,13 +250,21 @@ bool WriteTextures()
         const char* name;
         Image image;
     } files[] = {
-        {"road_ew.tga", MakeRoadEW(0)}, {"road_ns.tga", MakeRoadNS(0)}, {"crossing.tga", MakeCrossing(0)},
-        {"sidewalk.tga", MakeSidewalk(0)}, {"railbed.tga", MakeRail(0)},
+        {"road_ew.tga", MakeRoadEW(0)},
+        {"road_ns.tga", MakeRoadNS(0)},
+        {"crossing.tga", MakeCrossing(0)},
+        {"sidewalk.tga", MakeSidewalk(0)},
+        {"railbed.tga", MakeRail(0)},
         {"fence.tga", MakeFence(0)},
-        {"wall0.tga", WallTexture(0)}, {"wall1.tga", WallTexture(1)}, {"wall2.tga", WallTexture(2)},
+        {"wall0.tga", WallTexture(0)},
+        {"wall1.tga", WallTexture(1)},
+        {"wall2.tga", WallTexture(2)},
         {"wall3.tga", WallTexture(3)},
-        {"shop0.tga", ShopTexture(0)}, {"shop1.tga", ShopTexture(1)}, {"shop2.tga", ShopTexture(2)},
-        {"shop3.tga", ShopTexture(3)}, {"ramp.tga", MakeRamp(0)},
+        {"shop0.tga", ShopTexture(0)},
+        {"shop1.tga", ShopTexture(1)},
+        {"shop2.tga", ShopTexture(2)},
+        {"shop3.tga", ShopTexture(3)},
+        {"ramp.tga", MakeRamp(0)},
     };
     for (auto& f : files) {
         // A map's textures lie in the "Image" folder beside it.
@@ -251,15 +278,31 @@ bool WriteTextures()
 }
 
 const char* const kMaterialTextures[MTL_COUNT] = {
-    "road_ew.tga", "road_ns.tga", "crossing.tga", "sidewalk.tga", "railbed.tga", "fence.tga",
-    "wall0.tga", "wall1.tga", "wall2.tga", "wall3.tga", "shop0.tga", "shop1.tga", "shop2.tga", "shop3.tga",
+    "road_ew.tga",
+    "road_ns.tga",
+    "crossing.tga",
+    "sidewalk.tga",
+    "railbed.tga",
+    "fence.tga",
+    "wall0.tga",
+    "wall1.tga",
+    "wall2.tga",
+    "wall3.tga",
+    "shop0.tga",
+    "shop1.tga",
+    "shop2.tga",
+    "shop3.tga",
     "ramp.tga",
 };
 
 // ---- the map -------------------------------------------------------------------
 
 // What a node of the map is for, to build the visibility records.
-enum NodeRole { ROLE_WAY, ROLE_RAMP, ROLE_SOLID, ROLE_WALL, ROLE_OTHER };
+enum NodeRole { ROLE_WAY,
+                ROLE_RAMP,
+                ROLE_SOLID,
+                ROLE_WALL,
+                ROLE_OTHER };
 
 struct NodeInfo {
     int index;
@@ -343,9 +386,7 @@ public:
              float tileV, NodeRole role, bool roof = false)
     {
         // Clockwise: the corners backwards.
-        const float c[5][2] = {{corner[0][0], corner[0][1]}, {corner[3][0], corner[3][1]},
-                               {corner[2][0], corner[2][1]}, {corner[1][0], corner[1][1]},
-                               {corner[0][0], corner[0][1]}};
+        const float c[5][2] = {{corner[0][0], corner[0][1]}, {corner[3][0], corner[3][1]}, {corner[2][0], corner[2][1]}, {corner[1][0], corner[1][1]}, {corner[0][0], corner[0][1]}};
         std::vector<float> xyz, uv;
         std::vector<uint32_t> faces;
         for (int i = 0; i < 4; i++) {
@@ -495,8 +536,12 @@ void WriteGround(CityMap& c, int map, const qxd_City& city)
         if (k.z > QXD_GROUND_Z + 1.0f) {
             const int self = static_cast<int>(&k - city.crossings.data());
             for (int side = 0; side < 4; side++) {
-                const float sx = side == 0 ? ux : side == 1 ? vx : side == 2 ? -ux : -vx;
-                const float sy = side == 0 ? uy : side == 1 ? vy : side == 2 ? -uy : -vy;
+                const float sx = side == 0 ? ux : side == 1 ? vx
+                                              : side == 2   ? -ux
+                                                            : -vx;
+                const float sy = side == 0 ? uy : side == 1 ? vy
+                                              : side == 2   ? -uy
+                                                            : -vy;
                 bool open = false;
                 for (const qxd_Street& st : city.streets) {
                     if (st.a != self && st.b != self) continue;
@@ -526,13 +571,11 @@ void WriteGround(CityMap& c, int map, const qxd_City& city)
             const float s0 = w + (len - 2 * w) * f0, s1 = w + (len - 2 * w) * f1;
             const float z0 = a.z + (b.z - a.z) * f0, z1 = a.z + (b.z - a.z) * f1;
             const float x0 = a.x + dx * s0, y0 = a.y + dy * s0, x1 = a.x + dx * s1, y1 = a.y + dy * s1;
-            const float p[4][3] = {{x0 - rx * w, y0 - ry * w, z0}, {x0 + rx * w, y0 + ry * w, z0},
-                                   {x1 + rx * w, y1 + ry * w, z1}, {x1 - rx * w, y1 - ry * w, z1}};
+            const float p[4][3] = {{x0 - rx * w, y0 - ry * w, z0}, {x0 + rx * w, y0 + ry * w, z0}, {x1 + rx * w, y1 + ry * w, z1}, {x1 - rx * w, y1 - ry * w, z1}};
             // The road texture: u along the street (a tile 64 long), v across.
             const float t[4][2] = {{s0 / 64, 1}, {s0 / 64, 0}, {s1 / 64, 0}, {s1 / 64, 1}};
             // Counter-clockwise from above: the corners go left, right, right, left.
-            const float q[4][3] = {{p[1][0], p[1][1], p[1][2]}, {p[2][0], p[2][1], p[2][2]},
-                                   {p[3][0], p[3][1], p[3][2]}, {p[0][0], p[0][1], p[0][2]}};
+            const float q[4][3] = {{p[1][0], p[1][1], p[1][2]}, {p[2][0], p[2][1], p[2][2]}, {p[3][0], p[3][1], p[3][2]}, {p[0][0], p[0][1], p[0][2]}};
             const float tq[4][2] = {{t[1][0], t[1][1]}, {t[2][0], t[2][1]}, {t[3][0], t[3][1]}, {t[0][0], t[0][1]}};
             c.Quad(Numbered("WAY_", ++c.ways), q, tq, MTL_ROAD_EW, ROLE_WAY);
             for (const qxd_Ramp& r : ramps) {
@@ -544,16 +587,13 @@ void WriteGround(CityMap& c, int map, const qxd_City& city)
             // (the rider stands 0.2 over it, so higher would hide its deck).
             for (int side = -1; side <= 1; side += 2) {
                 const float i0 = side * h, o0 = side * w;
-                const float e[4][3] = {{x0 + rx * i0, y0 + ry * i0, z0 + 0.1f}, {x0 + rx * o0, y0 + ry * o0, z0 + 0.1f},
-                                       {x1 + rx * o0, y1 + ry * o0, z1 + 0.1f}, {x1 + rx * i0, y1 + ry * i0, z1 + 0.1f}};
+                const float e[4][3] = {{x0 + rx * i0, y0 + ry * i0, z0 + 0.1f}, {x0 + rx * o0, y0 + ry * o0, z0 + 0.1f}, {x1 + rx * o0, y1 + ry * o0, z1 + 0.1f}, {x1 + rx * i0, y1 + ry * i0, z1 + 0.1f}};
                 const float te[4][2] = {{s0 / 32, 0}, {s0 / 32, s / 32}, {s1 / 32, s / 32}, {s1 / 32, 0}};
                 if (side > 0) {
                     c.Quad(Numbered("SWK_", ++walks), e, te, MTL_SIDEWALK, ROLE_SOLID);
                 } else {
-                    const float er[4][3] = {{e[3][0], e[3][1], e[3][2]}, {e[2][0], e[2][1], e[2][2]},
-                                            {e[1][0], e[1][1], e[1][2]}, {e[0][0], e[0][1], e[0][2]}};
-                    const float ter[4][2] = {{te[3][0], te[3][1]}, {te[2][0], te[2][1]}, {te[1][0], te[1][1]},
-                                             {te[0][0], te[0][1]}};
+                    const float er[4][3] = {{e[3][0], e[3][1], e[3][2]}, {e[2][0], e[2][1], e[2][2]}, {e[1][0], e[1][1], e[1][2]}, {e[0][0], e[0][1], e[0][2]}};
+                    const float ter[4][2] = {{te[3][0], te[3][1]}, {te[2][0], te[2][1]}, {te[1][0], te[1][1]}, {te[0][0], te[0][1]}};
                     c.Quad(Numbered("SWK_", ++walks), er, ter, MTL_SIDEWALK, ROLE_SOLID);
                 }
                 if (raised)
@@ -602,8 +642,7 @@ void WriteRailway(CityMap& c, const qxd_City& city)
                    (y + 400) / 64, false, ROLE_SOLID);
     int n = 0;
     for (float y = y0; y < y1; y += 300.0f) {
-        const float f[4][2] = {{fx, y}, {fx + 6.0f, y}, {fx + 6.0f, std::fmin(y + 300.0f, y1)},
-                               {fx, std::fmin(y + 300.0f, y1)}};
+        const float f[4][2] = {{fx, y}, {fx + 6.0f, y}, {fx + 6.0f, std::fmin(y + 300.0f, y1)}, {fx, std::fmin(y + 300.0f, y1)}};
         c.Box(Numbered("CPV_F", ++n), f, QXD_RAIL_Z, QXD_GROUND_Z + 22.0f, MTL_FENCE, 32.0f, 32.0f, ROLE_WALL);
     }
 }
@@ -652,8 +691,7 @@ bool WriteBoxModel(const std::string& path, const std::vector<ModelBox>& boxes)
     w.scene("model", {0, 0, 1});
     for (size_t k = 0; k < boxes.size(); k++) {
         const ModelBox& b = boxes[k];
-        const float v[8][3] = {{b.x0, b.y0, b.z0}, {b.x1, b.y0, b.z0}, {b.x1, b.y1, b.z0}, {b.x0, b.y1, b.z0},
-                               {b.x0, b.y0, b.z1}, {b.x1, b.y0, b.z1}, {b.x1, b.y1, b.z1}, {b.x0, b.y1, b.z1}};
+        const float v[8][3] = {{b.x0, b.y0, b.z0}, {b.x1, b.y0, b.z0}, {b.x1, b.y1, b.z0}, {b.x0, b.y1, b.z0}, {b.x0, b.y0, b.z1}, {b.x1, b.y0, b.z1}, {b.x1, b.y1, b.z1}, {b.x0, b.y1, b.z1}};
         std::vector<float> verts;
         for (const auto& p : v) verts.insert(verts.end(), p, p + 3);
         // Counter-clockwise seen from outside.
@@ -689,9 +727,7 @@ bool WriteSkyDome(const std::string& path)
     static const int kSectors = 32;
     // Band edges in degrees of elevation, and the band colours bottom up.
     static const float kRings[] = {-90.0f, -8.0f, 4.0f, 14.0f, 28.0f, 46.0f, 68.0f, 90.0f};
-    static const float kColours[][3] = {{0.60f, 0.60f, 0.58f}, {0.76f, 0.84f, 0.94f}, {0.68f, 0.80f, 0.95f},
-                                        {0.60f, 0.75f, 0.95f}, {0.55f, 0.72f, 0.95f}, {0.50f, 0.67f, 0.94f},
-                                        {0.45f, 0.62f, 0.92f}};
+    static const float kColours[][3] = {{0.60f, 0.60f, 0.58f}, {0.76f, 0.84f, 0.94f}, {0.68f, 0.80f, 0.95f}, {0.60f, 0.75f, 0.95f}, {0.55f, 0.72f, 0.95f}, {0.50f, 0.67f, 0.94f}, {0.45f, 0.62f, 0.92f}};
     const int bands = static_cast<int>(sizeof(kRings) / sizeof(kRings[0])) - 1;
     const std::vector<float> tm = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
     const float deg = 3.14159265f / 180.0f;
@@ -809,7 +845,7 @@ bool WriteMap(int map)
     return qxd_WriteCityPlaces(map);
 }
 
-} // namespace
+}   // namespace
 
 // ---- entry point ------------------------------------------------------------------
 

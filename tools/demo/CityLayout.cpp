@@ -245,12 +245,8 @@ qxd_City Map1()
     std::copy(e, e + 4, b.city.edge);
     b.city.railX = 0.0f;
     const double kl = std::hypot(K.x - L.x, K.y - L.y);
-    const std::vector<std::pair<int, double>> cols = {{1, -1950.0}, {2, -1500.0}, {3, -1050.0}, {4, -700.0},
-                                                      {5, -350.0},  {6, 0.0},     {7, 425.0},  {8, 850.0},
-                                                      {9, 1000.0},  {12, 1550.0}, {14, 2150.0}};
-    const std::vector<std::pair<int, double>> rows = {{2, 1738.0},       {4, 1538.0},       {5, kl},
-                                                      {6, kl * 2.0 / 3}, {7, kl / 3.0},     {8, 0.0},
-                                                      {9, -375.0},       {10, -750.0}};
+    const std::vector<std::pair<int, double>> cols = {{1, -1950.0}, {2, -1500.0}, {3, -1050.0}, {4, -700.0}, {5, -350.0}, {6, 0.0}, {7, 425.0}, {8, 850.0}, {9, 1000.0}, {12, 1550.0}, {14, 2150.0}};
+    const std::vector<std::pair<int, double>> rows = {{2, 1738.0}, {4, 1538.0}, {5, kl}, {6, kl * 2.0 / 3}, {7, kl / 3.0}, {8, 0.0}, {9, -375.0}, {10, -750.0}};
     // No crossing beside the raised road or on its ramps.
     b.Grid(cols, rows, {{6, 6}, {6, 7}, {6, 9}, {7, 5}, {4, 8}, {5, 8}, {7, 8}}, 150.0);
     b.Remove(5, 5, 6, 5);
@@ -390,9 +386,10 @@ const Cities& AllCities()
     return s_cities;
 }
 
-int Clamp(int map) { return map < 0 ? 0 : map >= QXD_CITY_MAPS ? QXD_CITY_MAPS - 1 : map; }
+int Clamp(int map) { return map < 0 ? 0 : map >= QXD_CITY_MAPS ? QXD_CITY_MAPS - 1
+                                                               : map; }
 
-} // namespace
+}   // namespace
 
 // ---- functions -------------------------------------------------------------------
 

@@ -69,9 +69,9 @@ struct qxd_Ramp {
 struct qxd_City {
     std::vector<qxd_Crossing> crossings;
     std::vector<qxd_Street> streets;
-    float ox, oy, ux, uy;                 // the frame its buildings stand square to
-    float edge[4];                        // x0, y0, x1, y1: nothing is built outside
-    float railX;                          // map 2: the railway lies east of this x (0: none)
+    float ox, oy, ux, uy;   // the frame its buildings stand square to
+    float edge[4];          // x0, y0, x1, y1: nothing is built outside
+    float railX;            // map 2: the railway lies east of this x (0: none)
 };
 
 // A road whose lane or start the layout sets itself: it starts start

@@ -15,7 +15,7 @@
 #include "CityPlaces.h"
 
 #include "CityLayout.h"
-#include "DemoKit.h"      // qxd_Rng, qxd_TreePath
+#include "DemoKit.h"   // qxd_Rng, qxd_TreePath
 #include "RoadLayout.h"
 
 #include "MapWriter.h"
@@ -23,7 +23,7 @@
 #include "RoadNetwork.h"
 #include "Props.h"
 #include "TriggerCars.h"
-#include "World.h"        // g_aMapFiles: the option layers the game loads
+#include "World.h"   // g_aMapFiles: the option layers the game loads
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +34,9 @@
 
 // ---- constants -------------------------------------------------------------------
 
-static const uint16_t kExitType = 9999;         // where a receiver walks off to
-static const uint16_t kCarTargetType = 9998;    // where a trigger car drives to
-static const float kLane = 12.0f;               // right-hand lane, from the street's middle
+static const uint16_t kExitType = 9999;                             // where a receiver walks off to
+static const uint16_t kCarTargetType = 9998;                        // where a trigger car drives to
+static const float kLane = 12.0f;                                   // right-hand lane, from the street's middle
 static const float kWalk = QXD_STREET_HALF + 0.5f * QXD_SIDEWALK;   // sidewalk, from the middle
 // Senders and receivers: just over the kerb. A hand-over needs the rider
 // within 20 of the person's spot, so one stopped anywhere in the outer half
@@ -267,7 +267,8 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             std::stable_sort(fit.begin(), fit.end(),
                              [](const Candidate& a, const Candidate& b) { return a.way < b.way; });
             const int near = (static_cast<int>(fit.size()) + 1) / 2;
-            const Candidate pick = !fit.empty() ? fit[rng.Below(near)] : shortest.way < 1e29f ? shortest : anywhere;
+            const Candidate pick = !fit.empty() ? fit[rng.Below(near)] : shortest.way < 1e29f ? shortest
+                                                                                              : anywhere;
             const int to = pick.street, rside = pick.side;
             const Spot at = pick.at;
             taken.push_back(at);
@@ -319,7 +320,7 @@ void PlaceItemsAndCars(Layer& L, const qxd_City& c, qxd_Rng& rng, int items, int
     }
 }
 
-} // namespace
+}   // namespace
 
 // ---- functions -------------------------------------------------------------------
 

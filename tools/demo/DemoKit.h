@@ -24,11 +24,11 @@ std::string qxd_TreePath(const char* directory, const char* file = nullptr);
 struct qxd_Rng {
     uint32_t state;
     explicit qxd_Rng(uint32_t seed) : state(seed) {}
-    uint32_t Next();                    // 24 random bits, 0 to 0xFFFFFF
-    int Below(int n);                   // 0 to n - 1; 0 when n is 0 or less
-    int Range(int low, int high);       // low to high - 1; low when high <= low
-    float Unit();                       // 0 to 1 (1 excluded)
-    float Signed();                     // -1 to 1
+    uint32_t Next();                        // 24 random bits, 0 to 0xFFFFFF
+    int Below(int n);                       // 0 to n - 1; 0 when n is 0 or less
+    int Range(int low, int high);           // low to high - 1; low when high <= low
+    float Unit();                           // 0 to 1 (1 excluded)
+    float Signed();                         // -1 to 1
     float Between(float low, float high);   // low to high (high excluded)
 };
 

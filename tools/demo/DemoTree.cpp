@@ -3,7 +3,7 @@
 
 #include "FileWrite.h"   // qxt_MakeDirs
 
-#include <unistd.h>      // chdir, getcwd
+#include <unistd.h>   // chdir, getcwd
 
 #include <chrono>
 #include <climits>
@@ -32,8 +32,12 @@ bool qxd_WriteTree(const std::string& root)
         bool (*write)();
     };
     static const Family families[] = {
-        {"fonts", qxd_WriteFonts}, {"screens", qxd_WriteScreens}, {"sounds", qxd_WriteSounds},
-        {"music", qxd_WriteMusic}, {"models", qxd_WriteModels},   {"city", qxd_WriteCity},
+        {"fonts", qxd_WriteFonts},
+        {"screens", qxd_WriteScreens},
+        {"sounds", qxd_WriteSounds},
+        {"music", qxd_WriteMusic},
+        {"models", qxd_WriteModels},
+        {"city", qxd_WriteCity},
         {"rides", qxd_WriteRides},
     };
     // QX_DEMO_TIMES=1 says on stderr how long each family took.

@@ -14,7 +14,7 @@ struct DemoFontAtlas_t {
     int width, height;           // texture size in texels
     int usedWidth, usedHeight;   // the part cut into cells, at the top left
     int columns, rows;
-    const char* chars;           // the characters in cell order; null: cell n shows code n
+    const char* chars;   // the characters in cell order; null: cell n shows code n
 };
 
 // One atlas per row of the game's font files, written at the tree path of

@@ -41,7 +41,10 @@ namespace {
 
 // How dark the shade mesh makes a face (the alpha of its black), by what
 // the face looks at.
-enum Shade { SHADE_NONE, SHADE_SIDE, SHADE_BACK, SHADE_UNDER };
+enum Shade { SHADE_NONE,
+             SHADE_SIDE,
+             SHADE_BACK,
+             SHADE_UNDER };
 const uint8_t kShadeAlpha[4] = {0, 90, 150, 185};
 const int kShadeTexels = 4;   // the shade texture: one texel per shade, in a row
 
@@ -111,7 +114,7 @@ ArrowMeshes Arrow()
     const float w = 0.36f, t = 0.2f, y0 = -1.8f, y1 = 0.0f;
     const qxd_Vec3 sc = qxd_V(0, (y0 + y1) / 2, 0);
     const qxd_Vec3 s[8] = {qxd_V(-w, y0, -t), qxd_V(w, y0, -t), qxd_V(w, y1, -t), qxd_V(-w, y1, -t),
-                           qxd_V(-w, y0, t),  qxd_V(w, y0, t),  qxd_V(w, y1, t),  qxd_V(-w, y1, t)};
+                           qxd_V(-w, y0, t), qxd_V(w, y0, t), qxd_V(w, y1, t), qxd_V(-w, y1, t)};
     FaceQuad(m, s[4], s[5], s[6], s[7], sc);   // top
     FaceQuad(m, s[0], s[1], s[2], s[3], sc);   // bottom
     FaceQuad(m, s[0], s[1], s[5], s[4], sc);   // tail end
@@ -164,7 +167,8 @@ bool qxd_WriteDirectionArrow()
         const float f = t * last;
         const float lift = f <= 21.0f ? 0.35f * std::sin(3.14159265f * f / 21.0f) : 0.0f;
         auto swell = [f](float a, float b, float c) {
-            return f < a || f > c ? 1.0f : f < b ? 1.0f + 0.8f * (f - a) / (b - a) : 1.8f - 0.8f * (f - b) / (c - b);
+            return f < a || f > c ? 1.0f : f < b ? 1.0f + 0.8f * (f - a) / (b - a)
+                                                 : 1.8f - 0.8f * (f - b) / (c - b);
         };
         const float size = std::fmax(swell(21, 30, 40), swell(51, 63, 75));
         const qxd_Frame s{{size, 0, 0, 0, size, 0, 0, 0, size}, qxd_Vec3()};

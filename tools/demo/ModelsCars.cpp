@@ -30,8 +30,14 @@ static const float kBoxBelowRoad = 4.0f;
 
 // Body colours of the skins, in order.
 static const qxd_Rgb kPaints[] = {
-    { 200, 30, 30 }, { 30, 80, 190 }, { 235, 235, 235 }, { 40, 40, 45 }, { 240, 200, 30 },
-    { 40, 150, 70 }, { 150, 150, 160 }, { 240, 120, 30 },
+    {200, 30, 30},
+    {30, 80, 190},
+    {235, 235, 235},
+    {40, 40, 45},
+    {240, 200, 30},
+    {40, 150, 70},
+    {150, 150, 160},
+    {240, 120, 30},
 };
 
 // What a kind looks like: cabin from front to back (shares of the length,
@@ -44,13 +50,13 @@ struct CarShape {
 static CarShape Shape(int kind)
 {
     switch (kind) {
-    case 0: return { -0.18f, 0.28f, 0.12f, 0.14f, 0 };   // saloon
-    case 1: return { -0.12f, 0.45f, 0.13f, 0.14f, 0 };   // hatchback
-    case 2: return { -0.18f, 0.28f, 0.12f, 0.14f, 1 };   // taxi with its roof sign
-    case 3: return { -0.40f, 0.50f, 0.20f, 0.14f, 0 };   // van
-    case 4: return { -0.30f, -0.02f, 0.13f, 0.15f, 2 };  // pick-up with its bed
-    case 5: return { -0.10f, 0.25f, 0.09f, 0.12f, 4 };   // low coupe
-    default: return { -0.50f, -0.26f, 0.16f, 0.15f, 3 }; // box lorry
+    case 0: return {-0.18f, 0.28f, 0.12f, 0.14f, 0};     // saloon
+    case 1: return {-0.12f, 0.45f, 0.13f, 0.14f, 0};     // hatchback
+    case 2: return {-0.18f, 0.28f, 0.12f, 0.14f, 1};     // taxi with its roof sign
+    case 3: return {-0.40f, 0.50f, 0.20f, 0.14f, 0};     // van
+    case 4: return {-0.30f, -0.02f, 0.13f, 0.15f, 2};    // pick-up with its bed
+    case 5: return {-0.10f, 0.25f, 0.09f, 0.12f, 4};     // low coupe
+    default: return {-0.50f, -0.26f, 0.16f, 0.15f, 3};   // box lorry
     }
 }
 
@@ -91,8 +97,8 @@ static bool WriteCar(int kind, const std::string& path)
     body.BoxFront(qxd_V(-cw, cy0, z1), qxd_V(cw, cy1, z2 - 0.3f), PAL_GLASS, PIC_WINDOW);
     body.Box(qxd_V(-cw - 0.05f, cy0 - 0.05f, z2 - 0.3f), qxd_V(cw + 0.05f, cy1 + 0.05f, z2), PAL_BODY);
     // Pillars between the windows.
-    for (float y : { cy0, (cy0 + cy1) / 2, cy1 - 0.4f })
-        for (float x : { -cw - 0.06f, cw - 0.34f })
+    for (float y : {cy0, (cy0 + cy1) / 2, cy1 - 0.4f})
+        for (float x : {-cw - 0.06f, cw - 0.34f})
             body.Box(qxd_V(x, y, z1), qxd_V(x + 0.4f, y + 0.4f, z2 - 0.3f), PAL_BODY);
     switch (shape.extra) {
     case 1:   // the taxi's roof sign
@@ -136,8 +142,8 @@ static bool WriteCar(int kind, const std::string& path)
     qxd_BeginModel(w, kWheelFrames - 1, stem + "_0.tga");
     body.Write(w, "body", "");
     const float wx = hw - 0.45f, wy = hl - 0.21f * L;
-    const qxd_Vec3 axles[4] = { qxd_V(wx, -wy, r), qxd_V(-wx, -wy, r), qxd_V(wx, wy, r), qxd_V(-wx, wy, r) };
-    const char* const names[4] = { "wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr" };
+    const qxd_Vec3 axles[4] = {qxd_V(wx, -wy, r), qxd_V(-wx, -wy, r), qxd_V(wx, wy, r), qxd_V(-wx, wy, r)};
+    const char* const names[4] = {"wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr"};
     for (int i = 0; i < 4; i++) {
         wheel.nodeAt = axles[i];
         wheel.Write(w, names[i], "");

@@ -13,7 +13,7 @@
 
 #include "ChunkWriter.h"
 #include "ImageWriters.h"
-#include "PlayModels.h"     // g_szPlayModels
+#include "PlayModels.h"   // g_szPlayModels
 
 #include <cmath>
 
@@ -50,7 +50,7 @@ static bool WriteBurst(const std::string& path, int pieces, int lastFrame, bool 
             const float d = 3.0f * t;
             const float z = 0.3f + up * d - 1.6f * d * d * 0.5f;
             const float size = 1.0f - t * t;
-            const qxd_Frame s{ { size, 0, 0, 0, size, 0, 0, 0, size }, qxd_Vec3() };
+            const qxd_Frame s{{size, 0, 0, 0, size, 0, 0, 0, size}, qxd_Vec3()};
             return qxd_Translate(side * d, -back * d, z > 0.05f ? z : 0.05f) * qxd_RotZ(spin * t) * qxd_RotX(spin * t * 0.7f) *
                    s;
         });
@@ -58,7 +58,7 @@ static bool WriteBurst(const std::string& path, int pieces, int lastFrame, bool 
     qxd_Palette palette;
     palette.Set(PAL_YELLOW, qxd_RGB(255, 240, 120));
     palette.Set(PAL_ORANGE, qxd_RGB(255, 160, 40));
-    return qxd_SaveModel(w, path, stem, { palette });
+    return qxd_SaveModel(w, path, stem, {palette});
 }
 
 // A puff's picture: a soft cloud of three overlapping blobs in colour c,
@@ -67,7 +67,7 @@ static bool WriteBurst(const std::string& path, int pieces, int lastFrame, bool 
 static std::string PuffTexture(qxd_Rgb c)
 {
     const int n = 64;
-    const float blobs[3][3] = { { 0.5f, 0.42f, 0.34f }, { 0.33f, 0.56f, 0.22f }, { 0.66f, 0.58f, 0.24f } };
+    const float blobs[3][3] = {{0.5f, 0.42f, 0.34f}, {0.33f, 0.56f, 0.22f}, {0.66f, 0.58f, 0.24f}};
     std::string px;
     px.reserve((size_t)n * n * 4);
     for (int y = 0; y < n; y++)
@@ -106,7 +106,7 @@ static bool WriteDust(const std::string& path, int puffs, qxd_Rgb colour)
     puff.Write(w, "puff", "");
     qxd_MotionKeys(w, "puff", lastFrame, [](float t) {
         const float size = 0.5f + 1.3f * t;
-        const qxd_Frame s{ { size, 0, 0, 0, size, 0, 0, 0, size }, qxd_Vec3() };
+        const qxd_Frame s{{size, 0, 0, 0, size, 0, 0, 0, size}, qxd_Vec3()};
         return qxd_Translate(0, 0, 0.3f + 0.8f * t) * qxd_RotZ(80.0f * t) * s;
     });
     std::vector<std::string> textures;

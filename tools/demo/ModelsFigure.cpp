@@ -61,7 +61,7 @@ qxd_Figure::qxd_Figure(const qxd_Build& build) : m_build(build)
 {
     const float s = build.scale;
     auto add = [&](const char* name, int parent, float x, float y, float z) {
-        m_bones.push_back({ name, parent, qxd_V(x * s, y * s, z * s) });
+        m_bones.push_back({name, parent, qxd_V(x * s, y * s, z * s)});
     };
     // Depth first: each bone's children follow it.
     add("root", -1, 0, 0, ROOT_HEIGHT);
@@ -153,9 +153,9 @@ void qxd_Figure::BuildMesh()
         m.Box(qxd_V(1.1f, -11.2f, 2.0f), qxd_V(1.8f, -9.8f, 4.5f), PAL_METAL);
         m.Box(qxd_V(-1.1f, -11.2f, 4.0f), qxd_V(1.1f, -9.8f, 5.0f), PAL_METAL);
         const float bar = BarZ();
-        m.Box(qxd_V(-0.7f, -11.0f, 4.0f), qxd_V(0.7f, -9.6f, bar + 0.6f), PAL_TRIM);            // column
-        m.Box(qxd_V(-6.0f, -11.0f, bar - 0.6f), qxd_V(6.0f, -9.6f, bar + 0.6f), PAL_METAL);     // bar
-        m.Box(qxd_V(-8.2f, -11.2f, bar - 0.8f), qxd_V(-6.0f, -9.4f, bar + 0.8f), PAL_BLACK);    // grips
+        m.Box(qxd_V(-0.7f, -11.0f, 4.0f), qxd_V(0.7f, -9.6f, bar + 0.6f), PAL_TRIM);           // column
+        m.Box(qxd_V(-6.0f, -11.0f, bar - 0.6f), qxd_V(6.0f, -9.6f, bar + 0.6f), PAL_METAL);    // bar
+        m.Box(qxd_V(-8.2f, -11.2f, bar - 0.8f), qxd_V(-6.0f, -9.4f, bar + 0.8f), PAL_BLACK);   // grips
         m.Box(qxd_V(6.0f, -11.2f, bar - 0.8f), qxd_V(8.2f, -9.4f, bar + 0.8f), PAL_BLACK);
     }
 }
@@ -295,7 +295,7 @@ bool qxd_Figure::Save(const std::string& path, const std::vector<qxd_Pose>& pose
             std::vector<POS_s> pos;
             for (size_t f = 0; f < poses.size(); f++) {
                 const qxd_Vec3 t = frames[f][(size_t)b].t;
-                pos.push_back({ (uint32_t)f, t.x, t.y, t.z });
+                pos.push_back({(uint32_t)f, t.x, t.y, t.z});
             }
             w.keys(0xA010, pos);
         }

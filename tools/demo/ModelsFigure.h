@@ -16,12 +16,12 @@
 
 // Body sizes and colours of one figure (model units).
 struct qxd_Build {
-    float scale = 1.0f;       // every length
-    float girth = 1.0f;       // widths of torso and limbs
-    int hair = 0;             // 0 short, 1 long, 2 cap, 3 bald
-    bool skirt = false;       // a skirt over the thighs
-    int vehicle = 0;          // 0 none, 1 kick scooter
-    bool shaded = false;      // light baked into the colours (figures the game draws unlit)
+    float scale = 1.0f;    // every length
+    float girth = 1.0f;    // widths of torso and limbs
+    int hair = 0;          // 0 short, 1 long, 2 cap, 3 bald
+    bool skirt = false;    // a skirt over the thighs
+    int vehicle = 0;       // 0 none, 1 kick scooter
+    bool shaded = false;   // light baked into the colours (figures the game draws unlit)
 };
 
 // Where a figure is and what its limbs do at one frame. Positions are in
@@ -35,13 +35,13 @@ struct qxd_Pose {
     float spinePitch = 0, spineRoll = 0, spineYaw = 0;
     float headPitch = 0, headYaw = 0;
     // Feet: reach targets (ankle, root space) or free angles.
-    bool footReach[2] = { true, true };   // [0] left (+x), [1] right (-x)
+    bool footReach[2] = {true, true};   // [0] left (+x), [1] right (-x)
     qxd_Vec3 foot[2];
-    float thighPitch[2] = { 0, 0 }, kneeBend[2] = { 0, 0 }, legSplay[2] = { 0, 0 };
+    float thighPitch[2] = {0, 0}, kneeBend[2] = {0, 0}, legSplay[2] = {0, 0};
     // Hands: reach targets (wrist, root space) or free angles.
-    bool handReach[2] = { false, false };
+    bool handReach[2] = {false, false};
     qxd_Vec3 hand[2];
-    float armPitch[2] = { 0, 0 }, armRaise[2] = { 0, 0 }, elbowBend[2] = { 0, 0 };
+    float armPitch[2] = {0, 0}, armRaise[2] = {0, 0}, elbowBend[2] = {0, 0};
 };
 
 const float ROOT_HEIGHT = 18.0f;
@@ -54,8 +54,8 @@ public:
     explicit qxd_Figure(const qxd_Build& build);
 
     // Rest heights (model space, the build's scale applied).
-    float AnkleZ() const;      // ankle above the soles
-    float HipZ() const;        // hip joint height at rest
+    float AnkleZ() const;   // ankle above the soles
+    float HipZ() const;     // hip joint height at rest
     float ShoulderZ() const;
     float LegLength() const;   // thigh + shin
     float BarZ() const;        // the scooter's handlebar, set for the rider's size
@@ -77,7 +77,7 @@ private:
     struct Bone {
         std::string name;
         int parent;
-        qxd_Vec3 origin;     // rest position, model space
+        qxd_Vec3 origin;   // rest position, model space
     };
     // Local rotation and position of every bone for a pose.
     void Solve(const qxd_Pose& pose, std::vector<qxd_Frame>& local) const;
@@ -89,8 +89,20 @@ private:
 
 // Bone indices of the figure.
 enum qxd_BoneIndex {
-    BONE_ROOT = 0, BONE_VEHICLE, BONE_PELVIS, BONE_SPINE, BONE_HEAD, BONE_ARM_L, BONE_FORE_L,
-    BONE_ARM_R, BONE_FORE_R, BONE_THIGH_L, BONE_SHIN_L, BONE_THIGH_R, BONE_SHIN_R, BONE_COUNT
+    BONE_ROOT = 0,
+    BONE_VEHICLE,
+    BONE_PELVIS,
+    BONE_SPINE,
+    BONE_HEAD,
+    BONE_ARM_L,
+    BONE_FORE_L,
+    BONE_ARM_R,
+    BONE_FORE_R,
+    BONE_THIGH_L,
+    BONE_SHIN_L,
+    BONE_THIGH_R,
+    BONE_SHIN_R,
+    BONE_COUNT
 };
 
 #endif

@@ -165,7 +165,7 @@ void qxd_Palette::Set(int cell, qxd_Rgb c)
 
 // How much of a colour cell's brightness each shade level keeps: lit, half
 // turned away, turned away, underneath.
-static const float kShadeFactors[PALETTE_SHADES] = { 1.0f, 0.8f, 0.62f, 0.45f };
+static const float kShadeFactors[PALETTE_SHADES] = {1.0f, 0.8f, 0.62f, 0.45f};
 
 // The colour of picture pixel (x, y) (0..15, y up).
 static qxd_Rgb PicturePixel(const qxd_Palette& p, int picture, int x, int y)
@@ -281,7 +281,7 @@ static void PictureUV(int picture, float& u0, float& v0, float& u1, float& v1)
 
 // The light the shaded faces are coloured by, in model space: above, a
 // little to the front (-y) and to the right (-x).
-static const qxd_Vec3 kShadeLight = { -0.35f, -0.5f, 0.8f };
+static const qxd_Vec3 kShadeLight = {-0.35f, -0.5f, 0.8f};
 
 int qxd_Mesh::ShadedCell(int cell, const qxd_Vec3& a, const qxd_Vec3& b, const qxd_Vec3& c) const
 {
@@ -294,7 +294,9 @@ int qxd_Mesh::ShadedCell(int cell, const qxd_Vec3& a, const qxd_Vec3& b, const q
     const float l = std::sqrt(kShadeLight.x * kShadeLight.x + kShadeLight.y * kShadeLight.y +
                               kShadeLight.z * kShadeLight.z);
     const float lit = (n.x * kShadeLight.x + n.y * kShadeLight.y + n.z * kShadeLight.z) / l;
-    const int level = n.z < -0.5f ? 3 : lit >= 0.7f ? 0 : lit >= 0.3f ? 1 : 2;
+    const int level = n.z < -0.5f ? 3 : lit >= 0.7f ? 0
+                                    : lit >= 0.3f   ? 1
+                                                    : 2;
     return cell + level * PALETTE_COLOUR_CELLS;
 }
 
@@ -352,15 +354,16 @@ void qxd_Mesh::BoxFront(qxd_Vec3 lo, qxd_Vec3 hi, int cell, int picture, int fro
     // Each side counter-clockwise seen from outside: top, bottom, front (-y),
     // back (+y), +x, -x.
     const qxd_Vec3 sides[6][4] = {
-        { qxd_V(x0, y0, z1), qxd_V(x1, y0, z1), qxd_V(x1, y1, z1), qxd_V(x0, y1, z1) },
-        { qxd_V(x0, y0, z0), qxd_V(x0, y1, z0), qxd_V(x1, y1, z0), qxd_V(x1, y0, z0) },
-        { qxd_V(x0, y0, z0), qxd_V(x1, y0, z0), qxd_V(x1, y0, z1), qxd_V(x0, y0, z1) },
-        { qxd_V(x1, y1, z0), qxd_V(x0, y1, z0), qxd_V(x0, y1, z1), qxd_V(x1, y1, z1) },
-        { qxd_V(x1, y0, z0), qxd_V(x1, y1, z0), qxd_V(x1, y1, z1), qxd_V(x1, y0, z1) },
-        { qxd_V(x0, y1, z0), qxd_V(x0, y0, z0), qxd_V(x0, y0, z1), qxd_V(x0, y1, z1) },
+        {qxd_V(x0, y0, z1), qxd_V(x1, y0, z1), qxd_V(x1, y1, z1), qxd_V(x0, y1, z1)},
+        {qxd_V(x0, y0, z0), qxd_V(x0, y1, z0), qxd_V(x1, y1, z0), qxd_V(x1, y0, z0)},
+        {qxd_V(x0, y0, z0), qxd_V(x1, y0, z0), qxd_V(x1, y0, z1), qxd_V(x0, y0, z1)},
+        {qxd_V(x1, y1, z0), qxd_V(x0, y1, z0), qxd_V(x0, y1, z1), qxd_V(x1, y1, z1)},
+        {qxd_V(x1, y0, z0), qxd_V(x1, y1, z0), qxd_V(x1, y1, z1), qxd_V(x1, y0, z1)},
+        {qxd_V(x0, y1, z0), qxd_V(x0, y0, z0), qxd_V(x0, y0, z1), qxd_V(x0, y1, z1)},
     };
     // frontSide 0 puts the picture on the -y side, 1 on the +y side, 2 on top.
-    const int pictureSide = frontSide == 1 ? 3 : frontSide == 2 ? 0 : 2;
+    const int pictureSide = frontSide == 1 ? 3 : frontSide == 2 ? 0
+                                                                : 2;
     for (int s = 0; s < 6; s++) {
         const qxd_Vec3* q = sides[s];
         if (picture >= 0 && s == pictureSide)
@@ -473,8 +476,8 @@ void qxd_Mesh::Write(ChunkWriter& w, const std::string& name, const std::string&
         for (size_t i = 0; i < VertexCount(); i++) {
             const int b = m_bones[i];
             const qxd_Vec3 o = (*boneOrigins)[(size_t)b];
-            offsets.push_back({ (*boneNames)[(size_t)b], m_verts[3 * i] - o.x, m_verts[3 * i + 1] - o.y,
-                                m_verts[3 * i + 2] - o.z });
+            offsets.push_back({(*boneNames)[(size_t)b], m_verts[3 * i] - o.x, m_verts[3 * i + 1] - o.y,
+                               m_verts[3 * i + 2] - o.z});
         }
         w.offsets(offsets);
     }
@@ -489,14 +492,14 @@ std::vector<float> qxd_NodeTM(qxd_Vec3 p)
     tm[0] = p.x;
     tm[1] = p.y;
     tm[2] = p.z;
-    tm[5] = 1.0f;                        // axis +z, angle 0
-    tm[10] = tm[11] = tm[12] = 1.0f;     // unit scale
+    tm[5] = 1.0f;                      // axis +z, angle 0
+    tm[10] = tm[11] = tm[12] = 1.0f;   // unit scale
     return tm;
 }
 
 void qxd_BeginModel(ChunkWriter& w, int lastFrame, const std::string& texture)
 {
-    w.scene("demo", { 0, (uint16_t)(int16_t)lastFrame, 1 });
+    w.scene("demo", {0, (uint16_t)(int16_t)lastFrame, 1});
     ChunkWriter::Material m;
     m.name = "palette";
     m.ambient[0] = m.ambient[1] = m.ambient[2] = 0.6f;
@@ -514,7 +517,7 @@ void qxd_MotionKeys(ChunkWriter& w, const std::string& node, int lastFrame,
     std::vector<SCL_s> scl;
     for (int f = 0; f <= lastFrame; f++) {
         const qxd_Frame m = motion(lastFrame > 0 ? (float)f / (float)lastFrame : 0.0f);
-        pos.push_back({ (uint32_t)f, m.t.x, m.t.y, m.t.z });
+        pos.push_back({(uint32_t)f, m.t.x, m.t.y, m.t.z});
         // The uniform scale is the length of the first column; the turn is
         // what is left.
         float s = std::sqrt(m.m[0] * m.m[0] + m.m[3] * m.m[3] + m.m[6] * m.m[6]);
@@ -528,7 +531,7 @@ void qxd_MotionKeys(ChunkWriter& w, const std::string& node, int lastFrame,
         q.frame = (uint32_t)f;
         qxd_RotationKey(r, q.x, q.y, q.z, q.w);
         rot.push_back(q);
-        scl.push_back({ (uint32_t)f, s, s, s });
+        scl.push_back({(uint32_t)f, s, s, s});
     }
     w.keys(0xA010, pos);
     w.keys(0xA020, rot);

@@ -35,10 +35,10 @@ qxd_Vec3 operator*(const qxd_Vec3& a, float s);
 
 // A rotation as a 3 x 3 matrix (row major) with a translation.
 struct qxd_Frame {
-    float m[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+    float m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     qxd_Vec3 t;
-    qxd_Vec3 Apply(const qxd_Vec3& p) const;     // rotation, then translation
-    qxd_Vec3 Rotate(const qxd_Vec3& p) const;    // rotation only
+    qxd_Vec3 Apply(const qxd_Vec3& p) const;    // rotation, then translation
+    qxd_Vec3 Rotate(const qxd_Vec3& p) const;   // rotation only
 };
 qxd_Frame qxd_Translate(float x, float y, float z);
 // Rotation by degrees about the x, y or z axis.
@@ -82,15 +82,36 @@ enum qxd_Picture {
 
 // The colour cells every palette has (models may use further cells).
 enum qxd_Cell {
-    PAL_SKIN = 0, PAL_HAIR, PAL_SHIRT, PAL_TROUSERS, PAL_SHOES, PAL_BODY, PAL_TRIM, PAL_DARK,
-    PAL_GLASS, PAL_TYRE, PAL_METAL, PAL_WHITE, PAL_RED, PAL_YELLOW, PAL_GREEN, PAL_LEAF,
-    PAL_BARK, PAL_STONE, PAL_WOOD, PAL_BLUE, PAL_ORANGE, PAL_PAPER, PAL_LAMP, PAL_BLACK,
+    PAL_SKIN = 0,
+    PAL_HAIR,
+    PAL_SHIRT,
+    PAL_TROUSERS,
+    PAL_SHOES,
+    PAL_BODY,
+    PAL_TRIM,
+    PAL_DARK,
+    PAL_GLASS,
+    PAL_TYRE,
+    PAL_METAL,
+    PAL_WHITE,
+    PAL_RED,
+    PAL_YELLOW,
+    PAL_GREEN,
+    PAL_LEAF,
+    PAL_BARK,
+    PAL_STONE,
+    PAL_WOOD,
+    PAL_BLUE,
+    PAL_ORANGE,
+    PAL_PAPER,
+    PAL_LAMP,
+    PAL_BLACK,
     PAL_FIXED_CELLS
 };
 
 class qxd_Palette {
 public:
-    qxd_Palette();                             // the fixed colours of qxd_Cell
+    qxd_Palette();   // the fixed colours of qxd_Cell
     // A colour cell (below PALETTE_COLOUR_CELLS; its shaded copies follow it).
     void Set(int cell, qxd_Rgb c);
     qxd_Rgb Get(int cell) const { return m_cells[cell]; }

@@ -15,7 +15,7 @@
 #include "ModelTable.h"
 #include "People.h"
 #include "PlacementSets.h"
-#include "PlayModels.h"      // g_szPlayModels
+#include "PlayModels.h"   // g_szPlayModels
 
 #include <algorithm>
 #include <cmath>
@@ -35,36 +35,49 @@ struct PersonLook {
 static PersonLook Look(int model)
 {
     static const PersonLook kLooks[PEOPLE_MODEL_COUNT] = {
-        { 1.00f, 1.05f, 0, false, { 236, 190, 150 }, { 50, 35, 20 } },    // a man in a suit
-        { 0.95f, 0.90f, 1, true, { 245, 205, 175 }, { 120, 60, 30 } },    // a woman with long hair
-        { 0.98f, 1.10f, 3, false, { 225, 180, 145 }, { 200, 200, 200 } }, // a bald older man
-        { 0.80f, 0.85f, 1, true, { 240, 200, 170 }, { 230, 190, 90 } },   // a girl
-        { 0.72f, 0.90f, 2, false, { 150, 100, 70 }, { 30, 20, 15 } },     // a boy in a cap
-        { 0.96f, 0.92f, 0, true, { 110, 75, 50 }, { 20, 15, 10 } },       // a woman in a skirt
-        { 1.02f, 1.15f, 2, false, { 230, 185, 150 }, { 90, 60, 30 } },    // a workman in a cap
-        { 0.90f, 0.90f, 0, false, { 240, 200, 165 }, { 200, 80, 40 } },   // a teenager
-        { 0.88f, 1.05f, 1, true, { 235, 195, 165 }, { 220, 220, 225 } },  // a grandmother
-        { 1.04f, 1.00f, 0, false, { 200, 150, 110 }, { 30, 25, 20 } },    // a tall man
-        { 0.93f, 0.95f, 1, false, { 245, 210, 185 }, { 40, 30, 25 } },    // a young woman in trousers
-        { 0.75f, 0.95f, 0, false, { 235, 190, 160 }, { 150, 100, 50 } },  // a small boy
-        { 1.00f, 1.20f, 3, false, { 120, 85, 60 }, { 20, 20, 20 } },      // a stout man
-        { 0.92f, 0.88f, 1, true, { 225, 175, 140 }, { 160, 40, 40 } },    // a red-haired woman
-        { 0.97f, 1.00f, 2, false, { 240, 195, 160 }, { 60, 40, 25 } },    // a man in a cap
-        { 0.85f, 0.90f, 0, true, { 140, 95, 65 }, { 25, 20, 15 } },       // a schoolgirl
-        { 1.01f, 1.05f, 0, false, { 236, 190, 150 }, { 140, 140, 140 } }, // a grey-haired man
-        { 0.98f, 1.00f, 2, false, { 230, 185, 150 }, { 60, 40, 20 } },    // the receiver in a cap
+        {1.00f, 1.05f, 0, false, {236, 190, 150}, {50, 35, 20}},      // a man in a suit
+        {0.95f, 0.90f, 1, true, {245, 205, 175}, {120, 60, 30}},      // a woman with long hair
+        {0.98f, 1.10f, 3, false, {225, 180, 145}, {200, 200, 200}},   // a bald older man
+        {0.80f, 0.85f, 1, true, {240, 200, 170}, {230, 190, 90}},     // a girl
+        {0.72f, 0.90f, 2, false, {150, 100, 70}, {30, 20, 15}},       // a boy in a cap
+        {0.96f, 0.92f, 0, true, {110, 75, 50}, {20, 15, 10}},         // a woman in a skirt
+        {1.02f, 1.15f, 2, false, {230, 185, 150}, {90, 60, 30}},      // a workman in a cap
+        {0.90f, 0.90f, 0, false, {240, 200, 165}, {200, 80, 40}},     // a teenager
+        {0.88f, 1.05f, 1, true, {235, 195, 165}, {220, 220, 225}},    // a grandmother
+        {1.04f, 1.00f, 0, false, {200, 150, 110}, {30, 25, 20}},      // a tall man
+        {0.93f, 0.95f, 1, false, {245, 210, 185}, {40, 30, 25}},      // a young woman in trousers
+        {0.75f, 0.95f, 0, false, {235, 190, 160}, {150, 100, 50}},    // a small boy
+        {1.00f, 1.20f, 3, false, {120, 85, 60}, {20, 20, 20}},        // a stout man
+        {0.92f, 0.88f, 1, true, {225, 175, 140}, {160, 40, 40}},      // a red-haired woman
+        {0.97f, 1.00f, 2, false, {240, 195, 160}, {60, 40, 25}},      // a man in a cap
+        {0.85f, 0.90f, 0, true, {140, 95, 65}, {25, 20, 15}},         // a schoolgirl
+        {1.01f, 1.05f, 0, false, {236, 190, 150}, {140, 140, 140}},   // a grey-haired man
+        {0.98f, 1.00f, 2, false, {230, 185, 150}, {60, 40, 20}},      // the receiver in a cap
     };
     return kLooks[model % PEOPLE_MODEL_COUNT];
 }
 
 // Clothes: shirt, trousers (or skirt), shoes, cap.
 static const qxd_Rgb kShirts[] = {
-    { 60, 60, 70 }, { 200, 40, 40 }, { 40, 110, 200 }, { 240, 240, 240 }, { 40, 150, 70 },
-    { 240, 190, 40 }, { 150, 60, 160 }, { 240, 130, 40 }, { 90, 60, 40 }, { 100, 180, 220 },
+    {60, 60, 70},
+    {200, 40, 40},
+    {40, 110, 200},
+    {240, 240, 240},
+    {40, 150, 70},
+    {240, 190, 40},
+    {150, 60, 160},
+    {240, 130, 40},
+    {90, 60, 40},
+    {100, 180, 220},
 };
 static const qxd_Rgb kTrousers[] = {
-    { 40, 40, 50 }, { 60, 70, 120 }, { 110, 90, 60 }, { 30, 30, 30 }, { 140, 40, 60 },
-    { 80, 110, 70 }, { 180, 170, 150 },
+    {40, 40, 50},
+    {60, 70, 120},
+    {110, 90, 60},
+    {30, 30, 30},
+    {140, 40, 60},
+    {80, 110, 70},
+    {180, 170, 150},
 };
 
 static int ModelSkins(int model)
@@ -269,7 +282,7 @@ static void Spin(ChunkWriter& w, const std::string& node, int last, qxd_Vec3 at,
     std::vector<QUAT_s> rot;
     for (int f = 0; f <= last; f++) {
         const float t = (float)f / (float)(last + 1);
-        pos.push_back({ (uint32_t)f, at.x, at.y, at.z + bob * std::sin(kTwoPi * t) });
+        pos.push_back({(uint32_t)f, at.x, at.y, at.z + bob * std::sin(kTwoPi * t)});
         QUAT_s q;
         q.frame = (uint32_t)f;
         qxd_RotationKey(qxd_RotZ(360.0f * turns * t), q.x, q.y, q.z, q.w);
@@ -290,7 +303,7 @@ static bool WriteShadow(const std::string& path)
     disc.Write(w, "shadow", "");
     qxd_Palette p;
     p.Set(PAL_DARK, qxd_RGB(35, 35, 40));
-    return qxd_SaveModel(w, path, stem, { p });
+    return qxd_SaveModel(w, path, stem, {p});
 }
 
 // A zone marker: a ring round the home as wide as a hand-over's reach (a
@@ -319,7 +332,7 @@ static bool WriteZone(const std::string& path, qxd_Rgb colour, qxd_Rgb arrows)
     qxd_Palette p;
     p.Set(PAL_BODY, colour);
     p.Set(PAL_TRIM, arrows);
-    return qxd_SaveModel(w, path, stem, { p });
+    return qxd_SaveModel(w, path, stem, {p});
 }
 
 // The gift over a sender: a wrapped parcel turning and bobbing, one skin
@@ -333,7 +346,7 @@ static bool WriteGift(const std::string& path)
     gift.Box(qxd_V(-1.0f, -1.0f, -0.8f) * k, qxd_V(1.0f, 1.0f, 0.8f) * k, PAL_BODY);
     gift.Box(qxd_V(-1.05f, -0.25f, -0.85f) * k, qxd_V(1.05f, 0.25f, 0.85f) * k, PAL_TRIM);   // ribbons
     gift.Box(qxd_V(-0.25f, -1.05f, -0.85f) * k, qxd_V(0.25f, 1.05f, 0.85f) * k, PAL_TRIM);
-    gift.Box(qxd_V(-0.5f, -0.15f, 0.85f) * k, qxd_V(0.5f, 0.15f, 1.3f) * k, PAL_TRIM);        // bow
+    gift.Box(qxd_V(-0.5f, -0.15f, 0.85f) * k, qxd_V(0.5f, 0.15f, 1.3f) * k, PAL_TRIM);   // bow
     ChunkWriter w;
     const std::string stem = qxd_TextureStem(path);
     qxd_BeginModel(w, last, stem + "_0.tga");

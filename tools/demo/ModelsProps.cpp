@@ -39,10 +39,10 @@ struct Part {
 };
 
 struct Prop {
-    qxd_Mesh body;          // the static part
+    qxd_Mesh body;   // the static part
     std::vector<Part> parts;
-    qxd_Mesh far;           // far level (trees)
-    qxd_Vec3 boxLo, boxHi;  // the collision box
+    qxd_Mesh far;            // far level (trees)
+    qxd_Vec3 boxLo, boxHi;   // the collision box
     int lastFrame = 0;
     qxd_Palette palette;
     Prop() { body.shaded = far.shaded = true; }   // props are drawn unlit
@@ -133,9 +133,9 @@ void Item(Prop& p, const std::string& name)
         const bool second = name.find("02") != std::string::npos;
         p.palette.Set(PAL_BODY, second ? qxd_RGB(60, 110, 230) : qxd_RGB(60, 200, 90));
         p.body.Cylinder(qxd_V(0, 0, 0), 1, 1.2f, 0.3f, 12, PAL_BODY, PAL_WHITE);
-        p.body.Box(qxd_V(-0.08f, -0.4f, -0.05f), qxd_V(0.08f, 0.4f, 0.8f), PAL_BLACK);    // hands
+        p.body.Box(qxd_V(-0.08f, -0.4f, -0.05f), qxd_V(0.08f, 0.4f, 0.8f), PAL_BLACK);   // hands
         p.body.Box(qxd_V(-0.08f, -0.4f, -0.05f), qxd_V(0.6f, 0.4f, 0.08f), PAL_BLACK);
-        p.body.Box(qxd_V(-0.3f, -0.2f, 1.2f), qxd_V(0.3f, 0.2f, 1.5f), PAL_BODY);          // crown
+        p.body.Box(qxd_V(-0.3f, -0.2f, 1.2f), qxd_V(0.3f, 0.2f, 1.5f), PAL_BODY);   // crown
     } else if (name.find("COIN") != std::string::npos) {
         p.body.Cylinder(qxd_V(0, 0, 0), 1, 1.0f, 0.15f, 14, PAL_YELLOW, PAL_YELLOW);
     } else if (name.find("DOLLAR") != std::string::npos) {
@@ -159,12 +159,13 @@ void Street(Prop& p, const std::string& name)
         p.body.Cylinder(qxd_V(0, 0, 1.4f), 2, 1.0f, 1.4f, 10, PAL_BODY, PAL_DARK);
         p.body.Cylinder(qxd_V(0, 0, 2.85f), 2, 1.1f, 0.1f, 10, PAL_METAL, PAL_METAL);
         Box(p, qxd_V(-1.1f, -1.1f, -2), qxd_V(1.1f, 1.1f, 3));
-        if (has("01")) Tumble(p, 3.0f); else Shake(p);
+        if (has("01")) Tumble(p, 3.0f);
+        else Shake(p);
     } else if (has("BENCH")) {
         const bool wood = has("01");
         p.body.Box(qxd_V(-2.6f, -0.8f, 1.2f), qxd_V(2.6f, 0.8f, 1.5f), wood ? PAL_WOOD : PAL_METAL);   // seat
         p.body.Box(qxd_V(-2.6f, 0.6f, 1.5f), qxd_V(2.6f, 0.8f, 2.8f), wood ? PAL_WOOD : PAL_METAL);    // back
-        for (float x : { -2.3f, 2.0f })
+        for (float x : {-2.3f, 2.0f})
             p.body.Box(qxd_V(x, -0.7f, 0), qxd_V(x + 0.3f, 0.7f, 1.2f), PAL_DARK);
         Box(p, qxd_V(-2.7f, -0.9f, -2), qxd_V(2.7f, 0.9f, 3));
         Shake(p);
@@ -204,7 +205,7 @@ void Street(Prop& p, const std::string& name)
             jet.motion = [a, j](float t) {
                 const float up = 0.8f + 0.3f * std::sin(2.0f * kPi * (t + 0.25f * j));
                 return qxd_RotZ(a) * qxd_Translate(0.4f, 0, 3.0f) * qxd_RotY(25.0f) *
-                       qxd_Frame{ { up, 0, 0, 0, up, 0, 0, 0, up }, qxd_Vec3() };
+                       qxd_Frame{{up, 0, 0, 0, up, 0, 0, 0, up}, qxd_Vec3()};
             };
             p.parts.push_back(jet);
         }
@@ -286,7 +287,7 @@ void Landmark(Prop& p, const std::string& name)
         const float w = 2.0f + 0.5f * n, d = 1.2f + 0.3f * (n % 2);
         p.body.Box(qxd_V(-w, -d, 0), qxd_V(w, d, 0.9f), PAL_STONE);
         p.body.Box(qxd_V(-w + 0.2f, -d + 0.2f, 0.9f), qxd_V(w - 0.2f, d - 0.2f, 1.1f), PAL_BARK);
-        const int flowers[3] = { PAL_RED, PAL_YELLOW, PAL_WHITE };
+        const int flowers[3] = {PAL_RED, PAL_YELLOW, PAL_WHITE};
         for (int i = 0; i < (int)(w * 2); i++) {
             const float x = -w + 0.6f + 0.9f * (float)i;
             p.body.Box(qxd_V(x - 0.08f, -0.08f, 1.1f), qxd_V(x + 0.08f, 0.08f, 1.8f), PAL_LEAF);
@@ -311,17 +312,17 @@ void Landmark(Prop& p, const std::string& name)
     } else if (has("STORE")) {
         p.palette.Set(PAL_BODY, qxd_RGB(240, 220, 180));
         p.body.BoxFront(qxd_V(-4, -3, 0), qxd_V(4, 3, 6.5f), PAL_BODY, -1);
-        p.body.Box(qxd_V(-3, -3.05f, 0), qxd_V(-0.5f, -3.0f, 3.8f), PAL_GLASS);     // door and window
+        p.body.Box(qxd_V(-3, -3.05f, 0), qxd_V(-0.5f, -3.0f, 3.8f), PAL_GLASS);   // door and window
         p.body.Box(qxd_V(0.5f, -3.05f, 1.2f), qxd_V(3.3f, -3.0f, 3.8f), PAL_GLASS);
-        p.body.Box(qxd_V(-4.3f, -4.6f, 4.2f), qxd_V(4.3f, -3.0f, 4.6f), PAL_RED);   // awning
-        p.body.Box(qxd_V(-3.5f, -3.15f, 5.0f), qxd_V(3.5f, -3.0f, 6.1f), PAL_BLUE);  // sign
+        p.body.Box(qxd_V(-4.3f, -4.6f, 4.2f), qxd_V(4.3f, -3.0f, 4.6f), PAL_RED);     // awning
+        p.body.Box(qxd_V(-3.5f, -3.15f, 5.0f), qxd_V(3.5f, -3.0f, 6.1f), PAL_BLUE);   // sign
         p.body.Box(qxd_V(-4.2f, -3.2f, 6.5f), qxd_V(4.2f, 3.2f, 6.9f), PAL_DARK);
         Box(p, qxd_V(-4, -3, -2), qxd_V(4, 3, 6.9f));
     } else {   // the barricade
         p.body.Box(qxd_V(-3.0f, -0.2f, 1.4f), qxd_V(3.0f, 0.2f, 2.2f), PAL_WHITE);
         for (int i = 0; i < 3; i++)
             p.body.Box(qxd_V(-2.6f + 2.0f * i, -0.22f, 1.4f), qxd_V(-1.8f + 2.0f * i, 0.22f, 2.2f), PAL_RED);
-        for (float x : { -2.6f, 2.3f }) p.body.Box(qxd_V(x, -0.8f, 0), qxd_V(x + 0.3f, 0.8f, 1.4f), PAL_DARK);
+        for (float x : {-2.6f, 2.3f}) p.body.Box(qxd_V(x, -0.8f, 0), qxd_V(x + 0.3f, 0.8f, 1.4f), PAL_DARK);
         Box(p, qxd_V(-3.0f, -0.8f, -2), qxd_V(3.0f, 0.8f, 2.2f));
     }
 }
@@ -342,7 +343,7 @@ bool Save(Prop& p, const std::string& path)
     qxd_Mesh box;
     box.Box(p.boxLo, p.boxHi, PAL_DARK);
     box.Write(w, "CPH_box", "");
-    return qxd_SaveModel(w, path, stem, { p.palette });
+    return qxd_SaveModel(w, path, stem, {p.palette});
 }
 
 bool WriteTable(const ModelEntry_t* table, uint32_t count, void (*design)(Prop&, const std::string&))

@@ -38,11 +38,16 @@ static RiderLook Look(int character)
         l.build.hair = 0;
         l.skin = qxd_RGB(232, 186, 150);
         l.hair = qxd_RGB(60, 40, 25);
-        l.shirt[0] = qxd_RGB(40, 100, 200);   l.shirt[1] = qxd_RGB(200, 60, 40);
-        l.trousers[0] = qxd_RGB(50, 55, 80);  l.trousers[1] = qxd_RGB(90, 80, 60);
-        l.shoes[0] = qxd_RGB(30, 30, 30);     l.shoes[1] = qxd_RGB(120, 60, 30);
-        l.scooter[0] = qxd_RGB(220, 40, 40);  l.scooter[1] = qxd_RGB(40, 180, 220);
-        l.trim[0] = qxd_RGB(230, 230, 230);   l.trim[1] = qxd_RGB(40, 40, 40);
+        l.shirt[0] = qxd_RGB(40, 100, 200);
+        l.shirt[1] = qxd_RGB(200, 60, 40);
+        l.trousers[0] = qxd_RGB(50, 55, 80);
+        l.trousers[1] = qxd_RGB(90, 80, 60);
+        l.shoes[0] = qxd_RGB(30, 30, 30);
+        l.shoes[1] = qxd_RGB(120, 60, 30);
+        l.scooter[0] = qxd_RGB(220, 40, 40);
+        l.scooter[1] = qxd_RGB(40, 180, 220);
+        l.trim[0] = qxd_RGB(230, 230, 230);
+        l.trim[1] = qxd_RGB(40, 40, 40);
         break;
     case 1:   // Marisk: a young woman, long fair hair, a skirt
         l.build.scale = 0.97f;
@@ -51,11 +56,16 @@ static RiderLook Look(int character)
         l.build.skirt = true;
         l.skin = qxd_RGB(245, 205, 175);
         l.hair = qxd_RGB(225, 180, 80);
-        l.shirt[0] = qxd_RGB(240, 120, 170);  l.shirt[1] = qxd_RGB(250, 250, 250);
-        l.trousers[0] = qxd_RGB(120, 40, 140); l.trousers[1] = qxd_RGB(40, 140, 120);
-        l.shoes[0] = qxd_RGB(250, 250, 250);  l.shoes[1] = qxd_RGB(200, 40, 80);
-        l.scooter[0] = qxd_RGB(250, 200, 40); l.scooter[1] = qxd_RGB(200, 60, 200);
-        l.trim[0] = qxd_RGB(240, 240, 240);   l.trim[1] = qxd_RGB(240, 240, 240);
+        l.shirt[0] = qxd_RGB(240, 120, 170);
+        l.shirt[1] = qxd_RGB(250, 250, 250);
+        l.trousers[0] = qxd_RGB(120, 40, 140);
+        l.trousers[1] = qxd_RGB(40, 140, 120);
+        l.shoes[0] = qxd_RGB(250, 250, 250);
+        l.shoes[1] = qxd_RGB(200, 40, 80);
+        l.scooter[0] = qxd_RGB(250, 200, 40);
+        l.scooter[1] = qxd_RGB(200, 60, 200);
+        l.trim[0] = qxd_RGB(240, 240, 240);
+        l.trim[1] = qxd_RGB(240, 240, 240);
         break;
     case 2:   // Pimla: dark skin, a cap
         l.build.scale = 1.0f;
@@ -63,11 +73,16 @@ static RiderLook Look(int character)
         l.build.hair = 2;
         l.skin = qxd_RGB(120, 80, 55);
         l.hair = qxd_RGB(25, 20, 15);
-        l.shirt[0] = qxd_RGB(250, 200, 30);   l.shirt[1] = qxd_RGB(40, 170, 70);
-        l.trousers[0] = qxd_RGB(40, 60, 130); l.trousers[1] = qxd_RGB(200, 200, 200);
-        l.shoes[0] = qxd_RGB(240, 240, 240);  l.shoes[1] = qxd_RGB(30, 30, 30);
-        l.scooter[0] = qxd_RGB(40, 170, 70);  l.scooter[1] = qxd_RGB(250, 140, 30);
-        l.trim[0] = qxd_RGB(210, 30, 30);     l.trim[1] = qxd_RGB(30, 60, 200);
+        l.shirt[0] = qxd_RGB(250, 200, 30);
+        l.shirt[1] = qxd_RGB(40, 170, 70);
+        l.trousers[0] = qxd_RGB(40, 60, 130);
+        l.trousers[1] = qxd_RGB(200, 200, 200);
+        l.shoes[0] = qxd_RGB(240, 240, 240);
+        l.shoes[1] = qxd_RGB(30, 30, 30);
+        l.scooter[0] = qxd_RGB(40, 170, 70);
+        l.scooter[1] = qxd_RGB(250, 140, 30);
+        l.trim[0] = qxd_RGB(210, 30, 30);
+        l.trim[1] = qxd_RGB(30, 60, 200);
         break;
     default:   // Tovik: a boy, smaller, spiky light-brown hair
         l.build.scale = 0.85f;
@@ -75,11 +90,16 @@ static RiderLook Look(int character)
         l.build.hair = 0;
         l.skin = qxd_RGB(240, 195, 160);
         l.hair = qxd_RGB(150, 95, 45);
-        l.shirt[0] = qxd_RGB(240, 110, 30);   l.shirt[1] = qxd_RGB(100, 60, 180);
-        l.trousers[0] = qxd_RGB(60, 110, 170); l.trousers[1] = qxd_RGB(50, 50, 50);
-        l.shoes[0] = qxd_RGB(200, 30, 30);    l.shoes[1] = qxd_RGB(240, 240, 240);
-        l.scooter[0] = qxd_RGB(30, 120, 230); l.scooter[1] = qxd_RGB(230, 30, 30);
-        l.trim[0] = qxd_RGB(250, 250, 250);   l.trim[1] = qxd_RGB(250, 220, 40);
+        l.shirt[0] = qxd_RGB(240, 110, 30);
+        l.shirt[1] = qxd_RGB(100, 60, 180);
+        l.trousers[0] = qxd_RGB(60, 110, 170);
+        l.trousers[1] = qxd_RGB(50, 50, 50);
+        l.shoes[0] = qxd_RGB(200, 30, 30);
+        l.shoes[1] = qxd_RGB(240, 240, 240);
+        l.scooter[0] = qxd_RGB(30, 120, 230);
+        l.scooter[1] = qxd_RGB(230, 30, 30);
+        l.trim[0] = qxd_RGB(250, 250, 250);
+        l.trim[1] = qxd_RGB(250, 220, 40);
         break;
     }
     return l;
@@ -107,7 +127,7 @@ struct RiderSpace {
     float deckAnkle;     // ankle of a foot on the deck
     float groundAnkle;   // ankle of a foot on the road
     float s;
-    float bar;           // the handlebar's height
+    float bar;   // the handlebar's height
 };
 
 static RiderSpace Space(const qxd_Figure& fig)
@@ -322,7 +342,8 @@ public:
         case PLAYER_ROW_CRASH: {
             // Over onto the side, a moment on the road, up again.
             qxd_Pose p = Ride();
-            const float down = t < 0.3f ? Smooth(t / 0.3f) : t < 0.7f ? 1.0f : 1.0f - Smooth((t - 0.7f) / 0.3f);
+            const float down = t < 0.3f ? Smooth(t / 0.3f) : t < 0.7f ? 1.0f
+                                                                      : 1.0f - Smooth((t - 0.7f) / 0.3f);
             p.roll = 82.0f * down;
             p.rootOffset = qxd_V(6.0f * down, 0, -14.0f * down * m_sp.s);
             if (down > 0.2f) {
@@ -446,7 +467,7 @@ static std::vector<qxd_Pose> TimeLine(const qxd_Figure& fig, const PlayerAnimRow
                 if (f < 0 || (size_t)f >= line.size()) continue;
                 if (pass == 2 && set[(size_t)f]) continue;
                 const float t = hi == lo ? 1.0f : backward ? (float)(row.start - f) / (float)(hi - lo)
-                                                            : (float)(f - row.start) / (float)(hi - lo);
+                                                           : (float)(f - row.start) / (float)(hi - lo);
                 line[(size_t)f] = poses.Row(row.row, t);
                 if (pass < 2) set[(size_t)f] = true;
             }

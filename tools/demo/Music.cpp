@@ -13,8 +13,8 @@
 #include "Music.h"
 #include "SoundsSynth.h"
 
-#include "FileWrite.h"    // qxt_WriteFile
-#include "MusicClip.h"    // g_MusicTable
+#include "FileWrite.h"   // qxt_WriteFile
+#include "MusicClip.h"   // g_MusicTable
 
 #include <lame/lame.h>
 
@@ -30,16 +30,16 @@ namespace {
 
 // How a clip is played.
 struct ClipStyle {
-    float bpm;               // beats a minute
-    int root;                // MIDI note of the key's root
-    int mode;                // 0 major, 1 minor, 2 mixolydian, 3 dorian
-    int chords[4];           // scale degrees (0 to 6) of the four chords, a bar each
-    int bars;                // bars of the loop, a multiple of four
-    int drums;               // 0 none, 1 light, 2 rock, 3 march
-    qxd_Wave lead;           // the lead's oscillator
-    qxd_Wave pad;            // the chords' oscillator
-    float leadDensity;       // chance of a note on each eighth
-    int leadOctave;          // octaves above the root
+    float bpm;           // beats a minute
+    int root;            // MIDI note of the key's root
+    int mode;            // 0 major, 1 minor, 2 mixolydian, 3 dorian
+    int chords[4];       // scale degrees (0 to 6) of the four chords, a bar each
+    int bars;            // bars of the loop, a multiple of four
+    int drums;           // 0 none, 1 light, 2 rock, 3 march
+    qxd_Wave lead;       // the lead's oscillator
+    qxd_Wave pad;        // the chords' oscillator
+    float leadDensity;   // chance of a note on each eighth
+    int leadOctave;      // octaves above the root
 };
 
 // The four parts of a clip, each a mono buffer.
@@ -54,26 +54,26 @@ struct Parts {
 
 // Semitones of the seven degrees of each mode.
 static const int kModes[4][7] = {
-    {0, 2, 4, 5, 7, 9, 11},    // major
-    {0, 2, 3, 5, 7, 8, 10},    // minor
-    {0, 2, 4, 5, 7, 9, 10},    // mixolydian
-    {0, 2, 3, 5, 7, 9, 10},    // dorian
+    {0, 2, 4, 5, 7, 9, 11},   // major
+    {0, 2, 3, 5, 7, 8, 10},   // minor
+    {0, 2, 4, 5, 7, 9, 10},   // mixolydian
+    {0, 2, 3, 5, 7, 9, 10},   // dorian
 };
 
 // One style per clip, in the table's order: the title, the how-to-play, the
 // select screen, the stage intros, the mission and continue clips (the game
 // plays neither), the results, the three stage tracks and the ending.
 static const ClipStyle kStyles[QX_MUSIC_CLIPS] = {
-    {132.0f, 50, 0, {0, 4, 5, 3}, 16, 2, QXD_SQUARE, QXD_SAW, 0.6f, 2},     // title: D major, bright
+    {132.0f, 50, 0, {0, 4, 5, 3}, 16, 2, QXD_SQUARE, QXD_SAW, 0.6f, 2},         // title: D major, bright
     {112.0f, 55, 0, {0, 3, 4, 0}, 8, 1, QXD_TRIANGLE, QXD_TRIANGLE, 0.5f, 2},   // how-to: G major, light
-    {140.0f, 52, 3, {0, 3, 0, 4}, 16, 2, QXD_PULSE, QXD_SQUARE, 0.7f, 2},   // select: E dorian, driving
-    {96.0f, 45, 1, {0, 5, 3, 4}, 8, 3, QXD_SAW, QXD_SAW, 0.35f, 1},         // intro: A minor, a march
-    {120.0f, 48, 2, {0, 6, 3, 0}, 8, 1, QXD_SQUARE, QXD_TRIANGLE, 0.5f, 2}, // mission: C mixolydian
-    {150.0f, 57, 1, {0, 4, 0, 4}, 8, 3, QXD_PULSE, QXD_SQUARE, 0.4f, 1},    // continue: A minor, tense
-    {126.0f, 53, 0, {0, 3, 4, 0}, 8, 2, QXD_SQUARE, QXD_SAW, 0.75f, 2},     // results: F major, a fanfare
-    {150.0f, 40, 1, {0, 5, 6, 4}, 16, 2, QXD_SAW, QXD_SQUARE, 0.65f, 2},    // stage 1: E minor rock
-    {160.0f, 45, 2, {0, 6, 3, 4}, 16, 2, QXD_SQUARE, QXD_SAW, 0.7f, 2},     // stage 2: A mixolydian rock
-    {144.0f, 43, 3, {0, 3, 6, 4}, 16, 2, QXD_PULSE, QXD_SAW, 0.6f, 2},      // stage 3: G dorian rock
+    {140.0f, 52, 3, {0, 3, 0, 4}, 16, 2, QXD_PULSE, QXD_SQUARE, 0.7f, 2},       // select: E dorian, driving
+    {96.0f, 45, 1, {0, 5, 3, 4}, 8, 3, QXD_SAW, QXD_SAW, 0.35f, 1},             // intro: A minor, a march
+    {120.0f, 48, 2, {0, 6, 3, 0}, 8, 1, QXD_SQUARE, QXD_TRIANGLE, 0.5f, 2},     // mission: C mixolydian
+    {150.0f, 57, 1, {0, 4, 0, 4}, 8, 3, QXD_PULSE, QXD_SQUARE, 0.4f, 1},        // continue: A minor, tense
+    {126.0f, 53, 0, {0, 3, 4, 0}, 8, 2, QXD_SQUARE, QXD_SAW, 0.75f, 2},         // results: F major, a fanfare
+    {150.0f, 40, 1, {0, 5, 6, 4}, 16, 2, QXD_SAW, QXD_SQUARE, 0.65f, 2},        // stage 1: E minor rock
+    {160.0f, 45, 2, {0, 6, 3, 4}, 16, 2, QXD_SQUARE, QXD_SAW, 0.7f, 2},         // stage 2: A mixolydian rock
+    {144.0f, 43, 3, {0, 3, 6, 4}, 16, 2, QXD_PULSE, QXD_SAW, 0.6f, 2},          // stage 3: G dorian rock
     {84.0f, 48, 0, {0, 5, 3, 4}, 8, 1, QXD_TRIANGLE, QXD_TRIANGLE, 0.45f, 1},   // ending: C major, warm
 };
 

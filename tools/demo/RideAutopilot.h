@@ -27,7 +27,7 @@ struct qxd_Autopilot {
     std::vector<qxd_RoutePoint> route;   // empty: hold the first heading
     size_t along = 0;                    // the route segment the rider is on
     bool started = false;
-    float holdHeading = 0.0f;            // the heading held without a route
+    float holdHeading = 0.0f;   // the heading held without a route
     int frame = 0;
 };
 

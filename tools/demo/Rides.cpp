@@ -18,27 +18,27 @@
 // Before the recording, and whenever the city is not there to ride in, the
 // files hold a plain ride: the pedals in turn and the wheel swinging gently
 // about its centre.
-#include "CityLayout.h"       // the streets of the maps
+#include "CityLayout.h"   // the streets of the maps
 #include "DemoAssets.h"
-#include "DemoKit.h"            // qxd_TreePath
+#include "DemoKit.h"   // qxd_TreePath
 
 #include "FileWrite.h"       // qxt_WriteFile, qxt_MakeDirs
 #include "HistoryWriter.h"   // qxt_HisBytes
 #include "RideAutopilot.h"   // qxd_Autopilot, qxd_AutopilotSample
 
-#include "Boot.h"            // g_nBootState, BOOT_GAME
-#include "GameFlow.h"        // g_pGameFlow, the attract states
-#include "InputHistory.h"    // CInputHistory, HISTORY_MAX_FRAMES
-#include "MainWindow.h"      // StartGame, FrameTick, g_hWnd
-#include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, g_fSpeed
-#include "PlayScene.h"       // g_pPlayScene, the recordings' files
-#include "QXModelControl.h"  // the rider's jump flags
-#include "World.h"           // g_pWorld
+#include "Boot.h"             // g_nBootState, BOOT_GAME
+#include "GameFlow.h"         // g_pGameFlow, the attract states
+#include "InputHistory.h"     // CInputHistory, HISTORY_MAX_FRAMES
+#include "MainWindow.h"       // StartGame, FrameTick, g_hWnd
+#include "PlayGlobals.h"      // g_vPlayerPos, g_fHeading, g_fSpeed
+#include "PlayScene.h"        // g_pPlayScene, the recordings' files
+#include "QXModelControl.h"   // the rider's jump flags
+#include "World.h"            // g_pWorld
 
 #include "PlatformCounter.h"
 #include "PlatformKeys.h"
 #include "PlatformMessageQueue.h"
-#include "PlatformPath.h"    // qxp_ResolvePath
+#include "PlatformPath.h"   // qxp_ResolvePath
 #include "PlatformWindow.h"
 #include "SarrikScript.h"
 
@@ -210,7 +210,9 @@ static std::vector<qxd_RoutePoint> StreetRoute(int map, float x, float y, float 
             }
         }
         const int want = roundTheBlock ? 1 : kPattern[n % (sizeof kPattern / sizeof kPattern[0])];
-        const int choices[] = {want > 0 ? left : want < 0 ? right : straight, straight, left, right};
+        const int choices[] = {want > 0 ? left : want < 0 ? right
+                                                          : straight,
+                               straight, left, right};
         int next = -1;
         for (int to : choices)
             if (to >= 0) {
@@ -246,7 +248,7 @@ static float Project(const std::vector<qxd_RoutePoint>& r, size_t& segment, floa
 static qxd_RoutePoint Ahead(const std::vector<qxd_RoutePoint>& r, size_t segment, float t, float distance)
 {
     qxd_RoutePoint p = {r[segment].x + t * (r[segment + 1].x - r[segment].x),
-                    r[segment].y + t * (r[segment + 1].y - r[segment].y)};
+                        r[segment].y + t * (r[segment + 1].y - r[segment].y)};
     for (size_t k = segment + 1; k < r.size(); k++) {
         const float d = std::hypot(r[k].x - p.x, r[k].y - p.y);
         if (d >= distance) {

@@ -15,9 +15,9 @@
 // over the rider is a solid model of the models family (ModelsArrow.cpp).
 #include "ScreensKit.h"
 
-#include "HudPictures.h"     // g_szHudPictures
-#include "PlayModels.h"      // g_szPlayModels
-#include "Props.h"           // g_aItemEffects, g_szPropDirectory
+#include "HudPictures.h"   // g_szHudPictures
+#include "PlayModels.h"    // g_szPlayModels
+#include "Props.h"         // g_aItemEffects, g_szPropDirectory
 
 #include <cmath>
 #include <cstdint>
@@ -29,10 +29,35 @@ namespace {
 
 // The value panel's offsets by frame (where the display draws the value).
 const float kValueOffsets[] = {
-    -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,  -9.3924f,
-    -9.3924f,  -9.3924f,  -9.3924f,  -15.6384f, -21.8845f, -28.1306f, -34.3767f, -40.6227f,
-    -46.8688f, -53.1149f, -59.3610f, -65.6070f, -71.8531f, -70.8345f, -69.8159f, -68.7973f,
-    -67.7786f, -66.7600f, -65.7414f, -64.7228f, -63.7042f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -9.3924f,
+    -15.6384f,
+    -21.8845f,
+    -28.1306f,
+    -34.3767f,
+    -40.6227f,
+    -46.8688f,
+    -53.1149f,
+    -59.3610f,
+    -65.6070f,
+    -71.8531f,
+    -70.8345f,
+    -69.8159f,
+    -68.7973f,
+    -67.7786f,
+    -66.7600f,
+    -65.7414f,
+    -64.7228f,
+    -63.7042f,
 };
 
 std::vector<float> Star(float outer, float inner, int points)
@@ -249,8 +274,7 @@ bool WriteSpeedStreaks(const std::string& path, qxd_Color c)
         pic[q].turns = {{0, -a * 57.29578f}};
         // The burst: from the middle to the edges in 0-52, then streaks
         // running outwards again and again in 52-70.
-        pic[q].moves = {{0, 40 * ca, 0, 40 * sa},       {52, 330 * ca, 0, 250 * sa},
-                        {53, 160 * ca, 0, 120 * sa},     {70, 330 * ca, 0, 250 * sa}};
+        pic[q].moves = {{0, 40 * ca, 0, 40 * sa}, {52, 330 * ca, 0, 250 * sa}, {53, 160 * ca, 0, 120 * sa}, {70, 330 * ca, 0, 250 * sa}};
     }
     const int word = pic.TextQuad(QXD_SANS_BOLD, "SPEED UP", 30, c, 0, 120, 0, 3);
     pic.Show(word, 0, 40);
@@ -285,7 +309,8 @@ bool WriteItemEffects()
         clock.Fill(30, 12, 4, 22, kBlack);
         clock.Fill(30, 30, 16, 4, kBlack);
         ok = WriteFlyTo(ItemEffectPath(1 + k), clock, 64, 64,
-                        545 - 320, 422 - 240) && ok;
+                        545 - 320, 422 - 240) &&
+             ok;
     }
     qxd_Image coin = DemoPicture::Canvas(56, 56);
     coin.Disc(28, 28, 26, kYellow);
@@ -350,14 +375,16 @@ bool qxd_WriteHudPictures()
     // destination's star (at a fifth: about 14 pixels across, pulsing).
     const std::vector<float> dart = {-20, -24, 0, -11, 20, -24, 0, 32};
     ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-30, -32, 0, -19, 30, -32, 0, 44}, kYellow, kBlack, 10,
-                      false) && ok;
+                      false) &&
+         ok;
     ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_TARGET]), Star(70, 32, 5), Star(95, 48, 5), kRed, kWhite, 20, true) && ok;
     ok = WriteGift(qxd_TreePath(g_szHudPictures[HUD_PIC_GIFT_LEFT]), false) && ok;
     ok = WriteGift(qxd_TreePath(g_szHudPictures[HUD_PIC_GIFT_RIGHT]), true) && ok;
     ok = WriteSign(qxd_TreePath(g_szHudPictures[HUD_PIC_WRONG_WAY]), "WRONG WAY!", kRed, 20, true) && ok;
     ok = WriteSign(qxd_TreePath(g_szHudPictures[HUD_PIC_HURRY_UP]), "HURRY UP!", kOrange, 30, false) && ok;
     ok = WriteWordSkins(qxd_TreePath(g_szHudPictures[HUD_PIC_EXCLAMATION]), {"NICE RIDE!", "KEEP IT UP!", "GREAT TRICK!", "JUMP!"}, kYellow,
-                        40) && ok;
+                        40) &&
+         ok;
     ok = WriteWordSkins(qxd_TreePath(g_szHudPictures[HUD_PIC_MISSION]), {"EXCELLENT!", "GOOD!", "MISSED..."}, kGreen, 40) && ok;
     ok = WriteBalloon(qxd_TreePath(g_szPlayModels[PLAY_MODEL_TALK_LEFT]), false) && ok;
     ok = WriteBalloon(qxd_TreePath(g_szPlayModels[PLAY_MODEL_TALK_RIGHT]), true) && ok;

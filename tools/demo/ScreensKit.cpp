@@ -247,4 +247,3 @@ qxd_Image qxd_CharacterCard(int character, int skin, float w, float h, bool with
                     kWhite);
     return img;
 }
-

@@ -9,7 +9,7 @@
 #ifndef QX_DEMO_SCREENSKIT_H
 #define QX_DEMO_SCREENSKIT_H
 
-#include "DemoKit.h"      // qxd_TreePath, qxd_Rng
+#include "DemoKit.h"   // qxd_TreePath, qxd_Rng
 #include "TextRaster.h"
 
 #include "ScreenPictureWriter.h"

@@ -10,7 +10,7 @@
 // city's own layout, the same the maps and their collision are made from.
 #include "ScreensKit.h"
 
-#include "HudPictures.h"     // g_szHudPictures
+#include "HudPictures.h"   // g_szHudPictures
 
 #include "CityLayout.h"
 
@@ -64,7 +64,8 @@ bool WriteStageMap(int map, const std::string& path, float yOffset)
                         kerb = nx >= 0 && ny >= 0 && nx < (int)n && ny < (int)n && road[ny * n + nx] != 0;
                     }
                 const float wx = (x + 0.5f) / n * kWorldWidth, wy = yOffset + (y + 0.5f) / n * kWorldHeight;
-                t = kerb ? kKerb : qxd_InBuilding(buildings, wx, wy) ? kBuilding : kOpen;
+                t = kerb ? kKerb : qxd_InBuilding(buildings, wx, wy) ? kBuilding
+                                                                     : kOpen;
             }
             px.push_back((char)t.b);
             px.push_back((char)t.g);

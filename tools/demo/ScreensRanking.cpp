@@ -83,8 +83,7 @@ qxd_Image Portrait(int character, int skin)
 
 qxd_Image Mark(int picture)
 {
-    static const qxd_Color kColours[5] = {{250, 200, 40, 255}, {200, 200, 210, 255}, {200, 120, 60, 255},
-                                          {60, 120, 230, 255}, {60, 190, 90, 255}};
+    static const qxd_Color kColours[5] = {{250, 200, 40, 255}, {200, 200, 210, 255}, {200, 120, 60, 255}, {60, 120, 230, 255}, {60, 190, 90, 255}};
     qxd_Image img = DemoPicture::Canvas(40, 48);
     img.Polygon({12, 0, 28, 0, 24, 20, 16, 20}, kRed);
     img.Disc(20, 30, 16, kColours[picture]);

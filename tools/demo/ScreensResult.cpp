@@ -9,7 +9,7 @@
 // 25 frames before its end, after stage 2 it jumps from frame 76 to 101 and
 // plays to the end, so frames 77 to 100 belong to the first stage only and
 // 101 to the end to the last.
-#include "DemoKit.h"      // qxd_Rng
+#include "DemoKit.h"   // qxd_Rng
 #include "ScreensKit.h"
 
 #include "ScenePictures.h"   // g_szScenePictures
@@ -83,8 +83,7 @@ bool WriteResult2()
         const char* label;
         int y;
     };
-    const Row rows[] = {{"TIME", 255}, {"DISTANCE", 209}, {"DELIVERIES", 167},
-                        {"SCORE", 122}, {"RANK", 77},      {"TOTAL", 32}};
+    const Row rows[] = {{"TIME", 255}, {"DISTANCE", 209}, {"DELIVERIES", 167}, {"SCORE", 122}, {"RANK", 77}, {"TOTAL", 32}};
     for (int i = 0; i < 6; i++) {
         qxd_Image img = DemoPicture::Canvas(500, 38);
         img.Fill(0, 0, 500, 38, {0, 0, 0, 140});

@@ -72,12 +72,10 @@ bool WriteKick()
     const int wheel = pic.OutlineQuad(kWhite, Round(70, 12), 0, 80);
     const int hub = pic.OutlineQuad(kGrey, Box(90, 14), 0, 80);
     for (int q : {wheel, hub})
-        pic[q].turns = {{0, 0}, {31, 0}, {40, -50}, {50, 50}, {60, 0}, {96, 0}, {100, -40}, {105, 0},
-                        {106, 0}, {110, 40}, {115, 0}, {145, 0}};
+        pic[q].turns = {{0, 0}, {31, 0}, {40, -50}, {50, 50}, {60, 0}, {96, 0}, {100, -40}, {105, 0}, {106, 0}, {110, 40}, {115, 0}, {145, 0}};
     // The brake in the middle, stepped on in 61-70 and 136-145.
     const int brake = pic.OutlineQuad(kRed, Box(60, 22), 0, -115);
-    pic[brake].moves = {{0, 0, 0, -115}, {61, 0, 0, -115}, {64, 0, 0, -135}, {68, 0, 0, -135}, {70, 0, 0, -115},
-                        {136, 0, 0, -115}, {139, 0, 0, -135}, {143, 0, 0, -135}, {145, 0, 0, -115}};
+    pic[brake].moves = {{0, 0, 0, -115}, {61, 0, 0, -115}, {64, 0, 0, -135}, {68, 0, 0, -135}, {70, 0, 0, -115}, {136, 0, 0, -115}, {139, 0, 0, -135}, {143, 0, 0, -135}, {145, 0, 0, -115}};
     // Signs of the lessons beside the wheel.
     const int gift = pic.OutlineQuad(kOrange, Box(70, 60), 220, 70);
     pic.Show(gift, 71, 80);

@@ -33,8 +33,8 @@ namespace {
 // Who speaks a voice slot, and which line of its block it is.
 struct VoiceSlot {
     qxd_Speaker speaker;
-    int line;        // the slot's place in its block (the narration's slot itself)
-    int block;       // 0 the narration, 1 to 4 the characters, 5 to 10 the passer-by sets
+    int line;    // the slot's place in its block (the narration's slot itself)
+    int block;   // 0 the narration, 1 to 4 the characters, 5 to 10 the passer-by sets
 };
 
 // The first block of the passer-by sets.
@@ -119,11 +119,15 @@ static qxd_Buffer Narration(int line, const qxd_Speaker& who, qxd_Rng& rng)
     case SND_TITLE_CALL:   // the title call: two long, strong syllables, falling
         SpeakLine(b, 0.05f, who, rng, 2, 0.45f, 1.35f, 0.9f, 0.9f);
         break;
-    case SND_SKIN_CALL_FIRST: case SND_SKIN_CALL_FIRST + 1:   // a skin's call
+    case SND_SKIN_CALL_FIRST:
+    case SND_SKIN_CALL_FIRST + 1:   // a skin's call
         SpeakLine(b, 0.05f, who, rng, 3, 0.18f, 1.1f, 1.3f, 0.8f);
         break;
-    case SND_CHARACTER_CALL_FIRST: case SND_CHARACTER_CALL_FIRST + 1: case SND_CHARACTER_CALL_FIRST + 2:
-    case SND_CHARACTER_CALL_FIRST + 3: case SND_CHARACTER_CALL_FIRST + 4: {   // a character's call: a name, then a cheer
+    case SND_CHARACTER_CALL_FIRST:
+    case SND_CHARACTER_CALL_FIRST + 1:
+    case SND_CHARACTER_CALL_FIRST + 2:
+    case SND_CHARACTER_CALL_FIRST + 3:
+    case SND_CHARACTER_CALL_FIRST + 4: {   // a character's call: a name, then a cheer
         const float t = SpeakLine(b, 0.05f, who, rng, 2 + line % 2, 0.2f, 1.2f, 1.0f, 0.85f);
         SpeakLine(b, t + 0.1f, who, rng, 1, 0.5f, 1.0f, 1.5f, 0.9f);
         break;
@@ -131,10 +135,13 @@ static qxd_Buffer Narration(int line, const qxd_Speaker& who, qxd_Rng& rng)
     case SND_HURRY_UP:   // hurry up: quick and rising
         SpeakLine(b, 0.05f, who, rng, 4, 0.12f, 1.2f, 1.6f, 0.9f);
         break;
-    case SND_TIME_OVER: case SND_GAME_OVER:   // time over, game over: slow and falling
+    case SND_TIME_OVER:
+    case SND_GAME_OVER:   // time over, game over: slow and falling
         SpeakLine(b, 0.05f, who, rng, 3, 0.35f, 1.1f, 0.7f, 0.85f);
         break;
-    case SND_WRONG_WAY_FIRST: case SND_WRONG_WAY_FIRST + 1: case SND_WRONG_WAY_FIRST + 2:   // the wrong way
+    case SND_WRONG_WAY_FIRST:
+    case SND_WRONG_WAY_FIRST + 1:
+    case SND_WRONG_WAY_FIRST + 2:   // the wrong way
         SpeakLine(b, 0.05f, who, rng, 3 + line % 2, 0.16f, 1.4f, 1.1f, 0.9f);
         break;
     default:   // a longer announcement of five to nine syllables
@@ -153,15 +160,15 @@ static qxd_Buffer VoiceLine(const VoiceSlot& v, qxd_Rng& rng)
     const bool passerBy = v.block >= kFirstPeopleBlock;
     if (!passerBy) {
         if (n < RIDER_LINE_DELIVERY) SpeakLine(b, 0.03f, who, rng, 2, 0.16f, 1.1f, 1.25f, 0.8f);   // short calls
-        else if (n < RIDER_LINE_COAST) {   // delivery lines: four kinds, each with its own tune
+        else if (n < RIDER_LINE_COAST) {                                                           // delivery lines: four kinds, each with its own tune
             const int kind = (n - RIDER_LINE_DELIVERY) / RIDER_LINE_DELIVERY_LINES;
             const float from[] = {1.1f, 1.3f, 1.0f, 0.95f};
             const float to[] = {1.2f, 1.5f, 1.2f, 0.75f};
             SpeakLine(b, 0.03f, who, rng, 3 + n % 3, 0.15f, from[kind], to[kind], 0.8f);
         } else if (n == RIDER_LINE_COAST) SpeakLine(b, 0.03f, who, rng, 1, 0.7f, 1.0f, 1.8f, 0.9f);   // coasting cheer
-        else if (n == RIDER_LINE_RIDE) SpeakLine(b, 0.03f, who, rng, 2, 0.3f, 1.3f, 1.6f, 0.9f);     // riding cheer
-        else if (n == RIDER_LINE_TRICK) SpeakLine(b, 0.03f, who, rng, 3, 0.14f, 1.5f, 1.9f, 0.9f);   // trick line
-        else if (n == RIDER_LINE_JUMP) SpeakLine(b, 0.03f, who, rng, 1, 0.14f, 1.3f, 1.5f, 0.9f);    // jump: "hup"
+        else if (n == RIDER_LINE_RIDE) SpeakLine(b, 0.03f, who, rng, 2, 0.3f, 1.3f, 1.6f, 0.9f);      // riding cheer
+        else if (n == RIDER_LINE_TRICK) SpeakLine(b, 0.03f, who, rng, 3, 0.14f, 1.5f, 1.9f, 0.9f);    // trick line
+        else if (n == RIDER_LINE_JUMP) SpeakLine(b, 0.03f, who, rng, 1, 0.14f, 1.3f, 1.5f, 0.9f);     // jump: "hup"
         else if (n < RIDER_LINE_HIT_FIRST) SpeakLine(b, 0.03f, who, rng, 2, 0.2f, 1.0f, 1.1f, 0.8f);
         else SpeakLine(b, 0.03f, who, rng, 1, 0.16f + 0.02f * (n - RIDER_LINE_HIT_FIRST), 1.5f, 0.9f, 0.95f);   // hit lines
         return b;
@@ -169,7 +176,7 @@ static qxd_Buffer VoiceLine(const VoiceSlot& v, qxd_Rng& rng)
     if (n < PEOPLE_LINE_TALK2) SpeakLine(b, 0.03f, who, rng, 3 + n % 3, 0.15f, 1.0f, 1.1f, 0.8f);   // a sender's talk
     else if (n < PEOPLE_LINE_TALK_END) SpeakLine(b, 0.03f, who, rng, 3 + n % 4, 0.15f, 1.05f, 0.95f, 0.8f);
     else if (n < PEOPLE_LINE_CALL_END) SpeakLine(b, 0.03f, who, rng, 2, 0.28f, 1.2f, 1.5f, 0.95f);   // calls: "hey!"
-    else SpeakLine(b, 0.03f, who, rng, 1, 0.2f, 1.8f, 1.4f, 0.95f);                                 // startled
+    else SpeakLine(b, 0.03f, who, rng, 1, 0.2f, 1.8f, 1.4f, 0.95f);                                  // startled
     return b;
 }
 
@@ -404,7 +411,10 @@ static qxd_Buffer Effect(unsigned slot, qxd_Rng& rng, bool& loop)
             qxd_AddTone(b, 0.6f, 1.6f, t);
         }
         break;
-    case SND_INTRO_CUE1: case SND_INTRO_CUE2: case SND_INTRO_CUE3: case SND_INTRO_CUE4: {   // the stage intros' cues: swooshes with a stab
+    case SND_INTRO_CUE1:
+    case SND_INTRO_CUE2:
+    case SND_INTRO_CUE3:
+    case SND_INTRO_CUE4: {   // the stage intros' cues: swooshes with a stab
         const float up = slot % 2 ? 1.0f : -1.0f;
         Whoosh(b, 0.0f, 0.5f, up > 0 ? 300.0f : 5000.0f, up > 0 ? 5000.0f : 300.0f, rng, 0.5f);
         const float hz = 196.0f * std::pow(2.0f, (slot - SND_INTRO_CUE1) * 3 / 12.0f);

@@ -21,7 +21,11 @@ const int qxd_kRate = 22050;
 typedef std::vector<float> qxd_Buffer;
 
 // Oscillator shapes.
-enum qxd_Wave { QXD_SINE, QXD_TRIANGLE, QXD_SAW, QXD_SQUARE, QXD_PULSE };
+enum qxd_Wave { QXD_SINE,
+                QXD_TRIANGLE,
+                QXD_SAW,
+                QXD_SQUARE,
+                QXD_PULSE };
 
 // An amplitude envelope: a linear rise over attack seconds, an exponential
 // fall at decay per second (0 none) towards sustain, and a linear fade to
@@ -41,38 +45,48 @@ struct qxd_Tone {
     float amp = 0.5f;
     qxd_Env env;
     float vibratoHz = 0.0f;
-    float vibratoDepth = 0.0f;     // fraction of the pitch
-    float lowpassHz = 0.0f;        // a one-pole low pass after the oscillator; 0 none
+    float vibratoDepth = 0.0f;   // fraction of the pitch
+    float lowpassHz = 0.0f;      // a one-pole low pass after the oscillator; 0 none
 };
 
 // Filtered noise: white noise through a one-pole low pass and high pass.
 struct qxd_Noise {
     float amp = 0.5f;
     qxd_Env env;
-    float lowpassHz = 0.0f;        // 0 none
-    float highpassHz = 0.0f;       // 0 none
-    float lowpassEndHz = 0.0f;     // when set, the low pass glides to this
+    float lowpassHz = 0.0f;      // 0 none
+    float highpassHz = 0.0f;     // 0 none
+    float lowpassEndHz = 0.0f;   // when set, the low pass glides to this
 };
 
 // A speaker's voice: its pitch and the scale of its formants.
 struct qxd_Speaker {
-    float pitch;                   // base pitch in Hz
-    float formantScale;            // 1 an adult man, about 1.2 a woman, 1.35 a child
-    float breath;                  // noise mixed into the source, 0 to 1
-    float vibrato;                 // vibrato depth, fraction of the pitch
-    qxd_Wave source;               // QXD_SAW bright, QXD_TRIANGLE soft
+    float pitch;          // base pitch in Hz
+    float formantScale;   // 1 an adult man, about 1.2 a woman, 1.35 a child
+    float breath;         // noise mixed into the source, 0 to 1
+    float vibrato;        // vibrato depth, fraction of the pitch
+    qxd_Wave source;      // QXD_SAW bright, QXD_TRIANGLE soft
 };
 
 // The vowels and consonants of a syllable.
-enum qxd_Vowel { QXD_A, QXD_E, QXD_I, QXD_O, QXD_U, QXD_VOWELS };
-enum qxd_Consonant { QXD_NONE, QXD_PLOSIVE, QXD_HISS, QXD_HUSH, QXD_NASAL, QXD_CONSONANTS };
+enum qxd_Vowel { QXD_A,
+                 QXD_E,
+                 QXD_I,
+                 QXD_O,
+                 QXD_U,
+                 QXD_VOWELS };
+enum qxd_Consonant { QXD_NONE,
+                     QXD_PLOSIVE,
+                     QXD_HISS,
+                     QXD_HUSH,
+                     QXD_NASAL,
+                     QXD_CONSONANTS };
 
 // One spoken syllable.
 struct qxd_Syllable {
     qxd_Consonant consonant = QXD_NONE;
     qxd_Vowel vowel = QXD_A;
-    float length = 0.2f;           // the vowel's seconds; the consonant comes before it
-    float pitchFrom = 1.0f;        // pitch contour, as factors of the speaker's pitch
+    float length = 0.2f;      // the vowel's seconds; the consonant comes before it
+    float pitchFrom = 1.0f;   // pitch contour, as factors of the speaker's pitch
     float pitchTo = 1.0f;
     float amp = 0.6f;
 };

@@ -1,8 +1,8 @@
 // TextRaster.cpp: FreeType glyphs and plain shapes in RGBA images.
 #include "TextRaster.h"
 
-#include "FileWrite.h"     // qxt_WriteFile
-#include "ImageWriters.h"  // qxt_MakeTGA
+#include "FileWrite.h"      // qxt_WriteFile
+#include "ImageWriters.h"   // qxt_MakeTGA
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -27,7 +27,9 @@ struct qxd_Color {
 };
 
 // Text alignment on the x given.
-enum qxd_Align { QXD_LEFT = 0, QXD_CENTRE = 1, QXD_RIGHT = 2 };
+enum qxd_Align { QXD_LEFT = 0,
+                 QXD_CENTRE = 1,
+                 QXD_RIGHT = 2 };
 
 // Loads the three faces once; false after a stderr line naming the font
 // file that is missing (and the package that holds it).
@@ -37,8 +39,8 @@ bool qxd_FontsReady();
 // bitmap from the pen position on the baseline (top upwards).
 struct qxd_Glyph {
     int width = 0, rows = 0, left = 0, top = 0;
-    float advance = 0.0f;               // pen advance in pixels
-    std::vector<uint8_t> coverage;      // width x rows, 0 to 255
+    float advance = 0.0f;            // pen advance in pixels
+    std::vector<uint8_t> coverage;   // width x rows, 0 to 255
 };
 
 // The glyph of code at the pixel size, squeezed across by xScale (1: as
@@ -103,7 +105,7 @@ private:
     void BlendGlyph(const qxd_Glyph& g, float px, float py, qxd_Color c);
 
     int m_width, m_height;
-    float m_sx, m_sy;              // texels per picture pixel
+    float m_sx, m_sy;   // texels per picture pixel
     std::vector<uint8_t> m_rgba;
 };
 

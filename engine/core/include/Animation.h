@@ -73,17 +73,17 @@ public:
     POS_TCB_s* m_pPosTcb;         // TCB position keys, owned
     uint32_t m_uiSclNum;
     uint32_t m_uiRotNum;
-    uint32_t m_uiPosNum;          // shared by the three position arrays
+    uint32_t m_uiPosNum;   // shared by the three position arrays
     uint32_t m_uiFovNum;
     uint32_t m_uiRollNum;
     uint32_t m_uiQuatNum;
     CQXVector m_vPivot;
-    int16_t m_sHierarchy;         // not set by the constructor
-    char* m_pObjName;             // owned
+    int16_t m_sHierarchy;   // not set by the constructor
+    char* m_pObjName;       // owned
     int16_t m_sNodeID;
 
 private:
-    CAnimation(const CAnimation&);            // records are never copied
+    CAnimation(const CAnimation&);   // records are never copied
     CAnimation& operator=(const CAnimation&);
 };
 

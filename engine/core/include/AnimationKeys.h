@@ -12,23 +12,23 @@
 
 // A linear position key.
 struct POS_s {
-    uint32_t frame;     // frame number of the key
-    float x, y, z;      // position
+    uint32_t frame;   // frame number of the key
+    float x, y, z;    // position
 };
 
 // A position key with tension, continuity and bias.
 struct POS_TCB_s {
     uint32_t frame;
-    float x, y, z;      // position
+    float x, y, z;   // position
     float tension, continuity, bias;
 };
 
 // A position key with its two Bezier tangents.
 struct POS_BEZIER_s {
     uint32_t frame;
-    float x, y, z;      // position
-    float inX, inY, inZ;    // first tangent
-    float outX, outY, outZ; // second tangent
+    float x, y, z;            // position
+    float inX, inY, inZ;      // first tangent
+    float outX, outY, outZ;   // second tangent
 };
 
 // A rotation key as a quaternion.

@@ -25,16 +25,16 @@ public:
     // Stores n and a heap copy of n roll keys.
     void SetRollTrack(const ROLL_s* keys, uint32_t n);
 
-    float m_fRollAngle;              // chunk 0x7090
-    ROLL_s* m_pRoll;                 // roll keys, owned
+    float m_fRollAngle;   // chunk 0x7090
+    ROLL_s* m_pRoll;      // roll keys, owned
     uint32_t m_uiRollNum;
-    uint32_t m_uiSettingNum;         // chunk 0x7080
-    CAMERA_SETTING_s* m_pSetting;    // chunk 0x7030, owned
-    float m_fNear;                   // 1.0 at construction
-    float m_fFar;                    // 100.0 at construction
-    uint32_t m_uiCameraType;         // chunk 0x7060
+    uint32_t m_uiSettingNum;        // chunk 0x7080
+    CAMERA_SETTING_s* m_pSetting;   // chunk 0x7030, owned
+    float m_fNear;                  // 1.0 at construction
+    float m_fFar;                   // 100.0 at construction
+    uint32_t m_uiCameraType;        // chunk 0x7060
     uint32_t m_uiTargetType;
-    uint32_t m_uiValue;              // second value of chunk 0x7080, kept as read
+    uint32_t m_uiValue;   // second value of chunk 0x7080, kept as read
 };
 
 #endif

@@ -10,8 +10,7 @@
 
 #include <cstdint>
 
-class CFps
-{
+class CFps {
 public:
     uint32_t m_nElapsed;     // milliseconds of the last Progress result
     uint64_t m_nStart;       // counter reading taken by Init

@@ -11,8 +11,8 @@ public:
     CHelper();
     ~CHelper();
 
-    float m_fBBox[9];         // bounding box of chunk 0x5010, kept raw
-    uint16_t m_usHelperType;  // chunk 0x5000
+    float m_fBBox[9];          // bounding box of chunk 0x5010, kept raw
+    uint16_t m_usHelperType;   // chunk 0x5000
 };
 
 #endif

@@ -81,27 +81,27 @@ public:
     float GetShininess() const { return m_fShininess; }
     short GetTwoSide() const { return m_sTwoSide; }
 
-    uint32_t m_uiTextureID;        // GL texture, 0xFFFFFFFF none
-    uint8_t m_ucTextured;          // 1 once a texture-map chunk was read
-    CQXImage* m_pImage;            // image object; no reader sets it
-    TEXMAP_INFO_s m_TexMapInfo;    // zero until chunk 0xC030
-    uint32_t m_uiTexAniNum;        // entries of the texture animation
-    TEXMAP_ANI_s* m_pTexAni;       // texture animation, owned
+    uint32_t m_uiTextureID;       // GL texture, 0xFFFFFFFF none
+    uint8_t m_ucTextured;         // 1 once a texture-map chunk was read
+    CQXImage* m_pImage;           // image object; no reader sets it
+    TEXMAP_INFO_s m_TexMapInfo;   // zero until chunk 0xC030
+    uint32_t m_uiTexAniNum;       // entries of the texture animation
+    TEXMAP_ANI_s* m_pTexAni;      // texture animation, owned
     float m_fShininess;
-    float m_fTransparency;         // opacity: 1 - the file's transparency
-    char* m_pTexturePath;          // set only when the material loaded its texture
-    char* m_pMaterialName;         // owned
+    float m_fTransparency;   // opacity: 1 - the file's transparency
+    char* m_pTexturePath;    // set only when the material loaded its texture
+    char* m_pMaterialName;   // owned
     float m_fSpecular[3];
     float m_fDiffuse[3];
     float m_fAmbient[3];
-    int16_t m_sTwoSide;            // non-zero: two-sided
-    uint8_t m_ucOwnTexture;        // 1: the texture is this material's to delete
+    int16_t m_sTwoSide;       // non-zero: two-sided
+    uint8_t m_ucOwnTexture;   // 1: the texture is this material's to delete
 
 private:
     // Deletes the texture when the material owns it; then it has none.
     void FreeOwnTexture();
 
-    CMaterial(const CMaterial&);            // records are never copied
+    CMaterial(const CMaterial&);   // records are never copied
     CMaterial& operator=(const CMaterial&);
 };
 

@@ -16,9 +16,9 @@ class CQXPlane;
 
 // The faces of a mesh that use one material (one per chunk 0xB040).
 struct FACE_MTL_s {
-    uint16_t mtlID;       // material id
-    uint16_t faceNum;     // number of face indices
-    uint16_t* face;       // face indices, owned
+    uint16_t mtlID;     // material id
+    uint16_t faceNum;   // number of face indices
+    uint16_t* face;     // face indices, owned
 };
 
 // A skin offset: a vertex position in the space of a named bone.
@@ -65,27 +65,27 @@ public:
     // The texture-vertex count.
     uint32_t GetTFaceNumber() const { return m_uiTVertexNum; }
 
-    uint32_t m_uiDisplayList;               // GL display list, 0xFFFFFFFF none
-    std::list<FACE_MTL_s>* m_pFaceMtlList;  // face lists by material, file order
-    uint16_t m_usMtlIDNum;                  // entries of the material id list
-    int16_t* m_pMtlIDList;                  // material ids (0xB050/0xB055), owned
-    int16_t* m_pFaceMtlID;                  // one id per face (SetFaceMtlID only), owned
-    uint8_t m_ucSkinned;                    // first flag byte of 0xB000
-    uint8_t m_ucSecondFlag;                 // second flag byte of 0xB000 (QX3 only)
-    uint32_t m_uiOffsetNum;                 // number of skin offsets
-    PY_OFFSET_s* m_pOffset;                 // skin offsets, owned
-    uint32_t m_uiInfo;                      // first value of 0xB000, kept as read
-    char* m_pObjectName;                    // SetObjectName only, owned
+    uint32_t m_uiDisplayList;                // GL display list, 0xFFFFFFFF none
+    std::list<FACE_MTL_s>* m_pFaceMtlList;   // face lists by material, file order
+    uint16_t m_usMtlIDNum;                   // entries of the material id list
+    int16_t* m_pMtlIDList;                   // material ids (0xB050/0xB055), owned
+    int16_t* m_pFaceMtlID;                   // one id per face (SetFaceMtlID only), owned
+    uint8_t m_ucSkinned;                     // first flag byte of 0xB000
+    uint8_t m_ucSecondFlag;                  // second flag byte of 0xB000 (QX3 only)
+    uint32_t m_uiOffsetNum;                  // number of skin offsets
+    PY_OFFSET_s* m_pOffset;                  // skin offsets, owned
+    uint32_t m_uiInfo;                       // first value of 0xB000, kept as read
+    char* m_pObjectName;                     // SetObjectName only, owned
     uint32_t m_uiFaceNum;
     uint32_t m_uiVertexNum;
     uint32_t m_uiTVertexNum;
-    float* m_pVertex;                       // 3 floats per vertex
-    float* m_pTVertex;                      // 3 floats per texture vertex
-    float* m_pFaceNormal;                   // 3 floats per face
-    float* m_pSmoothNormal;                 // 3 floats per vertex
-    uint32_t* m_pFace;                      // 3 vertex indices per face
-    uint32_t* m_pTFace;                     // 3 texture-vertex indices per face
-    CQXPlane* m_pPlane;                     // one plane per face (map files)
+    float* m_pVertex;         // 3 floats per vertex
+    float* m_pTVertex;        // 3 floats per texture vertex
+    float* m_pFaceNormal;     // 3 floats per face
+    float* m_pSmoothNormal;   // 3 floats per vertex
+    uint32_t* m_pFace;        // 3 vertex indices per face
+    uint32_t* m_pTFace;       // 3 texture-vertex indices per face
+    CQXPlane* m_pPlane;       // one plane per face (map files)
 };
 
 #endif

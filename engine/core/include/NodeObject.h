@@ -79,7 +79,7 @@ private:
     char GetFlagBit(int bit) const { return (char)((m_usFlag >> bit) & 1); }
     void SetFlagBit(int bit, char on);
 
-    CNodeObject(const CNodeObject&);            // records are never copied
+    CNodeObject(const CNodeObject&);   // records are never copied
     CNodeObject& operator=(const CNodeObject&);
 };
 

@@ -52,13 +52,13 @@ public:
     // read is kept).
     bool LoadFile(const char* path);
 
-    uint32_t m_uiCurFrame;                      // frame to draw next (model library)
-    CQXTextureData* m_pTextureData;             // texture cache, null = none
-    uint32_t m_uiUnused;                        // not used by the QX3 reader
-    std::vector<CNodeObject*>* m_pNodeList;     // every node in file order, owned
-    std::list<CMaterial*>* m_pMaterialList;     // every material in file order, owned
-    std::vector<CNodeObject*>::iterator m_itNode;  // node cursor (model library)
-    uint16_t m_usHeader[QX_HEADER_WORDS];       // scene header words
+    uint32_t m_uiCurFrame;                          // frame to draw next (model library)
+    CQXTextureData* m_pTextureData;                 // texture cache, null = none
+    uint32_t m_uiUnused;                            // not used by the QX3 reader
+    std::vector<CNodeObject*>* m_pNodeList;         // every node in file order, owned
+    std::list<CMaterial*>* m_pMaterialList;         // every material in file order, owned
+    std::vector<CNodeObject*>::iterator m_itNode;   // node cursor (model library)
+    uint16_t m_usHeader[QX_HEADER_WORDS];           // scene header words
 
 protected:
     const char* GetFileName() const { return m_pFileName; }
@@ -71,11 +71,11 @@ protected:
     // Reader state: carries context from one chunk to the next during a load.
     CCamera* m_pCurCamera;
     CHelper* m_pCurHelper;
-    uint32_t m_uiStop;                          // non-zero stops the walk after a chunk
-    char* m_pFileName;                          // copy of the loaded path
+    uint32_t m_uiStop;   // non-zero stops the walk after a chunk
+    char* m_pFileName;   // copy of the loaded path
     uint32_t m_uiReserved;
-    CAnimation* m_pCurAnimation;                // current keyed animation
-    CAnimation* m_pCurSamAnimation;             // current sampled animation
+    CAnimation* m_pCurAnimation;      // current keyed animation
+    CAnimation* m_pCurSamAnimation;   // current sampled animation
     CMesh* m_pCurMesh;
     CNodeObject* m_pCurNode;
     CMaterial* m_pCurMaterial;

@@ -62,7 +62,11 @@ public:
 
     // Where a reader stands in the file, for fault reports (the chunk walk
     // sets it for each chunk it dispatches).
-    void SetChunk(uint16_t id, uint32_t start) { m_usChunkID = id; m_uiChunkStart = start; }
+    void SetChunk(uint16_t id, uint32_t start)
+    {
+        m_usChunkID = id;
+        m_uiChunkStart = start;
+    }
     uint16_t GetChunkID() const { return m_usChunkID; }
     uint32_t GetChunkStart() const { return m_uiChunkStart; }
 

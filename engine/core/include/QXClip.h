@@ -17,8 +17,7 @@
 // ---- types ---------------------------------------------------------------
 
 // One vertex of the clipper.
-struct Clip_t
-{
+struct Clip_t {
     float distance;       // signed distance to the plane of the current pass
     CQXVector position;   // vertex position
     CQXVector normal;     // vertex normal
@@ -33,14 +32,13 @@ struct Clip_t
 // Fan vertices of the largest clipped polygon: 3 x (141 - 2).
 #define QX_CLIP_TRI_MAX 417u
 
-class CQXClip
-{
+class CQXClip {
 public:
-    Clip_t* m_pPoly;          // the polygon being clipped, then the result; owned
-    unsigned m_nVertexNum;    // vertices in m_pPoly
-    Clip_t* m_pTriangle;      // the fan made from the clipped polygon; owned
-    float m_fPlane[6][4];     // right, left, bottom, top, near, far (not normalised)
-    Clip_t* m_pOutput;        // output list of one clipping pass; owned
+    Clip_t* m_pPoly;         // the polygon being clipped, then the result; owned
+    unsigned m_nVertexNum;   // vertices in m_pPoly
+    Clip_t* m_pTriangle;     // the fan made from the clipped polygon; owned
+    float m_fPlane[6][4];    // right, left, bottom, top, near, far (not normalised)
+    Clip_t* m_pOutput;       // output list of one clipping pass; owned
 
     CQXClip();
     ~CQXClip();

@@ -22,20 +22,17 @@
 // ---- types ---------------------------------------------------------------
 
 // A texture coordinate.
-struct TexCoord_t
-{
+struct TexCoord_t {
     float u, v;
 };
 
 // A quad of four vertices (x, y, z each), in drawing order.
-struct Plane_t
-{
+struct Plane_t {
     float v[4][3];
 };
 
 // A vertex of whole numbers; the font quad drawer uses x and y.
-struct TexVerti_t
-{
+struct TexVerti_t {
     int x, y, z;
 };
 

@@ -12,10 +12,10 @@
 
 // The decoded image.
 struct RGBImage_t {
-    uint16_t channels;  // 4 RGBA, 3 RGB, 2 alpha only (one byte per pixel)
-    uint16_t width;     // pixels
-    uint16_t height;    // pixels
-    uint8_t* pixels;    // rows from the bottom row up
+    uint16_t channels;   // 4 RGBA, 3 RGB, 2 alpha only (one byte per pixel)
+    uint16_t width;      // pixels
+    uint16_t height;     // pixels
+    uint8_t* pixels;     // rows from the bottom row up
 };
 
 // Load codes: the answer of every Load.
@@ -67,7 +67,7 @@ protected:
     std::string m_sProblem;   // why the last Load failed
 
 private:
-    CQXImage(const CQXImage&);             // owns a buffer: not copied
+    CQXImage(const CQXImage&);   // owns a buffer: not copied
     CQXImage& operator=(const CQXImage&);
 };
 

@@ -18,8 +18,8 @@
 #pragma pack(push, 1)
 // The header of the packed 2D image file, at offset 0.
 struct QX_Image2DHeader_t {
-    char signature[20];     // "Quaxvale2D", a NUL, then zeros
-    uint32_t length;        // raw: width x height x bytes per pixel; compressed: sum of plane lengths
+    char signature[20];   // "Quaxvale2D", a NUL, then zeros
+    uint32_t length;      // raw: width x height x bytes per pixel; compressed: sum of plane lengths
     uint16_t width;
     uint16_t height;
     uint16_t channels;      // 3 RGB or 4 RGBA
@@ -55,11 +55,11 @@ public:
     // signature, 4 channels other than 3 or 4, 5 short or damaged data.
     virtual int Load(const char* path);
 
-    QX_Image2DHeader_t m_header;    // as last written or read
-    unsigned char m_compress;       // compression flag of the last Save or Load
-    int m_bytesPerPixel;            // 3 or 4
-    int m_planeLength;              // run-length bytes of the plane last read or written
-    uint8_t* m_pPixels;             // the pixel buffer being filled (owned by the image)
+    QX_Image2DHeader_t m_header;   // as last written or read
+    unsigned char m_compress;      // compression flag of the last Save or Load
+    int m_bytesPerPixel;           // 3 or 4
+    int m_planeLength;             // run-length bytes of the plane last read or written
+    uint8_t* m_pPixels;            // the pixel buffer being filled (owned by the image)
 };
 
 #endif

@@ -17,9 +17,9 @@ public:
     // Decodes a BMP file: a load code.
     virtual int Load(const char* path);
 
-    std::vector<uint8_t> m_palette;     // B, G, R, reserved per colour of the last file
-    std::vector<uint8_t> m_row;         // one file row while it is decoded
-    uint32_t m_colorCount;              // palette entries
+    std::vector<uint8_t> m_palette;   // B, G, R, reserved per colour of the last file
+    std::vector<uint8_t> m_row;       // one file row while it is decoded
+    uint32_t m_colorCount;            // palette entries
 };
 
 #endif

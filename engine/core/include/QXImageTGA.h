@@ -15,7 +15,7 @@ public:
     // Decodes a TGA file (opened read only): a load code.
     virtual int Load(const char* path);
 
-    unsigned short m_channels;  // channel code of the last file: 4, 3 or 2
+    unsigned short m_channels;   // channel code of the last file: 4, 3 or 2
 };
 
 #endif

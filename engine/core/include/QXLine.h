@@ -7,16 +7,20 @@
 
 #include "QXVector.h"
 
-class CQXLine
-{
+class CQXLine {
 public:
-    CQXVector m_vDirection;  // unit direction
-    CQXVector m_vOrigin;     // a point on the line
+    CQXVector m_vDirection;   // unit direction
+    CQXVector m_vOrigin;      // a point on the line
 
     CQXLine() {}
     CQXLine(const CQXLine& l) : m_vDirection(l.m_vDirection), m_vOrigin(l.m_vOrigin) {}
 
-    CQXLine& operator=(const CQXLine& l) { m_vDirection = l.m_vDirection; m_vOrigin = l.m_vOrigin; return *this; }
+    CQXLine& operator=(const CQXLine& l)
+    {
+        m_vDirection = l.m_vDirection;
+        m_vOrigin = l.m_vOrigin;
+        return *this;
+    }
 
     // The line from p through q.
     void MakeEquation(CQXVector& p, CQXVector& q);

@@ -13,8 +13,7 @@
 // The engine's hidden directory, with its trailing separator.
 #define QX_ENGINE_DIR ".Quaxvle3D Engine/"
 
-class CQXLog
-{
+class CQXLog {
 public:
     FILE* m_pFile;   // the log file; never opened, stays NULL
 

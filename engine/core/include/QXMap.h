@@ -49,18 +49,18 @@ public:
     // what could be read is kept).
     bool LoadFile(const char* path);
 
-    uint32_t m_uiUnused;                        // not used by the reader
-    CQXTextureData* m_pTextureData;             // texture cache, null = none
-    int16_t m_sTextureMode;                     // texture mode, 0 at construction
-    std::vector<CNodeObject*>* m_pNodeList;     // every node in file order (the record store's)
-    std::list<CMaterial*>* m_pMaterialList;     // every material in file order (the record store's)
-    std::vector<CNodeObject*>::iterator m_itNode;  // node cursor (scene map)
-    uint16_t m_usHeader[QX_HEADER_WORDS];       // scene header words, as read
+    uint32_t m_uiUnused;                            // not used by the reader
+    CQXTextureData* m_pTextureData;                 // texture cache, null = none
+    int16_t m_sTextureMode;                         // texture mode, 0 at construction
+    std::vector<CNodeObject*>* m_pNodeList;         // every node in file order (the record store's)
+    std::list<CMaterial*>* m_pMaterialList;         // every material in file order (the record store's)
+    std::vector<CNodeObject*>::iterator m_itNode;   // node cursor (scene map)
+    uint16_t m_usHeader[QX_HEADER_WORDS];           // scene header words, as read
 
 protected:
     const char* GetFileName() const { return m_Records.GetFileName(); }
 
-    uint32_t m_uiStop;                          // non-zero stops the walk after a chunk
+    uint32_t m_uiStop;   // non-zero stops the walk after a chunk
 
 private:
     // The one walk of a level both readers run (QXChunkRead.h).

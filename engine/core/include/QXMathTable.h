@@ -19,20 +19,19 @@
 // Square-root mantissas: exponent parity bit and 15 mantissa bits.
 #define QX_MATH_SQRT_COUNT 65536
 
-class CQXMathTable
-{
+class CQXMathTable {
 public:
     CQXMathTable();
     ~CQXMathTable();
 
-    double* m_pRandom;       // QX_MATH_RANDOM_COUNT random values in [0, 1)
-    int m_nSeed;             // random generator state; 100001 at construction
-    int m_nIndex;            // index of the last random value handed out
-    int m_nShift;            // table resolution (1 << m_nShift steps per degree)
-    float* m_pSinTable;      // QX_MATH_SIN_COUNT sines
-    float* m_pTanTable;      // QX_MATH_TAN_COUNT tangents
-    uint32_t* m_pSqrtTable;  // QX_MATH_SQRT_COUNT square-root mantissa bits
-    int m_bFilled;           // 1 once init_math has filled the tables
+    double* m_pRandom;        // QX_MATH_RANDOM_COUNT random values in [0, 1)
+    int m_nSeed;              // random generator state; 100001 at construction
+    int m_nIndex;             // index of the last random value handed out
+    int m_nShift;             // table resolution (1 << m_nShift steps per degree)
+    float* m_pSinTable;       // QX_MATH_SIN_COUNT sines
+    float* m_pTanTable;       // QX_MATH_TAN_COUNT tangents
+    uint32_t* m_pSqrtTable;   // QX_MATH_SQRT_COUNT square-root mantissa bits
+    int m_bFilled;            // 1 once init_math has filled the tables
 
 private:
     // The tables are owned: the one object is never copied.

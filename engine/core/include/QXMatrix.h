@@ -12,8 +12,7 @@
 #include <cstdint>
 #include <list>
 
-class CQXMatrix
-{
+class CQXMatrix {
 public:
     float m_fMatrix[16];           // column-major elements
     uint16_t m_nSaveViewport1;     // 480 at construction; set by SetSaveViewport

@@ -57,11 +57,11 @@ public:
     // opened (message "Can't open File", nothing changed), else 1.
     int LoadFile(const char* path);
 
-    uint8_t m_ucHeader[16];                 // raw header bytes of chunk 0x3D3D (not initialised)
-    std::list<OBPNode_t*>* m_pOBPList;      // every record in file order, owned
-    OBPNode_t* m_pCurOBP;                   // the record read last
+    uint8_t m_ucHeader[16];              // raw header bytes of chunk 0x3D3D (not initialised)
+    std::list<OBPNode_t*>* m_pOBPList;   // every record in file order, owned
+    OBPNode_t* m_pCurOBP;                // the record read last
     uint32_t m_uiSpare0;
-    uint32_t m_uiStop;                      // non-zero stops the walk after a chunk
+    uint32_t m_uiStop;   // non-zero stops the walk after a chunk
     uint32_t m_uiSpare1;
 
 private:
@@ -74,7 +74,7 @@ private:
     void Object_HelperReader(CQXByteReader& r, int level, uint32_t end);
     void Object_OBPNodeReader(CQXByteReader& r, int level, uint32_t end);
 
-    CQXOpt(const CQXOpt&);              // owns its records: never copied
+    CQXOpt(const CQXOpt&);   // owns its records: never copied
     CQXOpt& operator=(const CQXOpt&);
 };
 

@@ -18,8 +18,7 @@
 // Every field is a float, so packing at 4 leaves no padding (the file's
 // layout) while the members stay aligned for use by reference.
 #pragma pack(push, 4)
-class CQXPlane
-{
+class CQXPlane {
 public:
     CQXPlane4f m_Plane[4];    // 0 face plane (unit normal), 1 to 3 edge planes
     CQXVector m_vVertex[3];   // the triangle's vertices

@@ -4,12 +4,18 @@
 #ifndef QX_PLANE4F_H
 #define QX_PLANE4F_H
 
-class CQXPlane4f
-{
+class CQXPlane4f {
 public:
     float a, b, c, d;
 
-    CQXPlane4f& operator=(const CQXPlane4f& p) { a = p.a; b = p.b; c = p.c; d = p.d; return *this; }
+    CQXPlane4f& operator=(const CQXPlane4f& p)
+    {
+        a = p.a;
+        b = p.b;
+        c = p.c;
+        d = p.d;
+        return *this;
+    }
 };
 
 #endif

@@ -8,12 +8,11 @@
 
 #include "QXVector.h"
 
-#include <cmath>  // exact sqrt, atan2, sin, cos of the inline operations
+#include <cmath>   // exact sqrt, atan2, sin, cos of the inline operations
 
 class CQXMatrix;
 
-class CQXQuat
-{
+class CQXQuat {
 public:
     float x, y, z, w;
 
@@ -62,7 +61,10 @@ public:
         double l = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z +
                              static_cast<double>(w) * w);
         if (l == 0.0) {
-            x = 0.0f; y = 0.0f; z = 0.0f; w = 1.0f;
+            x = 0.0f;
+            y = 0.0f;
+            z = 0.0f;
+            w = 1.0f;
             return;
         }
         x = static_cast<float>(x / l);

@@ -9,8 +9,7 @@
 
 #include "QXMath.h"
 
-class CQXVector
-{
+class CQXVector {
 public:
     float x, y, z;
 
@@ -26,9 +25,27 @@ public:
     bool operator==(const CQXVector& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator!=(const CQXVector& v) const { return !(*this == v); }
 
-    CQXVector& operator=(const CQXVector& v) { x = v.x; y = v.y; z = v.z; return *this; }
-    CQXVector& operator=(const float* p) { x = p[0]; y = p[1]; z = p[2]; return *this; }
-    CQXVector& operator=(const float& f) { x = f; y = f; z = f; return *this; }
+    CQXVector& operator=(const CQXVector& v)
+    {
+        x = v.x;
+        y = v.y;
+        z = v.z;
+        return *this;
+    }
+    CQXVector& operator=(const float* p)
+    {
+        x = p[0];
+        y = p[1];
+        z = p[2];
+        return *this;
+    }
+    CQXVector& operator=(const float& f)
+    {
+        x = f;
+        y = f;
+        z = f;
+        return *this;
+    }
     CQXVector(const CQXVector& v) : x(v.x), y(v.y), z(v.z) {}
 
     CQXVector operator+(const CQXVector& v) const { return CQXVector(x + v.x, y + v.y, z + v.z); }
@@ -37,8 +54,18 @@ public:
     CQXVector operator/(const float& f) const { return CQXVector(x / f, y / f, z / f); }
     CQXVector operator*(const int& i) const { return *this * static_cast<float>(i); }
     CQXVector operator/(const int& i) const { return *this / static_cast<float>(i); }
-    void operator+=(const CQXVector& v) { x += v.x; y += v.y; z += v.z; }
-    void operator-=(const CQXVector& v) { x -= v.x; y -= v.y; z -= v.z; }
+    void operator+=(const CQXVector& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+    }
+    void operator-=(const CQXVector& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+    }
 
     // ---- library methods ----
 

@@ -7,8 +7,7 @@
 #define QX_VERTEX2_H
 
 template <class T>
-class CQXVertex2
-{
+class CQXVertex2 {
 public:
     T x, y;
 

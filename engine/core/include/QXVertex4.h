@@ -7,8 +7,7 @@
 #define QX_VERTEX4_H
 
 template <class T>
-class CQXVertex4
-{
+class CQXVertex4 {
 public:
     T x, y, z, w;
 

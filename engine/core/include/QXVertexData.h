@@ -44,12 +44,12 @@ public:
         return *this;
     }
 
-    int m_iFaceNum;     // faces the per-face buffers hold (at least; see operator=)
-    int m_iVertNum;     // vertices the per-vertex buffer holds (at least)
-    float* m_pNormal;   // 27 floats per face
-    float* m_pVertex;   // 27 floats per face
-    float* m_pTVertex;  // 27 floats per face
-    float* m_pBipad;    // 3 floats per vertex
+    int m_iFaceNum;      // faces the per-face buffers hold (at least; see operator=)
+    int m_iVertNum;      // vertices the per-vertex buffer holds (at least)
+    float* m_pNormal;    // 27 floats per face
+    float* m_pVertex;    // 27 floats per face
+    float* m_pTVertex;   // 27 floats per face
+    float* m_pBipad;     // 3 floats per vertex
 
 private:
     // A copy would share the buffers; assign to a constructed object instead.

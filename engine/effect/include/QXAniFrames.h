@@ -37,8 +37,7 @@ struct QX_AniHeader_t {
 #pragma pack(pop)
 static_assert(sizeof(QX_AniHeader_t) == 16, "the frame-sequence header is 16 bytes");
 
-class CQXAniFrames
-{
+class CQXAniFrames {
 public:
     CQXAniFrames();
     // Frees the decoded frames and the one-frame buffer.
@@ -58,13 +57,13 @@ public:
     // when there is no frame i).
     unsigned char* GetFrame(int i);
 
-    QX_AniHeader_t m_Header;        // as read or converted
-    unsigned char* m_pFrames;       // frames x width x height x 4 bytes; owned
-    unsigned char* m_pFrameBuf;     // width x height x 4 bytes; owned
-    size_t m_uiWriteOffset;         // where the next decoded frame goes
-    CQXByteReader* m_pRawFile;      // the raw frame file while converting
+    QX_AniHeader_t m_Header;                      // as read or converted
+    unsigned char* m_pFrames;                     // frames x width x height x 4 bytes; owned
+    unsigned char* m_pFrameBuf;                   // width x height x 4 bytes; owned
+    size_t m_uiWriteOffset;                       // where the next decoded frame goes
+    CQXByteReader* m_pRawFile;                    // the raw frame file while converting
     uint16_t m_usHeight, m_usWidth, m_usFrames;   // copies from the header
-    uint32_t m_uiPackedLength;      // packed length of the plane being read
+    uint32_t m_uiPackedLength;                    // packed length of the plane being read
 
 protected:
     // Bytes of one frame (width x height x 4).

@@ -22,8 +22,7 @@
 // cabinet PC a fixed file in the root of drive C:).
 #define QX_ANI_RAW_FILE "tmp.tmp"
 
-class CQXAniFramesFile : public CQXAniFrames
-{
+class CQXAniFramesFile : public CQXAniFrames {
 public:
     CQXAniFramesFile();
     ~CQXAniFramesFile();
@@ -50,8 +49,8 @@ private:
     // their size (the four lengths and their 16 length bytes).
     bool EncodePlanes(FILE* out, uint64_t& payload);
 
-    unsigned m_uiFramesRead;    // frame chunks decoded by Load
-    bool m_bHeaderRead;         // Load has met the header chunk
+    unsigned m_uiFramesRead;   // frame chunks decoded by Load
+    bool m_bHeaderRead;        // Load has met the header chunk
 };
 
 #endif

@@ -17,18 +17,17 @@ class CQXAniFrames;
 
 // The frames of a loaded sprite.
 struct Eff_AniInfo_t {
-    uint16_t reserved;       // 0
-    uint16_t frames;         // frame count
-    uint16_t current;        // frame Draw() shows
-    uint16_t width;          // pixels
-    uint16_t height;         // pixels
-    uint16_t firstList;      // first of the frames' display lists
-    uint16_t* pTexture;      // one texture id per frame; owned
-    uint16_t* pList;         // one display list per frame; owned
+    uint16_t reserved;    // 0
+    uint16_t frames;      // frame count
+    uint16_t current;     // frame Draw() shows
+    uint16_t width;       // pixels
+    uint16_t height;      // pixels
+    uint16_t firstList;   // first of the frames' display lists
+    uint16_t* pTexture;   // one texture id per frame; owned
+    uint16_t* pList;      // one display list per frame; owned
 };
 
-class CQXEffAni
-{
+class CQXEffAni {
 public:
     // No frames, colour (1, 1, 1, 1), everything else 0.
     CQXEffAni();
@@ -61,17 +60,17 @@ public:
     short GetEndFrame() { return m_sEnd; }
     short GetFlagMotion() { return m_sMode; }
 
-    Eff_AniInfo_t* m_pInfo;     // owned; null after Close
-    CQXAniFrames* m_pReader;    // only during Init
-    short m_sStart;             // S
-    short m_sEnd;               // E
-    short m_sValue;             // stored by Set, not used
-    short m_sMode;              // play mode
-    uint32_t m_uiLength;        // L = E - S
-    uint32_t m_uiT0;            // saved time
-    uint16_t m_usDir;           // direction (modes 0, 2, 5)
-    uint16_t m_usRestart;       // 1: the next DrawProcess takes its time as the start
-    float* m_pColor;            // r, g, b, a; owned
+    Eff_AniInfo_t* m_pInfo;    // owned; null after Close
+    CQXAniFrames* m_pReader;   // only during Init
+    short m_sStart;            // S
+    short m_sEnd;              // E
+    short m_sValue;            // stored by Set, not used
+    short m_sMode;             // play mode
+    uint32_t m_uiLength;       // L = E - S
+    uint32_t m_uiT0;           // saved time
+    uint16_t m_usDir;          // direction (modes 0, 2, 5)
+    uint16_t m_usRestart;      // 1: the next DrawProcess takes its time as the start
+    float* m_pColor;           // r, g, b, a; owned
 
 private:
     // Frees the colour, then Close().

@@ -13,13 +13,12 @@
 
 // The viewport and orthographic box of an overlay camera.
 struct Eff_CameraSet_t {
-    int32_t x, y, width, height;              // viewport
-    float left, right, bottom, top, zNear, zFar;  // orthographic box
+    int32_t x, y, width, height;                   // viewport
+    float left, right, bottom, top, zNear, zFar;   // orthographic box
 };
 static_assert(sizeof(Eff_CameraSet_t) == 40, "a camera set is 40 bytes");
 
-class CQXEffDraw25D
-{
+class CQXEffDraw25D {
 public:
     // The current viewport, box -320..320 x -240..240, near -1, far 3500.
     CQXEffDraw25D();
@@ -34,8 +33,8 @@ public:
     // attributes popped.
     void SetModeUnLock();
 
-    int* m_pViewport;           // the GL viewport at construction; owned
-    Eff_CameraSet_t* m_pSet;    // owned copy
+    int* m_pViewport;          // the GL viewport at construction; owned
+    Eff_CameraSet_t* m_pSet;   // owned copy
 
 private:
     CQXEffDraw25D(const CQXEffDraw25D&);

@@ -10,8 +10,7 @@
 #include "QXEffect.h"
 #include "QXGL.h"
 
-class CQXEffDraw2D : public CQXEffect
-{
+class CQXEffDraw2D : public CQXEffect {
 public:
     // No texture.
     CQXEffDraw2D();

@@ -12,8 +12,7 @@
 #include "QXEffect.h"
 #include "QXGL.h"
 
-class CQXEffDraw3D : public CQXEffect
-{
+class CQXEffDraw3D : public CQXEffect {
 public:
     // Colour opaque white, no texture, no 2D rotation.
     CQXEffDraw3D();

@@ -9,8 +9,7 @@
 
 #include "QXEffect.h"
 
-class CQXEffFade : public CQXEffect
-{
+class CQXEffFade : public CQXEffect {
 public:
     // Finished, revealing, no delay, step 0.01, black, alpha 0; makes the
     // unit-quad display list.

@@ -7,8 +7,7 @@
 
 #include "QXEffect.h"
 
-class CQXEffLine : public CQXEffect
-{
+class CQXEffLine : public CQXEffect {
 public:
     // Colour (0, 0, 0, 0), width 1.
     CQXEffLine();

@@ -16,15 +16,14 @@
 // The screen, the window and the map of a mini-map.
 struct Eff_MiniMapSet_t {
     int32_t screenWidth, screenHeight;
-    int32_t windowX, windowY;            // pixels from the lower-left corner
+    int32_t windowX, windowY;   // pixels from the lower-left corner
     int32_t windowWidth, windowHeight;
-    int32_t unitsPerPixel;               // world units per map pixel
-    float worldWidth, worldHeight;       // world units
+    int32_t unitsPerPixel;           // world units per map pixel
+    float worldWidth, worldHeight;   // world units
 };
 static_assert(sizeof(Eff_MiniMapSet_t) == 36, "a mini-map set is nine 4-byte values");
 
-class CQXEffMiniMap : public CQXEffect
-{
+class CQXEffMiniMap : public CQXEffect {
 public:
     // An empty set (all 0).
     CQXEffMiniMap();
@@ -48,7 +47,7 @@ public:
     float m_fScale;             // map pixels per world unit
     float m_fHalfScreenW, m_fHalfScreenH;
     float m_fHalfWindowW, m_fHalfWindowH;
-    float m_fImageW, m_fImageH; // map image in pixels
+    float m_fImageW, m_fImageH;   // map image in pixels
 };
 
 #endif

@@ -12,14 +12,13 @@
 
 // One particle of a puff.
 struct Eff_SmokeParticle_t {
-    int alive;            // 1 = alive
-    CQXVector pos;        // offset from the smoke's position
-    float scale;          // current size
-    float growth;         // added to scale at each draw
+    int alive;       // 1 = alive
+    CQXVector pos;   // offset from the smoke's position
+    float scale;     // current size
+    float growth;    // added to scale at each draw
 };
 
-class CQXEffSmoke : public CQXEffDraw3D
-{
+class CQXEffSmoke : public CQXEffDraw3D {
 public:
     // Position (0, 0, 0), colour (1, 1, 0.5, 1), no turn, no particles.
     CQXEffSmoke();
@@ -35,13 +34,13 @@ public:
     // Draws and ages the particles; answers 1 when the puff restarted.
     int DrawSmoke(unsigned long now);
 
-    uint32_t m_uiUnused0;              // 0
-    float m_fUnused1;                  // 0.01
-    CQXVector* m_pSmokePos;            // owned
-    float* m_pSmokeColor;              // r, g, b, a; owned
-    float m_fSmokeRot;                 // degrees about z
-    Eff_SmokeParticle_t* m_pParticles; // owned; null when none
-    short m_sParticles;                // particles in the array
+    uint32_t m_uiUnused0;                // 0
+    float m_fUnused1;                    // 0.01
+    CQXVector* m_pSmokePos;              // owned
+    float* m_pSmokeColor;                // r, g, b, a; owned
+    float m_fSmokeRot;                   // degrees about z
+    Eff_SmokeParticle_t* m_pParticles;   // owned; null when none
+    short m_sParticles;                  // particles in the array
 
     // Time of the last tick (ms) and ticks counted, shared by every smoke.
     static uint32_t s_uiLastTick;

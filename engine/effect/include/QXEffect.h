@@ -32,8 +32,7 @@
 // The texture id that means "no texture".
 #define QX_EFF_NO_TEXTURE 0xFFFFFFFFu
 
-class CQXEffect
-{
+class CQXEffect {
 public:
     // No list, no unit quad, the viewport record allocated (not filled).
     CQXEffect();
@@ -60,7 +59,7 @@ protected:
     void PushScreenMatrices();
 
 private:
-    CQXEffect(const CQXEffect&);             // owns its buffers and list: never copied
+    CQXEffect(const CQXEffect&);   // owns its buffers and list: never copied
     CQXEffect& operator=(const CQXEffect&);
 };
 

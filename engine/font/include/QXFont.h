@@ -16,8 +16,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-class CQXFont
-{
+class CQXFont {
 public:
     // Resets the shared settings; shadow gap 3.
     CQXFont();
@@ -74,11 +73,11 @@ public:
     // of size + width[code] - 16.
     int GetSubreplen(const char* s, int size);
 
-    uint32_t m_uReserved;    // not used
-    int m_iViewport[4];      // x, y, width, height measured by the loaders
-    int m_iViewWidth04;      // 0.4 x viewport width (kept, not used for drawing)
-    int m_iViewHeight04;     // 0.4 x viewport height (kept, not used for drawing)
-    short m_sShadowGap;      // shadow offset in pixels
+    uint32_t m_uReserved;   // not used
+    int m_iViewport[4];     // x, y, width, height measured by the loaders
+    int m_iViewWidth04;     // 0.4 x viewport width (kept, not used for drawing)
+    int m_iViewHeight04;    // 0.4 x viewport height (kept, not used for drawing)
+    short m_sShadowGap;     // shadow offset in pixels
 
 private:
     friend class CQXFontProbe;   // test access to the token parser

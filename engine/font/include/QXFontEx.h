@@ -12,8 +12,8 @@
 #ifndef QX_FONTEX_H
 #define QX_FONTEX_H
 
-#include "QXGL.h"       // TexCoord_t, TexVerti_t
-#include "QXVertex2.h"  // CQXVertex2
+#include "QXGL.h"        // TexCoord_t, TexVerti_t
+#include "QXVertex2.h"   // CQXVertex2
 
 #include <cstdarg>
 #include <cstdint>
@@ -21,8 +21,7 @@
 // The texture id of a font without a texture.
 #define QX_FONTEX_NOTEXTURE 0xFFFFFFFFu
 
-class CQXFontEx
-{
+class CQXFontEx {
 public:
     // Allocates the size records and the scratch arrays, then Reset.
     CQXFontEx();
@@ -67,28 +66,28 @@ public:
     void SetOutLine(char outline);
     void SetOutLineGap(short gap);
 
-    int m_iViewport[4];                // x, y, width, height measured by Init
-    short m_sViewWidth04;              // 0.4 x viewport width (kept, not used)
-    short m_sViewHeight04;             // 0.4 x viewport height (kept, not used)
-    float m_fSaveColor[4];             // GL colour current when a string starts
-    float m_fColorFG[4];               // text colour
-    float m_fColorBG[4];               // shadow colour
-    short m_sGap;                      // pen advance per character
-    short m_sWidth, m_sHeight;         // glyph quad size
-    float m_fCellWidth, m_fCellHeight; // one cell in texture units
-    CQXVertex2<short>* m_pTextureSize; // texture width, height in pixels
-    CQXVertex2<short>* m_pUseSize;     // used area width, height in pixels
-    CQXVertex2<short>* m_pGrid;        // columns, rows
-    uint32_t m_uTexture;               // GL texture; QX_FONTEX_NOTEXTURE for none
-    TexCoord_t* m_pMap;                // lower-left corner per cell, columns x rows
-    short m_sCharNum;                  // characters in the list (as given)
-    const char* m_pCharList;           // the caller's list
-    TexCoord_t* m_pTexCoord;           // scratch: four texture coordinates
-    TexVerti_t* m_pVertex;             // scratch: four corners
-    char m_cShadow;                    // 0 off, 1 on
-    short m_sShadowGap;                // shadow offset (right and down)
-    char m_cOutLine;                   // 0 off, 1 on
-    short m_sOutLineGap;               // pixels the outline grows the glyph
+    int m_iViewport[4];                  // x, y, width, height measured by Init
+    short m_sViewWidth04;                // 0.4 x viewport width (kept, not used)
+    short m_sViewHeight04;               // 0.4 x viewport height (kept, not used)
+    float m_fSaveColor[4];               // GL colour current when a string starts
+    float m_fColorFG[4];                 // text colour
+    float m_fColorBG[4];                 // shadow colour
+    short m_sGap;                        // pen advance per character
+    short m_sWidth, m_sHeight;           // glyph quad size
+    float m_fCellWidth, m_fCellHeight;   // one cell in texture units
+    CQXVertex2<short>* m_pTextureSize;   // texture width, height in pixels
+    CQXVertex2<short>* m_pUseSize;       // used area width, height in pixels
+    CQXVertex2<short>* m_pGrid;          // columns, rows
+    uint32_t m_uTexture;                 // GL texture; QX_FONTEX_NOTEXTURE for none
+    TexCoord_t* m_pMap;                  // lower-left corner per cell, columns x rows
+    short m_sCharNum;                    // characters in the list (as given)
+    const char* m_pCharList;             // the caller's list
+    TexCoord_t* m_pTexCoord;             // scratch: four texture coordinates
+    TexVerti_t* m_pVertex;               // scratch: four corners
+    char m_cShadow;                      // 0 off, 1 on
+    short m_sShadowGap;                  // shadow offset (right and down)
+    char m_cOutLine;                     // 0 off, 1 on
+    short m_sOutLineGap;                 // pixels the outline grows the glyph
 
 private:
     // The font owns its buffers and texture; copies would free them twice.

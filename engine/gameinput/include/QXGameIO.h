@@ -14,8 +14,7 @@
 
 #include <cstdint>
 
-class CQXGameIO
-{
+class CQXGameIO {
 public:
     // Key lock 0; both words 0 until the first sampling.
     CQXGameIO();

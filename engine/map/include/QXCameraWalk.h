@@ -27,24 +27,24 @@
 
 // One key of a script.
 struct CameraKey_t {
-    int value;          // stored, read by no operation
-    float pos[3];       // position delta (key 0: absolute position)
-    float target[3];    // target delta (key 0: absolute target)
+    int value;         // stored, read by no operation
+    float pos[3];      // position delta (key 0: absolute position)
+    float target[3];   // target delta (key 0: absolute target)
 };
 
 // One script of a camera script file.
 struct CameraScript_t {
-    std::string name;   // the script's name
-    int flag;           // 1 when its flag token was "TRUE", else 0 (stored only)
-    float pos[3];       // the script position (stored only)
-    int keyNum;         // number of keys
-    CameraKey_t* keys;  // keyNum keys, owned
+    std::string name;    // the script's name
+    int flag;            // 1 when its flag token was "TRUE", else 0 (stored only)
+    float pos[3];        // the script position (stored only)
+    int keyNum;          // number of keys
+    CameraKey_t* keys;   // keyNum keys, owned
 
     CameraScript_t() : flag(0), keyNum(0), keys(nullptr) { pos[0] = pos[1] = pos[2] = 0.0f; }
     ~CameraScript_t() { delete[] keys; }
 
 private:
-    CameraScript_t(const CameraScript_t&);             // owns its keys: never copied
+    CameraScript_t(const CameraScript_t&);   // owns its keys: never copied
     CameraScript_t& operator=(const CameraScript_t&);
 };
 
@@ -76,15 +76,15 @@ public:
     // Number of scripts.
     int GetCameraLength();
 
-    int m_iCameraNum;               // number of scripts
-    int m_iCameraIndex;             // the current script
-    CameraScript_t* m_pScript;      // m_iCameraNum scripts, owned
-    float m_fBlend;                 // weight of the walk camera in the blend back
-    CQXVector* m_pSavePos;          // the camera at RenderBegin, owned
+    int m_iCameraNum;            // number of scripts
+    int m_iCameraIndex;          // the current script
+    CameraScript_t* m_pScript;   // m_iCameraNum scripts, owned
+    float m_fBlend;              // weight of the walk camera in the blend back
+    CQXVector* m_pSavePos;       // the camera at RenderBegin, owned
     CQXVector* m_pSaveTarget;
-    CQXVector* m_pWalkPos;          // the camera moved by the keys, owned
+    CQXVector* m_pWalkPos;   // the camera moved by the keys, owned
     CQXVector* m_pWalkTarget;
-    int m_iKeyIndex;                // the key applied last
+    int m_iKeyIndex;   // the key applied last
 
 private:
     // Frees the scripts; no scripts afterwards.
@@ -92,7 +92,7 @@ private:
     // The current script, or none when there is no script.
     CameraScript_t* CurrentScript();
 
-    CQXCameraWalk(const CQXCameraWalk&);                // owns its scripts: never copied
+    CQXCameraWalk(const CQXCameraWalk&);   // owns its scripts: never copied
     CQXCameraWalk& operator=(const CQXCameraWalk&);
 };
 

@@ -33,17 +33,17 @@ class CQXTextTokens;
 // One placed item.
 struct MDN_Data_t {
     std::string name;
-    int value[3];              // the first three integers (stored only)
-    std::string label;         // the word before the model file (stored only)
-    std::string file;          // model file, matched against the model types
-    int skin;                  // the fourth integer: skin index of the drawing
-    int extra[3];              // the fifth to seventh integers (stored only)
-    CQXVector position;        // where the item stands
-    CQXVector rotation;        // axis the drawing turns the model about; the
-                               // rotation of the collision planes
-    float angle;               // rotation angle of the drawing, degrees
-    CQXModel* model;           // the model type's model (shared); null unbound
-    CQXModelPlane* plane;      // collision planes; owned; null unbound
+    int value[3];           // the first three integers (stored only)
+    std::string label;      // the word before the model file (stored only)
+    std::string file;       // model file, matched against the model types
+    int skin;               // the fourth integer: skin index of the drawing
+    int extra[3];           // the fifth to seventh integers (stored only)
+    CQXVector position;     // where the item stands
+    CQXVector rotation;     // axis the drawing turns the model about; the
+                            // rotation of the collision planes
+    float angle;            // rotation angle of the drawing, degrees
+    CQXModel* model;        // the model type's model (shared); null unbound
+    CQXModelPlane* plane;   // collision planes; owned; null unbound
 };
 
 // One way: a map way node and the items drawn while the player is on it.

@@ -25,9 +25,9 @@ class CQXModel;
 
 // One model type of a list.
 struct MDN_ModelType_t {
-    std::string name;    // type name
-    std::string file;    // model file as the list writes it
-    CQXModel* model;     // the loaded model; owned by the model-list reader
+    std::string name;   // type name
+    std::string file;   // model file as the list writes it
+    CQXModel* model;    // the loaded model; owned by the model-list reader
 };
 
 // ---- the model-list reader ---------------------------------------------------

@@ -35,11 +35,11 @@ class CQXSceneMap;
 
 // The current wall slide.
 struct ColSlideInfo_t {
-    int type;            // 0 no slide, 1 sliding
-    CQXVector normal;    // the wall's push vector
-    int frame;           // frames slid so far
-    int length;          // slide length in frames (default 20)
-    float ratio;         // slide speed ratio (default 2.0)
+    int type;           // 0 no slide, 1 sliding
+    CQXVector normal;   // the wall's push vector
+    int frame;          // frames slid so far
+    int length;         // slide length in frames (default 20)
+    float ratio;        // slide speed ratio (default 2.0)
 };
 
 // The current jump or flight.
@@ -54,10 +54,10 @@ struct JumpInfo_t {
     float maxSpeed1;     // platforms of the first kind and up planes: the same
     float accel1;        //   three (0.5, 0.05, 0.51)
     float drop1;
-    float fallSpeed;     // downward speed of the fall, at most 0.5 per frame
-    uint32_t riseFrame;  // rise frame counter
-    float flyingRatio;   // part of the horizontal move made in the air (0.4)
-    float fallAccel;     // growth of the fall speed
+    float fallSpeed;      // downward speed of the fall, at most 0.5 per frame
+    uint32_t riseFrame;   // rise frame counter
+    float flyingRatio;    // part of the horizontal move made in the air (0.4)
+    float fallAccel;      // growth of the fall speed
 };
 
 // ---- the movement control ----------------------------------------------------
@@ -185,49 +185,49 @@ public:
     void SetCollisionDirection(char direction) { m_cHitDirection = direction; }
 
     // ---- state (fields in the engine's order) ----
-    ColSlideInfo_t* m_pSlide;          // current wall slide; owned
-    JumpInfo_t* m_pJump;               // current jump or flight; owned
-    unsigned int m_uiArmLength;        // target-to-eye distance of a rebuilt arm
-    CQXVector m_vCandidate;            // where the target is to move this frame
-    CQXVector m_vEye;                  // eye offset from the target (behind the model)
-    CQXVector m_vTarget;               // the controlled model's position
-    CQXVector m_vPrevTarget;           // target at the start of the last mode-0 move
-    CQXVector m_vPrevEye;              // eye offset at the last camera test
-    CQXSceneMap* m_pMap;               // the map queried; not owned
-    CQXVector m_vCameraPull;           // camera correction (GetCameraCollisionInfo)
-    int m_iPullHold;                   // 1 while the pull is held at the whole arm
-    float m_fCameraHeight[2];          // SetCameraHeightInfo; read by nothing
-    CQXVector m_vInterpStart;          // interpolation start (CameraInterpolateLoad)
-    CQXVector m_vInterpCapture;        // position captured at a wall hit
-    float m_fInterpT;                  // interpolation parameter, 1.0 when done
-    uint32_t m_uiVelocity;             // rise duration of a jump in frames
-    float m_fJumpUpValue;              // height added per rising frame
-    float m_fJumpFallValue;            // fall acceleration step
-    CQXVector m_vGroundNormal;         // normal of the ground under the target
-    short m_sProbeUp;                  // ground probe extent above a position
-    short m_sProbeDown;                // and below it
-    float m_fShadowDepth;              // height of the ground found by the last probe
-    float m_fLookUp;                   // ground pitch along the move, degrees
-    float m_fLookUpSmooth;             // smoothed look-up (GetLookUpInterpolate)
-    float m_fCheckX;                   // wall-test box half size in x (sign kept
-    float m_fCheckY;                   //   from the last hit), in y,
-    float m_fCheckHeight;              //   and its height
-    char m_cHitDirection;              // last wall hit: 0 none, 1 head-on, 2 and 3 glancing
-    MapColSliding_t* m_pGroundHit;     // last ground probe result; owned
-    CQXVector m_vWayNormal;            // normal of the way plane of GetHeightWay
-    float m_fMoveScale;                // distance moved per unit of speed
-    int m_iSlideDriven;                // 1 in a frame whose move came from a slide
-    float m_fJumpAutoAngle;            // pitch drop that starts a jump
-    float m_fCollisionAngleLimit;      // wall angle above which a hit is head-on
-    float m_fLastCollisionAngle;       // wall angle of the last hit
-    float m_fCamLookAhead;             // camera test look-ahead factor
-    float m_fCamTestHeight;            // camera test height above the target
-    float m_fCamPullIn;                // pull-in step per blocked frame
-    float m_fCamRelease;               // release step per free frame
-    float m_fBackProcessAngle;         // extra turn of a rotate slide
-    MAP_COL_PROCESS_e m_eSlideProcess; // how a slide deflects the move
-    float m_fLastSpeed;                // speed of the last Move
-    uint16_t m_usFlag;                 // flag word, bits 0 to 7 (GetFlag...)
+    ColSlideInfo_t* m_pSlide;            // current wall slide; owned
+    JumpInfo_t* m_pJump;                 // current jump or flight; owned
+    unsigned int m_uiArmLength;          // target-to-eye distance of a rebuilt arm
+    CQXVector m_vCandidate;              // where the target is to move this frame
+    CQXVector m_vEye;                    // eye offset from the target (behind the model)
+    CQXVector m_vTarget;                 // the controlled model's position
+    CQXVector m_vPrevTarget;             // target at the start of the last mode-0 move
+    CQXVector m_vPrevEye;                // eye offset at the last camera test
+    CQXSceneMap* m_pMap;                 // the map queried; not owned
+    CQXVector m_vCameraPull;             // camera correction (GetCameraCollisionInfo)
+    int m_iPullHold;                     // 1 while the pull is held at the whole arm
+    float m_fCameraHeight[2];            // SetCameraHeightInfo; read by nothing
+    CQXVector m_vInterpStart;            // interpolation start (CameraInterpolateLoad)
+    CQXVector m_vInterpCapture;          // position captured at a wall hit
+    float m_fInterpT;                    // interpolation parameter, 1.0 when done
+    uint32_t m_uiVelocity;               // rise duration of a jump in frames
+    float m_fJumpUpValue;                // height added per rising frame
+    float m_fJumpFallValue;              // fall acceleration step
+    CQXVector m_vGroundNormal;           // normal of the ground under the target
+    short m_sProbeUp;                    // ground probe extent above a position
+    short m_sProbeDown;                  // and below it
+    float m_fShadowDepth;                // height of the ground found by the last probe
+    float m_fLookUp;                     // ground pitch along the move, degrees
+    float m_fLookUpSmooth;               // smoothed look-up (GetLookUpInterpolate)
+    float m_fCheckX;                     // wall-test box half size in x (sign kept
+    float m_fCheckY;                     //   from the last hit), in y,
+    float m_fCheckHeight;                //   and its height
+    char m_cHitDirection;                // last wall hit: 0 none, 1 head-on, 2 and 3 glancing
+    MapColSliding_t* m_pGroundHit;       // last ground probe result; owned
+    CQXVector m_vWayNormal;              // normal of the way plane of GetHeightWay
+    float m_fMoveScale;                  // distance moved per unit of speed
+    int m_iSlideDriven;                  // 1 in a frame whose move came from a slide
+    float m_fJumpAutoAngle;              // pitch drop that starts a jump
+    float m_fCollisionAngleLimit;        // wall angle above which a hit is head-on
+    float m_fLastCollisionAngle;         // wall angle of the last hit
+    float m_fCamLookAhead;               // camera test look-ahead factor
+    float m_fCamTestHeight;              // camera test height above the target
+    float m_fCamPullIn;                  // pull-in step per blocked frame
+    float m_fCamRelease;                 // release step per free frame
+    float m_fBackProcessAngle;           // extra turn of a rotate slide
+    MAP_COL_PROCESS_e m_eSlideProcess;   // how a slide deflects the move
+    float m_fLastSpeed;                  // speed of the last Move
+    uint16_t m_usFlag;                   // flag word, bits 0 to 7 (GetFlag...)
 
 private:
     // The turn of the arm to a heading at the arm length (eye z kept).

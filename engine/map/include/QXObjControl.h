@@ -33,9 +33,9 @@ public:
     // p += the stored direction x speed.
     void Move(CQXVector& p, float speed);
 
-    float m_fRotX;          // pitch, degrees
-    float m_fRotZ;          // heading, degrees
-    CQXVector m_vTarget;    // unit direction
+    float m_fRotX;         // pitch, degrees
+    float m_fRotZ;         // heading, degrees
+    CQXVector m_vTarget;   // unit direction
 };
 
 #endif

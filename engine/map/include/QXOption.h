@@ -33,24 +33,24 @@ struct QX_OPT_NAME_t {
     ~QX_OPT_NAME_t() { delete[] name; }
 
 private:
-    QX_OPT_NAME_t(const QX_OPT_NAME_t&);             // owns its buffer: never copied
+    QX_OPT_NAME_t(const QX_OPT_NAME_t&);   // owns its buffer: never copied
     QX_OPT_NAME_t& operator=(const QX_OPT_NAME_t&);
 };
 
 // The placed objects of one type; every array holds count entries.
 struct QX_OPT_POS_t {
-    uint16_t type;            // the object type
-    uint16_t count;           // number of instances
-    CQXVector* pos;           // each instance's position
-    uint32_t* attribute;      // the word after the position
-    CQXVector* vector;        // the second vector
-    QX_OPT_NAME_t* name;      // name buffers (zeroed)
-    uint32_t* id;             // the instance's id
-    uint32_t* linkID;         // id of the object it is linked to
-    uint32_t* linkType;       // type of that object; QX_OPT_NO_LINK: no link
-    uint32_t* linkIndex;      // instance number of that object in its type's
-                              // record; QX_OPT_NO_LINK: no link or not found
-    uint32_t* extra;          // the record's last word
+    uint16_t type;         // the object type
+    uint16_t count;        // number of instances
+    CQXVector* pos;        // each instance's position
+    uint32_t* attribute;   // the word after the position
+    CQXVector* vector;     // the second vector
+    QX_OPT_NAME_t* name;   // name buffers (zeroed)
+    uint32_t* id;          // the instance's id
+    uint32_t* linkID;      // id of the object it is linked to
+    uint32_t* linkType;    // type of that object; QX_OPT_NO_LINK: no link
+    uint32_t* linkIndex;   // instance number of that object in its type's
+                           // record; QX_OPT_NO_LINK: no link or not found
+    uint32_t* extra;       // the record's last word
 
     // Allocates the arrays for n instances (vectors and words zeroed, link
     // indices QX_OPT_NO_LINK).
@@ -59,7 +59,7 @@ struct QX_OPT_POS_t {
     ~QX_OPT_POS_t();
 
 private:
-    QX_OPT_POS_t(const QX_OPT_POS_t&);               // owns its arrays: never copied
+    QX_OPT_POS_t(const QX_OPT_POS_t&);   // owns its arrays: never copied
     QX_OPT_POS_t& operator=(const QX_OPT_POS_t&);
 };
 

@@ -99,7 +99,7 @@ enum {
     QX_MAP_TAG_BIL = 7,
     QX_MAP_TAG_ANM = 8,
     QX_MAP_TAG_COL = 9,
-    QX_MAP_TAG_ETC = 10,      // stored tag of the ETC list only; no prefix gives it
+    QX_MAP_TAG_ETC = 10,   // stored tag of the ETC list only; no prefix gives it
     QX_MAP_TAG_PAR = 11,
     QX_MAP_TAG_CAM = 12,
     QX_MAP_TAG_NONE = -1
@@ -115,54 +115,54 @@ public:
     ~CQXRenderMap();
 
     // ---- state written by the collision queries ----
-    CNodeObject* m_pCurWayNode;        // way node of the last way hit; not owned
-    int16_t m_sCurWayIndex;            // its node-list index, -1 before the first way hit
-    MapColSliding_t* m_pWayHit;        // copy of the last way hit's result; owned
+    CNodeObject* m_pCurWayNode;   // way node of the last way hit; not owned
+    int16_t m_sCurWayIndex;       // its node-list index, -1 before the first way hit
+    MapColSliding_t* m_pWayHit;   // copy of the last way hit's result; owned
     // ---- drawing state ----
-    MtlDspList_t* m_pMtlDspList;       // one record per material; owned
-    uint16_t m_usMtlDspNum;            // records of m_pMtlDspList
-    uint16_t m_usTotVertsNum;          // vertex count (GetTotVertsNumber)
-    uint16_t m_usTotFaceNum;           // face count (GetTotFaceNumber)
-    CQXVector m_vPlayerPos;            // player position (SetPlayerPos)
-    CQXVector m_vFrontMin;             // front box lower corner
-    CQXVector m_vFrontMax;             // front box upper corner
-    CQXVector m_vRearMin;              // rear box lower corner (collision node filter)
-    CQXVector m_vRearMax;              // rear box upper corner
-    CQXVector m_vClipCameraPos;        // eye of the clipped node drawing (SetCameraPos)
-    uint8_t m_ucMtlAttr;               // non-zero: material lists leave colour and material alone
-    CQXLine* m_pCameraLine;            // camera position to camera target; owned
-    CQXVector* m_pCameraPos;           // last camera position of SetCameraAngle; owned
-    CQXVector* m_pCameraTarget;        // last camera target of SetCameraAngle; owned
-    float m_fCameraAngle;              // camera heading, degrees
-    float m_fRangeAhead;               // visibility range ahead
-    float m_fRangeSide;                // visibility half width
-    float m_fRangeBehind;              // visibility range behind
+    MtlDspList_t* m_pMtlDspList;   // one record per material; owned
+    uint16_t m_usMtlDspNum;        // records of m_pMtlDspList
+    uint16_t m_usTotVertsNum;      // vertex count (GetTotVertsNumber)
+    uint16_t m_usTotFaceNum;       // face count (GetTotFaceNumber)
+    CQXVector m_vPlayerPos;        // player position (SetPlayerPos)
+    CQXVector m_vFrontMin;         // front box lower corner
+    CQXVector m_vFrontMax;         // front box upper corner
+    CQXVector m_vRearMin;          // rear box lower corner (collision node filter)
+    CQXVector m_vRearMax;          // rear box upper corner
+    CQXVector m_vClipCameraPos;    // eye of the clipped node drawing (SetCameraPos)
+    uint8_t m_ucMtlAttr;           // non-zero: material lists leave colour and material alone
+    CQXLine* m_pCameraLine;        // camera position to camera target; owned
+    CQXVector* m_pCameraPos;       // last camera position of SetCameraAngle; owned
+    CQXVector* m_pCameraTarget;    // last camera target of SetCameraAngle; owned
+    float m_fCameraAngle;          // camera heading, degrees
+    float m_fRangeAhead;           // visibility range ahead
+    float m_fRangeSide;            // visibility half width
+    float m_fRangeBehind;          // visibility range behind
     // ---- tag lists (node-list indices), owned ----
     std::vector<short>* m_pGRPList;
     std::vector<short>* m_pWAYList;
-    std::vector<short>* m_pCPVList;    // "CPV_" and "COL_" nodes
+    std::vector<short>* m_pCPVList;   // "CPV_" and "COL_" nodes
     std::vector<short>* m_pCPHList;
     std::vector<short>* m_pCPAList;
     std::vector<short>* m_pALPList;
     std::vector<short>* m_pLODList;
     std::vector<short>* m_pETCList;
     std::vector<short>* m_pCAMList;
-    std::vector<short>* m_pCPVEXTList; // jump and up sub-tagged nodes
-    uint16_t m_usCurNodeIndex;         // node a drawing walk or record walk is at
-    uint16_t m_usNodeNum;              // number of nodes (GetMspNodeName2Index)
-    CQXMatrix* m_pMatrix;              // the map's own matrix stack; owned
-    CQXMatrix* m_pViewMatrix;          // GL modelview captured by each Draw; owned
-    float* m_pNormalBuffer;            // global scratch pointers; not owned
+    std::vector<short>* m_pCPVEXTList;   // jump and up sub-tagged nodes
+    uint16_t m_usCurNodeIndex;           // node a drawing walk or record walk is at
+    uint16_t m_usNodeNum;                // number of nodes (GetMspNodeName2Index)
+    CQXMatrix* m_pMatrix;                // the map's own matrix stack; owned
+    CQXMatrix* m_pViewMatrix;            // GL modelview captured by each Draw; owned
+    float* m_pNormalBuffer;              // global scratch pointers; not owned
     float* m_pVertexBuffer;
     float* m_pTVertexBuffer;
-    CQXClip* m_pViewVolume;            // culling frustum planes; owned
-    std::vector<SEC_List_t*>* m_pSectorList;    // sector records; owned
-    std::vector<ParDummy_t*>* m_pParDummyList;  // "PAR_" helper records; owned
-    int16_t m_sLodLength;              // half side of the LOD square
-    MAP_UPDATA_t* m_pUpdate;           // record of the last SetUpdate; not owned
-    int m_iUpdateFlag;                 // copy of its flag
-    int m_iVisibleMode;                // 1 near pass, 2 far pass
-    int16_t m_sVisibleResult;          // last visibility test result
+    CQXClip* m_pViewVolume;                      // culling frustum planes; owned
+    std::vector<SEC_List_t*>* m_pSectorList;     // sector records; owned
+    std::vector<ParDummy_t*>* m_pParDummyList;   // "PAR_" helper records; owned
+    int16_t m_sLodLength;                        // half side of the LOD square
+    MAP_UPDATA_t* m_pUpdate;                     // record of the last SetUpdate; not owned
+    int m_iUpdateFlag;                           // copy of its flag
+    int m_iVisibleMode;                          // 1 near pass, 2 far pass
+    int16_t m_sVisibleResult;                    // last visibility test result
 
 protected:
     // ---- set-up (CQXSceneMap::Init, in this order) ----
@@ -298,21 +298,21 @@ protected:
 
     // The run of meshes DrawMeshNode keeps open.
     struct MeshRun_t {
-        bool active = false;              // between BeginMeshRun and EndMeshRun
-        bool open = false;                // a glBegin is open
+        bool active = false;                 // between BeginMeshRun and EndMeshRun
+        bool open = false;                   // a glBegin is open
         const MtlDspList_t* rec = nullptr;   // the material of the open run (null: default grey)
-        float world[16] = {};             // its world matrix
-        float view[16] = {};              // projection times modelview under it
+        float world[16] = {};                // its world matrix
+        float view[16] = {};                 // projection times modelview under it
     };
     MeshRun_t m_meshRun;
 
     // A mesh prepared for batched drawing.
     struct BatchMesh_t {
-        uint32_t first = 0;           // first corner in m_batchCorners
-        uint32_t count = 0;           // its corners (whole faces)
-        float box[6] = {};            // bounding box of its corners: min x y z, max x y z
-        float lastNormal[3] = {};     // the last corner's smooth normal
-        float lastUV[2] = {};         // the last corner's texture coordinate (textured)
+        uint32_t first = 0;         // first corner in m_batchCorners
+        uint32_t count = 0;         // its corners (whole faces)
+        float box[6] = {};          // bounding box of its corners: min x y z, max x y z
+        float lastNormal[3] = {};   // the last corner's smooth normal
+        float lastUV[2] = {};       // the last corner's texture coordinate (textured)
     };
     // What a material's display list does, for the walk state.
     struct BatchMaterial_t {
@@ -324,12 +324,12 @@ protected:
     };
     // The GL state a batch draws under.
     struct BatchKey_t {
-        bool textured = false;        // texturing on (the material's texture bound)
-        bool defaultMaterial = false; // a mesh without material (its own batches)
+        bool textured = false;          // texturing on (the material's texture bound)
+        bool defaultMaterial = false;   // a mesh without material (its own batches)
         uint32_t texture = 0;
-        bool twoSide = false;         // textured two-sided: culling off
-        bool cull = false;            // culling on (one-sided)
-        bool specular = false;        // the default material's specular set
+        bool twoSide = false;                // textured two-sided: culling off
+        bool cull = false;                   // culling on (one-sided)
+        bool specular = false;               // the default material's specular set
         const MtlDspList_t* rec = nullptr;   // a material of the batch (textured: whose list binds)
     };
     // One batch of a session: its state and its meshes with their colours.
@@ -344,49 +344,49 @@ protected:
     struct BatchSession_t {
         bool open = false;
         bool grouped = false;
-        float clip[16] = {};          // projection times modelview at the start
-        size_t used = 0;              // batches in use
-        bool lighting = false;        // GL_LIGHTING at the start
-        bool specularDiffers = false; // the start's specular is not the default material's
+        float clip[16] = {};              // projection times modelview at the start
+        size_t used = 0;                  // batches in use
+        bool lighting = false;            // GL_LIGHTING at the start
+        bool specularDiffers = false;     // the start's specular is not the default material's
         float startSpecular[2][4] = {};   // front and back specular at the start
-        bool startCull = false;       // GL_CULL_FACE at the start
-        bool startBlend = false;      // GL_BLEND at the start
-        bool startAlphaTest = false;  // GL_ALPHA_TEST at the start
-        bool dropRepeats = false;     // the state lets a repeated opaque mesh be drawn once
+        bool startCull = false;           // GL_CULL_FACE at the start
+        bool startBlend = false;          // GL_BLEND at the start
+        bool startAlphaTest = false;      // GL_ALPHA_TEST at the start
+        bool dropRepeats = false;         // the state lets a repeated opaque mesh be drawn once
         // culling's side of the view: faces GL would cull are left out
-        bool faceCull = false;        // the view lets faces be told apart here
-        float eye[3] = {};            // the eye in map space
-        float culledSide = 0.0f;      // +1 or -1: the sign of the eye's distance from a culled face
-        bool eyeKnown = false;        // eye holds the eye in map space
-        bool nearestFirst = false;    // the state lets opaque copies draw nearest first
+        bool faceCull = false;       // the view lets faces be told apart here
+        float eye[3] = {};           // the eye in map space
+        float culledSide = 0.0f;     // +1 or -1: the sign of the eye's distance from a culled face
+        bool eyeKnown = false;       // eye holds the eye in map space
+        bool nearestFirst = false;   // the state lets opaque copies draw nearest first
         // the walk state (as drawing mesh by mesh would leave GL)
-        bool walked = false;          // a material set-up ran
-        const MtlDspList_t* lastRec = nullptr;     // the last mesh's material (null: default)
-        const MtlDspList_t* lastBinding = nullptr; // the last list that bound a texture
-        bool specularSet = false;     // a default-material mesh was walked
-        bool untexturedWalked = false;    // a mesh drawn with texturing off was walked
-        bool cullOn = false;          // culling
-        float colour[4] = {};         // the current colour
+        bool walked = false;                         // a material set-up ran
+        const MtlDspList_t* lastRec = nullptr;       // the last mesh's material (null: default)
+        const MtlDspList_t* lastBinding = nullptr;   // the last list that bound a texture
+        bool specularSet = false;                    // a default-material mesh was walked
+        bool untexturedWalked = false;               // a mesh drawn with texturing off was walked
+        bool cullOn = false;                         // culling
+        float colour[4] = {};                        // the current colour
         bool normalSet = false;
         float normal[3] = {};
         bool uvSet = false;
         float uv[2] = {};
         // what the drawn batches changed
-        bool drew = false;            // a batch was drawn (culling was set)
-        bool drewUntextured = false;  // texturing was switched off
+        bool drew = false;             // a batch was drawn (culling was set)
+        bool drewUntextured = false;   // texturing was switched off
     };
-    std::vector<int32_t> m_batchIndex;          // per node: its m_batchMeshes index, -1 none
+    std::vector<int32_t> m_batchIndex;   // per node: its m_batchMeshes index, -1 none
     std::vector<BatchMesh_t> m_batchMeshes;
-    std::vector<float> m_batchCorners;          // 8 floats per corner: position, normal, u v
-    std::vector<float> m_batchPlanes;           // per prepared face: unit normal (x y z) and its distance
+    std::vector<float> m_batchCorners;               // 8 floats per corner: position, normal, u v
+    std::vector<float> m_batchPlanes;                // per prepared face: unit normal (x y z) and its distance
     std::vector<BatchMaterial_t> m_batchMaterials;   // per material record
-    std::vector<Batch_t> m_batches;             // the session's batches (kept for their storage)
-    std::vector<float> m_batchScratch;          // a flush's corners: 12 floats, with colour
+    std::vector<Batch_t> m_batches;                  // the session's batches (kept for their storage)
+    std::vector<float> m_batchScratch;               // a flush's corners: 12 floats, with colour
     BatchSession_t m_batch;
     // Repeated meshes. A copy is a mesh's entry in a batch; copies are
     // numbered in drawing order on from one flush to the next.
     struct CopyPlace_t {
-        uint32_t batch, k;            // its batch and its place in the batch's meshes
+        uint32_t batch, k;   // its batch and its place in the batch's meshes
     };
     std::vector<CopyPlace_t> m_batchCopies;     // the flush's copies in drawing order
     std::vector<uint64_t> m_batchLastCopy;      // per prepared mesh: the number of its last copy
@@ -396,8 +396,8 @@ protected:
     std::vector<uint32_t> m_flushOrder;         // the copies a flush draws, in drawing order
     // One draw of a flush: consecutive copies of one state.
     struct FlushDraw_t {
-        uint32_t batch = 0;           // a batch of the state
-        bool opaque = false;          // every copy of alpha 1: drawn with blending and the alpha test off
+        uint32_t batch = 0;              // a batch of the state
+        bool opaque = false;             // every copy of alpha 1: drawn with blending and the alpha test off
         uint32_t first = 0, count = 0;   // corners in m_batchScratch
     };
     std::vector<FlushDraw_t> m_flushDraws;

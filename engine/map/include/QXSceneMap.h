@@ -35,14 +35,14 @@ class CQXTextureData;
 // and far, the blended nodes and the collision nodes that matter while the
 // player is on that way. The first six lists belong to the record.
 struct MspNodeList_t {
-    int way;                         // node-list index of the way node
-    std::vector<int>* wayNear;       // drawn one by one in the near pass
-    std::vector<int>* wayFar;        // drawn one by one in the far pass
-    std::vector<int>* solidNear;     // subtree roots drawn in the near pass
-    std::vector<int>* solidFar;      // subtree roots drawn in the far pass
-    std::vector<int>* alpha;         // drawn by the alpha pass
-    std::vector<int>* collision;     // tested by the record walks of the queries
-    std::vector<int>* mdn;           // placed-item indices of the MDN lists; not owned
+    int way;                       // node-list index of the way node
+    std::vector<int>* wayNear;     // drawn one by one in the near pass
+    std::vector<int>* wayFar;      // drawn one by one in the far pass
+    std::vector<int>* solidNear;   // subtree roots drawn in the near pass
+    std::vector<int>* solidFar;    // subtree roots drawn in the far pass
+    std::vector<int>* alpha;       // drawn by the alpha pass
+    std::vector<int>* collision;   // tested by the record walks of the queries
+    std::vector<int>* mdn;         // placed-item indices of the MDN lists; not owned
 };
 
 // Near and far clip of the map's camera (GetCameraClip).
@@ -203,23 +203,23 @@ public:
                                        float& halfY, float height);
 
     // ---- state ----
-    uint8_t m_ucJumpPlatForm;          // jump plane under the player: 0 none, 1 jump,
-                                       // 2 jump of the second kind, 3 up plane
-    int m_iStartGroundHeight;          // ground under the start target (LoadCamera)
-    int m_iStartTargetHeight;          // start target above that ground
-    int m_iStartCameraHeight;          // start camera above its target
-    CQXMatrix* m_pCullProjection;      // perspective of the culling frustum; owned
-    float m_fFarDistance;              // far plane of the culling frustum
-    float m_fPullBack;                 // how far the culling eye moves back
-    int m_iRearRange;                  // range behind, truncated; stored only
-    int m_iMspLoaded;                  // 1 after Init(1) loaded a visibility file
-    int* m_pWay2Msp;                   // one entry per node: record of a way node; owned
-    int m_iWay2MspNum;                 // entries of m_pWay2Msp
-    std::vector<int>* m_pWayTypeList;  // one way type per record; owned
-    int m_iWayType;                    // way type of the record drawn last
+    uint8_t m_ucJumpPlatForm;                  // jump plane under the player: 0 none, 1 jump,
+                                               // 2 jump of the second kind, 3 up plane
+    int m_iStartGroundHeight;                  // ground under the start target (LoadCamera)
+    int m_iStartTargetHeight;                  // start target above that ground
+    int m_iStartCameraHeight;                  // start camera above its target
+    CQXMatrix* m_pCullProjection;              // perspective of the culling frustum; owned
+    float m_fFarDistance;                      // far plane of the culling frustum
+    float m_fPullBack;                         // how far the culling eye moves back
+    int m_iRearRange;                          // range behind, truncated; stored only
+    int m_iMspLoaded;                          // 1 after Init(1) loaded a visibility file
+    int* m_pWay2Msp;                           // one entry per node: record of a way node; owned
+    int m_iWay2MspNum;                         // entries of m_pWay2Msp
+    std::vector<int>* m_pWayTypeList;          // one way type per record; owned
+    int m_iWayType;                            // way type of the record drawn last
     std::vector<MspNodeList_t*>* m_pMspList;   // visibility records; owned
-    CQXMdnLoader* m_pMdnLoader;        // placement lists of the MDN drawing; not owned
-    CNodeObject* m_pLastAreaNode;      // node last tested by the box query
+    CQXMdnLoader* m_pMdnLoader;                // placement lists of the MDN drawing; not owned
+    CNodeObject* m_pLastAreaNode;              // node last tested by the box query
 
 protected:
     // Ranges and player position; the front and rear boxes around it.

@@ -14,16 +14,16 @@
 
 // One texture binding of a skin.
 struct ModelSkinEntry_t {
-    char* mtlName;      // copy of the material's name (skin 0 only), else null
-    char* texPath;      // copy of the texture path when the entry loaded its texture, else null
-    uint32_t texID;     // GL texture bound, QX_SKIN_NONE when none
-    uint32_t list;      // GL display list that binds it, QX_SKIN_NONE when none
+    char* mtlName;    // copy of the material's name (skin 0 only), else null
+    char* texPath;    // copy of the texture path when the entry loaded its texture, else null
+    uint32_t texID;   // GL texture bound, QX_SKIN_NONE when none
+    uint32_t list;    // GL display list that binds it, QX_SKIN_NONE when none
 };
 
 // One skin: as many entries as the model has materials.
 struct ModelSkin_t {
-    uint16_t num;               // entry count
-    ModelSkinEntry_t* entry;    // the entries, owned
+    uint16_t num;              // entry count
+    ModelSkinEntry_t* entry;   // the entries, owned
 };
 
 #endif

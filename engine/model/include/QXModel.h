@@ -21,12 +21,12 @@ class CQXTextureData;
 
 // Play modes of DrawProcess.
 enum _MODEL_FRAME_ : uint32_t {
-    QX_FRAME_LOOP = 0,          // loop forward
-    QX_FRAME_LOOP_BACK = 1,     // loop backward
-    QX_FRAME_PINGPONG = 2,      // ping-pong
-    QX_FRAME_ONCE = 3,          // once forward
-    QX_FRAME_ONCE_BACK = 4,     // once backward
-    QX_FRAME_ONCE_PINGPONG = 5  // forward, then back, once
+    QX_FRAME_LOOP = 0,           // loop forward
+    QX_FRAME_LOOP_BACK = 1,      // loop backward
+    QX_FRAME_PINGPONG = 2,       // ping-pong
+    QX_FRAME_ONCE = 3,           // once forward
+    QX_FRAME_ONCE_BACK = 4,      // once backward
+    QX_FRAME_ONCE_PINGPONG = 5   // forward, then back, once
 };
 
 // One entry of the motion table: a play range and its mode.
@@ -121,18 +121,18 @@ public:
     // own loaded file, display lists and skins.
     CQXModel& operator=(const CQXModel& other);
 
-    int16_t m_sStartFrame;          // play range start
-    int16_t m_sEndFrame;            // play range end
-    int16_t m_sStep;                // stored only
-    _MODEL_FRAME_ m_eFrameMode;     // play mode of DrawProcess
-    uint32_t m_uiLength;            // end - start
-    uint32_t m_uiSaveTime;          // time remembered by DrawProcess
-    uint16_t m_usDirection;         // 1 forward, 0 backward
-    uint16_t m_usRestart;           // 1: the next DrawProcess starts a run
-    int32_t m_iSpare;               // not read
-    float* m_pInitTransform;        // 16 floats, column-major, owned
-    uint16_t m_usMotionNum;         // motion table entries
-    ModelMotion_t* m_pMotion;       // motion table, owned
+    int16_t m_sStartFrame;        // play range start
+    int16_t m_sEndFrame;          // play range end
+    int16_t m_sStep;              // stored only
+    _MODEL_FRAME_ m_eFrameMode;   // play mode of DrawProcess
+    uint32_t m_uiLength;          // end - start
+    uint32_t m_uiSaveTime;        // time remembered by DrawProcess
+    uint16_t m_usDirection;       // 1 forward, 0 backward
+    uint16_t m_usRestart;         // 1: the next DrawProcess starts a run
+    int32_t m_iSpare;             // not read
+    float* m_pInitTransform;      // 16 floats, column-major, owned
+    uint16_t m_usMotionNum;       // motion table entries
+    ModelMotion_t* m_pMotion;     // motion table, owned
 
 protected:
     // Sizes the global scratch arrays for the largest mesh.

@@ -22,12 +22,12 @@ class CQXModel;
 
 // The result of one plane test of a segment.
 struct OPTColSliding_t {
-    int16_t result;      // 0 hit inside a triangle; -1 no planes, or the last plane
-                         // tested has both ends behind it; 1 no hit otherwise
-    CQXVector push;      // on a hit: start's signed distance times the plane normal
-                         // (CheckCollision makes it unit length)
-    CQXVector point;     // on a hit: where the segment is taken to meet the plane
-    float distance;      // on a hit: signed distance of the start from the plane
+    int16_t result;    // 0 hit inside a triangle; -1 no planes, or the last plane
+                       // tested has both ends behind it; 1 no hit otherwise
+    CQXVector push;    // on a hit: start's signed distance times the plane normal
+                       // (CheckCollision makes it unit length)
+    CQXVector point;   // on a hit: where the segment is taken to meet the plane
+    float distance;    // on a hit: signed distance of the start from the plane
 };
 
 // The collision threshold of a new plane object: hits steeper than this

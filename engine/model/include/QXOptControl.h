@@ -51,8 +51,8 @@ public:
     CQXVector* m_pPlayerPos;          // the last accepted hit point (points at m_vPlayerPos) or null
 
 private:
-    OPTColSliding_t m_ColSliding;     // copy of the last hit's record
-    CQXVector m_vPlayerPos;           // copy of the last accepted hit point
+    OPTColSliding_t m_ColSliding;   // copy of the last hit's record
+    CQXVector m_vPlayerPos;         // copy of the last accepted hit point
 };
 
 #endif

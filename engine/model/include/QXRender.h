@@ -35,8 +35,8 @@ static_assert(sizeof(QX_NODE_TM_s) == 68, "QX_NODE_TM_s is the 68-byte local TM"
 
 // The mesh drawing path of a model.
 enum E_MODEL_RENDER_TYPE : uint32_t {
-    QX_RENDER_VERTFACE = 0,     // immediate mode
-    QX_RENDER_VARRAY_EXT = 1    // vertex arrays (default)
+    QX_RENDER_VERTFACE = 0,    // immediate mode
+    QX_RENDER_VARRAY_EXT = 1   // vertex arrays (default)
 };
 
 // The display list of one material and what drawing needs to know of it.
@@ -56,11 +56,11 @@ struct MtlDspList_t {
 // corners already placed in model space, three floats a position and a
 // normal and four a colour per corner.
 struct QX_MESH_RUN_s {
-    bool open = false;                  // this draw may gather meshes
-    bool colourSaved = false;           // the colour array's pointer is saved
-    int corners = 0;                    // corners gathered
-    uint16_t twoSide = 0;               // the gathered meshes' two-sided setting
-    const MtlDspList_t* last = nullptr; // material of the last gathered mesh
+    bool open = false;                    // this draw may gather meshes
+    bool colourSaved = false;             // the colour array's pointer is saved
+    int corners = 0;                      // corners gathered
+    uint16_t twoSide = 0;                 // the gathered meshes' two-sided setting
+    const MtlDspList_t* last = nullptr;   // material of the last gathered mesh
     std::vector<float> position, normal, colour;
     // The colour array's pointer as the draw found it.
     GLint colourSize = 4, colourType = 0, colourStride = 0;
@@ -69,19 +69,19 @@ struct QX_MESH_RUN_s {
 
 // Bits of the render flag word.
 enum {
-    QX_RENDER_INCLUDE_TEXTURE = 0,  // material lists bind the textures; no skins
-    QX_RENDER_INCLUDE_MATERIAL = 1, // material lists leave out colours and materials
-    QX_RENDER_LOD = 2,              // the model has "LOD_" nodes
-    QX_RENDER_LOD_LEVEL = 3,        // level the next draw shows (0 or 1)
-    QX_RENDER_INIT_TRANSFORM = 4,   // Draw applies the initial transform
-    QX_RENDER_MERGE_RUNS = 5        // runs of plain-coloured meshes drawn at once
+    QX_RENDER_INCLUDE_TEXTURE = 0,    // material lists bind the textures; no skins
+    QX_RENDER_INCLUDE_MATERIAL = 1,   // material lists leave out colours and materials
+    QX_RENDER_LOD = 2,                // the model has "LOD_" nodes
+    QX_RENDER_LOD_LEVEL = 3,          // level the next draw shows (0 or 1)
+    QX_RENDER_INIT_TRANSFORM = 4,     // Draw applies the initial transform
+    QX_RENDER_MERGE_RUNS = 5          // runs of plain-coloured meshes drawn at once
 };
 
 // Node tags from the first four characters of a node's name.
 enum {
-    QX_TAG_GRP = 0,     // "GRP_": group pivot, walked at every LOD level
-    QX_TAG_CPH = 1,     // "CPH_": collision plane, never drawn
-    QX_TAG_NODE = 2     // anything else
+    QX_TAG_GRP = 0,   // "GRP_": group pivot, walked at every LOD level
+    QX_TAG_CPH = 1,   // "CPH_": collision plane, never drawn
+    QX_TAG_NODE = 2   // anything else
 };
 
 // ---- the renderer ------------------------------------------------------------
@@ -116,26 +116,26 @@ public:
     // neither can free what the other still uses.
     CQXRender& operator=(const CQXRender& other);
 
-    int16_t m_sNodeCursor;              // node the walk is at
-    int16_t m_sNodeNum;                 // node count, set by each draw
-    float* m_pBipadVertex;              // global skinned-vertex buffer, 3 floats per vertex
-    CQXMatrix* m_pMatrix;               // model-space matrix stack of the node walk, owned
-    CQXMatrix* m_pViewMatrix;           // modelview taken at the start of each draw, owned
-    int32_t m_iGRP_PivotIndex;          // last "GRP_" node, -1 none
-    MtlDspList_t* m_pMtlDspList;        // one record per material, owned
-    uint16_t m_usTotFaceNum;            // faces drawn (reset by each draw)
-    uint16_t m_usTotVertsNum;           // vertices drawn (reset by each draw)
-    CQXVector m_vEyeOffset;             // clipped drawing only
-    uint8_t m_ucSkinIndex;              // skin bound per mesh while drawing, 255 none
-    uint8_t m_ucShadow;                 // 0 draw, 1 shadow pass, 2 draw after a shadow pass
-    float* m_pNormalBuffer;             // global normal buffer
-    float* m_pVertexBuffer;             // global vertex buffer
-    float* m_pTVertexBuffer;            // global texture-coordinate buffer
-    std::vector<ModelSkin_t*>* m_pSkin; // the skins, skin 0 from the materials
-    uint16_t m_usRenderFlag;            // render flag bits
-    void* m_pSpare;                     // freed by the destructor when set
-    E_MODEL_RENDER_TYPE m_eRenderType;  // mesh drawing path
-    QX_MESH_RUN_s* m_pRun;              // the merged run's arrays, owned (made at its first use)
+    int16_t m_sNodeCursor;                // node the walk is at
+    int16_t m_sNodeNum;                   // node count, set by each draw
+    float* m_pBipadVertex;                // global skinned-vertex buffer, 3 floats per vertex
+    CQXMatrix* m_pMatrix;                 // model-space matrix stack of the node walk, owned
+    CQXMatrix* m_pViewMatrix;             // modelview taken at the start of each draw, owned
+    int32_t m_iGRP_PivotIndex;            // last "GRP_" node, -1 none
+    MtlDspList_t* m_pMtlDspList;          // one record per material, owned
+    uint16_t m_usTotFaceNum;              // faces drawn (reset by each draw)
+    uint16_t m_usTotVertsNum;             // vertices drawn (reset by each draw)
+    CQXVector m_vEyeOffset;               // clipped drawing only
+    uint8_t m_ucSkinIndex;                // skin bound per mesh while drawing, 255 none
+    uint8_t m_ucShadow;                   // 0 draw, 1 shadow pass, 2 draw after a shadow pass
+    float* m_pNormalBuffer;               // global normal buffer
+    float* m_pVertexBuffer;               // global vertex buffer
+    float* m_pTVertexBuffer;              // global texture-coordinate buffer
+    std::vector<ModelSkin_t*>* m_pSkin;   // the skins, skin 0 from the materials
+    uint16_t m_usRenderFlag;              // render flag bits
+    void* m_pSpare;                       // freed by the destructor when set
+    E_MODEL_RENDER_TYPE m_eRenderType;    // mesh drawing path
+    QX_MESH_RUN_s* m_pRun;                // the merged run's arrays, owned (made at its first use)
 
 protected:
     CQXRender();
@@ -214,7 +214,7 @@ protected:
     void OpenRun();
     void CloseRun();
 
-    uint16_t m_usMtlDspNum;             // records in the material display-list table
+    uint16_t m_usMtlDspNum;   // records in the material display-list table
 
 private:
     // ---- mesh drawing paths (ModelDraw.cpp, ModelClip.cpp) ----

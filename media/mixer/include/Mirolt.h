@@ -15,10 +15,10 @@
 // constants
 
 // Component types the four lines are looked up by.
-constexpr uint32_t QX_MIXER_SPEAKERS = 4;        // destination: speakers
-constexpr uint32_t QX_MIXER_WAVEOUT = 0x1008;    // source: wave output
-constexpr uint32_t QX_MIXER_SYNTHESIZER = 0x1004; // source: synthesizer
-constexpr uint32_t QX_MIXER_COMPACTDISC = 0x1005; // source: compact disc
+constexpr uint32_t QX_MIXER_SPEAKERS = 4;           // destination: speakers
+constexpr uint32_t QX_MIXER_WAVEOUT = 0x1008;       // source: wave output
+constexpr uint32_t QX_MIXER_SYNTHESIZER = 0x1004;   // source: synthesizer
+constexpr uint32_t QX_MIXER_COMPACTDISC = 0x1005;   // source: compact disc
 
 // Status bits: that line's volume control was not found.
 constexpr uint8_t QX_MIXER_NO_MASTER = 1;
@@ -34,23 +34,23 @@ constexpr uint32_t QX_MIXER_MAX_VOLUME = 65535;
 
 // What the mixer device says of itself.
 struct MixerCaps_t {
-    char szName[32];            // the device's name
-    uint32_t nLines;            // lines it has volume controls for
+    char szName[32];   // the device's name
+    uint32_t nLines;   // lines it has volume controls for
 };
 
 // The mixer device.
 struct MixerDevice_t {
-    uint32_t nNumDevs;          // mixer devices in the system (0 or 1)
-    int hMixer;                 // non-zero while open (a reference to the output)
-    MixerCaps_t caps;           // read when it opened
+    uint32_t nNumDevs;   // mixer devices in the system (0 or 1)
+    int hMixer;          // non-zero while open (a reference to the output)
+    MixerCaps_t caps;    // read when it opened
 };
 
 // One line: its volume control and the last volume read or written.
 struct MixerLine_t {
-    uint32_t nKey;              // component type until found, then the control id
-    uint32_t nReserved1;        // not used
-    uint32_t nReserved2;        // not used
-    uint32_t nValue;            // 0 to 65535
+    uint32_t nKey;         // component type until found, then the control id
+    uint32_t nReserved1;   // not used
+    uint32_t nReserved2;   // not used
+    uint32_t nValue;       // 0 to 65535
 };
 
 class Mirolt {
@@ -60,11 +60,11 @@ public:
     MixerLine_t* m_pWave;       // deleted by closeMix
     MixerLine_t* m_pMidi;
     MixerLine_t* m_pCD;
-    uint32_t m_nSavedMaster;    // volumes read by openMix, written back by closeMix
+    uint32_t m_nSavedMaster;   // volumes read by openMix, written back by closeMix
     uint32_t m_nSavedWave;
     uint32_t m_nSavedMidi;
     uint32_t m_nSavedCD;
-    uint8_t m_nStatus;          // QX_MIXER_NO_* bits
+    uint8_t m_nStatus;   // QX_MIXER_NO_* bits
 
     // Makes the device and line records; opens nothing.
     Mirolt();

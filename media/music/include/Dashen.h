@@ -16,7 +16,7 @@
 
 class Dashen {
 public:
-    int32_t m_nLock;            // non-zero: play does nothing
+    int32_t m_nLock;   // non-zero: play does nothing
 
     // Lock 0; opens nothing.
     Dashen();

@@ -39,16 +39,16 @@ public:
     // The parts of a clip, set by Open in this order, each absent (null, 0,
     // false) until its step succeeded; a clip whose open stopped early keeps
     // the parts it got.
-    qxp_Mp3* m_pDecoder;        // the file rendered into a decoder
-    int m_nStream;              // the output stream that runs and stops it
-    bool m_bEvents;             // its end reaches the event queue below
-    bool m_bSeeking;            // the decoder can go back to the start
+    qxp_Mp3* m_pDecoder;   // the file rendered into a decoder
+    int m_nStream;         // the output stream that runs and stops it
+    bool m_bEvents;        // its end reaches the event queue below
+    bool m_bSeeking;       // the decoder can go back to the start
 
-    bool m_bRunning;            // run since the last stop (loops at each end)
+    bool m_bRunning;                // run since the last stop (loops at each end)
     std::deque<int32_t> m_events;   // events not yet handed out
-    void* m_hNotifyWnd;         // window told of new events (null: none)
-    uint32_t m_nNotifyMsg;      // the message it is told with
-    intptr_t m_nNotifyParam;    // the message's lParam
+    void* m_hNotifyWnd;             // window told of new events (null: none)
+    uint32_t m_nNotifyMsg;          // the message it is told with
+    intptr_t m_nNotifyParam;        // the message's lParam
 
     CMusicClip();
     ~CMusicClip();
@@ -79,9 +79,9 @@ public:
 
 // One record of the clip table.
 struct MusicTable_t {
-    uint32_t nClip;             // the clip number, equal to its position
-    const char* pPath;          // the MP3 file
-    CMusicClip* pClip;          // the opened clip, or null
+    uint32_t nClip;      // the clip number, equal to its position
+    const char* pPath;   // the MP3 file
+    CMusicClip* pClip;   // the opened clip, or null
 };
 
 // ---------------------------------------------------------------------------

@@ -18,7 +18,7 @@
 
 class Lumeth {
 public:
-    int32_t m_nLock;    // non-zero: playSound of this object does nothing
+    int32_t m_nLock;   // non-zero: playSound of this object does nothing
 
     // Lock 0; opens nothing.
     Lumeth();

@@ -16,10 +16,10 @@ enum { LUMETH_RESTORE_TRIES = 5 };
 
 class CSoundClip {
 public:
-    int* m_apDSBuffer;          // the buffers' handles on the audio output
-    uint32_t m_dwDSBufferSize;  // bytes of sample data in each buffer (as the file holds them)
-    uint32_t m_dwNumBuffers;    // number of buffers
-    CWaveReader* m_pWaveFile;   // the reader the buffers are filled from (owned)
+    int* m_apDSBuffer;           // the buffers' handles on the audio output
+    uint32_t m_dwDSBufferSize;   // bytes of sample data in each buffer (as the file holds them)
+    uint32_t m_dwNumBuffers;     // number of buffers
+    CWaveReader* m_pWaveFile;    // the reader the buffers are filled from (owned)
 
     // Takes over a new[]-allocated handle array and a reader.
     CSoundClip(int* apDSBuffer, uint32_t dwDSBufferSize, uint32_t dwNumBuffers, CWaveReader* pWaveFile);

@@ -15,9 +15,9 @@ enum { LUMETH_SLOT_COUNT = 460 };
 
 // One slot of the table.
 struct SoundSlot_t {
-    uint32_t nSlot;          // slot number, equal to its position in the table
-    const char* pszPath;     // WAV path relative to the working directory, NULL for an empty slot
-    CSoundClip* pClip;       // the sound loaded from it, NULL while not loaded
+    uint32_t nSlot;        // slot number, equal to its position in the table
+    const char* pszPath;   // WAV path relative to the working directory, NULL for an empty slot
+    CSoundClip* pClip;     // the sound loaded from it, NULL while not loaded
 };
 
 extern SoundSlot_t g_SoundTable[LUMETH_SLOT_COUNT];

@@ -21,19 +21,19 @@
 #pragma pack(push, 1)
 // The head of every RIFF chunk.
 struct RiffChunkHeader_t {
-    uint32_t ckid;           // four-character chunk id
-    uint32_t cksize;         // bytes of chunk data that follow (a pad byte follows odd sizes)
+    uint32_t ckid;     // four-character chunk id
+    uint32_t cksize;   // bytes of chunk data that follow (a pad byte follows odd sizes)
 };
 static_assert(sizeof(RiffChunkHeader_t) == 8, "RIFF chunk header is 8 bytes");
 
 // The "fmt " record common to every wave format.
 struct WaveFormat_t {
-    uint16_t wFormatTag;     // 1 for PCM
-    uint16_t nChannels;      // 1 mono, 2 stereo
-    uint32_t nSamplesPerSec; // frames per second
-    uint32_t nAvgBytesPerSec;// bytes per second
-    uint16_t nBlockAlign;    // bytes per frame
-    uint16_t wBitsPerSample; // bits per sample of one channel
+    uint16_t wFormatTag;        // 1 for PCM
+    uint16_t nChannels;         // 1 mono, 2 stereo
+    uint32_t nSamplesPerSec;    // frames per second
+    uint32_t nAvgBytesPerSec;   // bytes per second
+    uint16_t nBlockAlign;       // bytes per frame
+    uint16_t wBitsPerSample;    // bits per sample of one channel
 };
 static_assert(sizeof(WaveFormat_t) == 16, "wave format record is 16 bytes");
 #pragma pack(pop)
@@ -44,11 +44,11 @@ static_assert(sizeof(WaveFormat_t) == 16, "wave format record is 16 bytes");
 // A chunk found in the file: where its data starts and how much of it the
 // file really holds.
 struct WaveChunk_t {
-    uint32_t ckid;           // four-character chunk id
-    uint32_t cksize;         // bytes of data held (the declared size, cut at the end of the file)
-    uint32_t cksizeDeclared; // bytes of data the chunk header declares
-    uint32_t fccType;        // form type of a "RIFF" chunk
-    uint64_t dwDataOffset;   // file offset of the chunk's data
+    uint32_t ckid;             // four-character chunk id
+    uint32_t cksize;           // bytes of data held (the declared size, cut at the end of the file)
+    uint32_t cksizeDeclared;   // bytes of data the chunk header declares
+    uint32_t fccType;          // form type of a "RIFF" chunk
+    uint64_t dwDataOffset;     // file offset of the chunk's data
 };
 
 // The reader's open modes; only reading is used.
@@ -60,17 +60,17 @@ enum { WAVEFILE_READ = 1 };
 
 class CWaveReader {
 public:
-    WaveFormat_t m_wfx;              // the file's format record
-    uint16_t m_cbExtra;              // extra bytes of a non-PCM format record (0 for PCM)
-    std::vector<uint8_t> m_extra;    // those bytes
-    FILE* m_pFile;                   // the open file, NULL when closed
-    uint64_t m_nFileSize;            // bytes in the file
-    WaveChunk_t m_ckRiff;            // the "RIFF" chunk
-    WaveChunk_t m_ck;                // the "data" chunk
-    int m_dwFlags;                   // open mode (WAVEFILE_READ), 0 when closed
-    uint32_t m_dwSize;               // bytes left to read in the data chunk
-    std::string m_strError;          // why the last Open failed
-    std::string m_strPath;           // the path opened, for reopening after ReleaseFile
+    WaveFormat_t m_wfx;             // the file's format record
+    uint16_t m_cbExtra;             // extra bytes of a non-PCM format record (0 for PCM)
+    std::vector<uint8_t> m_extra;   // those bytes
+    FILE* m_pFile;                  // the open file, NULL when closed
+    uint64_t m_nFileSize;           // bytes in the file
+    WaveChunk_t m_ckRiff;           // the "RIFF" chunk
+    WaveChunk_t m_ck;               // the "data" chunk
+    int m_dwFlags;                  // open mode (WAVEFILE_READ), 0 when closed
+    uint32_t m_dwSize;              // bytes left to read in the data chunk
+    std::string m_strError;         // why the last Open failed
+    std::string m_strPath;          // the path opened, for reopening after ReleaseFile
 
     CWaveReader();
     ~CWaveReader();

@@ -63,16 +63,16 @@ public:
 };
 
 // ---- the board's bytes -------------------------------------------------------
-extern uint8_t g_bKeyExc;       // buttons that went down in the last update
-extern uint8_t g_bKeyImm;       // buttons held
-extern uint8_t g_bHandle;       // wheel 0..255, larger to the right
-extern uint8_t g_bBrake;        // brake 0..255, larger when pressed harder
-extern uint8_t g_bLAccel;       // 1 in the update of a left pedal step
-extern uint8_t g_bRAccel;       // 1 in the update of a right pedal step
-extern uint8_t g_bLAccelDif;    // stroke strength of that left step
-extern uint8_t g_bRAccelDif;    // stroke strength of that right step
-extern uint8_t g_bAccelerator;  // written by the game: the driving strength
-extern uint8_t g_bLAccelEnd;    // left pedal end reading
-extern uint8_t g_bRAccelEnd;    // right pedal end reading
+extern uint8_t g_bKeyExc;        // buttons that went down in the last update
+extern uint8_t g_bKeyImm;        // buttons held
+extern uint8_t g_bHandle;        // wheel 0..255, larger to the right
+extern uint8_t g_bBrake;         // brake 0..255, larger when pressed harder
+extern uint8_t g_bLAccel;        // 1 in the update of a left pedal step
+extern uint8_t g_bRAccel;        // 1 in the update of a right pedal step
+extern uint8_t g_bLAccelDif;     // stroke strength of that left step
+extern uint8_t g_bRAccelDif;     // stroke strength of that right step
+extern uint8_t g_bAccelerator;   // written by the game: the driving strength
+extern uint8_t g_bLAccelEnd;     // left pedal end reading
+extern uint8_t g_bRAccelEnd;     // right pedal end reading
 
 #endif

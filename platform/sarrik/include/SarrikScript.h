@@ -18,15 +18,15 @@
 
 // The raw readings of one update.
 struct SarrikInput_t {
-    uint8_t buttons = 0;     // held buttons, bits of g_bKeyImm (edges follow from them)
-    int16_t handle = -1;     // wheel reading 0..255; -1 leaves it to the simulated wheel
-    uint8_t brake = 0;       // brake reading
-    uint8_t lStep = 0;       // 1: a step on the left pedal in this update
-    uint8_t rStep = 0;       // 1: a step on the right pedal in this update
-    uint8_t lDif = 0;        // strength of the left step
-    uint8_t rDif = 0;        // strength of the right step
-    uint8_t lEnd = 0;        // left pedal end reading
-    uint8_t rEnd = 0;        // right pedal end reading
+    uint8_t buttons = 0;   // held buttons, bits of g_bKeyImm (edges follow from them)
+    int16_t handle = -1;   // wheel reading 0..255; -1 leaves it to the simulated wheel
+    uint8_t brake = 0;     // brake reading
+    uint8_t lStep = 0;     // 1: a step on the left pedal in this update
+    uint8_t rStep = 0;     // 1: a step on the right pedal in this update
+    uint8_t lDif = 0;      // strength of the left step
+    uint8_t rDif = 0;      // strength of the right step
+    uint8_t lEnd = 0;      // left pedal end reading
+    uint8_t rEnd = 0;      // right pedal end reading
 };
 
 // Axes of the virtual game controller (a standard controller's numbers).

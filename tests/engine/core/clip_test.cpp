@@ -11,7 +11,7 @@
 
 namespace {
 
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const float kIdentity[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 
 Clip_t Vertex(float x, float y, float z, float u = 0, float v = 0, float nz = 1)
 {
@@ -36,7 +36,7 @@ bool InCube(const CQXVector& p, float tol = 1e-4f)
     return std::fabs(p.x) <= 1 + tol && std::fabs(p.y) <= 1 + tol && std::fabs(p.z) <= 1 + tol;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Clip, PlanesComeFromTheRowsOfTheMatrix)
 {
@@ -45,7 +45,7 @@ TEST(Clip, PlanesComeFromTheRowsOfTheMatrix)
     for (int i = 0; i < 16; ++i) m[i] = static_cast<float>(i + 1);
     CQXClip clip;
     clip.calcViewVolumePlanes(nullptr, nullptr, m);
-    const float row[4][4] = {{1, 5, 9, 13}, {2, 6, 10, 14}, {3, 7, 11, 15}, {4, 8, 12, 16}};
+    const float row[4][4] = { { 1, 5, 9, 13 }, { 2, 6, 10, 14 }, { 3, 7, 11, 15 }, { 4, 8, 12, 16 } };
     for (int j = 0; j < 4; ++j) {
         EXPECT_EQ(clip.m_fPlane[0][j], row[3][j] - row[0][j]) << "right " << j;
         EXPECT_EQ(clip.m_fPlane[1][j], row[3][j] + row[0][j]) << "left " << j;
@@ -61,10 +61,12 @@ TEST(Clip, InsideTestsAllSixPlanes)
     CQXClip clip;
     EXPECT_EQ(clip.m_nVertexNum, 0u);
     UnitCube(clip);
-    const struct { CQXVector p; int in; } cases[] = {
-        {CQXVector(0, 0, 0), 1}, {CQXVector(1, -1, 1), 1}, {CQXVector(1.01f, 0, 0), 0},
-        {CQXVector(-1.01f, 0, 0), 0}, {CQXVector(0, -2, 0), 0}, {CQXVector(0, 2, 0), 0},
-        {CQXVector(0, 0, -1.5f), 0}, {CQXVector(0, 0, 1.5f), 0}};
+    const struct {
+        CQXVector p;
+        int in;
+    } cases[] = {
+        { CQXVector(0, 0, 0), 1 }, { CQXVector(1, -1, 1), 1 }, { CQXVector(1.01f, 0, 0), 0 }, { CQXVector(-1.01f, 0, 0), 0 }, { CQXVector(0, -2, 0), 0 }, { CQXVector(0, 2, 0), 0 }, { CQXVector(0, 0, -1.5f), 0 }, { CQXVector(0, 0, 1.5f), 0 }
+    };
     for (auto c : cases) {
         EXPECT_EQ(clip.Inside(c.p), c.in) << c.p.x << "," << c.p.y << "," << c.p.z;
         EXPECT_EQ(clip.InsideExt(c.p, 0.5f), 1);
@@ -75,7 +77,7 @@ TEST(Clip, TriangleInsideComesOutUnchanged)
 {
     CQXClip clip;
     UnitCube(clip);
-    Clip_t tri[3] = {Vertex(-0.5f, -0.5f, 0, 0, 0), Vertex(0.5f, -0.5f, 0, 1, 0), Vertex(0, 0.5f, 0, 0.5f, 1)};
+    Clip_t tri[3] = { Vertex(-0.5f, -0.5f, 0, 0, 0), Vertex(0.5f, -0.5f, 0, 1, 0), Vertex(0, 0.5f, 0, 0.5f, 1) };
     clip.SutherlandHodgmanPolyClip(tri, 3);
     ASSERT_EQ(clip.m_nVertexNum, 3u);
     EXPECT_EQ(clip.GetTrianglesFaceNum(), 1u);
@@ -93,7 +95,7 @@ TEST(Clip, TriangleBehindTheNearPlaneVanishes)
 {
     CQXClip clip;
     UnitCube(clip);
-    Clip_t tri[3] = {Vertex(-0.5f, -0.5f, -2), Vertex(0.5f, -0.5f, -2), Vertex(0, 0.5f, -3)};
+    Clip_t tri[3] = { Vertex(-0.5f, -0.5f, -2), Vertex(0.5f, -0.5f, -2), Vertex(0, 0.5f, -3) };
     clip.SutherlandHodgmanPolyClip(tri, 3);
     EXPECT_EQ(clip.m_nVertexNum, 0u);
     EXPECT_EQ(clip.GetTrianglesFaceNum(), 0u);
@@ -107,7 +109,7 @@ TEST(Clip, TriangleCrossingTheNearPlaneBecomesAQuad)
     UnitCube(clip);
     // Vertex 2 is behind the near plane z = -1; its normal differs so the
     // cut vertices show whose normal they took.
-    Clip_t tri[3] = {Vertex(-0.5f, 0, 0, 0, 0, 1), Vertex(0.5f, 0, 0, 1, 0, 2), Vertex(0, 0, -3, 0.5f, 1, 3)};
+    Clip_t tri[3] = { Vertex(-0.5f, 0, 0, 0, 0, 1), Vertex(0.5f, 0, 0, 1, 0, 2), Vertex(0, 0, -3, 0.5f, 1, 3) };
     clip.SutherlandHodgmanPolyClip(tri, 3);
     ASSERT_EQ(clip.m_nVertexNum, 4u);
     EXPECT_EQ(clip.GetTrianglesFaceNum(), 2u);
@@ -133,14 +135,14 @@ TEST(Clip, TriangleCrossingTheNearPlaneBecomesAQuad)
     EXPECT_NEAR(p[3].texcoord.y, 1.0f / 3, 1e-5f);
 
     Clip_t* t = clip.GetTrianglesData();
-    const int fan[6] = {0, 1, 2, 0, 2, 3};
+    const int fan[6] = { 0, 1, 2, 0, 2, 3 };
     for (int i = 0; i < 6; ++i) EXPECT_EQ(t[i].position, p[fan[i]].position) << i;
 }
 
 TEST(Clip, ClipsAgainstAPerspectiveViewAsTheDrawingPathsPassIt)
 {
     // The projection times the modelview of a real GL view.
-    float proj[16] = {0}, mv[16], m[16];
+    float proj[16] = { 0 }, mv[16], m[16];
     const float n = 1.0f, f = 100.0f;
     proj[0] = 1.0f;
     proj[5] = 1.0f;
@@ -161,7 +163,7 @@ TEST(Clip, ClipsAgainstAPerspectiveViewAsTheDrawingPathsPassIt)
     EXPECT_EQ(clip.Inside(wide), 0);
     EXPECT_EQ(clip.Inside(behind), 0);
     // A triangle reaching out past the right side (x = 10 at this depth).
-    Clip_t tri[3] = {Vertex(0, 0, 0), Vertex(30, 0, 0), Vertex(0, 5, 0)};
+    Clip_t tri[3] = { Vertex(0, 0, 0), Vertex(30, 0, 0), Vertex(0, 5, 0) };
     clip.SutherlandHodgmanPolyClip(tri, 3);
     ASSERT_EQ(clip.m_nVertexNum, 4u);
     for (unsigned i = 0; i < 4; ++i) EXPECT_LE(clip.m_pPoly[i].position.x, 10.0f + 1e-4f);
@@ -188,9 +190,7 @@ TEST(Clip, PolygonsThatGrowPastThirteenVerticesStayWhole)
 
     // A comb whose teeth cross every side of the cube again and again: the
     // most a 13-vertex polygon can grow by.
-    const float zig[13][3] = {{-3, -3, 0}, {3, -0.9f, 0.5f}, {-3, -0.6f, -3}, {3, -0.3f, 3}, {-3, 0, -0.5f},
-                              {3, 0.3f, 3},  {-3, 0.6f, -3}, {3, 0.9f, 0.2f},  {-3, 3, 3},   {0, 3, -3},
-                              {0.5f, -3, 3}, {0.9f, 3, -3},  {-0.5f, -3, 2}};
+    const float zig[13][3] = { { -3, -3, 0 }, { 3, -0.9f, 0.5f }, { -3, -0.6f, -3 }, { 3, -0.3f, 3 }, { -3, 0, -0.5f }, { 3, 0.3f, 3 }, { -3, 0.6f, -3 }, { 3, 0.9f, 0.2f }, { -3, 3, 3 }, { 0, 3, -3 }, { 0.5f, -3, 3 }, { 0.9f, 3, -3 }, { -0.5f, -3, 2 } };
     std::vector<Clip_t> comb;
     for (auto& v : zig) comb.push_back(Vertex(v[0], v[1], v[2]));
     clip.SutherlandHodgmanPolyClip(comb.data(), 13);
@@ -205,7 +205,7 @@ TEST(Clip, MoreThanThirteenVerticesAreRefused)
     CQXClip clip;
     UnitCube(clip);
     std::vector<Clip_t> poly(14, Vertex(0, 0, 0));
-    Clip_t tri[3] = {Vertex(0, 0, 0), Vertex(0.5f, 0, 0), Vertex(0, 0.5f, 0)};
+    Clip_t tri[3] = { Vertex(0, 0, 0), Vertex(0.5f, 0, 0), Vertex(0, 0.5f, 0) };
     clip.SutherlandHodgmanPolyClip(tri, 3);
     ASSERT_EQ(clip.m_nVertexNum, 3u);
     clip.SutherlandHodgmanPolyClip(poly.data(), 14);
@@ -219,14 +219,14 @@ TEST(Clip, CopiesKeepTheirOwnBuffers)
 {
     CQXClip a;
     UnitCube(a);
-    Clip_t tri[3] = {Vertex(-0.5f, 0, 0), Vertex(0.5f, 0, 0), Vertex(0, 0, -3)};
+    Clip_t tri[3] = { Vertex(-0.5f, 0, 0), Vertex(0.5f, 0, 0), Vertex(0, 0, -3) };
     a.SutherlandHodgmanPolyClip(tri, 3);
     a.GetTrianglesData();
 
     CQXClip b;
     b = a;
     CQXClip c(a);
-    for (CQXClip* x : {&b, &c}) {
+    for (CQXClip* x : { &b, &c }) {
         EXPECT_NE(x->m_pPoly, a.m_pPoly);
         EXPECT_NE(x->m_pTriangle, a.m_pTriangle);
         ASSERT_EQ(x->m_nVertexNum, 4u);
@@ -235,7 +235,7 @@ TEST(Clip, CopiesKeepTheirOwnBuffers)
         EXPECT_EQ(x->m_fPlane[4][3], a.m_fPlane[4][3]);
     }
     // Clipping again in the original leaves the copies as they were.
-    Clip_t inside[3] = {Vertex(0, 0, 0), Vertex(0.1f, 0, 0), Vertex(0, 0.1f, 0)};
+    Clip_t inside[3] = { Vertex(0, 0, 0), Vertex(0.1f, 0, 0), Vertex(0, 0.1f, 0) };
     a.SutherlandHodgmanPolyClip(inside, 3);
     EXPECT_EQ(b.m_nVertexNum, 4u);
     EXPECT_EQ(c.m_pPoly[3].position.z, -1.0f);

@@ -54,9 +54,9 @@ struct Reader {
 std::vector<Reader> Readers()
 {
     return {
-        {"QX3", ".qx3", [](const char* p) { CQX3D m; EXPECT_FALSE(m.LoadFile(p)); }, "%s : Can't open File!!!", ""},
-        {"map", ".map", [](const char* p) { CQXMap m; EXPECT_FALSE(m.LoadFile(p)); }, "Can't open File", ""},
-        {"placement", ".opt", [](const char* p) { CQXOpt o; o.LoadFile(p); }, "Can't open File", "Error"},
+        { "QX3", ".qx3", [](const char* p) { CQX3D m; EXPECT_FALSE(m.LoadFile(p)); }, "%s : Can't open File!!!", "" },
+        { "map", ".map", [](const char* p) { CQXMap m; EXPECT_FALSE(m.LoadFile(p)); }, "Can't open File", "" },
+        { "placement", ".opt", [](const char* p) { CQXOpt o; o.LoadFile(p); }, "Can't open File", "Error" },
     };
 }
 
@@ -70,7 +70,7 @@ std::string Fill(const char* format, const std::string& path)
 
 class FileMessages : public TempDirTest {};
 
-}  // namespace
+}   // namespace
 
 TEST_F(FileMessages, AFileThatCannotBeOpenedIsNamedWithTheReasonOnStderr)
 {
@@ -83,9 +83,9 @@ TEST_F(FileMessages, AFileThatCannotBeOpenedIsNamedWithTheReasonOnStderr)
             std::string path;
             const char* reason;
         } cases[] = {
-            {std::string("gl\\map\\none") + r.ending, "No such file or directory"},
-            {std::string("gl\\nowhere\\none") + r.ending, "No such file or directory"},
-            {std::string("gl\\map\\folder") + r.ending, "Is a directory"},
+            { std::string("gl\\map\\none") + r.ending, "No such file or directory" },
+            { std::string("gl\\nowhere\\none") + r.ending, "No such file or directory" },
+            { std::string("gl\\map\\folder") + r.ending, "Is a directory" },
         };
         for (const auto& k : cases) {
             SCOPED_TRACE(k.path);
@@ -160,7 +160,7 @@ protected:
 
 TEST_F(TextureFileMessages, NotFoundTexturesSayWhatReallyFailed)
 {
-    for (const char* ending : {"tga", "bmp", "rgb", "jpg"}) {
+    for (const char* ending : { "tga", "bmp", "rgb", "jpg" }) {
         SCOPED_TRACE(ending);
         const std::string folder = std::string("gl/folder.") + ending;
         MakeDir(folder);
@@ -168,8 +168,8 @@ TEST_F(TextureFileMessages, NotFoundTexturesSayWhatReallyFailed)
             std::string path;
             const char* reason;
         } cases[] = {
-            {std::string("gl\\none.") + ending, "No such file or directory"},
-            {std::string("gl\\folder.") + ending, "Is a directory"},
+            { std::string("gl\\none.") + ending, "No such file or directory" },
+            { std::string("gl\\folder.") + ending, "Is a directory" },
         };
         for (const auto& k : cases) {
             SCOPED_TRACE(k.path);
@@ -211,10 +211,10 @@ TEST_F(TextureFileMessages, ATextureThisUserMayNotReadSaysPermissionDenied)
 // short where, not an image of its kind, a kind it does not read).
 TEST_F(TextureFileMessages, TexturesThatCannotBeDecodedSayWhyOnStderr)
 {
-    const std::string tga = qxt_MakeTGA(2, 2, 32, qxt_Pattern(16));          // 34 bytes
-    const std::string tgaId = qxt_MakeTGA(2, 2, 32, qxt_Pattern(16), 5);     // ID field to byte 23
-    const std::string bmp = qxt_MakeBMP(3, 2, 24, qxt_Pattern(18));          // 54 + 12 + 9 bytes
-    const std::string sgi = qxt_MakeSGI(2, 2, 1, qxt_Pattern(4), false);     // 512 + 4 bytes
+    const std::string tga = qxt_MakeTGA(2, 2, 32, qxt_Pattern(16));        // 34 bytes
+    const std::string tgaId = qxt_MakeTGA(2, 2, 32, qxt_Pattern(16), 5);   // ID field to byte 23
+    const std::string bmp = qxt_MakeBMP(3, 2, 24, qxt_Pattern(18));        // 54 + 12 + 9 bytes
+    const std::string sgi = qxt_MakeSGI(2, 2, 1, qxt_Pattern(4), false);   // 512 + 4 bytes
     const std::string jpg = qxt_MakeJPEG(16, 16, 3, qxt_Pattern(768));
     const std::string junk = "this is no picture at all, only words and more words to fill it";
     std::string sgiJunk;
@@ -225,42 +225,42 @@ TEST_F(TextureFileMessages, TexturesThatCannotBeDecodedSayWhyOnStderr)
         const char* box;   // after the path
         std::string why;
     } cases[] = {
-        {"empty.tga", "", " is FAILED!! ", "the file is empty"},
-        {"head.tga", tga.substr(0, 7), " is FAILED!! ", "cut short at byte 7 of 18 (the header)"},
-        {"id.tga", tgaId.substr(0, 20), " is FAILED!! ", "cut short at byte 20 of 23 (the image ID)"},
-        {"cut.tga", tga.substr(0, 30), " is FAILED!! ", "cut short at byte 30 of 34 (the pixels)"},
-        {"junk.tga", junk, " is BAD TYPES!! ", "not a TGA image (colour-map type 104, image type 105)"},
-        {"rle.tga", qxt_MakeTGA(2, 2, 32, qxt_Pattern(16), 0, 10), " is BAD TYPES!! ",
-         "unsupported TGA type 10 (run-length coded true colour)"},
-        {"mapped.tga", qxt_MakeTGA(2, 2, 8, qxt_Pattern(4), 0, 1, 1), " is BAD TYPES!! ",
-         "unsupported TGA type 1 (colour-mapped)"},
-        {"dim.tga", qxt_MakeTGA(100, 100, 32, ""), " is BAD DIMENTIONS!! ",
-         "100 x 100 pixels; each side must be 2, 4, 8, ... or 1024"},
-        {"bits.tga", qxt_MakeTGA(2, 2, 16, qxt_Pattern(8)), " is BAD BITS!! ",
-         "16 bits per pixel; only 8, 24 and 32 are read"},
-        {"empty.bmp", "", " is FAILED!! ", "the file is empty"},
-        {"junk.bmp", junk, " is BAD TYPES!! ", "not a BMP image (it starts with 0x74 0x68, not \"BM\")"},
-        {"head.bmp", bmp.substr(0, 30), " is FAILED!! ", "cut short at byte 30 of 54 (the headers)"},
-        {"cut.bmp", bmp.substr(0, 70), " is FAILED!! ", "cut short at byte 70 of 75 (the pixels)"},
-        {"core.bmp", qxt_MakeBMP(2, 2, 24, qxt_Pattern(12), "", 0, 0, 12), " is BAD TYPES!! ",
-         "unsupported BMP type (an info header of 12 bytes, not 40 or more)"},
-        {"bits.bmp", qxt_MakeBMP(2, 2, 16, qxt_Pattern(8)), " is BAD BITS!! ",
-         "16 bits per pixel, compression 0; only uncompressed 8 and 24 bits are read"},
-        {"index.bmp", qxt_MakeBMP(2, 1, 8, std::string("\x01\x05", 2), std::string(8, '\x40'), 2), " is FAILED!! ",
-         "colour index 5 past the 2 colours of its palette"},
-        {"empty.rgb", "", " is FAILED!! ", "the file is empty"},
-        {"head.rgb", sgi.substr(0, 5), " is FAILED!! ", "cut short at byte 5 of 512 (the header)"},
-        {"cut.rgb", sgi.substr(0, 514), " is FAILED!! ", "cut short at byte 514 of 516 (the rows)"},
-        {"junk.rgb", sgiJunk, " is FAILED!! ", "not an SGI image (magic 28271, not 474)"},
-        {"empty.jpg", "", " is FAILED!! ", "the file is empty"},
-        {"junk.jpg", junk, " is FAILED!! ", "not a JPEG image (it starts with 0x74 0x68)"},
-        {"cut.jpg", jpg.substr(0, 300), " is FAILED!! ",
-         "cut short at byte 300 (libjpeg: Premature end of JPEG file)"},
-        {"two.jpg", qxt_MakeJPEG(8, 8, 2, qxt_Pattern(128)), " is BAD BITS!! ",
-         "2 colour components; only 1, 3 and 4 are read"},
-        {"picture.png", tga, " is BAD TYPES!! ",
-         "the ending \"png\" names no image type (TGA, BMP, RGB or JPG, in capitals, in small letters or with a "
-         "capital first)"},
+        { "empty.tga", "", " is FAILED!! ", "the file is empty" },
+        { "head.tga", tga.substr(0, 7), " is FAILED!! ", "cut short at byte 7 of 18 (the header)" },
+        { "id.tga", tgaId.substr(0, 20), " is FAILED!! ", "cut short at byte 20 of 23 (the image ID)" },
+        { "cut.tga", tga.substr(0, 30), " is FAILED!! ", "cut short at byte 30 of 34 (the pixels)" },
+        { "junk.tga", junk, " is BAD TYPES!! ", "not a TGA image (colour-map type 104, image type 105)" },
+        { "rle.tga", qxt_MakeTGA(2, 2, 32, qxt_Pattern(16), 0, 10), " is BAD TYPES!! ",
+          "unsupported TGA type 10 (run-length coded true colour)" },
+        { "mapped.tga", qxt_MakeTGA(2, 2, 8, qxt_Pattern(4), 0, 1, 1), " is BAD TYPES!! ",
+          "unsupported TGA type 1 (colour-mapped)" },
+        { "dim.tga", qxt_MakeTGA(100, 100, 32, ""), " is BAD DIMENTIONS!! ",
+          "100 x 100 pixels; each side must be 2, 4, 8, ... or 1024" },
+        { "bits.tga", qxt_MakeTGA(2, 2, 16, qxt_Pattern(8)), " is BAD BITS!! ",
+          "16 bits per pixel; only 8, 24 and 32 are read" },
+        { "empty.bmp", "", " is FAILED!! ", "the file is empty" },
+        { "junk.bmp", junk, " is BAD TYPES!! ", "not a BMP image (it starts with 0x74 0x68, not \"BM\")" },
+        { "head.bmp", bmp.substr(0, 30), " is FAILED!! ", "cut short at byte 30 of 54 (the headers)" },
+        { "cut.bmp", bmp.substr(0, 70), " is FAILED!! ", "cut short at byte 70 of 75 (the pixels)" },
+        { "core.bmp", qxt_MakeBMP(2, 2, 24, qxt_Pattern(12), "", 0, 0, 12), " is BAD TYPES!! ",
+          "unsupported BMP type (an info header of 12 bytes, not 40 or more)" },
+        { "bits.bmp", qxt_MakeBMP(2, 2, 16, qxt_Pattern(8)), " is BAD BITS!! ",
+          "16 bits per pixel, compression 0; only uncompressed 8 and 24 bits are read" },
+        { "index.bmp", qxt_MakeBMP(2, 1, 8, std::string("\x01\x05", 2), std::string(8, '\x40'), 2), " is FAILED!! ",
+          "colour index 5 past the 2 colours of its palette" },
+        { "empty.rgb", "", " is FAILED!! ", "the file is empty" },
+        { "head.rgb", sgi.substr(0, 5), " is FAILED!! ", "cut short at byte 5 of 512 (the header)" },
+        { "cut.rgb", sgi.substr(0, 514), " is FAILED!! ", "cut short at byte 514 of 516 (the rows)" },
+        { "junk.rgb", sgiJunk, " is FAILED!! ", "not an SGI image (magic 28271, not 474)" },
+        { "empty.jpg", "", " is FAILED!! ", "the file is empty" },
+        { "junk.jpg", junk, " is FAILED!! ", "not a JPEG image (it starts with 0x74 0x68)" },
+        { "cut.jpg", jpg.substr(0, 300), " is FAILED!! ",
+          "cut short at byte 300 (libjpeg: Premature end of JPEG file)" },
+        { "two.jpg", qxt_MakeJPEG(8, 8, 2, qxt_Pattern(128)), " is BAD BITS!! ",
+          "2 colour components; only 1, 3 and 4 are read" },
+        { "picture.png", tga, " is BAD TYPES!! ",
+          "the ending \"png\" names no image type (TGA, BMP, RGB or JPG, in capitals, in small letters or with a "
+          "capital first)" },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.path);

@@ -24,7 +24,7 @@ protected:
 
 class LogTest : public TempDirTest {};
 
-}  // namespace
+}   // namespace
 
 TEST_F(FpsTest, ProgressCountsMillisecondsFromResetAndLastCall)
 {

@@ -52,11 +52,11 @@ float WindowZ(float z)
     return (1.0f - z) * 0.5f;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(GLDraw, LinesLoopsAndModes)
 {
-    CQXVector p[3] = {CQXVector(10, 20, 0), CQXVector(110, 20, 0), CQXVector(10, 120, 0.5f)};
+    CQXVector p[3] = { CQXVector(10, 20, 0), CQXVector(110, 20, 0), CQXVector(10, 120, 0.5f) };
 
     qxt_BeginFeedback();
     qx_LineDraw(p[0], p[2]);
@@ -76,7 +76,7 @@ TEST_F(GLDraw, LinesLoopsAndModes)
     EXPECT_FLOAT_EQ(items[2].vertices[1].y, 20.0f);
 
     // No points: an empty loop is issued, nothing is drawn, no error.
-    for (short n : {0, -4}) {
+    for (short n : { 0, -4 }) {
         qxt_BeginFeedback();
         qx_LineDrawLoop(n, p);
         EXPECT_TRUE(End().empty()) << n;
@@ -117,7 +117,7 @@ TEST_F(GLDraw, TrianglesIn3DAnd2D)
 TEST_F(GLDraw, TexturedTrianglesCarryTheirCoordinates)
 {
     CQXVector a(10, 10, 0.5f), b(200, 10, 0.5f), c(10, 200, 0.5f);
-    TexCoord_t ta = {0.1f, 0.2f}, tb = {0.3f, 0.4f}, tc = {0.5f, 0.6f};
+    TexCoord_t ta = { 0.1f, 0.2f }, tb = { 0.3f, 0.4f }, tc = { 0.5f, 0.6f };
     for (int pass = 0; pass < 2; ++pass) {
         // Second pass: a driver without multitexture gets glTexCoord2f.
         if (pass == 1) qx_glMultiTexCoord2fARB = nullptr;
@@ -140,7 +140,7 @@ TEST_F(GLDraw, TexturedTrianglesCarryTheirCoordinates)
 
 TEST_F(GLDraw, QuadsPlainAndTextured)
 {
-    Plane_t q = {{{10, 10, 0.5f}, {100, 10, 0.5f}, {100, 100, 0.5f}, {10, 100, 0.5f}}};
+    Plane_t q = { { { 10, 10, 0.5f }, { 100, 10, 0.5f }, { 100, 100, 0.5f }, { 10, 100, 0.5f } } };
     GLuint tex[2];
     glGenTextures(2, tex);
 
@@ -177,7 +177,7 @@ TEST_F(GLDraw, QuadsPlainAndTextured)
     ASSERT_EQ(v.size(), 4u);
     EXPECT_NEAR(v[0].z, WindowZ(0.0f), 1e-6f);
 
-    const float whole[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float whole[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
     for (int kind = 0; kind < 2; ++kind) {
         qxt_BeginFeedback();
         if (kind == 0) qxu_Draw_PlaneTex(q, tex[0]);
@@ -192,7 +192,7 @@ TEST_F(GLDraw, QuadsPlainAndTextured)
         EXPECT_NEAR(v[0].z, WindowZ(kind == 0 ? 0.5f : 0.0f), 1e-6f);
     }
 
-    TexCoord_t t[4] = {{0.5f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.5f}, {0.5f, 0.5f}};
+    TexCoord_t t[4] = { { 0.5f, 0.25f }, { 0.75f, 0.25f }, { 0.75f, 0.5f }, { 0.5f, 0.5f } };
     for (int kind = 0; kind < 2; ++kind) {
         qxt_BeginFeedback();
         if (kind == 0) qxu_Draw_PlaneTexCoord(t, q, tex[1]);
@@ -213,11 +213,11 @@ TEST_F(GLDraw, QuadsPlainAndTextured)
 // harmless.
 TEST_F(GLDraw, FontQuadsOfOneRunKeepTheirOrderAndColours)
 {
-    TexCoord_t t[4] = {{0, 0}, {0.0625f, 0}, {0.0625f, 0.0625f}, {0, 0.0625f}};
-    TexVerti_t a[4] = {{20, 30, 0}, {36, 30, 0}, {36, 46, 0}, {20, 46, 0}};
-    TexVerti_t b[4] = {{28, 30, 0}, {44, 30, 0}, {44, 46, 0}, {28, 46, 0}};
-    float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-    float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    TexCoord_t t[4] = { { 0, 0 }, { 0.0625f, 0 }, { 0.0625f, 0.0625f }, { 0, 0.0625f } };
+    TexVerti_t a[4] = { { 20, 30, 0 }, { 36, 30, 0 }, { 36, 46, 0 }, { 20, 46, 0 } };
+    TexVerti_t b[4] = { { 28, 30, 0 }, { 44, 30, 0 }, { 44, 46, 0 }, { 28, 46, 0 } };
+    float red[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
+    float blue[4] = { 0.0f, 0.0f, 1.0f, 1.0f };
     qxt_BeginFeedback();
     qxh_Font_EndPlanes();
     qxh_Font_BeginPlanes();
@@ -247,11 +247,11 @@ TEST_F(GLDraw, FontQuadsOfOneRunKeepTheirOrderAndColours)
 
 TEST_F(GLDraw, FontQuadTakesTheColourOfItsLine)
 {
-    TexCoord_t t[4] = {{0, 0}, {0.0625f, 0}, {0.0625f, 0.0625f}, {0, 0.0625f}};
-    TexVerti_t v[4] = {{20, 30, 9}, {36, 30, 9}, {36, 46, 9}, {20, 46, 9}};
-    float first[4] = {1.0f, 0.0f, 0.0f, 1.0f};
-    float second[4] = {0.0f, 0.0f, 1.0f, 0.5f};
-    for (unsigned char which : {0, 1, 7}) {
+    TexCoord_t t[4] = { { 0, 0 }, { 0.0625f, 0 }, { 0.0625f, 0.0625f }, { 0, 0.0625f } };
+    TexVerti_t v[4] = { { 20, 30, 9 }, { 36, 30, 9 }, { 36, 46, 9 }, { 20, 46, 9 } };
+    float first[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
+    float second[4] = { 0.0f, 0.0f, 1.0f, 0.5f };
+    for (unsigned char which : { 0, 1, 7 }) {
         qxt_BeginFeedback();
         qxh_Font_DrawPlane2i(t, v, which, first, second);
         auto items = End();
@@ -272,7 +272,7 @@ TEST_F(GLDraw, FontQuadTakesTheColourOfItsLine)
 
 TEST_F(GLDraw, BillboardCancelsTheTurnAboutZ)
 {
-    float id[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float id[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     float m[16];
     for (int i = 0; i < 16; ++i) m[i] = id[i];
     EXPECT_EQ(qxu_BBoard_Set(m), m);
@@ -285,8 +285,8 @@ TEST_F(GLDraw, BillboardCancelsTheTurnAboutZ)
     glScalef(1.0f, 1.0f, 3.0f);
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     qxu_BBoard_Set(m);
-    const float want[16] = {dcos(-30.0f), dsin(-30.0f), 0, 0, -dsin(-30.0f), dcos(-30.0f), 0, 0,
-                            0, 0, 1, 0, 0, 0, 0, 1};
+    const float want[16] = { dcos(-30.0f), dsin(-30.0f), 0, 0, -dsin(-30.0f), dcos(-30.0f), 0, 0,
+                             0, 0, 1, 0, 0, 0, 0, 1 };
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m[i], want[i]) << i;
     EXPECT_NEAR(m[1], -0.5f, 1e-3f);
 }

@@ -54,7 +54,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(GLPick, IdCounterCountsFromOneAfterReset)
 {
@@ -104,16 +104,16 @@ TEST_F(GLPick, SelectionBracketSetsAndRestoresState)
 TEST_F(GLPick, PickAtAScreenPointHitsTheObjectThere)
 {
     struct Case {
-        float x, y;            // screen point, y counted from the top
+        float x, y;   // screen point, y counted from the top
         std::vector<GLuint> names;
     };
     // Square 9 sits 3 units above the centre at depth 10: with a 45-degree
     // view that is about 174 pixels up, so y = 240 - 174 from the top.
     const Case cases[] = {
-        {320.0f, 240.0f, {7}},
-        {320.0f, 66.0f, {9}},
-        {320.0f, 414.0f, {}},
-        {20.0f, 240.0f, {}},
+        { 320.0f, 240.0f, { 7 } },
+        { 320.0f, 66.0f, { 9 } },
+        { 320.0f, 414.0f, {} },
+        { 20.0f, 240.0f, {} },
     };
     for (const Case& c : cases) {
         glMatrixMode(GL_MODELVIEW);
@@ -138,5 +138,5 @@ TEST_F(GLPick, PickNamesComeFromTheIdCounter)
     Square(0.5f, 0.0f, 1.0f);
     GLuint* buf = qxu_Select_GetBuffer(nullptr);
     ASSERT_EQ(qxu_Select_GetCount(), 2);
-    EXPECT_EQ(HitNames(buf, 2), (std::vector<GLuint>{1, 2}));
+    EXPECT_EQ(HitNames(buf, 2), (std::vector<GLuint>{ 1, 2 }));
 }

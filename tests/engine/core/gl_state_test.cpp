@@ -66,20 +66,20 @@ std::vector<float> Matrix(GLenum which)
     return qxt_GetFloats(which, 16);
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(GLState, InitSetsTheDefaultState)
 {
-    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_SPECULAR), {0.1f, 0.1f, 0.1f, 1.0f}, "specular");
-    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_AMBIENT), {0.4f, 0.4f, 0.4f, 1.0f}, "ambient");
-    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_DIFFUSE), {1.0f, 1.0f, 1.0f, 1.0f}, "diffuse");
-    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_POSITION), {1000.0f, 1000.0f, 1000.0f, 0.0f}, "position");
-    ExpectFloats(qxt_GetFloats(GL_LIGHT_MODEL_AMBIENT, 4), {0.4f, 0.4f, 0.4f, 1.0f}, "model ambient");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_SPECULAR), { 0.1f, 0.1f, 0.1f, 1.0f }, "specular");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_AMBIENT), { 0.4f, 0.4f, 0.4f, 1.0f }, "ambient");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_DIFFUSE), { 1.0f, 1.0f, 1.0f, 1.0f }, "diffuse");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_POSITION), { 1000.0f, 1000.0f, 1000.0f, 0.0f }, "position");
+    ExpectFloats(qxt_GetFloats(GL_LIGHT_MODEL_AMBIENT, 4), { 0.4f, 0.4f, 0.4f, 1.0f }, "model ambient");
     EXPECT_EQ(qxt_GetInt(GL_LIGHT_MODEL_LOCAL_VIEWER), 0);
     EXPECT_EQ(qxt_GetInt(GL_SHADE_MODEL), GL_SMOOTH);
     EXPECT_EQ(qxt_GetInt(GL_CULL_FACE_MODE), GL_BACK);
     EXPECT_EQ(qxt_GetInt(GL_DEPTH_FUNC), GL_LEQUAL);
-    ExpectFloats(qxt_GetFloats(GL_DEPTH_RANGE, 2), {0.0f, 1.0f}, "depth range");
+    ExpectFloats(qxt_GetFloats(GL_DEPTH_RANGE, 2), { 0.0f, 1.0f }, "depth range");
     EXPECT_EQ(qxt_GetInt(GL_PERSPECTIVE_CORRECTION_HINT), GL_NICEST);
     EXPECT_EQ(qxt_GetInt(GL_POLYGON_SMOOTH_HINT), GL_NICEST);
     EXPECT_EQ(qxt_GetInt(GL_ALPHA_TEST_FUNC), GL_GREATER);
@@ -87,8 +87,8 @@ TEST_F(GLState, InitSetsTheDefaultState)
     EXPECT_EQ(qxt_GetInt(GL_BLEND_SRC), GL_SRC_ALPHA);
     EXPECT_EQ(qxt_GetInt(GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(qxt_GetInt(GL_UNPACK_ALIGNMENT), 1);
-    for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_LIGHT0, GL_COLOR_MATERIAL, GL_ALPHA_TEST,
-                       GL_BLEND, GL_TEXTURE_2D})
+    for (GLenum cap : { GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_LIGHT0, GL_COLOR_MATERIAL, GL_ALPHA_TEST,
+                        GL_BLEND, GL_TEXTURE_2D })
         EXPECT_TRUE(qxt_IsEnabled(cap)) << "capability 0x" << std::hex << cap;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -105,7 +105,7 @@ TEST_F(GLState, AlphaEnableUsesItsOwnReference)
 
 TEST_F(GLState, MatrixModeAndGetMatrixFollowTheirTables)
 {
-    const GLenum modes[3] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE};
+    const GLenum modes[3] = { GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE };
     for (int code = 0; code < 3; ++code) {
         qx_MatrixMode(code);
         EXPECT_EQ(qxt_GetInt(GL_MATRIX_MODE), static_cast<int>(modes[code])) << code;
@@ -158,8 +158,10 @@ TEST_F(GLState, TextureCodesPickTheTarget)
 
 TEST_F(GLState, CullAndDepthCodesEnableAndSetTheMode)
 {
-    struct { int code; GLenum mode; } cull[] = {{2, GL_FRONT_AND_BACK}, {0, GL_BACK}, {2, GL_FRONT_AND_BACK},
-                                               {1, GL_BACK}, {2, GL_FRONT_AND_BACK}, {7, GL_FRONT_AND_BACK}};
+    struct {
+        int code;
+        GLenum mode;
+    } cull[] = { { 2, GL_FRONT_AND_BACK }, { 0, GL_BACK }, { 2, GL_FRONT_AND_BACK }, { 1, GL_BACK }, { 2, GL_FRONT_AND_BACK }, { 7, GL_FRONT_AND_BACK } };
     for (auto& c : cull) {
         glDisable(GL_CULL_FACE);
         qx_CullFaceEnable(c.code);
@@ -167,7 +169,7 @@ TEST_F(GLState, CullAndDepthCodesEnableAndSetTheMode)
         EXPECT_EQ(qxt_GetInt(GL_CULL_FACE_MODE), static_cast<int>(c.mode)) << c.code;
     }
 
-    const GLenum funcs[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    const GLenum funcs[8] = { GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS };
     for (int code = 0; code < 8; ++code) {
         glDisable(GL_DEPTH_TEST);
         qx_DepthEnable(code);
@@ -183,8 +185,11 @@ TEST_F(GLState, CullAndDepthCodesEnableAndSetTheMode)
 
 TEST_F(GLState, LineStipplePatterns)
 {
-    struct { int factor, code, pattern; } cases[] = {
-        {1, 1, 0x00FF}, {3, 2, 0x1C47}, {2, 0, 0x0101}, {4, 7, 0x0101}, {1, -1, 0x0101}};
+    struct {
+        int factor, code, pattern;
+    } cases[] = {
+        { 1, 1, 0x00FF }, { 3, 2, 0x1C47 }, { 2, 0, 0x0101 }, { 4, 7, 0x0101 }, { 1, -1, 0x0101 }
+    };
     for (auto& c : cases) {
         qx_LineStippleDisable();
         EXPECT_FALSE(qxt_IsEnabled(GL_LINE_STIPPLE));
@@ -225,10 +230,10 @@ TEST_F(GLState, BlendLightingAndAntiAliasGroups)
 
 TEST_F(GLState, FogTakesTheStoredColourOnlyWhenEnabled)
 {
-    glFogfv(GL_FOG_COLOR, std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f}.data());
+    glFogfv(GL_FOG_COLOR, std::vector<float>{ 0.0f, 0.0f, 0.0f, 0.0f }.data());
     qx_FogEnable(0.25f, GL_EXP2);
     EXPECT_TRUE(qxt_IsEnabled(GL_FOG));
-    ExpectFloats(qxt_GetFloats(GL_FOG_COLOR, 4), {1.0f, 1.0f, 1.0f, 1.0f}, "default fog colour");
+    ExpectFloats(qxt_GetFloats(GL_FOG_COLOR, 4), { 1.0f, 1.0f, 1.0f, 1.0f }, "default fog colour");
     EXPECT_EQ(qxt_GetInt(GL_FOG_MODE), GL_EXP2);
     EXPECT_FLOAT_EQ(qxt_GetFloat(GL_FOG_DENSITY), 0.25f);
     EXPECT_EQ(qxt_GetInt(GL_FOG_HINT), GL_FASTEST);
@@ -237,29 +242,29 @@ TEST_F(GLState, FogTakesTheStoredColourOnlyWhenEnabled)
     qx_FogDisable();
     EXPECT_FALSE(qxt_IsEnabled(GL_FOG));
 
-    float c[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    float c[4] = { 0.1f, 0.2f, 0.3f, 0.4f };
     qx_FogSetColor4fv(c);
-    ExpectFloats(qxt_GetFloats(GL_FOG_COLOR, 4), {1.0f, 1.0f, 1.0f, 1.0f}, "storing changes nothing in GL");
+    ExpectFloats(qxt_GetFloats(GL_FOG_COLOR, 4), { 1.0f, 1.0f, 1.0f, 1.0f }, "storing changes nothing in GL");
     EXPECT_FALSE(qxt_IsEnabled(GL_FOG));
     qx_FogEnable(0.5f, GL_LINEAR);
-    ExpectFloats(qxt_GetFloats(GL_FOG_COLOR, 4), {0.1f, 0.2f, 0.3f, 0.4f}, "stored fog colour");
+    ExpectFloats(qxt_GetFloats(GL_FOG_COLOR, 4), { 0.1f, 0.2f, 0.3f, 0.4f }, "stored fog colour");
     EXPECT_EQ(qxt_GetInt(GL_FOG_MODE), GL_LINEAR);
 }
 
 TEST_F(GLState, LightingfvPlacesTheLightAndLeavesLightingOff)
 {
     glColor4f(0.5f, 0.5f, 0.5f, 0.5f);
-    float pos[4] = {10.0f, -20.0f, 30.0f, 1.0f};
+    float pos[4] = { 10.0f, -20.0f, 30.0f, 1.0f };
     qx_Lightingfv(pos);
-    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_SPECULAR), {1.0f, 1.0f, 1.0f, 1.0f}, "specular");
-    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_AMBIENT), {0.4f, 0.4f, 0.4f, 1.0f}, "ambient");
-    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_DIFFUSE), {1.0f, 1.0f, 1.0f, 1.0f}, "diffuse");
-    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_POSITION), {10.0f, -20.0f, 30.0f, 1.0f}, "position");
-    ExpectFloats(qxt_GetFloats(GL_LIGHT_MODEL_AMBIENT, 4), {0.4f, 0.4f, 0.4f, 1.0f}, "model ambient");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_SPECULAR), { 1.0f, 1.0f, 1.0f, 1.0f }, "specular");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_AMBIENT), { 0.4f, 0.4f, 0.4f, 1.0f }, "ambient");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_DIFFUSE), { 1.0f, 1.0f, 1.0f, 1.0f }, "diffuse");
+    ExpectFloats(qxt_GetLight(GL_LIGHT0, GL_POSITION), { 10.0f, -20.0f, 30.0f, 1.0f }, "position");
+    ExpectFloats(qxt_GetFloats(GL_LIGHT_MODEL_AMBIENT, 4), { 0.4f, 0.4f, 0.4f, 1.0f }, "model ambient");
     EXPECT_EQ(qxt_GetInt(GL_LIGHT_MODEL_LOCAL_VIEWER), 1);
     EXPECT_TRUE(qxt_IsEnabled(GL_LIGHT0));
     EXPECT_FALSE(qxt_IsEnabled(GL_LIGHTING));
-    ExpectFloats(qxt_GetFloats(GL_CURRENT_COLOR, 4), {1.0f, 1.0f, 1.0f, 1.0f}, "current colour");
+    ExpectFloats(qxt_GetFloats(GL_CURRENT_COLOR, 4), { 1.0f, 1.0f, 1.0f, 1.0f }, "current colour");
 }
 
 TEST_F(GLStateRaw, FrameBracketClearsToTheStoredColour)
@@ -274,7 +279,7 @@ TEST_F(GLStateRaw, FrameBracketClearsToTheStoredColour)
     qxu_LoopEnd(m_dc);
 
     qx_ClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-    ExpectFloats(qxt_GetFloats(GL_COLOR_CLEAR_VALUE, 4), {0.2f, 0.3f, 0.4f, 1.0f}, "clear value");
+    ExpectFloats(qxt_GetFloats(GL_COLOR_CLEAR_VALUE, 4), { 0.2f, 0.3f, 0.4f, 1.0f }, "clear value");
     for (int frame = 0; frame < 3; ++frame) {
         // Whatever else sets the GL clear colour, the bracket clears to the
         // stored one.
@@ -290,7 +295,7 @@ TEST_F(GLStateRaw, FrameBracketClearsToTheStoredColour)
         EXPECT_NEAR(p.g, 77, 1) << frame;
         EXPECT_NEAR(p.b, 102, 1) << frame;
         EXPECT_EQ(qxt_GetInt(GL_MATRIX_MODE), GL_MODELVIEW);
-        ExpectFloats(Matrix(GL_MODELVIEW_MATRIX), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, "identity");
+        ExpectFloats(Matrix(GL_MODELVIEW_MATRIX), { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }, "identity");
         // The swap goes to the named window, or to the current one.
         qxu_LoopEnd(frame == 1 ? nullptr : m_dc);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -309,7 +314,7 @@ TEST_F(GLStateRaw, FrameBracketClearsToTheStoredColour)
 
 TEST_F(GLState, SetModelViewAndProjectionLoadTheMatrix)
 {
-    float m[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1};
+    float m[16] = { 2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1 };
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(9.0f, 9.0f, 9.0f);
     qxu_SetModelView(m);
@@ -331,19 +336,19 @@ TEST_F(GLState, WrappersMatchTheGLCallsTheyStandFor)
         void (*gl)();
     };
     const Case cases[] = {
-        {"Rotate", [] { qx_Rotate(30.0f, 0.0f, 0.0f, 1.0f); }, [] { glRotatef(30.0f, 0.0f, 0.0f, 1.0f); }},
-        {"Scale", [] { qx_Scale(2.0f, 3.0f, 4.0f); }, [] { glScalef(2.0f, 3.0f, 4.0f); }},
-        {"Translate", [] { qx_Translate(1.0f, 2.0f, 3.0f); }, [] { glTranslatef(1.0f, 2.0f, 3.0f); }},
-        {"MultMatrix",
-         [] { const float m[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 1, 1, 1, 1}; qx_MultMatrix(m); },
-         [] { const float m[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 1, 1, 1, 1}; glMultMatrixf(m); }},
-        {"Ortho", [] { qx_Ortho(0, 640, 0, 480, -1, 1); }, [] { glOrtho(0, 640, 0, 480, -1, 1); }},
-        {"Frustum", [] { qx_Frustum(-1, 1, -1, 1, 1, 100); }, [] { glFrustum(-1, 1, -1, 1, 1, 100); }},
-        {"Perspective", [] { qxu_Perspective(45, 1.333, 1, 500); }, [] { gluPerspective(45, 1.333, 1, 500); }},
-        {"LookAt", [] { qxu_LookAt(1, 2, 3, 0, 0, 0, 0, 0, 1); }, [] { gluLookAt(1, 2, 3, 0, 0, 0, 0, 0, 1); }},
-        {"Push/Pop",
-         [] { qx_PushMatrix(); qx_Translate(7, 7, 7); qx_PopMatrix(); qx_LoadIdentity(); qx_Scale(2, 2, 2); },
-         [] { glLoadIdentity(); glScalef(2, 2, 2); }},
+        { "Rotate", [] { qx_Rotate(30.0f, 0.0f, 0.0f, 1.0f); }, [] { glRotatef(30.0f, 0.0f, 0.0f, 1.0f); } },
+        { "Scale", [] { qx_Scale(2.0f, 3.0f, 4.0f); }, [] { glScalef(2.0f, 3.0f, 4.0f); } },
+        { "Translate", [] { qx_Translate(1.0f, 2.0f, 3.0f); }, [] { glTranslatef(1.0f, 2.0f, 3.0f); } },
+        { "MultMatrix",
+          [] { const float m[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 1, 1, 1, 1}; qx_MultMatrix(m); },
+          [] { const float m[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 1, 1, 1, 1}; glMultMatrixf(m); } },
+        { "Ortho", [] { qx_Ortho(0, 640, 0, 480, -1, 1); }, [] { glOrtho(0, 640, 0, 480, -1, 1); } },
+        { "Frustum", [] { qx_Frustum(-1, 1, -1, 1, 1, 100); }, [] { glFrustum(-1, 1, -1, 1, 1, 100); } },
+        { "Perspective", [] { qxu_Perspective(45, 1.333, 1, 500); }, [] { gluPerspective(45, 1.333, 1, 500); } },
+        { "LookAt", [] { qxu_LookAt(1, 2, 3, 0, 0, 0, 0, 0, 1); }, [] { gluLookAt(1, 2, 3, 0, 0, 0, 0, 0, 1); } },
+        { "Push/Pop",
+          [] { qx_PushMatrix(); qx_Translate(7, 7, 7); qx_PopMatrix(); qx_LoadIdentity(); qx_Scale(2, 2, 2); },
+          [] { glLoadIdentity(); glScalef(2, 2, 2); } },
     };
     for (const Case& c : cases) {
         glMatrixMode(GL_MODELVIEW);
@@ -389,11 +394,11 @@ TEST_F(GLState, WrappersMatchTheGLCallsTheyStandFor)
     qx_Color4f(0.25f, 0.5f, 0.75f, 1.0f);
     float c[4];
     qx_GetColor4fv(c);
-    ExpectFloats(std::vector<float>(c, c + 4), {0.25f, 0.5f, 0.75f, 1.0f}, "Color4f");
-    const float c2[4] = {1.0f, 0.0f, 0.5f, 0.5f};
+    ExpectFloats(std::vector<float>(c, c + 4), { 0.25f, 0.5f, 0.75f, 1.0f }, "Color4f");
+    const float c2[4] = { 1.0f, 0.0f, 0.5f, 0.5f };
     qx_Color4fv(c2);
     qx_GetColor4fv(c);
-    ExpectFloats(std::vector<float>(c, c + 4), {1.0f, 0.0f, 0.5f, 0.5f}, "Color4fv");
+    ExpectFloats(std::vector<float>(c, c + 4), { 1.0f, 0.0f, 0.5f, 0.5f }, "Color4fv");
 
     qx_Disable(GL_DITHER);
     EXPECT_FALSE(qxt_IsEnabled(GL_DITHER));
@@ -452,21 +457,24 @@ TEST_F(GLStateRaw, EntryPointsAreFetchedOnlyForListedExtensions)
     EXPECT_EQ(qx_glVertexPointerEXT, nullptr);
     init_math();
     qx_Game_init();
-    const struct { const char* ext; void* ptr; } fetched[] = {
-        {"GL_ARB_multitexture", reinterpret_cast<void*>(qx_glMultiTexCoord2fARB)},
-        {"GL_ARB_multitexture", reinterpret_cast<void*>(qx_glActiveTextureARB)},
-        {"GL_ARB_multitexture", reinterpret_cast<void*>(qx_glClientActiveTextureARB)},
-        {"GL_EXT_point_parameters", reinterpret_cast<void*>(qx_glPointParameterfEXT)},
-        {"GL_EXT_point_parameters", reinterpret_cast<void*>(qx_glPointParameterfvEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glArrayElementEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glColorPointerEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glDrawArraysEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glEdgeFlagPointerEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glGetPointervEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glIndexPointerEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glNormalPointerEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glTexCoordPointerEXT)},
-        {"GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glVertexPointerEXT)},
+    const struct {
+        const char* ext;
+        void* ptr;
+    } fetched[] = {
+        { "GL_ARB_multitexture", reinterpret_cast<void*>(qx_glMultiTexCoord2fARB) },
+        { "GL_ARB_multitexture", reinterpret_cast<void*>(qx_glActiveTextureARB) },
+        { "GL_ARB_multitexture", reinterpret_cast<void*>(qx_glClientActiveTextureARB) },
+        { "GL_EXT_point_parameters", reinterpret_cast<void*>(qx_glPointParameterfEXT) },
+        { "GL_EXT_point_parameters", reinterpret_cast<void*>(qx_glPointParameterfvEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glArrayElementEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glColorPointerEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glDrawArraysEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glEdgeFlagPointerEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glGetPointervEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glIndexPointerEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glNormalPointerEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glTexCoordPointerEXT) },
+        { "GL_EXT_vertex_array", reinterpret_cast<void*>(qx_glVertexPointerEXT) },
     };
     for (const auto& f : fetched) EXPECT_EQ(f.ptr != nullptr, qxp_GLHasExtension(f.ext)) << f.ext;
 
@@ -485,10 +493,10 @@ TEST_F(GLState, VertexArrayWrappersDrawWithOrWithoutTheEntryPoints)
     glLoadIdentity();
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
-    static const float verts[9] = {10, 10, 0, 100, 10, 0, 10, 100, 0};
-    static const float colours[12] = {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1};
-    static const float normals[9] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
-    static const float coords[6] = {0, 0, 1, 0, 0, 1};
+    static const float verts[9] = { 10, 10, 0, 100, 10, 0, 10, 100, 0 };
+    static const float colours[12] = { 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1 };
+    static const float normals[9] = { 0, 0, 1, 0, 0, 1, 0, 0, 1 };
+    static const float coords[6] = { 0, 0, 1, 0, 0, 1 };
 
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {

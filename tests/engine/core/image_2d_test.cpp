@@ -23,7 +23,7 @@ static unsigned U16(const std::string& s, size_t at)
 // An image over the bytes of a string (kept alive by the caller).
 static RGBImage_t ImageOf(std::string& px, unsigned short channels, unsigned short w, unsigned short h)
 {
-    RGBImage_t im = {channels, w, h, reinterpret_cast<uint8_t*>(&px[0])};
+    RGBImage_t im = { channels, w, h, reinterpret_cast<uint8_t*>(&px[0]) };
     return im;
 }
 
@@ -55,14 +55,14 @@ TEST_F(Image2D, RawSaveWritesTheHeaderAndThePixels)
 TEST_F(Image2D, CompressedSaveWritesOnePlaneRecordPerChannel)
 {
     // R all 7 (a run), G 1 2 3 4 (literals), B 9 9 5 5.
-    std::string px = {7, 1, 9, 7, 2, 9, 7, 3, 5, 7, 4, 5};
+    std::string px = { 7, 1, 9, 7, 2, 9, 7, 3, 5, 7, 4, 5 };
     RGBImage_t im = ImageOf(px, 3, 2, 2);
     CQXImage2D file;
     ASSERT_EQ(file.Save("packed.q2d", &im, 1), 0);
     const std::string bytes = ReadFile("packed.q2d");
-    const std::string planes = std::string{2, 0, 0, 0, 0x04, 7} +
-                               std::string{5, 0, 0, 0, '\x84', 1, 2, 3, 4} +
-                               std::string{4, 0, 0, 0, 0x02, 9, 0x02, 5};
+    const std::string planes = std::string{ 2, 0, 0, 0, 0x04, 7 } +
+                               std::string{ 5, 0, 0, 0, '\x84', 1, 2, 3, 4 } +
+                               std::string{ 4, 0, 0, 0, 0x02, 9, 0x02, 5 };
     EXPECT_EQ(bytes.substr(48), planes);
     EXPECT_EQ(qxt_GetU32(bytes, 20), 2u + 5 + 4);
     EXPECT_EQ(bytes[30], 1);
@@ -70,8 +70,8 @@ TEST_F(Image2D, CompressedSaveWritesOnePlaneRecordPerChannel)
 
 TEST_F(Image2D, RoundTripsRawAndCompressed)
 {
-    for (unsigned short channels : {3, 4}) {
-        for (unsigned char compress : {0, 1, 9}) {
+    for (unsigned short channels : { 3, 4 }) {
+        for (unsigned char compress : { 0, 1, 9 }) {
             std::string px = qxt_Pattern(33 * 17 * channels, channels + compress);
             px.replace(100, 200, std::string(200, '\x11'));
             RGBImage_t im = ImageOf(px, channels, 33, 17);
@@ -110,10 +110,10 @@ TEST_F(Image2D, SignatureMustMatchExactly)
     ASSERT_EQ(file.Save("a.q2d", &im, 0), 0);
     std::string bytes = ReadFile("a.q2d");
     std::string lower = bytes, noNul = bytes;
-    lower[0] = 'q';          // one letter in the other case
-    noNul[10] = 'X';         // the NUL belongs to the signature
+    lower[0] = 'q';    // one letter in the other case
+    noNul[10] = 'X';   // the NUL belongs to the signature
     CQXImage2D load;
-    for (const std::string* b : {&lower, &noNul}) {
+    for (const std::string* b : { &lower, &noNul }) {
         WriteFile("b.q2d", *b);
         EXPECT_EQ(load.Load("b.q2d"), 2);
         EXPECT_EQ(load.GetImage()->pixels, nullptr);
@@ -127,7 +127,7 @@ TEST_F(Image2D, DamagedFilesFailAndKeepTheImage)
     RGBImage_t im = ImageOf(px, 4, 8, 8);
     CQXImage2D save;
     CQXImage2D load;
-    for (unsigned char compress : {0, 1}) {
+    for (unsigned char compress : { 0, 1 }) {
         ASSERT_EQ(save.Save("good.q2d", &im, compress), 0);
         const std::string good = ReadFile("good.q2d");
         ASSERT_EQ(load.Load("good.q2d"), 0);
@@ -147,7 +147,7 @@ TEST_F(Image2D, DamagedFilesFailAndKeepTheImage)
     struct Case {
         const std::string* bytes;
         int code;
-    } cases[] = {{&planeTooLong, 5}, {&badChannels, 4}, {&hugeImage, 5}};
+    } cases[] = { { &planeTooLong, 5 }, { &badChannels, 4 }, { &hugeImage, 5 } };
     for (const Case& c : cases) {
         WriteFile("bad.q2d", *c.bytes);
         EXPECT_EQ(load.Load("bad.q2d"), c.code);
@@ -169,9 +169,9 @@ TEST_F(Image2D, OverlongDataIsCutAtTheBuffer)
 
     std::string bytes = ReadFile("raw.q2d").substr(0, 48);
     bytes[30] = 1;
-    bytes += std::string{2, 0, 0, 0, 0x7F, 'r'};    // R: 127 bytes for a 4-byte plane
-    bytes += std::string{2, 0, 0, 0, 0x04, 'g'};
-    bytes += std::string{6, 0, 0, 0, '\x85', 'b', 'c', 'd', 'e', 'f'};
+    bytes += std::string{ 2, 0, 0, 0, 0x7F, 'r' };   // R: 127 bytes for a 4-byte plane
+    bytes += std::string{ 2, 0, 0, 0, 0x04, 'g' };
+    bytes += std::string{ 6, 0, 0, 0, '\x85', 'b', 'c', 'd', 'e', 'f' };
     WriteFile("long.q2d", bytes);
     ASSERT_EQ(file.Load("long.q2d"), 0);
     EXPECT_EQ(Pixels(file.GetImage()), "rgbrgcrgdrge");

@@ -54,23 +54,23 @@ TEST_F(ImageBMP, PaletteFilesLookUpEveryIndex)
 {
     // A full 256-colour palette (colours used 0) and a 3-colour one.
     std::string palette;
-    for (int i = 0; i < 256; ++i) palette += std::string{char(i), char(255 - i), char(i / 2), 0};
-    const std::string idx = {0, 1, 2, 3, '\xFF', 7};
+    for (int i = 0; i < 256; ++i) palette += std::string{ char(i), char(255 - i), char(i / 2), 0 };
+    const std::string idx = { 0, 1, 2, 3, '\xFF', 7 };
     WriteFile("full.bmp", qxt_MakeBMP(2, 3, 8, idx, palette));
     CQXImageBMP a;
     ASSERT_EQ(a.Load("full.bmp"), 0);
     std::string want;
     for (char c : idx) {
         unsigned i = static_cast<unsigned char>(c);
-        want += std::string{char(i / 2), char(255 - i), char(i), '\xFF'};
+        want += std::string{ char(i / 2), char(255 - i), char(i), '\xFF' };
     }
     EXPECT_EQ(Pixels(a.GetImage()), want);
 
-    const std::string small = {10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0};
-    WriteFile("small.bmp", qxt_MakeBMP(3, 1, 8, std::string{2, 0, 1}, small, 3));
+    const std::string small = { 10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0 };
+    WriteFile("small.bmp", qxt_MakeBMP(3, 1, 8, std::string{ 2, 0, 1 }, small, 3));
     CQXImageBMP b;
     ASSERT_EQ(b.Load("small.bmp"), 0);
-    EXPECT_EQ(Pixels(b.GetImage()), (std::string{90, 80, 70, '\xFF', 30, 20, 10, '\xFF', 60, 50, 40, '\xFF'}));
+    EXPECT_EQ(Pixels(b.GetImage()), (std::string{ 90, 80, 70, '\xFF', 30, 20, 10, '\xFF', 60, 50, 40, '\xFF' }));
 }
 
 TEST_F(ImageBMP, LargerInfoHeadersMoveThePixels)
@@ -90,16 +90,16 @@ TEST_F(ImageBMP, KindsItCannotPlaceAreRefused)
         std::string bytes;
         int code;
     } cases[] = {
-        {"not BM", "XY" + qxt_MakeBMP(2, 2, 24, px).substr(2), 2},
-        {"core header", qxt_MakeBMP(2, 2, 24, px, "", 0, 0, 12), 2},
-        {"top-down", qxt_MakeBMP(2, -2, 24, px), 3},
-        {"width 0", qxt_MakeBMP(0, 2, 24, px), 3},
-        {"width over 16 bits", qxt_MakeBMP(70000, 1, 24, px), 3},
-        {"1 bit", qxt_MakeBMP(2, 2, 1, px), 4},
-        {"4 bits", qxt_MakeBMP(2, 2, 4, px), 4},
-        {"16 bits", qxt_MakeBMP(2, 2, 16, px), 4},
-        {"32 bits", qxt_MakeBMP(2, 2, 32, px), 4},
-        {"run-length 8", qxt_MakeBMP(2, 2, 8, px, std::string(1024, '\0'), 0, 1), 4},
+        { "not BM", "XY" + qxt_MakeBMP(2, 2, 24, px).substr(2), 2 },
+        { "core header", qxt_MakeBMP(2, 2, 24, px, "", 0, 0, 12), 2 },
+        { "top-down", qxt_MakeBMP(2, -2, 24, px), 3 },
+        { "width 0", qxt_MakeBMP(0, 2, 24, px), 3 },
+        { "width over 16 bits", qxt_MakeBMP(70000, 1, 24, px), 3 },
+        { "1 bit", qxt_MakeBMP(2, 2, 1, px), 4 },
+        { "4 bits", qxt_MakeBMP(2, 2, 4, px), 4 },
+        { "16 bits", qxt_MakeBMP(2, 2, 16, px), 4 },
+        { "32 bits", qxt_MakeBMP(2, 2, 32, px), 4 },
+        { "run-length 8", qxt_MakeBMP(2, 2, 8, px, std::string(1024, '\0'), 0, 1), 4 },
     };
     for (const Case& c : cases) {
         WriteFile("case.bmp", c.bytes);
@@ -113,15 +113,15 @@ TEST_F(ImageBMP, SizesFromADamagedFileAreNeverTrusted)
 {
     const std::string good = qxt_MakeBMP(4, 4, 24, qxt_Pattern(48));
     std::string hugeWidth = good, hugeHeight = good, hugeInfo = good, hugeColours = good;
-    qxt_PutU32(hugeWidth, 18, 0xFFFF);        // 65535 x 4 pixels claimed from a 102-byte file
+    qxt_PutU32(hugeWidth, 18, 0xFFFF);   // 65535 x 4 pixels claimed from a 102-byte file
     qxt_PutU32(hugeHeight, 22, 0xFFFF);
-    qxt_PutU32(hugeInfo, 14, 0x7FFFFFF0);     // info header far past the end
-    qxt_PutU32(hugeColours, 46, 0x40000000);  // a palette of a billion colours
+    qxt_PutU32(hugeInfo, 14, 0x7FFFFFF0);      // info header far past the end
+    qxt_PutU32(hugeColours, 46, 0x40000000);   // a palette of a billion colours
 
     std::string palette(4 * 4, '\0');
-    std::string badIndex = qxt_MakeBMP(2, 1, 8, std::string{1, 9}, palette, 4);   // 9 of 4 colours
+    std::string badIndex = qxt_MakeBMP(2, 1, 8, std::string{ 1, 9 }, palette, 4);   // 9 of 4 colours
 
-    for (const std::string* bytes : {&hugeWidth, &hugeHeight, &hugeInfo, &hugeColours, &badIndex}) {
+    for (const std::string* bytes : { &hugeWidth, &hugeHeight, &hugeInfo, &hugeColours, &badIndex }) {
         WriteFile("bad.bmp", *bytes);
         CQXImageBMP bmp;
         EXPECT_EQ(bmp.Load("bad.bmp"), 5);
@@ -132,8 +132,8 @@ TEST_F(ImageBMP, SizesFromADamagedFileAreNeverTrusted)
 TEST_F(ImageBMP, TruncatedFilesFailWithCodeFive)
 {
     std::string palette(256 * 4, '\x33');
-    const std::string files[] = {qxt_MakeBMP(5, 7, 24, qxt_Pattern(5 * 7 * 3)),
-                                 qxt_MakeBMP(6, 5, 8, qxt_Pattern(30), palette)};
+    const std::string files[] = { qxt_MakeBMP(5, 7, 24, qxt_Pattern(5 * 7 * 3)),
+                                  qxt_MakeBMP(6, 5, 8, qxt_Pattern(30), palette) };
     for (const std::string& good : files) {
         for (size_t cut : qxt_CutLengths(good.size())) {
             // Only the padding of the last row may be missing.

@@ -23,10 +23,10 @@ static std::string Quadrants()
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             bool top = y < 16, left = x < 16;
-            if (top && left) px += {'\xFF', 0, 0};
-            else if (top) px += {0, '\xFF', 0};
-            else if (left) px += {0, 0, '\xFF'};
-            else px += {'\xFF', '\xFF', '\xFF'};
+            if (top && left) px += { '\xFF', 0, 0 };
+            else if (top) px += { 0, '\xFF', 0 };
+            else if (left) px += { 0, 0, '\xFF' };
+            else px += { '\xFF', '\xFF', '\xFF' };
         }
     return px;
 }
@@ -46,7 +46,7 @@ static void ExpectNear(const RGBImage_t* im, int x, int y, int r, int g, int b)
 // scanline comes out).
 TEST_F(ImageJPG, ColourFilesGiveRGBWithTheTopRowLast)
 {
-    for (bool progressive : {false, true}) {
+    for (bool progressive : { false, true }) {
         SCOPED_TRACE(progressive ? "progressive" : "baseline");
         const std::string jpg = qxt_MakeJPEG(32, 32, 3, Quadrants(), 100, progressive);
         ASSERT_FALSE(jpg.empty());
@@ -59,10 +59,10 @@ TEST_F(ImageJPG, ColourFilesGiveRGBWithTheTopRowLast)
         EXPECT_EQ(im->channels, 3);
         EXPECT_EQ(im->width, 32);
         EXPECT_EQ(im->height, 32);
-        ExpectNear(im, 8, 8, 0, 0, 255);       // bottom left: blue
-        ExpectNear(im, 24, 8, 255, 255, 255);  // bottom right: white
-        ExpectNear(im, 8, 24, 255, 0, 0);      // top left: red
-        ExpectNear(im, 24, 24, 0, 255, 0);     // top right: green
+        ExpectNear(im, 8, 8, 0, 0, 255);        // bottom left: blue
+        ExpectNear(im, 24, 8, 255, 255, 255);   // bottom right: white
+        ExpectNear(im, 8, 24, 255, 0, 0);       // top left: red
+        ExpectNear(im, 24, 24, 0, 255, 0);      // top right: green
     }
 }
 

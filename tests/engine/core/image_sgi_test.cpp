@@ -28,10 +28,10 @@ static std::string Expand(const std::string& planes, size_t count, unsigned z)
         char p[4];
         for (unsigned c = 0; c < 4 && c < z; ++c) p[c] = planes[c * count + i];
         switch (z) {
-        case 1: out += {p[0], p[0], p[0], '\xFF'}; break;
-        case 2: out += {p[0], p[0], p[0], p[1]}; break;
-        case 3: out += {p[0], p[1], p[2], '\xFF'}; break;
-        default: out += {p[0], p[1], p[2], p[3]}; break;
+        case 1: out += { p[0], p[0], p[0], '\xFF' }; break;
+        case 2: out += { p[0], p[0], p[0], p[1] }; break;
+        case 3: out += { p[0], p[1], p[2], '\xFF' }; break;
+        default: out += { p[0], p[1], p[2], p[3] }; break;
         }
     }
     return out;
@@ -46,8 +46,8 @@ static void PutBE32(std::string& s, size_t at, uint32_t v)
 TEST_F(ImageSGI, EveryChannelCountBecomesRGBA)
 {
     const unsigned x = 5, y = 3;
-    for (bool rle : {false, true}) {
-        for (unsigned z : {1u, 2u, 3u, 4u, 5u}) {
+    for (bool rle : { false, true }) {
+        for (unsigned z : { 1u, 2u, 3u, 4u, 5u }) {
             // Runs and literals, so the run-length rows use both blocks.
             std::string planes = qxt_Pattern(x * y * z, z);
             for (size_t i = 0; i < planes.size(); i += 4) planes[i] = planes[i + 1 < planes.size() ? i + 1 : i];
@@ -66,7 +66,7 @@ TEST_F(ImageSGI, EveryChannelCountBecomesRGBA)
 TEST_F(ImageSGI, RowsStayBottomUp)
 {
     // Row 0 of the file (the bottom row) all 1, row 1 all 2.
-    WriteFile("rows.rgb", qxt_MakeSGI(2, 2, 1, std::string{1, 1, 2, 2}, true));
+    WriteFile("rows.rgb", qxt_MakeSGI(2, 2, 1, std::string{ 1, 1, 2, 2 }, true));
     CQXImageRGB sgi;
     ASSERT_EQ(sgi.Load("rows.rgb"), 0);
     EXPECT_EQ(sgi.GetImage()->pixels[0], 1);
@@ -85,12 +85,12 @@ TEST_F(ImageSGI, RunLengthRowsNeverPassTheirWidth)
     // One row of width 3 whose run claims 100 bytes, then a literal: cut at 3.
     std::string bytes = qxt_MakeSGI(3, 1, 1, "abc", true);
     bytes.resize(512 + 8);
-    bytes += std::string{100, 'q', '\x82', 'r', 's', 0};
+    bytes += std::string{ 100, 'q', '\x82', 'r', 's', 0 };
     PutBE32(bytes, 512 + 4, 6);
     WriteFile("long.rgb", bytes);
     CQXImageRGB sgi;
     ASSERT_EQ(sgi.Load("long.rgb"), 0);
-    EXPECT_EQ(Pixels(sgi.GetImage()), (std::string{'q', 'q', 'q', '\xFF', 'q', 'q', 'q', '\xFF', 'q', 'q', 'q', '\xFF'}));
+    EXPECT_EQ(Pixels(sgi.GetImage()), (std::string{ 'q', 'q', 'q', '\xFF', 'q', 'q', 'q', '\xFF', 'q', 'q', 'q', '\xFF' }));
 }
 
 TEST_F(ImageSGI, DamagedTablesAndRowsFailWithCodeFive)
@@ -108,7 +108,7 @@ TEST_F(ImageSGI, DamagedTablesAndRowsFailWithCodeFive)
     std::string bigVerbatim = qxt_MakeSGI(4, 2, 1, qxt_Pattern(8), false);
     bigVerbatim[6] = '\x7F';   // x size 32516 with 8 bytes of rows
 
-    for (const std::string* bytes : {&startPastEnd, &lengthPastEnd, &hugeLength, &rowRunsOut, &zeroSize, &bigVerbatim}) {
+    for (const std::string* bytes : { &startPastEnd, &lengthPastEnd, &hugeLength, &rowRunsOut, &zeroSize, &bigVerbatim }) {
         WriteFile("bad.rgb", *bytes);
         CQXImageRGB sgi;
         EXPECT_EQ(sgi.Load("bad.rgb"), 5);
@@ -118,7 +118,7 @@ TEST_F(ImageSGI, DamagedTablesAndRowsFailWithCodeFive)
 
 TEST_F(ImageSGI, TruncatedFilesFailWithCodeFive)
 {
-    for (bool rle : {false, true}) {
+    for (bool rle : { false, true }) {
         const std::string good = qxt_MakeSGI(6, 5, 4, qxt_Pattern(120, 2), rle);
         for (size_t cut : qxt_CutLengths(good.size())) {
             WriteFile("cut.rgb", good.substr(0, cut));

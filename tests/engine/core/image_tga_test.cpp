@@ -75,18 +75,18 @@ TEST_F(ImageTGA, HeaderRulesGiveTheirCodes)
         unsigned width, height, bits, imageType, mapType;
         int code;
     } cases[] = {
-        {"smallest", 2, 2, 24, 2, 0, 0},
-        {"largest", 1024, 2, 8, 3, 0, 0},
-        {"grey type with 32 bits", 2, 2, 32, 3, 0, 0},
-        {"colour-mapped", 4, 4, 24, 1, 1, 2},
-        {"colour map on a true-colour file", 4, 4, 24, 2, 1, 2},
-        {"run-length true colour", 4, 4, 24, 10, 0, 2},
-        {"100 x 100", 100, 100, 24, 2, 0, 3},
-        {"width 1", 1, 4, 24, 2, 0, 3},
-        {"width 2048", 2048, 2, 8, 3, 0, 3},
-        {"height 0", 4, 0, 24, 2, 0, 3},
-        {"16 bits", 4, 4, 16, 2, 0, 4},
-        {"15 bits", 4, 4, 15, 2, 0, 4},
+        { "smallest", 2, 2, 24, 2, 0, 0 },
+        { "largest", 1024, 2, 8, 3, 0, 0 },
+        { "grey type with 32 bits", 2, 2, 32, 3, 0, 0 },
+        { "colour-mapped", 4, 4, 24, 1, 1, 2 },
+        { "colour map on a true-colour file", 4, 4, 24, 2, 1, 2 },
+        { "run-length true colour", 4, 4, 24, 10, 0, 2 },
+        { "100 x 100", 100, 100, 24, 2, 0, 3 },
+        { "width 1", 1, 4, 24, 2, 0, 3 },
+        { "width 2048", 2048, 2, 8, 3, 0, 3 },
+        { "height 0", 4, 0, 24, 2, 0, 3 },
+        { "16 bits", 4, 4, 16, 2, 0, 4 },
+        { "15 bits", 4, 4, 15, 2, 0, 4 },
     };
     for (const Case& c : cases) {
         std::string px(static_cast<size_t>(c.width) * c.height * ((c.bits + 7) / 8), '\x40');

@@ -49,8 +49,8 @@ protected:
 struct DamageCase {
     const char* what;
     std::function<void(ChunkWriter&)> write;
-    const char* fault;                      // part of the message
-    std::function<void(CQXMap&)> check;     // what was kept
+    const char* fault;                    // part of the message
+    std::function<void(CQXMap&)> check;   // what was kept
 };
 
 // Chunks whose contents do not fit them, or whose records are not there,
@@ -60,8 +60,7 @@ TEST_F(MapDamageTest, ChunksThatDoNotFitOrLackTheirRecordsAreSkipped)
     const DamageCase cases[] = {
         { "face records fewer than the faces",
           [](ChunkWriter& w) {
-              w.scene("S").mesh("M").mapInfo(3, 2).vertices(kTri).faces({ 0, 1, 2, 2, 1, 0 })
-                  .planes(std::vector<float>(31 * 2 - 1, 1.0f)).helper("After");
+              w.scene("S").mesh("M").mapInfo(3, 2).vertices(kTri).faces({ 0, 1, 2, 2, 1, 0 }).planes(std::vector<float>(31 * 2 - 1, 1.0f)).helper("After");
           },
           "face records do not fit",
           [](CQXMap& map) {
@@ -126,8 +125,7 @@ TEST_F(MapDamageTest, ChunksThatDoNotFitOrLackTheirRecordsAreSkipped)
           } },
         { "rotation key count beyond the chunk",
           [](ChunkWriter& w) {
-              w.scene("S").helper("H").begin(0xAFFF).begin(0xA020).u16(3).raw(std::string(40, '\1')).end()
-                  .keys(0xA030, std::vector<SCL_s>{ { 0, 1, 1, 1 } }).end();
+              w.scene("S").helper("H").begin(0xAFFF).begin(0xA020).u16(3).raw(std::string(40, '\1')).end().keys(0xA030, std::vector<SCL_s>{ { 0, 1, 1, 1 } }).end();
           },
           "key array does not fit",
           [](CQXMap& map) {
@@ -176,40 +174,33 @@ TEST_F(MapDamageTest, KeysOutsideTheirAnimationChunkAreSkipped)
     const DamageCase cases[] = {
         { "position keys of the next node",
           [&](ChunkWriter& w) {
-              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end()
-                  .helper("B").keys(0xA010, stray);
+              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end().helper("B").keys(0xA010, stray);
           },
           "position keys without an animation", nullptr },
         { "keys after the chunk of the node, at the scene level",
           [&](ChunkWriter& w) {
-              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end()
-                  .closeTo(0x3D3D).keys(0xA010, stray).helper("B");
+              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end().closeTo(0x3D3D).keys(0xA010, stray).helper("B");
           },
           "position keys without an animation", nullptr },
         { "keys of a node begun inside the animation chunk",
           [&](ChunkWriter& w) {
               // The node begun inside A's animation chunk is the second node.
-              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first)
-                  .begin(0x4004).end().end().keys(0xA010, stray);
+              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).begin(0x4004).end().end().keys(0xA010, stray);
           },
           "position keys without an animation", nullptr },
         { "rotation keys of the next node",
           [&](ChunkWriter& w) {
-              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end()
-                  .helper("B").keys(0xA020, std::vector<ROT_s>{ { 0, { 1, 2, 3, 4 } } });
+              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end().helper("B").keys(0xA020, std::vector<ROT_s>{ { 0, { 1, 2, 3, 4 } } });
           },
           "rotation keys without an animation", nullptr },
         { "scale and field-of-view keys at the scene level",
           [&](ChunkWriter& w) {
-              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end()
-                  .helper("B").closeTo(0x3D3D).keys(0xA030, std::vector<SCL_s>{ { 0, 5, 5, 5 } })
-                  .keys(0xA080, std::vector<FOV_s>{ { 0, 30 } });
+              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end().helper("B").closeTo(0x3D3D).keys(0xA030, std::vector<SCL_s>{ { 0, 5, 5, 5 } }).keys(0xA080, std::vector<FOV_s>{ { 0, 30 } });
           },
           "scale keys without an animation", nullptr },
         { "a name of the next node",
           [&](ChunkWriter& w) {
-              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end()
-                  .helper("B").animation("Renamed");
+              w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end().helper("B").animation("Renamed");
           },
           "animation name outside an animation chunk", nullptr },
     };
@@ -241,10 +232,7 @@ TEST_F(MapDamageTest, KeysAfterTheAnimationChunkInTheSameNodeFillItsAnimation)
     const std::vector<POS_s> first = { { 0, 1, 1, 1 } };
     const std::vector<POS_s> later = { { 0, 9, 9, 9 }, { 1, 9, 9, 9 } };
     ChunkWriter w;
-    w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end()
-        .keys(0xA010, later).keys(0xA020, std::vector<ROT_s>{ { 0, { 1, 2, 3, 4 } } })
-        .keys(0xA030, std::vector<SCL_s>{ { 0, 5, 5, 5 } }).animation("Renamed")
-        .helper("B").keys(0xA030, std::vector<SCL_s>{ { 0, 6, 6, 6 } });
+    w.scene("S").helper("A").begin(0xAFFF).animation("AnimA").keys(0xA010, first).end().keys(0xA010, later).keys(0xA020, std::vector<ROT_s>{ { 0, { 1, 2, 3, 4 } } }).keys(0xA030, std::vector<SCL_s>{ { 0, 5, 5, 5 } }).animation("Renamed").helper("B").keys(0xA030, std::vector<SCL_s>{ { 0, 6, 6, 6 } });
     ASSERT_TRUE(qxt_WriteFile("keys.map", w.bytes()));
     MessageCapture messages;
     CQXMap map;
@@ -271,9 +259,7 @@ TEST_F(MapDamageTest, KeysAfterTheAnimationChunkInTheSameNodeFillItsAnimation)
 TEST_F(MapDamageTest, AnimationChunkInsideAnother)
 {
     ChunkWriter w;
-    w.scene("S").helper("A").begin(0xAFFF).animation("Outer")
-        .begin(0xAFFF).animation("Inner").keys(0xA030, std::vector<SCL_s>{ { 0, 2, 2, 2 } }).end()
-        .keys(0xA010, std::vector<POS_s>{ { 0, 1, 1, 1 } }).end();
+    w.scene("S").helper("A").begin(0xAFFF).animation("Outer").begin(0xAFFF).animation("Inner").keys(0xA030, std::vector<SCL_s>{ { 0, 2, 2, 2 } }).end().keys(0xA010, std::vector<POS_s>{ { 0, 1, 1, 1 } }).end();
     ASSERT_TRUE(qxt_WriteFile("nested.map", w.bytes()));
     CQXMap map;
     EXPECT_TRUE(map.LoadFile("nested.map"));
@@ -292,8 +278,7 @@ TEST_F(MapDamageTest, LongNamesAreCutToTheirBuffers)
 {
     const std::string longName(300, 'x');
     MapWriter map(longName);
-    map.material(longName).helper(longName, { 1, 2, 3 }, longName)
-        .animation(longName, { { 0, 1, 2, 3 } });
+    map.material(longName).helper(longName, { 1, 2, 3 }, longName).animation(longName, { { 0, 1, 2, 3 } });
     WriteFile("long.map", map.bytes());
     MessageCapture messages;
     CQXMap m;
@@ -329,8 +314,7 @@ TEST_F(MapDamageTest, ImpossibleLengthsStopTheWalk)
           "chunk length below 6" },
         { "face records past their mesh",
           [](ChunkWriter& w) {
-              w.scene("S").helper("A").mesh("M").mapInfo(3, 1).begin(0xB020)
-                  .raw(std::string(124, '\0')).endWithLength(4000).helper("B");
+              w.scene("S").helper("A").mesh("M").mapInfo(3, 1).begin(0xB020).raw(std::string(124, '\0')).endWithLength(4000).helper("B");
           },
           "past the end of the chunk around it" },
         { "animation chunk past its node",
@@ -357,9 +341,7 @@ TEST_F(MapDamageTest, ImpossibleLengthsStopTheWalk)
 TEST_F(MapDamageTest, FileCutAnywhereKeepsWhatCameBefore)
 {
     MapWriter city;
-    city.material("road").way(1, 0, 0, 10, 10, 0).wall("CPV_w", 0, 10, 10, 10, 0, 3)
-        .camera("CAM_a", { 1, 1, 1 }, { 5, 5, 1 })
-        .helper("PAR_x", { 2, 2, 0 }).animation("A", { { 0, 1, 2, 3 } }, { { 0, { 0, 0, 1, 5 } } });
+    city.material("road").way(1, 0, 0, 10, 10, 0).wall("CPV_w", 0, 10, 10, 10, 0, 3).camera("CAM_a", { 1, 1, 1 }, { 5, 5, 1 }).helper("PAR_x", { 2, 2, 0 }).animation("A", { { 0, 1, 2, 3 } }, { { 0, { 0, 0, 1, 5 } } });
     const std::string whole = city.bytes();
     const size_t camera = whole.find("CAM_a") - 2 - 6 - 6;   // its 0x4002 head
     {
@@ -413,7 +395,8 @@ TEST_F(MapDamageTest, AChunkFileOfAnotherKindIsNoMap)
     EXPECT_TRUE(map.LoadFile("placements.map"));
     EXPECT_TRUE(map.m_pNodeList->empty());
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{ "placements.map : Damaged File!!! (no node and no material "
-                                                          "in its " + std::to_string(size) + " bytes: no map)" });
+                                                          "in its " +
+                                                          std::to_string(size) + " bytes: no map)" });
 
     // A map of materials alone is a map.
     MapWriter materials;
@@ -442,4 +425,4 @@ TEST_F(MapDamageTest, StopWordEndsTheWalk)
     EXPECT_EQ(0.0f, NodeAt(map, 0)->m_fNodeTM[10]);
 }
 
-}  // namespace
+}   // namespace

@@ -113,8 +113,8 @@ TEST_F(MapLoadTest, FaceRecordsComeBackByteForByte)
     CQXMap map;
     LoadClean(map, "city.map");
     const std::vector<std::vector<std::array<float, 3>>> faces = {
-        { { 100, 0, 0.5f }, { 200, 0, 0.5f }, { 200, 20, 0.5f } },   // WAY_0002, face 0
-        { { 100, 0, 0.5f }, { 200, 20, 0.5f }, { 100, 20, 0.5f } },  // face 1
+        { { 100, 0, 0.5f }, { 200, 0, 0.5f }, { 200, 20, 0.5f } },    // WAY_0002, face 0
+        { { 100, 0, 0.5f }, { 200, 20, 0.5f }, { 100, 20, 0.5f } },   // face 1
     };
     CQXPlane* planes = nullptr;
     ASSERT_EQ(1, Node<CMesh>(map, 1)->GetPlaneList(&planes));
@@ -138,8 +138,7 @@ TEST_F(MapLoadTest, FaceRecordsAreNotRebuilt)
     for (size_t i = 0; i < raw.size(); i++)
         raw[i] = (float)i * -1.5f;
     ChunkWriter w;
-    w.scene("S").mesh("CPV_x").mapInfo(3, 2).vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 })
-        .faces({ 0, 1, 2, 2, 1, 0 }).planes(raw);
+    w.scene("S").mesh("CPV_x").mapInfo(3, 2).vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }).faces({ 0, 1, 2, 2, 1, 0 }).planes(raw);
     WriteFile("raw.map", w.bytes());
     CQXMap map;
     LoadClean(map, "raw.map");
@@ -182,10 +181,7 @@ TEST_F(MapLoadTest, AnimationChunkHoldsNameAndKeys)
 TEST_F(MapLoadTest, CameraKeysAndASecondAnimation)
 {
     ChunkWriter w;
-    w.scene("S").camera("CAM_a").rollAngle(3)
-        .keys(0xA070, std::vector<ROLL_s>{ { 0, 1 }, { 5, 2 } })
-        .begin(0xAFFF).animation("First").keys(0xA080, std::vector<FOV_s>{ { 0, 45 } }).end()
-        .begin(0xAFFF).animation("Second").keys(0xA080, std::vector<FOV_s>{ { 0, 50 }, { 9, 60 } }).end();
+    w.scene("S").camera("CAM_a").rollAngle(3).keys(0xA070, std::vector<ROLL_s>{ { 0, 1 }, { 5, 2 } }).begin(0xAFFF).animation("First").keys(0xA080, std::vector<FOV_s>{ { 0, 45 } }).end().begin(0xAFFF).animation("Second").keys(0xA080, std::vector<FOV_s>{ { 0, 50 }, { 9, 60 } }).end();
     WriteFile("cam.map", w.bytes());
     CQXMap map;
     LoadClean(map, "cam.map");
@@ -251,8 +247,7 @@ TEST_F(MapLoadTest, ChunksMapsDoNotReadArePassedOver)
 TEST_F(MapLoadTest, MeshCountsHaveOneFlagByte)
 {
     ChunkWriter w;
-    w.scene("S").mesh("M").mapInfo(3, 1, 1, 0xBEEF).vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 })
-        .faces({ 0, 1, 2 });
+    w.scene("S").mesh("M").mapInfo(3, 1, 1, 0xBEEF).vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }).faces({ 0, 1, 2 });
     WriteFile("m.map", w.bytes());
     CQXMap map;
     LoadClean(map, "m.map");
@@ -268,9 +263,7 @@ TEST_F(MapLoadTest, MeshCountsHaveOneFlagByte)
 TEST_F(MapLoadTest, StoredNormalsFollowTheHeaderWords)
 {
     ChunkWriter w;
-    w.scene("S", { 0, 0, 0, 0, 0, 1, 0, 1 }).mesh("M").mapInfo(3, 1)
-        .vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }).faces({ 0, 1, 2 })
-        .faceNormals({ 7, 8, 9 }).smoothNormals({ 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    w.scene("S", { 0, 0, 0, 0, 0, 1, 0, 1 }).mesh("M").mapInfo(3, 1).vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }).faces({ 0, 1, 2 }).faceNormals({ 7, 8, 9 }).smoothNormals({ 1, 2, 3, 4, 5, 6, 7, 8, 9 });
     WriteFile("n.map", w.bytes());
     CQXMap map;
     LoadClean(map, "n.map");
@@ -321,7 +314,7 @@ TEST_F(MapLoadTest, EmptyFileIsDamagedAndHoldsNothing)
     CQXMap map;
     EXPECT_FALSE(map.LoadFile("empty.map"));
     EXPECT_TRUE(map.m_pNodeList->empty());
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"empty.map : Damaged File!!! (the file is empty)"});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ "empty.map : Damaged File!!! (the file is empty)" });
 }
 
-}  // namespace
+}   // namespace

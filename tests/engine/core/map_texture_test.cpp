@@ -58,7 +58,7 @@ TEST_F(MapTextureTest, TextureModePicksTheLoader)
 {
     struct Case {
         int16_t mode;
-        bool mipmaps;       // levels below the image built
+        bool mipmaps;   // levels below the image built
         GLint minFilter;
     };
     const Case cases[] = {
@@ -165,4 +165,4 @@ TEST_F(MapTextureTest, LongTextureNameIsCut)
     EXPECT_EQ(1u, messages.Texts().size());
 }
 
-}  // namespace
+}   // namespace

@@ -25,7 +25,7 @@ struct Lcg {
         s = s * 1664525u + 1013904223u;
         return s >> 8;
     }
-    float Next() { return static_cast<float>(NextU() / 8388608.0 - 1.0); }  // in [-1, 1)
+    float Next() { return static_cast<float>(NextU() / 8388608.0 - 1.0); }   // in [-1, 1)
 };
 
 // Column-major product a x b in double.
@@ -59,10 +59,10 @@ long long Det4(const float* m)
         for (int c = 0; c < 4; c++)
             a[r][c] = static_cast<long long>(m[4 * c + r]);
     long long det = 0;
-    int perm[4] = {0, 1, 2, 3};
+    int perm[4] = { 0, 1, 2, 3 };
     // Sum over the 24 permutations with their signs.
     for (int i = 0; i < 24; i++) {
-        int p[4], used[4] = {0, 0, 0, 0}, k = i;
+        int p[4], used[4] = { 0, 0, 0, 0 }, k = i;
         for (int j = 0; j < 4; j++) {
             int f = 1;
             for (int t = 1; t < 4 - j; t++)
@@ -140,12 +140,12 @@ void ExpectElements(CQXMatrix& m, const float* e, float tol)
         EXPECT_NEAR(m.GetMatrix()[i], e[i], tol) << "element " << i;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(Matrix, ConstructionAndCopies)
 {
     CQXMatrix id;
-    const float ident[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float ident[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     EXPECT_EQ(std::memcmp(id.GetMatrix(), ident, sizeof(ident)), 0);
     EXPECT_EQ(id.m_nSaveViewport1, 480);
     EXPECT_EQ(id.m_nSaveViewport2, 640);
@@ -266,7 +266,7 @@ TEST_F(Matrix, TransformsPostMultiply)
     EXPECT_EQ(p, CQXVector(2, 3, 4));
 
     CQXMatrix mm;
-    float t[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
+    float t[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1 };
     mm.RotateZf(90);
     mm.MultMatrix(t);
     p = mm.TransObjVertex(0, 0, 0, w);
@@ -285,7 +285,7 @@ TEST_F(Matrix, TransformsPostMultiply)
     CQXMatrix tr;
     tr.Translatef(5, 0, 0);
     tr.GetTransformVertex(v, vw);
-    EXPECT_EQ(v, CQXVector(1, 0, 0));  // a direction (w = 0) is not moved
+    EXPECT_EQ(v, CQXVector(1, 0, 0));   // a direction (w = 0) is not moved
     EXPECT_EQ(vw, 0.0f);
     vw = 2;
     tr.GetTransformVertex(v, vw);
@@ -297,11 +297,11 @@ TEST_F(Matrix, LookAtViews)
 {
     CQXMatrix m;
     m.LookAt(0, 0, 5, 0, 0, 0, 0, 1, 0);
-    const float e[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
+    const float e[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1 };
     ExpectElements(m, e, 1e-6f);
 
     CQXMatrix s;
-    s.LookAt(3, 0, 0, 3, 4, 0, 0, 0, 1);  // looking along +y from (3, 0, 0), z up
+    s.LookAt(3, 0, 0, 3, 4, 0, 0, 0, 1);   // looking along +y from (3, 0, 0), z up
     float w;
     CQXVector p = s.TransObjVertex(3, 10, 0, w);
     EXPECT_NEAR(p.x, 0.0f, 1e-5f);
@@ -335,7 +335,7 @@ TEST_F(Matrix, Projections)
     EXPECT_FLOAT_EQ(m.GetMatrix()[14], -200.0f / 99.0f);
     EXPECT_EQ(m.GetMatrix()[11], -1.0f);
     EXPECT_EQ(m.GetMatrix()[15], 0.0f);
-    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 12, 13})
+    for (int i : { 1, 2, 3, 4, 6, 7, 8, 9, 12, 13 })
         EXPECT_EQ(m.GetMatrix()[i], 0.0f) << i;
 
     CQXVector c(0, 0, -10);
@@ -352,11 +352,11 @@ TEST_F(Matrix, Projections)
 
     CQXMatrix f;
     f.SetFrustum(-1, 3, -2, 2, 1, 11);
-    const float fe[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0, -1.2f, -1, 0, 0, -2.2f, 0};
+    const float fe[16] = { 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0.5f, 0, -1.2f, -1, 0, 0, -2.2f, 0 };
     ExpectElements(f, fe, 1e-6f);
     CQXMatrix o;
     o.SetOrtho(0, 640, 0, 480, -1, 1);
-    const float oe[16] = {2.0f / 640, 0, 0, 0, 0, 2.0f / 480, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+    const float oe[16] = { 2.0f / 640, 0, 0, 0, 0, 2.0f / 480, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1 };
     ExpectElements(o, oe, 1e-7f);
 }
 
@@ -409,7 +409,7 @@ TEST_F(Matrix, InverseOfTransformsAndTheCyclicPermutation)
     EXPECT_LT(OffIdentity(m.GetMatrix(), inv), 1e-6);
 
     // Rows (0,1,0,0), (0,0,1,0), (0,0,0,1), (1,0,0,0): every diagonal element 0.
-    float cyc[16] = {0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    float cyc[16] = { 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 };
     tool.InvMatrix(cyc, inv);
     for (int r = 0; r < 4; r++)
         for (int c = 0; c < 4; c++)
@@ -432,12 +432,12 @@ TEST_F(Matrix, ZeroPivotsAreExchangedAway)
     CQXMatrix tool;
     // Rows (1,0,0,0), (-2,1,0,0), (0,0,1,0), (0,0,0,1): the first column sums
     // to 2*1 - 2 = 0, the first pivot.
-    float low[16] = {1, -2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float low[16] = { 1, -2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     float plain[16], inv[16];
     PlainInverse(low, plain);
     EXPECT_FALSE(std::isfinite(plain[0]) && std::isfinite(plain[1]) && std::isfinite(plain[5]));
     tool.InvMatrix(low, inv);
-    const float lowInv[16] = {1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float lowInv[16] = { 1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     for (int i = 0; i < 16; i++)
         EXPECT_NEAR(inv[i], lowInv[i], 1e-6f) << i;
 
@@ -471,7 +471,7 @@ TEST_F(Matrix, ZeroPivotsAreExchangedAway)
 TEST_F(Matrix, RoundingResiduePivotIsExchanged)
 {
     CQXMatrix tool;
-    float a[16] = {-1, 0, -2, -1, -1, 2, 0, 0, 2, -2, 2, 2, -2, 2, 0, 1};
+    float a[16] = { -1, 0, -2, -1, -1, 2, 0, 0, 2, -2, 2, 2, -2, 2, 0, 1 };
     ASSERT_NE(Det4(a), 0);
     float plain[16], inv[16];
     PlainInverse(a, plain);
@@ -506,12 +506,12 @@ TEST_F(Matrix, MatricesThatInvertedKeepTheirResults)
 TEST_F(Matrix, SingularMatrixGivesTheIdentity)
 {
     CQXMatrix tool, id;
-    float zero[16] = {0};
+    float zero[16] = { 0 };
     float inv[16];
     tool.InvMatrix(zero, inv);
     EXPECT_EQ(std::memcmp(inv, id.GetMatrix(), 64), 0);
     // Two equal columns.
-    float twin[16] = {1, 2, 3, 4, 1, 2, 3, 4, 0, 1, 0, 0, 0, 0, 1, 1};
+    float twin[16] = { 1, 2, 3, 4, 1, 2, 3, 4, 0, 1, 0, 0, 0, 0, 1, 1 };
     tool.InvMatrix(twin, inv);
     for (int i = 0; i < 16; i++)
         EXPECT_TRUE(std::isfinite(inv[i])) << i;
@@ -527,27 +527,27 @@ TEST_F(Matrix, AffineInverse)
 
     // Row-major block [R | t] with translation at 3, 7, 11.
     float c = 0.6f, s = 0.8f;
-    float a[16] = {c, -s, 0, 5, s, c, 0, -2, 0, 0, 2, 1, 0, 0, 0, 1};
+    float a[16] = { c, -s, 0, 5, s, c, 0, -2, 0, 0, 2, 1, 0, 0, 0, 1 };
     tool.Inverse(a, inv);
     // Block inverse: R^T with the z scale halved; translation -R^-1 t.
-    const float e[16] = {c, s, 0, -(c * 5 + s * -2), -s, c, 0, -(-s * 5 + c * -2), 0, 0, 0.5f, -0.5f,
-                         0, 0, 0, 1};
+    const float e[16] = { c, s, 0, -(c * 5 + s * -2), -s, c, 0, -(-s * 5 + c * -2), 0, 0, 0.5f, -0.5f,
+                          0, 0, 0, 1 };
     for (int i = 0; i < 16; i++)
         EXPECT_NEAR(inv[i], e[i], 1e-6f) << i;
 
     // Elements 12 to 14 always come out as minus the source's.
-    float b[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1};
+    float b[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1 };
     tool.Inverse(b, inv);
     EXPECT_EQ(inv[12], -7.0f);
     EXPECT_EQ(inv[13], -8.0f);
     EXPECT_EQ(inv[14], -9.0f);
 
     // A singular block gives the identity.
-    float sing[16] = {1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 1, 1, 0, 0, 0, 1};
+    float sing[16] = { 1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 1, 1, 0, 0, 0, 1 };
     tool.Inverse(sing, inv);
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(inv[i], id.GetMatrix()[i]) << i;
-    float rows[16] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 1};
+    float rows[16] = { 1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 1 };
     tool.Inverse(rows, inv);
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(inv[i], id.GetMatrix()[i]) << i;

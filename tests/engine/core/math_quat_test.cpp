@@ -28,7 +28,7 @@ CQXQuat AxisAngle(float ax, float ay, float az, float angle)
 // A small deterministic generator for test inputs.
 struct Lcg {
     uint32_t s = 12345;
-    float Next()  // in [-1, 1)
+    float Next()   // in [-1, 1)
     {
         s = s * 1664525u + 1013904223u;
         return static_cast<float>((s >> 8) / 8388608.0 - 1.0);
@@ -43,7 +43,7 @@ bool AllFinite(const float* e, int n)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(Quat, ConstructionOrder)
 {
@@ -121,7 +121,7 @@ TEST_F(Quat, MatrixAndItsTranspose)
     EXPECT_EQ(e[3], 0.0f);
     EXPECT_EQ(e[12], 0.0f);
 
-    CQXQuat g(0.8f, 0.2f, -0.4f, 0.4f);  // unit: 0.64 + 0.04 + 0.16 + 0.16
+    CQXQuat g(0.8f, 0.2f, -0.4f, 0.4f);   // unit: 0.64 + 0.04 + 0.16 + 0.16
     g.MatrixFromQuat(m);
     CQXMatrix t = g;
     for (int r = 0; r < 4; r++)

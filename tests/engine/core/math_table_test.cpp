@@ -48,7 +48,7 @@ protected:
     void SetUp() override { init_math(); }
 };
 
-}  // namespace
+}   // namespace
 
 TEST(MathTableState, ConstructedEmptyAndFilledByInitMath)
 {
@@ -113,14 +113,38 @@ TEST_F(MathTable, TangentPolesAndValues)
 TEST_F(MathTable, LookUpsStayInsideTheTablesForEveryInput)
 {
     const float inputs[] = {
-        360.0f, -360.0f, 720.0f, -1e-6f, -1e-30f, -FLT_MIN, -1e-45f, std::nextafter(360.0f, 0.0f),
-        -std::nextafter(360.0f, 0.0f), 359.99999f, 89.999999f, 90.0f, 270.0f, kNaN, -kNaN, kInf, -kInf,
-        FLT_MAX, -FLT_MAX, 1e30f, -1e30f, 1e9f, -1e9f, 16777216.0f, 3.0e7f, -0.0f, 1e-45f,
+        360.0f,
+        -360.0f,
+        720.0f,
+        -1e-6f,
+        -1e-30f,
+        -FLT_MIN,
+        -1e-45f,
+        std::nextafter(360.0f, 0.0f),
+        -std::nextafter(360.0f, 0.0f),
+        359.99999f,
+        89.999999f,
+        90.0f,
+        270.0f,
+        kNaN,
+        -kNaN,
+        kInf,
+        -kInf,
+        FLT_MAX,
+        -FLT_MAX,
+        1e30f,
+        -1e30f,
+        1e9f,
+        -1e9f,
+        16777216.0f,
+        3.0e7f,
+        -0.0f,
+        1e-45f,
     };
     for (float a : inputs) {
         float w = anglify(a);
         EXPECT_TRUE(w >= 0.0f && w < 360.0f) << a << " -> " << w;
-        for (float r : {dsin(a), dcos(a), mil_dsin(a), mil_dcos(a)}) {
+        for (float r : { dsin(a), dcos(a), mil_dsin(a), mil_dcos(a) }) {
             EXPECT_TRUE(r >= -1.0f && r <= 1.0f) << a;
         }
         float t = dtan(a);
@@ -158,7 +182,7 @@ TEST(MathAngles, WrappingAsStepByStep)
         ASSERT_EQ(anglify(a), StepAnglify(a)) << a;
         ASSERT_EQ(anglify180(a), StepAnglify180(a)) << a;
     }
-    for (float a : {-1e-6f, 1e-6f, -180.0f, 540.0f, -540.0f, 1234567.5f, -7654321.25f}) {
+    for (float a : { -1e-6f, 1e-6f, -180.0f, 540.0f, -540.0f, 1234567.5f, -7654321.25f }) {
         EXPECT_EQ(anglify(a), StepAnglify(a)) << a;
         EXPECT_EQ(anglify180(a), StepAnglify180(a)) << a;
     }

@@ -17,7 +17,7 @@ namespace {
 class Vector : public ::testing::Test {
 protected:
     void SetUp() override { init_math(); }
-    CQXVector v;  // the vector the static-use methods are called on
+    CQXVector v;   // the vector the static-use methods are called on
 };
 
 #define EXPECT_VEC_NEAR(a, ex, ey, ez, tol) \
@@ -28,7 +28,7 @@ protected:
         EXPECT_NEAR(a_.z, (ez), (tol));     \
     } while (0)
 
-}  // namespace
+}   // namespace
 
 TEST_F(Vector, InlineOperators)
 {
@@ -48,7 +48,7 @@ TEST_F(Vector, InlineOperators)
     c += a;
     c -= b;
     EXPECT_EQ(c, CQXVector(-2, 9, 0));
-    const float arr[3] = {7, 8, 9};
+    const float arr[3] = { 7, 8, 9 };
     c = arr;
     EXPECT_EQ(c, CQXVector(7, 8, 9));
     c = 2.5f;
@@ -128,7 +128,7 @@ TEST_F(Vector, RoundAndSize)
 static bool UseDecimalCommaLocale(const std::string& dir)
 {
     const char* found = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"}) {
+    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8" }) {
         if (std::setlocale(LC_ALL, name)) {
             found = name;
             break;
@@ -163,7 +163,7 @@ TEST_F(VectorLocale, RoundDoesNotDependOnTheProcessLocale)
         GTEST_SKIP() << "no locale with a decimal comma on this machine";
     char text[32];
     std::snprintf(text, sizeof(text), "%0.4f", 1.5);
-    ASSERT_EQ(std::string(text), "1,5000");  // the locale is in effect
+    ASSERT_EQ(std::string(text), "1,5000");   // the locale is in effect
 
     CQXVector v;
     EXPECT_EQ(v.Round(1.23456f), 1.2346f);
@@ -253,7 +253,7 @@ TEST_F(Vector, LineAngles)
     EXPECT_EQ(copy.m_vDirection, line.m_vDirection);
     EXPECT_EQ(copy.m_vOrigin, line.m_vOrigin);
 
-    CQXPlane4f a = {1, 2, 3, 4}, b = {0, 0, 0, 0};
+    CQXPlane4f a = { 1, 2, 3, 4 }, b = { 0, 0, 0, 0 };
     b = a;
     EXPECT_EQ(b.a, 1.0f);
     EXPECT_EQ(b.b, 2.0f);

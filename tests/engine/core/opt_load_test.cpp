@@ -81,17 +81,17 @@ TEST_F(OptLoadTest, PlacementsInsideAHelperInsideTheSceneComeBackInFileOrder)
 TEST_F(OptLoadTest, PlacementsAnywhereAndUnknownChunksBetween)
 {
     ChunkWriter w;
-    w.placement(1, { 0, 0, 0 }, 0, {}, 100, 0, 0, 0);                    // top level
+    w.placement(1, { 0, 0, 0 }, 0, {}, 100, 0, 0, 0);   // top level
     w.begin(0x3D3D).str("S").raw(std::string(16, 'h'));
-    w.placement(2, { 0, 0, 0 }, 0, {}, 101, 0, 0, 0);                    // in the scene
-    w.leaf(0x4000, std::string(40, '\x50'));                              // a mesh chunk: unknown here
+    w.placement(2, { 0, 0, 0 }, 0, {}, 101, 0, 0, 0);   // in the scene
+    w.leaf(0x4000, std::string(40, '\x50'));            // a mesh chunk: unknown here
     w.begin(0x4004);
     w.placement(3, { 0, 0, 0 }, 0, {}, 102, 0, 0, 0);
     w.leaf(0x1234, "junk");
     w.placement(4, { 0, 0, 0 }, 0, {}, 103, 0, 0, 0);
-    w.begin(0x4004).placement(5, { 0, 0, 0 }, 0, {}, 104, 0, 0, 0).end(); // nested helper
+    w.begin(0x4004).placement(5, { 0, 0, 0 }, 0, {}, 104, 0, 0, 0).end();   // nested helper
     w.endAll();
-    w.placement(6, { 0, 0, 0 }, 0, {}, 105, 0, 0, 0);                    // after the scene
+    w.placement(6, { 0, 0, 0 }, 0, {}, 105, 0, 0, 0);   // after the scene
     WriteFile("b.opt", w.bytes());
 
     MessageCapture messages;
@@ -155,7 +155,8 @@ TEST_F(OptLoadTest, TruncatedFileKeepsWholeRecordsOnly)
         CQXOpt opt;
         ASSERT_EQ(1, opt.LoadFile("cut.opt"));
         std::vector<uint32_t> ids = Ids(opt);
-        size_t expect = cut >= third ? 2 : cut >= third - 52 ? 1 : 0;
+        size_t expect = cut >= third ? 2 : cut >= third - 52 ? 1
+                                                             : 0;
         ASSERT_EQ(expect, ids.size());
         for (size_t i = 0; i < ids.size(); i++)
             EXPECT_EQ(11u + i, ids[i]);
@@ -236,4 +237,4 @@ TEST_F(OptLoadTest, StopWordEndsTheWalk)
     EXPECT_EQ((std::vector<uint32_t>{ 11 }), Ids(opt));
 }
 
-}  // namespace
+}   // namespace

@@ -34,7 +34,7 @@ void ExpectPlane(const CQXPlane4f& p, float a, float b, float c, float d, const 
     EXPECT_NEAR(p.d, d, kTol) << what;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(PlaneTest, RecordIsTheRaw124ByteLayout)
 {
@@ -102,7 +102,7 @@ TEST_F(PlaneTest, ReversedOrderFlipsTheFaceButEdgesStillPointInside)
     ExpectPlane(p.m_Plane[0], 0, 0, -1, 0, "face");
     CQXVector inside(0.2f, 0.2f, 0.0f);
     for (short i = 1; i <= 3; ++i) EXPECT_GT(p.GetLength(inside, i), 0.0f) << i;
-    for (CQXVector out : {CQXVector(-0.1f, 0.5f, 0), CQXVector(0.5f, -0.1f, 0), CQXVector(0.6f, 0.6f, 0)}) {
+    for (CQXVector out : { CQXVector(-0.1f, 0.5f, 0), CQXVector(0.5f, -0.1f, 0), CQXVector(0.6f, 0.6f, 0) }) {
         int negative = 0;
         for (short i = 1; i <= 3; ++i) negative += p.GetLength(out, i) < 0.0f;
         EXPECT_EQ(negative, 1);
@@ -123,9 +123,12 @@ TEST_F(PlaneTest, BoundingRectangleTakesEachAxisOnItsOwn)
 TEST_F(PlaneTest, SignSnapsTinyValuesToZero)
 {
     CQXPlane p;
-    const struct { float in, out; short sign; } cases[] = {
-        {0.000001f, 0.0f, 0}, {-0.000009f, 0.0f, 0}, {0.0f, 0.0f, 0},
-        {0.00002f, 0.00002f, 1}, {-0.5f, -0.5f, -1}, {3.0f, 3.0f, 1}};
+    const struct {
+        float in, out;
+        short sign;
+    } cases[] = {
+        { 0.000001f, 0.0f, 0 }, { -0.000009f, 0.0f, 0 }, { 0.0f, 0.0f, 0 }, { 0.00002f, 0.00002f, 1 }, { -0.5f, -0.5f, -1 }, { 3.0f, 3.0f, 1 }
+    };
     for (const auto& c : cases) {
         float f = c.in;
         EXPECT_EQ(p.GetSign(f), c.sign) << c.in;
@@ -137,12 +140,15 @@ TEST_F(PlaneTest, CollisionAndIntersectionPoint)
 {
     CQXPlane p;
     p.MakeEquation(CQXVector(0, 0, 0), CQXVector(1, 0, 0), CQXVector(0, 1, 0));
-    const struct { CQXVector a, b; short coll, side; } cases[] = {
-        {CQXVector(0, 0, -1), CQXVector(0, 0, 1), 0, 0},
-        {CQXVector(0, 0, 1), CQXVector(0, 0, 2), 1, 1},
-        {CQXVector(0, 0, -1), CQXVector(0, 0, -2), -1, -1},
-        {CQXVector(3, 0, 0), CQXVector(0, 5, 0), 1, 1},               // both on the plane
-        {CQXVector(0, 0, 0.000001f), CQXVector(0, 0, -0.000001f), 1, 0},  // within the snap
+    const struct {
+        CQXVector a, b;
+        short coll, side;
+    } cases[] = {
+        { CQXVector(0, 0, -1), CQXVector(0, 0, 1), 0, 0 },
+        { CQXVector(0, 0, 1), CQXVector(0, 0, 2), 1, 1 },
+        { CQXVector(0, 0, -1), CQXVector(0, 0, -2), -1, -1 },
+        { CQXVector(3, 0, 0), CQXVector(0, 5, 0), 1, 1 },                    // both on the plane
+        { CQXVector(0, 0, 0.000001f), CQXVector(0, 0, -0.000001f), 1, 0 },   // within the snap
     };
     for (auto c : cases) {
         EXPECT_EQ(p.GetCollision(c.a, c.b, 0), c.coll) << c.a.z << " " << c.b.z;
@@ -171,13 +177,16 @@ TEST_F(PlaneTest, IntersectionAndThetaOfLines)
     ExpectVec(p.GetIntersection(down, 1), 0.3f, 0.4f, 1.6f, "edge plane");
 
     const float r = 0.70710678f;
-    const struct { CQXVector dir; float theta; } cases[] = {
-        {CQXVector(0, 0, -1), 90.0f},   // straight into the face
-        {CQXVector(0, 0, 1), 90.0f},
-        {CQXVector(1, 0, 0), 0.0f},     // along the face
-        {CQXVector(r, 0, -r), 45.0f},
-        {CQXVector(0.5f, 0, 0.8660254f), 60.0f},
-        {CQXVector(0, 0, 1.0000001f), 90.0f},   // a rounded unit vector
+    const struct {
+        CQXVector dir;
+        float theta;
+    } cases[] = {
+        { CQXVector(0, 0, -1), 90.0f },   // straight into the face
+        { CQXVector(0, 0, 1), 90.0f },
+        { CQXVector(1, 0, 0), 0.0f },   // along the face
+        { CQXVector(r, 0, -r), 45.0f },
+        { CQXVector(0.5f, 0, 0.8660254f), 60.0f },
+        { CQXVector(0, 0, 1.0000001f), 90.0f },   // a rounded unit vector
     };
     for (auto c : cases) {
         CQXLine l;

@@ -54,8 +54,8 @@ TEST(ByteReaderTest, StringsAreCutToTheBufferAndBoundedByTheEnd)
     ASSERT_TRUE(r.ReadString(buf, sizeof(buf)));
     EXPECT_STREQ("short", buf);
     ASSERT_TRUE(r.ReadString(buf, sizeof(buf)));
-    EXPECT_STREQ("LLLLLLL", buf);          // cut to 7 characters and the NUL
-    EXPECT_EQ(27u, r.Tell());              // but the whole string passed over
+    EXPECT_STREQ("LLLLLLL", buf);                   // cut to 7 characters and the NUL
+    EXPECT_EQ(27u, r.Tell());                       // but the whole string passed over
     EXPECT_FALSE(r.ReadString(buf, sizeof(buf)));   // no NUL before the end
     EXPECT_STREQ("", buf);
     EXPECT_EQ(27u, r.Tell());
@@ -129,9 +129,9 @@ std::vector<std::pair<uint16_t, uint32_t>> Walk(const std::string& data, CQXByte
             seen.push_back({ id, r.Remaining() });
             EXPECT_EQ(chunkEnd, r.GetEnd());
             if (id == 0x1000)
-                level(chunkEnd);     // a container
+                level(chunkEnd);   // a container
             else
-                r.Skip(1);           // a handler that reads less than its payload
+                r.Skip(1);   // a handler that reads less than its payload
             return id != stopAfter;
         });
     };
@@ -195,4 +195,4 @@ TEST_F(ChunkWalkTest, BrokenLengthsStopTheWalk)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -48,8 +48,8 @@ protected:
 struct DamageCase {
     const char* what;
     std::function<void(ChunkWriter&)> write;
-    const char* fault;                       // part of the message
-    std::function<void(CQX3D&)> check;       // what was kept
+    const char* fault;                   // part of the message
+    std::function<void(CQX3D&)> check;   // what was kept
 };
 
 TEST_F(QX3DamageTest, ChunksThatDoNotFitAreSkipped)
@@ -204,8 +204,7 @@ TEST_F(QX3DamageTest, ChunksWhoseRecordsAreMissingAreSkipped)
           [](CQX3D& m) { EXPECT_EQ(0u, MeshAt(m, 0)->m_pAnimation->GetPosKeyNum()); } },
         { "keys of the next node before its own animation",
           [](ChunkWriter& w) {
-              w.scene("S").mesh("M").animation("A").keys(0xA010, std::vector<POS_s>{ { 0, 1, 1, 1 } })
-                  .helper("H").keys(0xA010, std::vector<POS_s>{ { 0, 9, 9, 9 }, { 1, 9, 9, 9 } });
+              w.scene("S").mesh("M").animation("A").keys(0xA010, std::vector<POS_s>{ { 0, 1, 1, 1 } }).helper("H").keys(0xA010, std::vector<POS_s>{ { 0, 9, 9, 9 }, { 1, 9, 9, 9 } });
           },
           "position keys without an animation",
           [](CQX3D& m) {
@@ -216,8 +215,7 @@ TEST_F(QX3DamageTest, ChunksWhoseRecordsAreMissingAreSkipped)
           } },
         { "sampled keys of the next node before its own sampled animation",
           [](ChunkWriter& w) {
-              w.scene("S").mesh("M").sampled("A").keys(0xA210, std::vector<POS_s>{ { 0, 1, 1, 1 } })
-                  .helper("H").keys(0xA210, std::vector<POS_s>{ { 0, 9, 9, 9 }, { 1, 9, 9, 9 } });
+              w.scene("S").mesh("M").sampled("A").keys(0xA210, std::vector<POS_s>{ { 0, 1, 1, 1 } }).helper("H").keys(0xA210, std::vector<POS_s>{ { 0, 9, 9, 9 }, { 1, 9, 9, 9 } });
           },
           "sampled keys without a sampled animation",
           [](CQX3D& m) {
@@ -287,8 +285,7 @@ TEST_F(QX3DamageTest, ImpossibleLengthsStopTheWalk)
           // holds; those bytes are the next mesh's, and must not be read
           // as vertices.
           [](ChunkWriter& w) {
-              w.scene("S").mesh("A").info(3, 0).begin(0xB010).floats(kTri).endWithLength(6 + 36 + 100)
-                  .mesh("B").info(3, 0).vertices(kTri);
+              w.scene("S").mesh("A").info(3, 0).begin(0xB010).floats(kTri).endWithLength(6 + 36 + 100).mesh("B").info(3, 0).vertices(kTri);
           },
           "chunk runs past the end of the chunk around it",
           [](CQX3D& m) {
@@ -322,14 +319,26 @@ TEST_F(QX3DamageTest, FileCutAnywhereKeepsWhatCameBefore)
 {
     ChunkWriter w;
     w.scene("Scene", { 0, 10, 1 })
-        .mesh("First").geometry(kTri, { 0, 1, 2 }).faceNormals().smoothNormals()
-        .tvertices(kTri).tfaces({ 0, 1, 2 }).faceMtl(0, { 0 }).mtlList({ 0 })
-        .animation("A").keys(0xA010, std::vector<POS_s>{ { 0, 1, 2, 3 } })
-        .camera("Cam").settingNum(1).settings({ 1, 2, 3, 4, 5, 6, 7 })
-        .material("Mat").textureAni({ { 1, 2, 3 } })
-        .mesh("Last").geometry(kTri, { 0, 1, 2 }).offsets({ { "Bip", 1, 2, 3 } });
+        .mesh("First")
+        .geometry(kTri, { 0, 1, 2 })
+        .faceNormals()
+        .smoothNormals()
+        .tvertices(kTri)
+        .tfaces({ 0, 1, 2 })
+        .faceMtl(0, { 0 })
+        .mtlList({ 0 })
+        .animation("A")
+        .keys(0xA010, std::vector<POS_s>{ { 0, 1, 2, 3 } })
+        .camera("Cam")
+        .settingNum(1)
+        .settings({ 1, 2, 3, 4, 5, 6, 7 })
+        .material("Mat")
+        .textureAni({ { 1, 2, 3 } })
+        .mesh("Last")
+        .geometry(kTri, { 0, 1, 2 })
+        .offsets({ { "Bip", 1, 2, 3 } });
     const std::string whole = w.bytes();
-    const size_t lastMesh = whole.find(std::string("Last")) - 6 - 2 - 6;  // its 0x4000 head
+    const size_t lastMesh = whole.find(std::string("Last")) - 6 - 2 - 6;   // its 0x4000 head
     {
         CQX3D model;
         ASSERT_TRUE(qxt_WriteFile("whole.qx3", whole));
@@ -431,10 +440,10 @@ TEST_F(QX3DamageTest, EmptyFileIsDamagedAndHoldsNothing)
     CQX3D model;
     EXPECT_FALSE(model.LoadFile("empty.qx3"));
     EXPECT_TRUE(model.m_pNodeList->empty());
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"empty.qx3 : Damaged File!!! (the file is empty)"});
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{ "empty.qx3 : Damaged File!!! (the file is empty)" });
 }
 
-}  // namespace
+}   // namespace
 
 // Long face and texture-face lists are checked at every place: the check
 // runs in blocks of 32 indices where the processor has AVX2, then four at a

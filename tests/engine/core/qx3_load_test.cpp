@@ -76,7 +76,7 @@ TEST_F(QX3LoadTest, EveryChunkLandsInItsRecord)
         .keys(0xA230, std::vector<SCL_s>{ { 0, 1, 1, 1 } })
         .camera("Camera01", "")
         .settingNum(2, 99)
-        .settings({ 0, 0x3F800000u, 0x40000000u, 0x40400000u, 4, 5, 6,  7, 8, 9, 10, 11, 12, 13 })
+        .settings({ 0, 0x3F800000u, 0x40000000u, 0x40400000u, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 })
         .clip(0.5f, 500.0f)
         .cameraType(3)
         .rollAngle(12.5f)
@@ -221,11 +221,13 @@ TEST_F(QX3LoadTest, UnknownChunksBetweenKnownOnesArePassedOver)
     w.scene("Scene")
         .mesh("A")
         .info(3, 0)
-        .leaf(0x1234, std::string(40, '\x7f'))            // unknown, with a payload
+        .leaf(0x1234, std::string(40, '\x7f'))   // unknown, with a payload
         .vertices({ 0, 0, 0, 1, 0, 0, 0, 1, 0 })
         .closeTo(0x3D3D)
-        .begin(0x9999).leaf(0xB010, std::string(36, 'x')).end()   // unknown container
-        .leaf(0xB020, std::string(124, '\0'))             // map-only: skipped in QX3
+        .begin(0x9999)
+        .leaf(0xB010, std::string(36, 'x'))
+        .end()                                  // unknown container
+        .leaf(0xB020, std::string(124, '\0'))   // map-only: skipped in QX3
         .mesh("B")
         .info(3, 0)
         .vertices({ 5, 5, 5, 6, 6, 6, 7, 7, 7 });
@@ -312,11 +314,7 @@ TEST_F(QX3LoadTest, PositionTrackKinds)
     bez.outX = 2.5f;
     POS_TCB_s tcb = { 6, 1, 2, 3, 0.1f, 0.2f, 0.3f };
     ChunkWriter w;
-    w.scene("S").mesh("M").animation("A")
-        .keys(0xA010, std::vector<POS_s>{ { 0, 1, 1, 1 }, { 1, 2, 2, 2 }, { 2, 3, 3, 3 } })
-        .keys(0xA011, std::vector<POS_BEZIER_s>{ bez })
-        .helper("H").animation("T")
-        .keys(0xA012, std::vector<POS_TCB_s>{ tcb, tcb });
+    w.scene("S").mesh("M").animation("A").keys(0xA010, std::vector<POS_s>{ { 0, 1, 1, 1 }, { 1, 2, 2, 2 }, { 2, 3, 3, 3 } }).keys(0xA011, std::vector<POS_BEZIER_s>{ bez }).helper("H").animation("T").keys(0xA012, std::vector<POS_TCB_s>{ tcb, tcb });
     ASSERT_TRUE(w.save("k.qx3"));
     CQX3D model;
     ASSERT_TRUE(model.LoadFile("k.qx3"));
@@ -386,14 +384,40 @@ TEST_F(QX3LoadTest, ComputedNormalsFollowTheHeaderWords)
     // texture seams), a face with two corners at one position, a vertex no
     // face uses, and -0 against +0.
     const std::vector<float> v = {
-        0, 0, 0,   2, 0, 0,   0, 3, 0,   0, 0, 4,
-        2, 0, 0,   0, 0, 0,   5, 5, 5,   -0.0f, 3, 0,   1, 1, 1,
+        0,
+        0,
+        0,
+        2,
+        0,
+        0,
+        0,
+        3,
+        0,
+        0,
+        0,
+        4,
+        2,
+        0,
+        0,
+        0,
+        0,
+        0,
+        5,
+        5,
+        5,
+        -0.0f,
+        3,
+        0,
+        1,
+        1,
+        1,
     };
-    const std::vector<uint32_t> f = { 0, 1, 2,  0, 3, 1,  5, 2, 3,  4, 7, 3,  0, 5, 8 };
+    const std::vector<uint32_t> f = { 0, 1, 2, 0, 3, 1, 5, 2, 3, 4, 7, 3, 0, 5, 8 };
     ChunkWriter w;
-    w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 })     // words 5 and 7 are 0: computed
-        .mesh("M").geometry(v, f)
-        .faceNormals({ 9, 9, 9 })                  // payload ignored
+    w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 })   // words 5 and 7 are 0: computed
+        .mesh("M")
+        .geometry(v, f)
+        .faceNormals({ 9, 9, 9 })   // payload ignored
         .smoothNormals();
     ASSERT_TRUE(w.save("n.qx3"));
     CQX3D model;
@@ -527,9 +551,19 @@ TEST_F(QX3LoadTest, ComputedNormalsOfAwkwardMeshesAreThePlainMethods)
         bool repeats;   // false: distinct positions, which skip the grouping
     };
     const Case cases[] = {
-        { 1, 1, 1, true }, { 2, 2, 2, true }, { 3, 3, 3, true }, { 4, 4, 4, true }, { 5, 5, 5, true },
-        { 7, 9, 6, true }, { 8, 16, 7, true }, { 37, 91, 8, true }, { 1003, 2001, 9, true },
-        { 1500, 3003, 10, true }, { 7, 9, 11, false }, { 37, 91, 12, false }, { 1003, 2001, 13, false },
+        { 1, 1, 1, true },
+        { 2, 2, 2, true },
+        { 3, 3, 3, true },
+        { 4, 4, 4, true },
+        { 5, 5, 5, true },
+        { 7, 9, 6, true },
+        { 8, 16, 7, true },
+        { 37, 91, 8, true },
+        { 1003, 2001, 9, true },
+        { 1500, 3003, 10, true },
+        { 7, 9, 11, false },
+        { 37, 91, 12, false },
+        { 1003, 2001, 13, false },
     };
     size_t nans = 0, finite = 0, normals = 0;
     for (const Case& c : cases) {
@@ -566,7 +600,8 @@ TEST_F(QX3LoadTest, StoredFaceNormalsAreReadWhenWord7Is1)
 {
     ChunkWriter w;
     w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 1 })
-        .mesh("M").geometry({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }, { 0, 1, 2 })
+        .mesh("M")
+        .geometry({ 0, 0, 0, 1, 0, 0, 0, 1, 0 }, { 0, 1, 2 })
         .faceNormals({ 0.25f, 0.5f, 0.75f }, 0xB090)
         .smoothNormals();
     ASSERT_TRUE(w.save("n.qx3"));
@@ -603,8 +638,9 @@ TEST_F(QX3LoadTest, AFaceAddsItsStoredNormalOnceToAPositionTwoOfItsCornersShare)
         std::vector<uint32_t> f = c.first;
         f.insert(f.end(), { 0, 2, 3 });
         ChunkWriter w;
-        w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 1 })     // word 7 is 1: face normals stored
-            .mesh("M").geometry(v, f)
+        w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 1 })   // word 7 is 1: face normals stored
+            .mesh("M")
+            .geometry(v, f)
             .faceNormals({ 0, 0, 1, 1, 0, 0 })
             .smoothNormals();
         ASSERT_TRUE(w.save("n.qx3"));
@@ -647,7 +683,7 @@ TEST_F(QX3LoadTest, LongNamesAreCutToTheirBuffers)
     EXPECT_EQ(std::string(99, 'b'), mesh->m_pOffset[0].boneName);
     EXPECT_EQ(3.0f, mesh->m_pOffset[0].pos[2]);   // read past the cut name
     float* v = nullptr;
-    ASSERT_EQ(1, mesh->GetVertexList(&v));        // the chunks after it still read
+    ASSERT_EQ(1, mesh->GetVertexList(&v));   // the chunks after it still read
     EXPECT_EQ(6.0f, v[2]);
     ASSERT_EQ(1, Material(model, 0)->GetMaterialName(&name));
     EXPECT_EQ(std::string(49, 'm'), name);
@@ -679,8 +715,7 @@ TEST_F(QX3LoadTest, SecondLoadReplacesTheFirst)
     // The second file's first chunks need a mesh, helper and material but
     // come before any: they must not reach the first file's deleted records.
     ChunkWriter second;
-    second.scene("S").vertices({ 1, 2, 3 }).helperType(3).textureAni({ { 1, 2, 3 } })
-        .mesh("Three");
+    second.scene("S").vertices({ 1, 2, 3 }).helperType(3).textureAni({ { 1, 2, 3 } }).mesh("Three");
     ASSERT_TRUE(second.save("b.qx3"));
 
     CQX3D model;
@@ -693,4 +728,4 @@ TEST_F(QX3LoadTest, SecondLoadReplacesTheFirst)
     EXPECT_TRUE(model.m_pMaterialList->empty());
 }
 
-}  // namespace
+}   // namespace

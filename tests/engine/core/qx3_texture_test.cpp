@@ -57,11 +57,11 @@ protected:
 TEST_F(QX3TextureTest, TextureNamesResolveUnderTheImageDirectory)
 {
     struct Case {
-        const char* model;      // as passed to LoadFile
-        const char* onDisk;     // where the model file is written
-        const char* texture;    // as the file names it
-        const char* path;       // the texture path it resolves to
-        const char* image;      // where the test puts the image
+        const char* model;     // as passed to LoadFile
+        const char* onDisk;    // where the model file is written
+        const char* texture;   // as the file names it
+        const char* path;      // the texture path it resolves to
+        const char* image;     // where the test puts the image
     };
     const Case cases[] = {
         { "gl\\model.QX3", "gl/model.QX3", "maps\\wood.tga", "gl\\Image\\wood.tga", "gl/Image/wood.tga" },
@@ -238,4 +238,4 @@ TEST_F(QX3TextureTest, SecondTextureMapOfAMaterialWinsAndTheFirstIsLetGo)
     EXPECT_EQ(before, LiveTextures());
 }
 
-}  // namespace
+}   // namespace

@@ -60,4 +60,4 @@ TEST_F(ReaderFuzzTest, JpegClaimingAHugePictureIsRefused)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -358,4 +358,4 @@ TEST_F(MaterialTextureTest, ReleasedTextureOutlivesTheMaterial)
     glDeleteTextures(1, &id);
 }
 
-}  // namespace
+}   // namespace

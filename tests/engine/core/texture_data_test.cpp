@@ -16,7 +16,7 @@ class TextureData : public GLTest {};
 static void Register(CQXTextureData& cache, const char* name, unsigned id)
 {
     std::vector<char> copy(name, name + std::strlen(name) + 1);
-    QX_TextureData_t entry = {copy.data(), id};
+    QX_TextureData_t entry = { copy.data(), id };
     cache.SetTextureID(&entry);
     copy.assign(copy.size(), 'x');   // the cache keeps its own copy
 }

@@ -50,7 +50,8 @@ static GLint Param(GLuint id, GLenum name)
 // The pixels of one level in format (one byte per component).
 static std::string TexImage(GLuint id, GLenum format, int level = 0)
 {
-    const int comps = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 1;
+    const int comps = format == GL_RGBA ? 4 : format == GL_RGB ? 3
+                                                               : 1;
     std::string px(static_cast<size_t>(Level(id, level, GL_TEXTURE_WIDTH)) *
                        Level(id, level, GL_TEXTURE_HEIGHT) * comps,
                    '\0');
@@ -80,14 +81,14 @@ static void ExpectPlaceholder(GLuint id, const std::string& what)
     EXPECT_TRUE(IsAlphaFormat(Level(id, 0, GL_TEXTURE_INTERNAL_FORMAT))) << what;
     EXPECT_EQ(Level(id, 0, GL_TEXTURE_WIDTH), 2) << what;
     EXPECT_EQ(Level(id, 0, GL_TEXTURE_HEIGHT), 2) << what;
-    EXPECT_EQ(TexImage(id, GL_ALPHA), (std::string{0, 0, 0, 1})) << what;
+    EXPECT_EQ(TexImage(id, GL_ALPHA), (std::string{ 0, 0, 0, 1 })) << what;
 }
 
 TEST_F(TextureLoad, EndingsPickTheImageClassByExactSpelling)
 {
     const std::string px = qxt_Pattern(2 * 2 * 4);
     WriteFile("wall.tga", qxt_MakeTGA(2, 2, 32, px));
-    for (const char* path : {"wall.TGA", "wall.Tga", "wall.tga"}) {
+    for (const char* path : { "wall.TGA", "wall.Tga", "wall.tga" }) {
         MessageCapture messages;
         GLuint id = qxu_Draw_TexLoad(path);
         EXPECT_TRUE(messages.Texts().empty()) << path;
@@ -95,10 +96,10 @@ TEST_F(TextureLoad, EndingsPickTheImageClassByExactSpelling)
         EXPECT_EQ(TexImage(id, GL_RGBA), SwapRB(px, 4)) << path;
     }
     WriteFile("wall.png", "not looked at");
-    for (const char* path : {"wall.tGa", "wall.png", "ga", ""}) {
+    for (const char* path : { "wall.tGa", "wall.png", "ga", "" }) {
         MessageCapture messages;
         GLuint id = qxu_Draw_TexLoad(path);
-        EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(path) + " is BAD TYPES!! "});
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{ std::string(path) + " is BAD TYPES!! " });
         ExpectPlaceholder(id, path);
     }
 }
@@ -132,13 +133,13 @@ TEST_F(TextureLoad, EveryFormatReachesTheTextureWithItsChannels)
     GLuint d = qxu_Draw_TexLoad("d.bmp");
     EXPECT_EQ(Level(d, 0, GL_TEXTURE_WIDTH), 3);
     std::string want;
-    for (size_t i = 0; i < bgr.size(); i += 3) want += {bgr[i + 2], bgr[i + 1], bgr[i], '\xFF'};
+    for (size_t i = 0; i < bgr.size(); i += 3) want += { bgr[i + 2], bgr[i + 1], bgr[i], '\xFF' };
     EXPECT_EQ(TexImage(d, GL_RGBA), want);
 
     // SGI of 2 channels: grey and alpha.
     GLuint e = qxu_Draw_TexLoad("e.rgb");
     want.clear();
-    for (size_t i = 0; i < 4; ++i) want += {planes[i], planes[i], planes[i], planes[4 + i]};
+    for (size_t i = 0; i < 4; ++i) want += { planes[i], planes[i], planes[i], planes[4 + i] };
     EXPECT_EQ(TexImage(e, GL_RGBA), want);
 
     // JPEG: RGB, top row of the file last.
@@ -170,25 +171,25 @@ TEST_F(TextureLoad, FailuresShowTheirMessageAndGiveThePlaceholder)
         const char* path;
         const char* message;
     } cases[] = {
-        {"none.tga", "none.tga is NOT FOUND "},
-        {"none.bmp", "none.bmp is NOT FOUND "},
-        {"none.rgb", "none.rgb is NOT FOUND "},   // no longer ends the program
-        {"none.jpg", "none.jpg is NOT FOUND "},
-        {"dim.tga", "dim.tga is BAD DIMENTIONS!! "},
-        {"bits.tga", "bits.tga is BAD BITS!! "},
-        {"map.tga", "map.tga is BAD TYPES!! "},
-        {"short.tga", "short.tga is FAILED!! "},
-        {"short.bmp", "short.bmp is FAILED!! "},
-        {"short.rgb", "short.rgb is FAILED!! "},
-        {"short.jpg", "short.jpg is FAILED!! "},
-        {"two.jpg", "two.jpg is BAD BITS!! "},
+        { "none.tga", "none.tga is NOT FOUND " },
+        { "none.bmp", "none.bmp is NOT FOUND " },
+        { "none.rgb", "none.rgb is NOT FOUND " },   // no longer ends the program
+        { "none.jpg", "none.jpg is NOT FOUND " },
+        { "dim.tga", "dim.tga is BAD DIMENTIONS!! " },
+        { "bits.tga", "bits.tga is BAD BITS!! " },
+        { "map.tga", "map.tga is BAD TYPES!! " },
+        { "short.tga", "short.tga is FAILED!! " },
+        { "short.bmp", "short.bmp is FAILED!! " },
+        { "short.rgb", "short.rgb is FAILED!! " },
+        { "short.jpg", "short.jpg is FAILED!! " },
+        { "two.jpg", "two.jpg is BAD BITS!! " },
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {
-        for (bool mip : {false, true}) {
+        for (bool mip : { false, true }) {
             MessageCapture messages;
             GLuint id = mip ? qxu_Draw_TexLoadMipMap(c.path, 1) : qxu_Draw_TexLoad(c.path);
-            EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.path;
+            EXPECT_EQ(messages.Texts(), std::vector<std::string>{ c.message }) << c.path;
             ExpectPlaceholder(id, c.path);
         }
     }
@@ -214,10 +215,14 @@ TEST_F(TextureLoad, PlaceholderNeverPassesTheDefaultAlphaTest)
         glColor4f(1, 1, 1, 1);
         glBindTexture(GL_TEXTURE_2D, tex);
         glBegin(GL_QUADS);
-        glTexCoord2f(0, 0); glVertex2f(-1, -1);
-        glTexCoord2f(1, 0); glVertex2f(1, -1);
-        glTexCoord2f(1, 1); glVertex2f(1, 1);
-        glTexCoord2f(0, 1); glVertex2f(-1, 1);
+        glTexCoord2f(0, 0);
+        glVertex2f(-1, -1);
+        glTexCoord2f(1, 0);
+        glVertex2f(1, -1);
+        glTexCoord2f(1, 1);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, 1);
+        glVertex2f(-1, 1);
         glEnd();
         return qxt_ReadPixel(320, 240);
     };
@@ -232,7 +237,7 @@ TEST_F(TextureLoad, PlaceholderNeverPassesTheDefaultAlphaTest)
 TEST_F(TextureLoad, SamplingStateOfEveryTexture)
 {
     WriteFile("t.tga", qxt_MakeTGA(8, 8, 24, qxt_Pattern(192)));
-    for (GLuint id : {qxu_Draw_TexLoad("t.tga"), qxu_Draw_TexLoad("gone.tga")}) {
+    for (GLuint id : { qxu_Draw_TexLoad("t.tga"), qxu_Draw_TexLoad("gone.tga") }) {
         EXPECT_EQ(Param(id, GL_TEXTURE_WRAP_S), GL_REPEAT);
         EXPECT_EQ(Param(id, GL_TEXTURE_WRAP_T), GL_REPEAT);
         EXPECT_EQ(Param(id, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
@@ -314,10 +319,10 @@ TEST_F(TextureLoad, ReadOnlyAssetLoadsWithoutAMessage)
 TEST_F(TextureLoad, RowsAreReadWithoutPaddingWhateverTheUnpackAlignment)
 {
     std::string rgb;
-    for (int i = 0; i < 4; ++i) rgb += std::string{char(10 * i + 1), char(10 * i + 2), char(10 * i + 3)};
+    for (int i = 0; i < 4; ++i) rgb += std::string{ char(10 * i + 1), char(10 * i + 2), char(10 * i + 3) };
     WriteFile("odd.tga", qxt_MakeTGA(2, 2, 24, rgb));
     MessageCapture messages;
-    for (GLint alignment : {4, 8}) {
+    for (GLint alignment : { 4, 8 }) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         GLuint odd = qxu_Draw_TexLoad("odd.tga");
         GLuint missing = qxu_Draw_TexLoad("missing.tga");
@@ -326,7 +331,7 @@ TEST_F(TextureLoad, RowsAreReadWithoutPaddingWhateverTheUnpackAlignment)
         EXPECT_EQ(after, alignment);
         EXPECT_EQ(TexImage(odd, GL_RGB), SwapRB(rgb, 3)) << alignment;
         ExpectPlaceholder(missing, "alignment " + std::to_string(alignment));
-        unsigned char alpha[4] = {1, 2, 3, 4};
+        unsigned char alpha[4] = { 1, 2, 3, 4 };
         GLuint fromMemory = qxh_Draw_TexLoadAni(2, 2, 2, alpha);
         EXPECT_EQ(TexImage(fromMemory, GL_ALPHA), std::string(reinterpret_cast<char*>(alpha), 4));
     }
@@ -356,16 +361,16 @@ TEST_F(TextureLoad, OpaqueOnlyWhenEveryTexelOfEveryLevelHasAlphaOne)
         GLuint id;
         bool opaque;
     } cases[] = {
-        {"RGBA, alpha 1 everywhere", qxh_Draw_TexLoadAni(8, 8, 4, o), true},
-        {"RGBA, one texel below 1", qxh_Draw_TexLoadAni(8, 8, 4, t), false},
-        {"RGB from memory", qxh_Draw_TexLoadAni(8, 8, 3, o), true},
-        {"RGB file with mipmaps", qxu_Draw_TexLoadMipMap("c.tga", 1), true},
-        {"RGBA file with mipmaps, alpha 1", qxu_Draw_TexLoadMipMap("o.tga", 1), true},
-        {"RGBA file with mipmaps, one texel below 1", qxu_Draw_TexLoadMipMap("t.tga", 1), false},
-        {"alpha only, 1 everywhere", qxh_Draw_TexLoadAni(8, 8, 2, f), true},
-        {"the placeholder", placeholder, false},
-        {"no image", qxh_Draw_TexLoadAni(8, 8, 1, o), false},
-        {"no texture", 0u, false},
+        { "RGBA, alpha 1 everywhere", qxh_Draw_TexLoadAni(8, 8, 4, o), true },
+        { "RGBA, one texel below 1", qxh_Draw_TexLoadAni(8, 8, 4, t), false },
+        { "RGB from memory", qxh_Draw_TexLoadAni(8, 8, 3, o), true },
+        { "RGB file with mipmaps", qxu_Draw_TexLoadMipMap("c.tga", 1), true },
+        { "RGBA file with mipmaps, alpha 1", qxu_Draw_TexLoadMipMap("o.tga", 1), true },
+        { "RGBA file with mipmaps, one texel below 1", qxu_Draw_TexLoadMipMap("t.tga", 1), false },
+        { "alpha only, 1 everywhere", qxh_Draw_TexLoadAni(8, 8, 2, f), true },
+        { "the placeholder", placeholder, false },
+        { "no image", qxh_Draw_TexLoadAni(8, 8, 1, o), false },
+        { "no texture", 0u, false },
     };
     GLuint bound = 0;
     glGenTextures(1, &bound);

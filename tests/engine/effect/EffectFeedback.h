@@ -13,7 +13,7 @@
 
 // The box around every polygon vertex of a drawing.
 struct PolygonBounds {
-    int polygons = 0;       // polygon items seen
+    int polygons = 0;   // polygon items seen
     float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
     float s0 = 1e30f, s1 = -1e30f, t0 = 1e30f, t1 = -1e30f;
     qxt_FeedbackVertex first = {};   // first vertex (its colour)

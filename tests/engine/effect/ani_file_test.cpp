@@ -55,7 +55,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(AniFile, ConvertLaysOutTheChunks)
 {
@@ -113,7 +113,7 @@ TEST_F(AniFile, LoadAnswersEveryFrame)
     EXPECT_EQ(h->width, 2);
     EXPECT_EQ(h->height, 2);
     EXPECT_EQ(file.m_usFrames, 3);
-    for (int f : {2, 0, 1}) {
+    for (int f : { 2, 0, 1 }) {
         SCOPED_TRACE(f);
         unsigned char* frame = file.GetFrame(f);
         ASSERT_NE(frame, nullptr);
@@ -142,7 +142,7 @@ TEST_F(AniFile, RoundTripsOfSeveralSizes)
         int frames, w, h;
         bool runs;   // long runs of equal bytes (packs small)
     };
-    const Case cases[] = {{1, 1, 1, false}, {2, 13, 7, false}, {4, 200, 3, true}, {1, 127, 2, true}};
+    const Case cases[] = { { 1, 1, 1, false }, { 2, 13, 7, false }, { 4, 200, 3, true }, { 1, 127, 2, true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
         std::string pixels = Frames(c.frames, c.w, c.h, c.w);
@@ -161,7 +161,7 @@ TEST_F(AniFile, RoundTripsOfSeveralSizes)
             EXPECT_LT(ReadFile("conv.ani").size(), pixels.size() / 2);
         }
 
-        for (const char* name : {"conv.ani", "kit.ani"}) {
+        for (const char* name : { "conv.ani", "kit.ani" }) {
             SCOPED_TRACE(name);
             CQXAniFramesFile file;
             ASSERT_EQ(file.Load(Path(name)), 1);
@@ -181,7 +181,7 @@ TEST_F(AniFile, RoundTripsOfSeveralSizes)
 // after loading).
 TEST_F(AniFile, NoFramesAtAll)
 {
-    for (uint16_t side : {8, 40000}) {
+    for (uint16_t side : { 8, 40000 }) {
         SCOPED_TRACE(side);
         WriteFile("tmp.tmp", qxt_MakeAniRaw(0, side, side, ""));
         CQXAniFramesFile conv;
@@ -205,15 +205,15 @@ TEST_F(AniFile, ConvertWithoutAGoodRawFile)
         const char* message;
     };
     const Case cases[] = {
-        {"missing", false, "", "tmp.tmp : Can't open File"},
-        {"shorter than its header", true, std::string(10, '\0'), "no room for the header"},
-        {"fewer frames than counted", true, qxt_MakeAniRaw(3, 2, 2, Frames(2, 2, 2) + "xyz"),
-         "fewer frames than the header counts"},
-        {"a frame too large for the coder", true, qxt_MakeAniRaw(1, 65535, 65535, ""), "frame size too large"},
+        { "missing", false, "", "tmp.tmp : Can't open File" },
+        { "shorter than its header", true, std::string(10, '\0'), "no room for the header" },
+        { "fewer frames than counted", true, qxt_MakeAniRaw(3, 2, 2, Frames(2, 2, 2) + "xyz"),
+          "fewer frames than the header counts" },
+        { "a frame too large for the coder", true, qxt_MakeAniRaw(1, 65535, 65535, ""), "frame size too large" },
         // 65535 frames of nothing would pass the size check and write
         // 1.44 MB of empty planes.
-        {"frames of no width", true, qxt_MakeAniRaw(65535, 0, 7, ""), "frames of no pixels"},
-        {"frames of no height", true, qxt_MakeAniRaw(3, 7, 0, ""), "frames of no pixels"},
+        { "frames of no width", true, qxt_MakeAniRaw(65535, 0, 7, ""), "frames of no pixels" },
+        { "frames of no height", true, qxt_MakeAniRaw(3, 7, 0, ""), "frames of no pixels" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,81 +272,83 @@ TEST_F(AniFile, DamagedFiles)
         const char* fault;
     };
     const Case cases[] = {
-        {"empty root", [](ChunkWriter& w) { w.begin(0x3D3D).end(); }, "no header chunk"},
-        {"no root, an unknown chunk", [&](ChunkWriter& w) { w.leaf(0x1234, frame0); }, "no header chunk"},
-        {"frame before the header",
-         [&](ChunkWriter& w) { w.begin(0x3D3D).leaf(0x3DBD, frame0).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).end(); },
-         "a frame before the header"},
-        {"second header",
-         [&](ChunkWriter& w) {
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3D4D, qxt_AniHeader(1, 2, 2));
-             w.leaf(0x3DBD, frame0).end();
-         },
-         "a second header chunk"},
-        {"header chunk too short",
-         [](ChunkWriter& w) { w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2).substr(0, 10)).end(); },
-         "header does not fit its chunk"},
-        {"more frames than counted",
-         [&](ChunkWriter& w) {
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, frame0).leaf(0x3DBD, frame1).end();
-         },
-         "more frames than the header counts"},
-        {"fewer frames than counted",
-         [&](ChunkWriter& w) {
-             // Room enough for the second frame, in a chunk of another kind.
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(2, 2, 2)).leaf(0x3DBD, frame0);
-             w.leaf(0x1111, std::string(64, 'x')).end();
-         },
-         "the header counts 2 frames, the file holds 1"},
-        {"packed plane longer than its chunk",
-         [&](ChunkWriter& w) {
-             std::string bad = frame0;
-             qxt_PutU32(bad, 0, 1000);
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, bad).end();
-         },
-         "packed plane runs past its frame chunk"},
-        {"packed plane length far beyond any file",
-         [&](ChunkWriter& w) {
-             std::string bad = frame0;
-             qxt_PutU32(bad, 0, 0xFFFFFFF0u);
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, bad).end();
-         },
-         "packed plane runs past its frame chunk"},
-        {"plane unpacking short",
-         [&](ChunkWriter& w) {
-             std::string bad;
-             qxt_PutU32(bad, 0, 4);
-             bad += std::string("\x83" "abc", 4);   // three of the four bytes
-             bad += frame0.substr(9);
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, bad).end();
-         },
-         "packed plane does not unpack to the frame size"},
-        {"frame chunk cut inside its planes",
-         [&](ChunkWriter& w) {
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, frame0.substr(0, 20)).end();
-         },
-         ""},
-        {"header counting more frames than the file can hold",
-         [&](ChunkWriter& w) {
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(65535, 65535, 65535)).leaf(0x3DBD, frame0).end();
-         },
-         "frame size too large"},
-        {"many small frames counted, one there",
-         [&](ChunkWriter& w) { w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(65535, 2, 2)).leaf(0x3DBD, frame0).end(); },
-         "the header counts more frames than the file can hold"},
-        {"large frames counted in a small file",
-         [&](ChunkWriter& w) {
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(200, 4000, 4000)).leaf(0x3DBD, frame0).end();
-         },
-         "the header counts more frames than the file can hold"},
-        {"frame chunk length below its head",
-         [&](ChunkWriter& w) { w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).head(0x3DBD, 3).raw(frame0); },
-         "chunk length below 6"},
-        {"root longer than the file",
-         [&](ChunkWriter& w) {
-             w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, frame0).endWithLength(5000);
-         },
-         "chunk runs past the end of the file"},
+        { "empty root", [](ChunkWriter& w) { w.begin(0x3D3D).end(); }, "no header chunk" },
+        { "no root, an unknown chunk", [&](ChunkWriter& w) { w.leaf(0x1234, frame0); }, "no header chunk" },
+        { "frame before the header",
+          [&](ChunkWriter& w) { w.begin(0x3D3D).leaf(0x3DBD, frame0).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).end(); },
+          "a frame before the header" },
+        { "second header",
+          [&](ChunkWriter& w) {
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3D4D, qxt_AniHeader(1, 2, 2));
+              w.leaf(0x3DBD, frame0).end();
+          },
+          "a second header chunk" },
+        { "header chunk too short",
+          [](ChunkWriter& w) { w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2).substr(0, 10)).end(); },
+          "header does not fit its chunk" },
+        { "more frames than counted",
+          [&](ChunkWriter& w) {
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, frame0).leaf(0x3DBD, frame1).end();
+          },
+          "more frames than the header counts" },
+        { "fewer frames than counted",
+          [&](ChunkWriter& w) {
+              // Room enough for the second frame, in a chunk of another kind.
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(2, 2, 2)).leaf(0x3DBD, frame0);
+              w.leaf(0x1111, std::string(64, 'x')).end();
+          },
+          "the header counts 2 frames, the file holds 1" },
+        { "packed plane longer than its chunk",
+          [&](ChunkWriter& w) {
+              std::string bad = frame0;
+              qxt_PutU32(bad, 0, 1000);
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, bad).end();
+          },
+          "packed plane runs past its frame chunk" },
+        { "packed plane length far beyond any file",
+          [&](ChunkWriter& w) {
+              std::string bad = frame0;
+              qxt_PutU32(bad, 0, 0xFFFFFFF0u);
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, bad).end();
+          },
+          "packed plane runs past its frame chunk" },
+        { "plane unpacking short",
+          [&](ChunkWriter& w) {
+              std::string bad;
+              qxt_PutU32(bad, 0, 4);
+              bad += std::string("\x83"
+                                 "abc",
+                                 4);   // three of the four bytes
+              bad += frame0.substr(9);
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, bad).end();
+          },
+          "packed plane does not unpack to the frame size" },
+        { "frame chunk cut inside its planes",
+          [&](ChunkWriter& w) {
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, frame0.substr(0, 20)).end();
+          },
+          "" },
+        { "header counting more frames than the file can hold",
+          [&](ChunkWriter& w) {
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(65535, 65535, 65535)).leaf(0x3DBD, frame0).end();
+          },
+          "frame size too large" },
+        { "many small frames counted, one there",
+          [&](ChunkWriter& w) { w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(65535, 2, 2)).leaf(0x3DBD, frame0).end(); },
+          "the header counts more frames than the file can hold" },
+        { "large frames counted in a small file",
+          [&](ChunkWriter& w) {
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(200, 4000, 4000)).leaf(0x3DBD, frame0).end();
+          },
+          "the header counts more frames than the file can hold" },
+        { "frame chunk length below its head",
+          [&](ChunkWriter& w) { w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).head(0x3DBD, 3).raw(frame0); },
+          "chunk length below 6" },
+        { "root longer than the file",
+          [&](ChunkWriter& w) {
+              w.begin(0x3D3D).leaf(0x3D4D, qxt_AniHeader(1, 2, 2)).leaf(0x3DBD, frame0).endWithLength(5000);
+          },
+          "chunk runs past the end of the file" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

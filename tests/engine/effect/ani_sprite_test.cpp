@@ -26,7 +26,7 @@ char* Path(const char* p)
 // Three solid frames, 4 x 2 pixels: red, green, blue.
 std::string SolidFrames(int w = 4, int h = 2)
 {
-    const char* colours[3] = {"\xff\x00\x00\xff", "\x00\xff\x00\xff", "\x00\x00\xff\xff"};
+    const char* colours[3] = { "\xff\x00\x00\xff", "\x00\xff\x00\xff", "\x00\x00\xff\xff" };
     std::string pixels;
     for (const char* c : colours)
         for (int i = 0; i < w * h; i++) pixels += std::string(c, 4);
@@ -72,10 +72,10 @@ struct Pix {
 Pix At(int x, int y)
 {
     qxt_Pixel p = qxt_ReadPixel(x, y);
-    return {p.r, p.g, p.b};
+    return { p.r, p.g, p.b };
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(AniSprite, InitMakesATextureAndAQuadPerFrame)
 {
@@ -111,7 +111,7 @@ TEST_F(AniSprite, InitMakesATextureAndAQuadPerFrame)
 TEST_F(AniSprite, FramesStandUprightOnTheirFoot)
 {
     // An odd width: the half width is taken in whole pixels (5 / 2 = 2).
-    for (int w : {4, 5}) {
+    for (int w : { 4, 5 }) {
         SCOPED_TRACE(w);
         MakeFile(3, w, 2, SolidFrames(w, 2));
         CQXEffAni ani;
@@ -140,7 +140,7 @@ TEST_F(AniSprite, DrawsTheFrameInItsColour)
     CQXEffAni ani;
     ASSERT_EQ(ani.Init(Path("gl\\run.ani")), 1);
     CQXEffDraw3D cam;
-    const Pix expected[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    const Pix expected[3] = { { 255, 0, 0 }, { 0, 255, 0 }, { 0, 0, 255 } };
     for (unsigned short f = 0; f < 3; f++) {
         SCOPED_TRACE(f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -163,7 +163,7 @@ TEST_F(AniSprite, DrawsTheFrameInItsColour)
     ani.Draw();
     cam.SetModeUnLock(0);
     EXPECT_NEAR(At(320, 260).g, 128, 1);
-    float c[4] = {1, 1, 1, 1};
+    float c[4] = { 1, 1, 1, 1 };
     ani.SetColor4fv(c);
     EXPECT_EQ(std::vector<float>(ani.m_pColor, ani.m_pColor + 4), std::vector<float>(c, c + 4));
 }
@@ -182,7 +182,7 @@ TEST_F(AniSprite, FramesOutsideTheRangeAreNotDrawn)
     };
     // 12 lies past the end frame; 5 inside the range set but past the
     // frames the sprite has.
-    for (Case c : {Case{12, 0}, Case{5, 0}, Case{2, 1}}) {
+    for (Case c : { Case{ 12, 0 }, Case{ 5, 0 }, Case{ 2, 1 } }) {
         SCOPED_TRACE(c.frame);
         qxt_BeginFeedback();
         EXPECT_EQ(ani.Draw(c.frame), c.answer);
@@ -299,45 +299,45 @@ void Play(short start, short end, short mode, const std::vector<PlayStep>& steps
 TEST(AniPlayModes, LoopForward)
 {
     // u = t mod L from S; a smaller u than the last is a wrap.
-    Play(2, 6, 0, {{0, 2, 1}, {1, 3, 1}, {3, 5, 1}, {4, 2, 0}, {5, 3, 1}, {11, 5, 1}, {12, 2, 0}});
+    Play(2, 6, 0, { { 0, 2, 1 }, { 1, 3, 1 }, { 3, 5, 1 }, { 4, 2, 0 }, { 5, 3, 1 }, { 11, 5, 1 }, { 12, 2, 0 } });
 }
 
 TEST(AniPlayModes, LoopBackward)
 {
-    Play(0, 10, 1, {{50, 10, 1}, {55, 5, 1}, {60, 0, 1}, {61, 10, 0}, {70, 10, 1}, {73, 7, 1}});
+    Play(0, 10, 1, { { 50, 10, 1 }, { 55, 5, 1 }, { 60, 0, 1 }, { 61, 10, 0 }, { 70, 10, 1 }, { 73, 7, 1 } });
 }
 
 TEST(AniPlayModes, PingPong)
 {
-    Play(0, 4, 2, {{0, 0, 1}, {3, 3, 1}, {4, 4, 0}, {5, 3, 1}, {7, 1, 1}, {8, 0, 0}, {9, 1, 1}});
+    Play(0, 4, 2, { { 0, 0, 1 }, { 3, 3, 1 }, { 4, 4, 0 }, { 5, 3, 1 }, { 7, 1, 1 }, { 8, 0, 0 }, { 9, 1, 1 } });
 }
 
 TEST(AniPlayModes, OnceForward)
 {
-    Play(2, 5, 3, {{10, 2, 1}, {13, 5, 1}, {14, 5, 0}, {20, 5, 0}});
+    Play(2, 5, 3, { { 10, 2, 1 }, { 13, 5, 1 }, { 14, 5, 0 }, { 20, 5, 0 } });
 }
 
 TEST(AniPlayModes, OnceBackward)
 {
-    Play(0, 10, 4, {{100, 10, 1}, {105, 5, 1}, {110, 0, 1}, {111, 0, 0}});
+    Play(0, 10, 4, { { 100, 10, 1 }, { 105, 5, 1 }, { 110, 0, 1 }, { 111, 0, 0 } });
 }
 
 TEST(AniPlayModes, ForwardThenBack)
 {
-    Play(0, 3, 5, {{100, 0, 1}, {103, 3, 1}, {104, 3, 1}, {105, 3, 1}, {107, 1, 1}, {108, 0, 1}, {109, 0, 0}});
+    Play(0, 3, 5, { { 100, 0, 1 }, { 103, 3, 1 }, { 104, 3, 1 }, { 105, 3, 1 }, { 107, 1, 1 }, { 108, 0, 1 }, { 109, 0, 0 } });
 }
 
 TEST(AniPlayModes, AboveFiveTakesTheTime)
 {
-    Play(0, 3, 6, {{7, 7, 1}, {0x12345, 0x2345, 1}});
-    Play(0, 3, 200, {{2, 2, 1}});
+    Play(0, 3, 6, { { 7, 7, 1 }, { 0x12345, 0x2345, 1 } });
+    Play(0, 3, 200, { { 2, 2, 1 } });
 }
 
 TEST(AniPlayModes, NoLengthStaysOnTheStart)
 {
     for (short mode = 0; mode <= 5; mode++) {
         SCOPED_TRACE(mode);
-        Play(3, 3, mode, {{0, 3, 0}, {100, 3, 0}});
+        Play(3, 3, mode, { { 0, 3, 0 }, { 100, 3, 0 } });
     }
 }
 
@@ -361,8 +361,8 @@ TEST(AniPlayModes, TimesFarApart)
     // Differences wrap as unsigned 32-bit values and frames compare signed:
     // a time half the range later ends a backward run, and a time that went
     // back gives a frame before the start (no overflow on the way).
-    Play(0, 10, 4, {{10, 10, 1}, {10 + 0x80000000ul, 0, 0}});
-    Play(0, 10, 1, {{10, 10, 1}, {10 + 0x80000000ul, 10, 0}});
-    Play(2, 5, 3, {{10, 2, 1}, {5, static_cast<uint16_t>(-3), 1}});
-    Play(0, 10, 5, {{10, 0, 1}, {10 + 0x80000000ul, 0, 1}});
+    Play(0, 10, 4, { { 10, 10, 1 }, { 10 + 0x80000000ul, 0, 0 } });
+    Play(0, 10, 1, { { 10, 10, 1 }, { 10 + 0x80000000ul, 10, 0 } });
+    Play(2, 5, 3, { { 10, 2, 1 }, { 5, static_cast<uint16_t>(-3), 1 } });
+    Play(0, 10, 5, { { 10, 0, 1 }, { 10 + 0x80000000ul, 0, 1 } });
 }

@@ -42,7 +42,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(EffectFade, FreshFadeDrawsNothing)
 {
@@ -65,8 +65,8 @@ TEST_F(EffectFade, CoverStepsEverySecondCall)
     EXPECT_FLOAT_EQ(fade.m_fAlpha, 0.0f);
     EXPECT_FLOAT_EQ(fade.m_fLevel, 0.0f);
 
-    const float alpha[6] = {0.0f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f};
-    const short answer[6] = {0, 0, 0, 0, 0, 1};
+    const float alpha[6] = { 0.0f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f };
+    const short answer[6] = { 0, 0, 0, 0, 0, 1 };
     const qxt_GLState before = qxt_TakeGLState();
     for (int call = 0; call < 6; call++) {
         SCOPED_TRACE(call + 1);
@@ -88,7 +88,7 @@ TEST_F(EffectFade, CoverStepsEverySecondCall)
 TEST_F(EffectFade, DelayStretchesTheSteps)
 {
     // With delay d a step comes every d + 2 calls.
-    for (short delay : {1, 3}) {
+    for (short delay : { 1, 3 }) {
         SCOPED_TRACE(delay);
         CQXEffFade::s_iStepCount = 0;
         CQXEffFade fade;
@@ -105,12 +105,12 @@ TEST_F(EffectFade, CoverDarkensThePicture)
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     CQXEffFade fade;
     fade.QxFadeInit(1, 0.5f, 0, 1);
-    const int expected[4] = {255, 128, 128, 0};   // grey after each call
+    const int expected[4] = { 255, 128, 128, 0 };   // grey after each call
     for (int call = 0; call < 4; call++) {
         SCOPED_TRACE(call + 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         fade.QxFadeProcess();
-        for (int xy : {0, 320, 639}) {
+        for (int xy : { 0, 320, 639 }) {
             qxt_Pixel p = qxt_ReadPixel(xy, xy * 479 / 639);
             EXPECT_NEAR(p.r, expected[call], 1);
             EXPECT_NEAR(p.b, expected[call], 1);
@@ -124,8 +124,8 @@ TEST_F(EffectFade, RevealToWhite)
     fade.QxFadeInit(0, 0.5f, 0, 0);
     EXPECT_FLOAT_EQ(fade.m_fAlpha, 1.0f);
     EXPECT_FLOAT_EQ(fade.m_fLevel, 1.0f);
-    const float alpha[6] = {1.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f};
-    const short answer[6] = {0, 0, 0, 0, 0, 1};
+    const float alpha[6] = { 1.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f };
+    const short answer[6] = { 0, 0, 0, 0, 0, 1 };
     for (int call = 0; call < 6; call++) {
         SCOPED_TRACE(call + 1);
         PolygonBounds drawn;

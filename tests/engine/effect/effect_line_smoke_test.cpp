@@ -55,7 +55,7 @@ int Count(const std::vector<qxt_FeedbackItem>& items, std::vector<int> tokens)
     return n;
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // CQXEffLine
@@ -68,20 +68,20 @@ TEST_F(EffectLineSmoke, LineTypes)
     EXPECT_FLOAT_EQ(line.m_fWidth, 1.0f);
     line.SetColor4f(0.0f, 1.0f, 0.5f, 1.0f);
     line.SetWidth(3.0f);
-    CQXVector p[4] = {CQXVector(10, 10, 0), CQXVector(100, 10, 0), CQXVector(100, 100, 0),
-                      CQXVector(10, 100, 0)};
+    CQXVector p[4] = { CQXVector(10, 10, 0), CQXVector(100, 10, 0), CQXVector(100, 100, 0),
+                       CQXVector(10, 100, 0) };
     struct Case {
         unsigned type;
         int points, lines;
         bool polygon;
     };
     const Case cases[] = {
-        {0, 4, 0, false},   // points
-        {1, 0, 2, false},   // lines: pairs
-        {2, 0, 3, false},   // strip
-        {3, 0, 4, false},   // loop (3 is no code of its own)
-        {4, 0, 0, true},    // polygon
-        {9, 0, 4, false},   // loop
+        { 0, 4, 0, false },   // points
+        { 1, 0, 2, false },   // lines: pairs
+        { 2, 0, 3, false },   // strip
+        { 3, 0, 4, false },   // loop (3 is no code of its own)
+        { 4, 0, 0, true },    // polygon
+        { 9, 0, 4, false },   // loop
     };
     const qxt_GLState before = qxt_TakeGLState();
     for (const Case& c : cases) {
@@ -89,9 +89,9 @@ TEST_F(EffectLineSmoke, LineTypes)
         qxt_BeginFeedback();
         line.Draw(4, p, c.type);
         auto items = qxt_EndFeedback();
-        EXPECT_EQ(Count(items, {GL_POINT_TOKEN}), c.points);
-        EXPECT_EQ(Count(items, {GL_LINE_TOKEN, GL_LINE_RESET_TOKEN}), c.lines);
-        EXPECT_EQ(Count(items, {GL_POLYGON_TOKEN}) > 0, c.polygon);
+        EXPECT_EQ(Count(items, { GL_POINT_TOKEN }), c.points);
+        EXPECT_EQ(Count(items, { GL_LINE_TOKEN, GL_LINE_RESET_TOKEN }), c.lines);
+        EXPECT_EQ(Count(items, { GL_POLYGON_TOKEN }) > 0, c.polygon);
         ASSERT_FALSE(items.empty());
         EXPECT_FLOAT_EQ(items[0].vertices[0].g, 1.0f);
         EXPECT_FLOAT_EQ(items[0].vertices[0].b, 0.5f);
@@ -100,7 +100,7 @@ TEST_F(EffectLineSmoke, LineTypes)
     // The width is not in the groups the preset saves: it stays set.
     EXPECT_FLOAT_EQ(qxt_GetFloat(GL_LINE_WIDTH), 3.0f);
 
-    float c[4] = {1.0f, 0.0f, 0.0f, 0.25f};
+    float c[4] = { 1.0f, 0.0f, 0.0f, 0.25f };
     line.SetColorfv(c);
     qxt_BeginFeedback();
     line.Draw(2, p, 1);
@@ -117,7 +117,7 @@ TEST_F(EffectLineSmoke, LinesAreUntextured)
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    const unsigned char black[4] = {0, 0, 0, 255};
+    const unsigned char black[4] = { 0, 0, 0, 255 };
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glEnable(GL_TEXTURE_2D);
@@ -126,7 +126,7 @@ TEST_F(EffectLineSmoke, LinesAreUntextured)
     CQXEffLine line;
     line.SetColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     line.SetWidth(5.0f);
-    CQXVector p[2] = {CQXVector(10, 50.5f, 0), CQXVector(200, 50.5f, 0)};
+    CQXVector p[2] = { CQXVector(10, 50.5f, 0), CQXVector(200, 50.5f, 0) };
     line.Draw(2, p, 1);
     qxt_Pixel px = qxt_ReadPixel(100, 50);
     EXPECT_EQ(px.r, 255);
@@ -144,7 +144,7 @@ TEST_F(EffectLineSmoke, PuffParticles)
     EXPECT_EQ(smoke.m_pParticles, nullptr);
     EXPECT_EQ(*smoke.m_pSmokePos, CQXVector(0, 0, 0));
     EXPECT_EQ(std::vector<float>(smoke.m_pSmokeColor, smoke.m_pSmokeColor + 4),
-              std::vector<float>({1, 1, 0.5f, 1}));
+              std::vector<float>({ 1, 1, 0.5f, 1 }));
     smoke.ReInitSmoke(6);
     ASSERT_EQ(smoke.m_sParticles, 6);
     float last = -4.0f;
@@ -163,7 +163,7 @@ TEST_F(EffectLineSmoke, PuffParticles)
         EXPECT_LT(p.scale, 0.1f);
         EXPECT_FLOAT_EQ(p.growth, 0.03f);
     }
-    for (short n : {0, -3}) {
+    for (short n : { 0, -3 }) {
         smoke.ReInitSmoke(n);
         EXPECT_EQ(smoke.m_sParticles, 0);
         EXPECT_EQ(smoke.m_pParticles, nullptr);
@@ -195,7 +195,7 @@ TEST_F(EffectLineSmoke, ParticlesGrowThenDie)
     EXPECT_FLOAT_EQ(b.first.b, 0.5f);   // in the smoke's colour
     EXPECT_TRUE(before == qxt_TakeGLState()) << before.Diff(qxt_TakeGLState());
     // The colour of the moment is put back.
-    EXPECT_EQ(qxt_GetFloats(GL_CURRENT_COLOR, 4), std::vector<float>({0.2f, 0.3f, 0.4f, 0.5f}));
+    EXPECT_EQ(qxt_GetFloats(GL_CURRENT_COLOR, 4), std::vector<float>({ 0.2f, 0.3f, 0.4f, 0.5f }));
     for (int i = 0; i < 6; i++) EXPECT_FLOAT_EQ(smoke.m_pParticles[i].scale, scale[i] + 0.03f);
 
     // Past 0.6 a particle dies at 0.6 and is drawn no more.
@@ -223,7 +223,7 @@ TEST_F(EffectLineSmoke, ParticlesStandAtTheSmokeTurnedByItsRotation)
         float rotation;
         float centreX;
     };
-    for (const Case& c : {Case{180.0f, 420.0f}, Case{0.0f, 220.0f}}) {
+    for (const Case& c : { Case{ 180.0f, 420.0f }, Case{ 0.0f, 220.0f } }) {
         SCOPED_TRACE(c.rotation);
         smoke.m_pParticles[0].alive = 1;
         smoke.m_pParticles[0].pos.SetVector(2.0f, -4.0f, 1.0f);
@@ -261,17 +261,17 @@ TEST_F(EffectLineSmoke, EveryThirdTickRestartsThePuff)
     smoke.ReInitSmoke(3);
     struct Step {
         unsigned long now;
-        int tick;       // count after the call
+        int tick;   // count after the call
         int answer;
     };
     const Step steps[] = {
-        {100, 0, 0},    // less than 800 since load
-        {800, 1, 0},    // a tick at once
-        {1599, 1, 0},
-        {1600, 2, 0},
-        {2400, 0, 1},   // the third tick restarts the puff
-        {3000, 0, 0},
-        {3200, 1, 0},
+        { 100, 0, 0 },   // less than 800 since load
+        { 800, 1, 0 },   // a tick at once
+        { 1599, 1, 0 },
+        { 1600, 2, 0 },
+        { 2400, 0, 1 },   // the third tick restarts the puff
+        { 3000, 0, 0 },
+        { 3200, 1, 0 },
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.now);

@@ -14,11 +14,11 @@ namespace {
 // 640 x 480 screen, 13 world units per map pixel, a 5500 x 3400 world.
 Eff_MiniMapSet_t HudSet()
 {
-    Eff_MiniMapSet_t s = {640, 480, 510, 135, 120, 200, 13, 5500.0f, 3400.0f};
+    Eff_MiniMapSet_t s = { 640, 480, 510, 135, 120, 200, 13, 5500.0f, 3400.0f };
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(EffectMiniMap, UpdateWorksOutTheScaleAndSizes)
 {
@@ -44,11 +44,11 @@ TEST(EffectMiniMap, ImageRectanglePutsThePositionAtTheCentre)
         float rx, ry;
     };
     const Case cases[] = {
-        {1300.0f, 650.0f, -40.0f, 50.0f},
-        {0.0f, 0.0f, 60.0f, 100.0f},
-        {25.0f, 12.0f, 59.0f, 100.0f},       // 1.92 and 0.92 pixels: cut to 1 and 0
-        {-25.0f, -12.0f, 61.0f, 100.0f},     // toward zero on both sides
-        {5500.0f, 3400.0f, 60.0f - 423.0f, 100.0f - 261.0f},
+        { 1300.0f, 650.0f, -40.0f, 50.0f },
+        { 0.0f, 0.0f, 60.0f, 100.0f },
+        { 25.0f, 12.0f, 59.0f, 100.0f },     // 1.92 and 0.92 pixels: cut to 1 and 0
+        { -25.0f, -12.0f, 61.0f, 100.0f },   // toward zero on both sides
+        { 5500.0f, 3400.0f, 60.0f - 423.0f, 100.0f - 261.0f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -113,9 +113,9 @@ TEST_F(EffectMiniMapGL, LockRestrictsDrawingToTheWindow)
     CQXEffMiniMap map;
     map.Update(HudSet());
     map.SetModeLock();
-    EXPECT_EQ(qxt_GetFloats(GL_VIEWPORT, 4), std::vector<float>({510, 135, 120, 200}));
-    EXPECT_EQ(std::vector<int>(map.m_pViewport, map.m_pViewport + 4), std::vector<int>({0, 0, 640, 480}));
+    EXPECT_EQ(qxt_GetFloats(GL_VIEWPORT, 4), std::vector<float>({ 510, 135, 120, 200 }));
+    EXPECT_EQ(std::vector<int>(map.m_pViewport, map.m_pViewport + 4), std::vector<int>({ 0, 0, 640, 480 }));
     map.SetModeUnLock();
-    EXPECT_EQ(qxt_GetFloats(GL_VIEWPORT, 4), std::vector<float>({0, 0, 640, 480}));
+    EXPECT_EQ(qxt_GetFloats(GL_VIEWPORT, 4), std::vector<float>({ 0, 0, 640, 480 }));
     EXPECT_EQ(qxt_GetInt(GL_ATTRIB_STACK_DEPTH), 0);
 }

@@ -17,8 +17,7 @@ namespace {
 
 // The presets are protected: the tests reach them through a derived class,
 // as the effects do.
-class TestEffect : public CQXEffect
-{
+class TestEffect : public CQXEffect {
 public:
     using CQXEffect::Init;
     using CQXEffect::PopMode;
@@ -56,19 +55,19 @@ protected:
         EXPECT_TRUE(ok);
         if (items.size() != 1 || items[0].vertices.empty()) {
             ADD_FAILURE() << "the point was not drawn";
-            return {-1.0f, -1.0f};
+            return { -1.0f, -1.0f };
         }
-        return {items[0].vertices[0].x, items[0].vertices[0].y};
+        return { items[0].vertices[0].x, items[0].vertices[0].y };
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(EffectPresets, EveryPairLeavesTheStateAsFound)
 {
     for (short type = 0; type <= 8; type++) {
         SCOPED_TRACE(type);
-        for (int vp : {0, 1}) {
+        for (int vp : { 0, 1 }) {
             // Both a full-window viewport and one moved off the origin.
             if (vp == 0) glViewport(0, 0, 640, 480);
             else glViewport(30, 40, 320, 200);
@@ -87,22 +86,22 @@ TEST_F(EffectPresets, WhatEachPresetSwitches)
 {
     struct Case {
         short type;
-        int attribPushed;       // attribute stack depth added
+        int attribPushed;   // attribute stack depth added
         int modelviewPushed;
         int projectionPushed;
-        bool depthTest;         // inside the preset
+        bool depthTest;   // inside the preset
         bool lighting;
         bool texture2D;
     };
     const Case cases[] = {
-        {0, 1, 1, 0, false, false, true},
-        {1, 1, 1, 1, false, false, true},
-        {2, 1, 1, 1, true, false, true},    // depth test stays on
-        {3, 1, 1, 1, true, false, true},
-        {4, 1, 0, 0, true, true, false},
-        {5, 1, 0, 0, true, true, true},
-        {6, 0, 0, 0, true, true, true},
-        {7, 0, 0, 0, true, true, true},     // no such preset
+        { 0, 1, 1, 0, false, false, true },
+        { 1, 1, 1, 1, false, false, true },
+        { 2, 1, 1, 1, true, false, true },   // depth test stays on
+        { 3, 1, 1, 1, true, false, true },
+        { 4, 1, 0, 0, true, true, false },
+        { 5, 1, 0, 0, true, true, true },
+        { 6, 0, 0, 0, true, true, true },
+        { 7, 0, 0, 0, true, true, true },   // no such preset
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -170,7 +169,7 @@ TEST_F(EffectPresets, ViewportPresetsPutBackTheSavedViewport)
 {
     // Whatever the drawing does to the viewport, presets 2, 3 and 6 restore
     // the one saved at the push.
-    for (short type : {2, 3, 6}) {
+    for (short type : { 2, 3, 6 }) {
         SCOPED_TRACE(type);
         glViewport(5, 6, 600, 400);
         TestEffect e;
@@ -189,7 +188,7 @@ TEST_F(EffectPresets, LinePresetRestoresTexturing)
 {
     TestEffect e;
     const int depth = qxt_GetInt(GL_ATTRIB_STACK_DEPTH);
-    for (bool on : {true, false}) {
+    for (bool on : { true, false }) {
         if (on) glEnable(GL_TEXTURE_2D);
         else glDisable(GL_TEXTURE_2D);
         e.PushMode(4);
@@ -244,7 +243,9 @@ TEST_F(EffectPresets, DestroyDeletesOnlyItsOwnList)
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEndList();
     ASSERT_TRUE(glIsList(other));
-    { TestEffect e; }
+    {
+        TestEffect e;
+    }
     EXPECT_TRUE(glIsList(other));
 
     // An effect with a list deletes it.

@@ -53,9 +53,9 @@ protected:
         auto items = qxt_EndFeedback();
         if (items.size() != 1 || items[0].vertices.empty()) {
             ADD_FAILURE() << "the point was not drawn";
-            return {-1.0f, -1.0f};
+            return { -1.0f, -1.0f };
         }
-        return {items[0].vertices[0].x, items[0].vertices[0].y};
+        return { items[0].vertices[0].x, items[0].vertices[0].y };
     }
 
     // Window x, y of the polygon vertex with texture coordinate (s, t).
@@ -63,9 +63,9 @@ protected:
     {
         for (const auto& item : items)
             for (const auto& v : item.vertices)
-                if (v.s == s && v.t == t) return {v.x, v.y};
+                if (v.s == s && v.t == t) return { v.x, v.y };
         ADD_FAILURE() << "no vertex with texture coordinate " << s << ", " << t;
-        return {-1.0f, -1.0f};
+        return { -1.0f, -1.0f };
     }
 
     static bool IsRed(qxt_Pixel p) { return p.r == 255 && p.g == 0 && p.b == 0; }
@@ -77,7 +77,7 @@ char* Path(const char* p)
     return const_cast<char*>(p);
 }
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------------------
 // CQXEffDraw2D
@@ -87,7 +87,7 @@ TEST_F(EffectQuads, ScreenQuadCoversItsPixelsWithTheWholeTexture)
 {
     CQXEffDraw2D pic(Path("PIC\\RED.TGA"));
     ASSERT_NE(pic.m_uiTexID, QX_EFF_NO_TEXTURE);
-    EXPECT_EQ(qxt_GetFloats(GL_CURRENT_COLOR, 4), std::vector<float>({1, 1, 1, 1}));
+    EXPECT_EQ(qxt_GetFloats(GL_CURRENT_COLOR, 4), std::vector<float>({ 1, 1, 1, 1 }));
 
     const qxt_GLState before = qxt_TakeGLState();
     qxt_BeginFeedback();
@@ -138,7 +138,10 @@ TEST_F(EffectQuads, ScreenQuadWithAGivenTextureAndColour)
     EXPECT_TRUE(IsRed(qxt_ReadPixel(105, 105)));
 
     // The picture's texture is the caller's: destroying the object keeps it.
-    { CQXEffDraw2D temp(Path("pic\\red.tga")); tex = temp.m_uiTexID; }
+    {
+        CQXEffDraw2D temp(Path("pic\\red.tga"));
+        tex = temp.m_uiTexID;
+    }
     EXPECT_TRUE(glIsTexture(tex));
     pic.DeleteTex(tex);
     EXPECT_FALSE(glIsTexture(tex));
@@ -207,20 +210,20 @@ TEST_F(EffectQuads, OverlayCameraCentredBox)
 
 TEST_F(EffectQuads, OverlayCameraOfItsOwnSet)
 {
-    Eff_CameraSet_t set = {100, 50, 200, 100, 0.0f, 200.0f, 0.0f, 100.0f, -10.0f, 10.0f};
+    Eff_CameraSet_t set = { 100, 50, 200, 100, 0.0f, 200.0f, 0.0f, 100.0f, -10.0f, 10.0f };
     CQXEffDraw25D cam(&set);
     set.width = 1;   // the camera keeps its own copy
     EXPECT_EQ(cam.m_pSet->width, 200);
 
     cam.SetModeLock(CQXVector(0.0f, 0.0f, 0.0f));
     std::vector<float> v = qxt_GetFloats(GL_VIEWPORT, 4);
-    EXPECT_EQ(v, std::vector<float>({100, 50, 200, 100}));
+    EXPECT_EQ(v, std::vector<float>({ 100, 50, 200, 100 }));
     std::vector<float> p = PointAt(20.0f, 0.0f, 30.0f);
     EXPECT_NEAR(p[0], 120.0f, 1e-3f);
     EXPECT_NEAR(p[1], 80.0f, 1e-3f);
     cam.SetModeUnLock();
     // Unlocking sets the size saved at construction, from the origin.
-    EXPECT_EQ(qxt_GetFloats(GL_VIEWPORT, 4), std::vector<float>({0, 0, 640, 480}));
+    EXPECT_EQ(qxt_GetFloats(GL_VIEWPORT, 4), std::vector<float>({ 0, 0, 640, 480 }));
 }
 
 // ---------------------------------------------------------------------------
@@ -284,7 +287,7 @@ TEST_F(EffectQuads, SpriteCameraPerspectiveMode)
 TEST_F(EffectQuads, SpriteCameraOtherModesChangeNothing)
 {
     CQXEffDraw3D cam;
-    for (int mode : {2, -1, 7}) {
+    for (int mode : { 2, -1, 7 }) {
         SCOPED_TRACE(mode);
         const qxt_GLState before = qxt_TakeGLState();
         cam.SetModeLock(mode);
@@ -297,7 +300,7 @@ TEST_F(EffectQuads, SpriteCameraOtherModesChangeNothing)
 TEST_F(EffectQuads, SpriteCameraQuadStandsInTheScreen)
 {
     CQXEffDraw3D cam(Path("pic\\red.tga"));
-    EXPECT_EQ(std::vector<float>(cam.m_pColor, cam.m_pColor + 4), std::vector<float>({1, 1, 1, 1}));
+    EXPECT_EQ(std::vector<float>(cam.m_pColor, cam.m_pColor + 4), std::vector<float>({ 1, 1, 1, 1 }));
     cam.Set2Side(1);
     cam.SetModeLock(0);
     cam.SetTranslate(320.0f, 60.0f, 240.0f);
@@ -310,11 +313,11 @@ TEST_F(EffectQuads, SpriteCameraQuadStandsInTheScreen)
         float cornerX, cornerY;   // where texture corner (0, 0) lands
     };
     const Case cases[] = {
-        {0.0f, 0, 270, 370, 220, 260, 270, 220},
-        {90.0f, 5, 270, 370, 220, 260, 270, 220},     // not an axis code: no turn
-        {90.0f, 2, 300, 340, 190, 290, 340, 190},     // about z: turned in the screen
-        {180.0f, 1, 270, 370, 220, 260, 270, 260},    // about x: upside down
-        {180.0f, 3, 270, 370, 220, 260, 370, 220},    // about y: mirrored
+        { 0.0f, 0, 270, 370, 220, 260, 270, 220 },
+        { 90.0f, 5, 270, 370, 220, 260, 270, 220 },    // not an axis code: no turn
+        { 90.0f, 2, 300, 340, 190, 290, 340, 190 },    // about z: turned in the screen
+        { 180.0f, 1, 270, 370, 220, 260, 270, 260 },   // about x: upside down
+        { 180.0f, 3, 270, 370, 220, 260, 370, 220 },   // about y: mirrored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.axis));
@@ -354,7 +357,7 @@ TEST_F(EffectQuads, SpriteCameraTwoSided)
     cam.Set2Side(1);
     EXPECT_FALSE(qxt_IsEnabled(GL_CULL_FACE));
     glCullFace(GL_FRONT);
-    for (char on : {0, 2}) {
+    for (char on : { 0, 2 }) {
         cam.Set2Side(1);
         cam.Set2Side(on);
         EXPECT_TRUE(qxt_IsEnabled(GL_CULL_FACE));
@@ -388,7 +391,7 @@ TEST_F(EffectQuads, SpriteCameraOwnsItsTexture)
         cam.DeleteTex();
         EXPECT_FALSE(glIsTexture(loaded));
         EXPECT_EQ(cam.m_uiTexID, QX_EFF_NO_TEXTURE);
-        cam.DeleteTex();                   // nothing held: nothing deleted
+        cam.DeleteTex();   // nothing held: nothing deleted
         EXPECT_TRUE(glIsTexture(others));
         cam.SetTextureID(given);
     }

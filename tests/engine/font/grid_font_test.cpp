@@ -52,10 +52,10 @@ void ExpectGlyph(const qxt_Quad& q, int x, int y, int w, int h, int k, unsigned 
     const float cw = 1.0f / columns, ch = 1.0f / rows;
     const float u = static_cast<float>(n % columns) * cw;
     const float v = 1.0f - static_cast<float>(n / columns + 1) * ch;
-    const float px[4] = {float(x), float(x + w), float(x + w + k), float(x + k)};
-    const float py[4] = {float(y), float(y), float(y + h), float(y + h)};
-    const float ps[4] = {u, u + cw, u + cw, u};
-    const float pt[4] = {v, v, v + ch, v + ch};
+    const float px[4] = { float(x), float(x + w), float(x + w + k), float(x + k) };
+    const float py[4] = { float(y), float(y), float(y + h), float(y + h) };
+    const float ps[4] = { u, u + cw, u + cw, u };
+    const float pt[4] = { v, v, v + ch, v + ch };
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(q.v[i].x, px[i], 1e-3) << "corner " << i << " of cell " << n;
         EXPECT_NEAR(q.v[i].y, py[i], 1e-3) << "corner " << i << " of cell " << n;
@@ -99,7 +99,7 @@ TEST_F(GridFont, FormatPlacesTheTextByItsWidth)
     EXPECT_EQ(font.GetSubreplen("AB", 16), 24);
     const struct {
         int format, start;
-    } cases[] = {{0, 300}, {1, 288}, {2, 276}, {7, 300}};
+    } cases[] = { { 0, 300 }, { 1, 288 }, { 2, 276 }, { 7, 300 } };
     for (const auto& c : cases) {
         font.fontSetFormat(c.format);
         auto q = Capture([&] { font.fontDrawString(300, 100, "AB"); });
@@ -134,7 +134,8 @@ TEST_F(GridFont, EveryByteIsDrawnFromItsOwnCell)
     ASSERT_EQ(font.fontLoad("gl\\fonts\\ascii.tga"), 1);
     // Codes above 127 are unsigned bytes (200: row 12, column 8, width 16);
     // newline and tab are cells too.
-    auto q = Capture([&] { font.fontDrawString(0, 0, "\xC8" "\n\t\\"); });
+    auto q = Capture([&] { font.fontDrawString(0, 0, "\xC8"
+                                                     "\n\t\\"); });
     ASSERT_EQ(q.size(), 4u);
     ExpectGlyph(q[0], 0, 0, 12, 12, 0, 200);
     ExpectGlyph(q[1], 12, 0, 12, 12, 0, '\n');
@@ -222,18 +223,18 @@ TEST_F(GridFont, SlashParserTokens)
         int penBack;   // how far the pen x moved back
     };
     const Case cases[] = {
-        {"\\c(255 0 51)rest", 11, 20},
-        {"\\a(0 255 0 102)", 14, 20},
-        {"\\b+", 2, 20},
-        {"\\b-", 2, 20},
-        {"\\i-", 2, 20},
-        {"\\c(1 2)", -1, 0},      // too few values
-        {"\\c255 0 0)", -1, 0},   // no opening bracket
-        {"\\a(1 2 3)", -1, 0},
-        {"\\c(1 2 3", -1, 0},     // no closing bracket
-        {"\\bx", -1, 0},          // no sign
-        {"\\i", -1, 0},
-        {"\\", 0, 0},             // the backslash ends the text
+        { "\\c(255 0 51)rest", 11, 20 },
+        { "\\a(0 255 0 102)", 14, 20 },
+        { "\\b+", 2, 20 },
+        { "\\b-", 2, 20 },
+        { "\\i-", 2, 20 },
+        { "\\c(1 2)", -1, 0 },      // too few values
+        { "\\c255 0 0)", -1, 0 },   // no opening bracket
+        { "\\a(1 2 3)", -1, 0 },
+        { "\\c(1 2 3", -1, 0 },   // no closing bracket
+        { "\\bx", -1, 0 },        // no sign
+        { "\\i", -1, 0 },
+        { "\\", 0, 0 },   // the backslash ends the text
     };
     for (const Case& c : cases) {
         int x = 100, y = 40;
@@ -272,31 +273,37 @@ TEST_F(GridFont, ColourSetters)
     CQXFont font;
     ASSERT_EQ(font.fontLoad("gl\\fonts\\ascii.tga"), 1);
     font.fontSetShadow(1);
-    const float rgb[3] = {0.25f, 0.5f, 0.75f};
-    const float rgba[4] = {0.75f, 0.5f, 0.25f, 0.5f};
+    const float rgb[3] = { 0.25f, 0.5f, 0.75f };
+    const float rgba[4] = { 0.75f, 0.5f, 0.25f, 0.5f };
     const struct {
         void (*set)(CQXFont&, const float*, const float*);
         float fg[4], shadow[4];
     } cases[] = {
-        {[](CQXFont& f, const float* c3, const float*) { f.fontColorp(c3); },
-         {0.25f, 0.5f, 0.75f, 1}, {0.5f, 0.5f, 0.5f, 1}},
-        {[](CQXFont& f, const float*, const float* c4) { f.fontColorAp(c4); },
-         {0.75f, 0.5f, 0.25f, 0.5f}, {0.5f, 0.5f, 0.5f, 1}},
-        {[](CQXFont& f, const float* c3, const float*) { f.fontShadowColorp(c3); },
-         {1, 1, 1, 1}, {0.25f, 0.5f, 0.75f, 1}},
-        {[](CQXFont& f, const float*, const float* c4) { f.fontShadowColorAp(c4); },
-         {1, 1, 1, 1}, {0.75f, 0.5f, 0.25f, 0.5f}},
-        {[](CQXFont& f, const float*, const float*) { f.fontShadowColorA(0, 1, 0, 0.5f); },
-         {1, 1, 1, 1}, {0, 1, 0, 0.5f}},
+        { [](CQXFont& f, const float* c3, const float*) { f.fontColorp(c3); },
+          { 0.25f, 0.5f, 0.75f, 1 },
+          { 0.5f, 0.5f, 0.5f, 1 } },
+        { [](CQXFont& f, const float*, const float* c4) { f.fontColorAp(c4); },
+          { 0.75f, 0.5f, 0.25f, 0.5f },
+          { 0.5f, 0.5f, 0.5f, 1 } },
+        { [](CQXFont& f, const float* c3, const float*) { f.fontShadowColorp(c3); },
+          { 1, 1, 1, 1 },
+          { 0.25f, 0.5f, 0.75f, 1 } },
+        { [](CQXFont& f, const float*, const float* c4) { f.fontShadowColorAp(c4); },
+          { 1, 1, 1, 1 },
+          { 0.75f, 0.5f, 0.25f, 0.5f } },
+        { [](CQXFont& f, const float*, const float*) { f.fontShadowColorA(0, 1, 0, 0.5f); },
+          { 1, 1, 1, 1 },
+          { 0, 1, 0, 0.5f } },
         // The gradient colour is kept but never drawn.
-        {[](CQXFont& f, const float* c3, const float* c4) {
+        { [](CQXFont& f, const float* c3, const float* c4) {
              f.fontGradient();
              f.fontGradientColor(1, 0, 0);
              f.fontGradientColorA(1, 0, 0, 1);
              f.fontGradientColorp(c3);
              f.fontGradientColorAp(c4);
          },
-         {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}},
+          { 1, 1, 1, 1 },
+          { 0.5f, 0.5f, 0.5f, 1 } },
     };
     for (const auto& c : cases) {
         font.fontColor(1, 1, 1);
@@ -449,7 +456,7 @@ TEST_F(GridFont, LoadExTakesOnlyGridsOf256Cells)
     const int depth = qxt_GetInt(GL_ATTRIB_STACK_DEPTH);
     const struct {
         int rows, columns;
-    } bad[] = {{8, 16}, {0, 256}, {-16, -16}, {256, 0}, {65536, 65536}, {17, 15}};
+    } bad[] = { { 8, 16 }, { 0, 256 }, { -16, -16 }, { 256, 0 }, { 65536, 65536 }, { 17, 15 } };
     for (const auto& b : bad) {
         EXPECT_EQ(font.fontLoadEx("wide.tga", b.rows, b.columns), 0) << b.rows << " x " << b.columns;
         EXPECT_EQ(qxt_GetInt(GL_ATTRIB_STACK_DEPTH), depth);

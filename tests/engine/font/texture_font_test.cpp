@@ -65,10 +65,10 @@ void ExpectQuad(const qxt_Quad& q, int x, int y, int w, int h, int n, int column
 {
     const float u = static_cast<float>(n % columns) * cw;
     const float v = 1.0f - static_cast<float>(n / columns + 1) * ch;
-    const float px[4] = {float(x), float(x + w), float(x + w), float(x)};
-    const float py[4] = {float(y), float(y), float(y + h), float(y + h)};
-    const float ps[4] = {u, u + cw, u + cw, u};
-    const float pt[4] = {v, v, v + ch, v + ch};
+    const float px[4] = { float(x), float(x + w), float(x + w), float(x) };
+    const float py[4] = { float(y), float(y), float(y + h), float(y + h) };
+    const float ps[4] = { u, u + cw, u + cw, u };
+    const float pt[4] = { v, v, v + ch, v + ch };
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(q.v[i].x, px[i], 1e-3) << "corner " << i << " of cell " << n;
         EXPECT_NEAR(q.v[i].y, py[i], 1e-3) << "corner " << i << " of cell " << n;
@@ -158,8 +158,7 @@ TEST_F(TextureFont, CellMapCoversTheGridExactly)
     // its own, the last one ending at the used area's edge.
     const struct {
         short tw, th, uw, uh, cols, rows;
-    } cases[] = {{256, 256, 250, 216, 10, 8}, {256, 256, 224, 201, 4, 3}, {128, 64, 128, 64, 8, 2},
-                 {100, 30, 99, 29, 7, 3}, {100, 100, 100, 100, 10, 10}, {256, 256, 255, 255, 255, 1}};
+    } cases[] = { { 256, 256, 250, 216, 10, 8 }, { 256, 256, 224, 201, 4, 3 }, { 128, 64, 128, 64, 8, 2 }, { 100, 30, 99, 29, 7, 3 }, { 100, 100, 100, 100, 10, 10 }, { 256, 256, 255, 255, 255, 1 } };
     for (const auto& c : cases) {
         CQXFontEx font;
         font.Init(static_cast<short>(c.cols * c.rows), CQXVertex2<short>(c.tw, c.th), CQXVertex2<short>(c.uw, c.uh),
@@ -316,24 +315,24 @@ TEST_F(TextureFont, ShadowAndOutlineCopies)
 TEST_F(TextureFont, ColourSetters)
 {
     CQXFontEx font;
-    const float rgba[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const float rgba[4] = { 0.1f, 0.2f, 0.3f, 0.4f };
     font.SetColorFG(rgba);
     font.SetColorBG(0.5f, 0.6f, 0.7f);
     EXPECT_EQ(std::vector<float>(font.GetColorFG(), font.GetColorFG() + 4),
               std::vector<float>(rgba, rgba + 4));
     EXPECT_EQ(std::vector<float>(font.GetColorBG(), font.GetColorBG() + 4),
-              (std::vector<float>{0.5f, 0.6f, 0.7f, 1.0f}));
+              (std::vector<float>{ 0.5f, 0.6f, 0.7f, 1.0f }));
     font.SetColorBG(rgba);
     font.SetColorFG(0.9f, 0.8f, 0.7f, 0.6f);
     EXPECT_EQ(std::vector<float>(font.GetColorBG(), font.GetColorBG() + 4),
               std::vector<float>(rgba, rgba + 4));
     EXPECT_EQ(std::vector<float>(font.GetColorFG(), font.GetColorFG() + 4),
-              (std::vector<float>{0.9f, 0.8f, 0.7f, 0.6f}));
+              (std::vector<float>{ 0.9f, 0.8f, 0.7f, 0.6f }));
     font.Reset();
     EXPECT_EQ(std::vector<float>(font.GetColorFG(), font.GetColorFG() + 4),
-              (std::vector<float>{1, 1, 1, 1}));
+              (std::vector<float>{ 1, 1, 1, 1 }));
     EXPECT_EQ(std::vector<float>(font.GetColorBG(), font.GetColorBG() + 4),
-              (std::vector<float>{0, 0, 0, 0}));
+              (std::vector<float>{ 0, 0, 0, 0 }));
     EXPECT_EQ(font.m_sGap, 48);
     EXPECT_EQ(font.m_sWidth, 48);
     EXPECT_EQ(font.m_sHeight, 48);
@@ -402,11 +401,11 @@ TEST_F(TextureFont, StringPutsBackEveryStartingState)
         GLenum depthFunc;
     };
     const Start starts[] = {
-        {false, false, false, false, false, GL_LESS},
-        {true, false, false, true, true, GL_GREATER},
-        {false, true, false, false, true, GL_ALWAYS},
-        {true, true, true, true, false, GL_LEQUAL},
-        {false, false, true, true, true, GL_LESS},
+        { false, false, false, false, false, GL_LESS },
+        { true, false, false, true, true, GL_GREATER },
+        { false, true, false, false, true, GL_ALWAYS },
+        { true, true, true, true, false, GL_LEQUAL },
+        { false, false, true, true, true, GL_LESS },
     };
     CQXFontEx font;
     InitText(font);
@@ -479,7 +478,7 @@ TEST_F(TextureFont, InitRejectsSizesItWouldDivideBy)
     CQXFontEx font;
     const struct {
         short tw, th, cols, rows;
-    } bad[] = {{0, 256, 10, 8}, {256, 0, 10, 8}, {256, 256, 0, 8}, {256, 256, 10, -1}, {-256, 256, 10, 8}};
+    } bad[] = { { 0, 256, 10, 8 }, { 256, 0, 10, 8 }, { 256, 256, 0, 8 }, { 256, 256, 10, -1 }, { -256, 256, 10, 8 } };
     for (const auto& b : bad) {
         font.Init(81, CQXVertex2<short>(b.tw, b.th), CQXVertex2<short>(250, 216), CQXVertex2<short>(b.cols, b.rows),
                   kTextList);

@@ -16,10 +16,8 @@ struct KeyBit {
     uint16_t bit;
 };
 const KeyBit kKeys[] = {
-    {QXP_KEY_UP, 0x0001},    {QXP_KEY_DOWN, 0x0002},  {QXP_KEY_LEFT, 0x0004}, {QXP_KEY_RIGHT, 0x0008},
-    {QXP_KEY_1, 0x0010},     {QXP_KEY_2, 0x0020},     {QXP_KEY_3, 0x0040},    {QXP_KEY_4, 0x0080},
-    {QXP_KEY_5, 0x0100},     {QXP_KEY_6, 0x0200},     {QXP_KEY_7, 0x0400},    {QXP_KEY_F1, 0x0800},
-    {QXP_KEY_F2, 0x1000},    {QXP_KEY_F3, 0x2000},    {QXP_KEY_F4, 0x4000},   {QXP_KEY_F5, 0x8000}};
+    { QXP_KEY_UP, 0x0001 }, { QXP_KEY_DOWN, 0x0002 }, { QXP_KEY_LEFT, 0x0004 }, { QXP_KEY_RIGHT, 0x0008 }, { QXP_KEY_1, 0x0010 }, { QXP_KEY_2, 0x0020 }, { QXP_KEY_3, 0x0040 }, { QXP_KEY_4, 0x0080 }, { QXP_KEY_5, 0x0100 }, { QXP_KEY_6, 0x0200 }, { QXP_KEY_7, 0x0400 }, { QXP_KEY_F1, 0x0800 }, { QXP_KEY_F2, 0x1000 }, { QXP_KEY_F3, 0x2000 }, { QXP_KEY_F4, 0x4000 }, { QXP_KEY_F5, 0x8000 }
+};
 
 // Every key up, and the word shared by all objects sampled with none held.
 void AllKeysUp()
@@ -55,8 +53,8 @@ TEST_F(GameIO, EachKeyHasItsBit)
 TEST_F(GameIO, KeysOutsideTheTableAreNotSeen)
 {
     CQXGameIO io;
-    for (int key : {int(QXP_KEY_9), int('8'), int(QXP_KEY_Q), int(QXP_KEY_SPACE), int(QXP_KEY_F12),
-                    0x4000003F /* F6 */})
+    for (int key : { int(QXP_KEY_9), int('8'), int(QXP_KEY_Q), int(QXP_KEY_SPACE), int(QXP_KEY_F12),
+                     0x4000003F /* F6 */ })
         qxp_SetKeyDown(key, true);
     io.KeyInput();
     EXPECT_EQ(io.GetPressKey(), 0);

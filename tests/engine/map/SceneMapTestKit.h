@@ -16,24 +16,24 @@
 // A CQXSceneMap with its protected members opened to the tests.
 class TestSceneMap : public CQXSceneMap {
 public:
-    using CQXRenderMap::GetTagNumber;
-    using CQXRenderMap::GetIsCollisionPlane;
+    using CQXRenderMap::GenObjDspList;
     using CQXRenderMap::GetIsCollisionHiddenPlane;
-    using CQXRenderMap::GetTagIs_JMP;
-    using CQXRenderMap::GetTagIs_UP;
+    using CQXRenderMap::GetIsCollisionPlane;
+    using CQXRenderMap::GetMaxFaceFerNode;
+    using CQXRenderMap::GetPAR_IndexName;
     using CQXRenderMap::GetTagIs_CPH2Side;
+    using CQXRenderMap::GetTagIs_JMP;
     using CQXRenderMap::GetTagIs_LOD;
+    using CQXRenderMap::GetTagIs_UP;
     using CQXRenderMap::GetTagIsGroup;
     using CQXRenderMap::GetTagIsParentDummy;
+    using CQXRenderMap::GetTagNumber;
     using CQXRenderMap::GetWAY_Number;
-    using CQXRenderMap::GetPAR_IndexName;
-    using CQXRenderMap::GetMaxFaceFerNode;
-    using CQXRenderMap::GenObjDspList;
-    using CQXSceneMap::SetPlayerPos;
+    using CQXSceneMap::CollisionCheck;
+    using CQXSceneMap::GetCurrentMspRecord;
     using CQXSceneMap::GetStartCamera;
     using CQXSceneMap::GetStartCameraArm;
-    using CQXSceneMap::GetCurrentMspRecord;
-    using CQXSceneMap::CollisionCheck;
+    using CQXSceneMap::SetPlayerPos;
 
     CNodeObject* Node(size_t i) { return (*m_pNodeList)[i]; }
     CMesh* Mesh(size_t i) { return static_cast<CMesh*>(Node(i)); }
@@ -68,11 +68,11 @@ protected:
 };
 
 // Expects two vectors to agree within tol.
-#define EXPECT_VEC_NEAR(v, X, Y, Z, tol)      \
-    do {                                      \
-        EXPECT_NEAR((v).x, (X), (tol));       \
-        EXPECT_NEAR((v).y, (Y), (tol));       \
-        EXPECT_NEAR((v).z, (Z), (tol));       \
+#define EXPECT_VEC_NEAR(v, X, Y, Z, tol) \
+    do {                                 \
+        EXPECT_NEAR((v).x, (X), (tol));  \
+        EXPECT_NEAR((v).y, (Y), (tol));  \
+        EXPECT_NEAR((v).z, (Z), (tol));  \
     } while (0)
 
 #endif

@@ -173,7 +173,9 @@ TEST_F(CameraWalkTest, SetCameraIndexOutsideTheScriptsChoosesScriptZero)
     cam.save("three.cam");
     CQXCameraWalk walk;
     ASSERT_EQ(1, walk.Load("three.cam"));
-    const struct { int asked, chosen; } cases[] = { { 2, 2 }, { 1, 1 }, { 3, 0 }, { 99, 0 }, { -1, 0 } };
+    const struct {
+        int asked, chosen;
+    } cases[] = { { 2, 2 }, { 1, 1 }, { 3, 0 }, { 99, 0 }, { -1, 0 } };
     for (const auto& c : cases) {
         walk.SetCameraIndex(1);
         walk.SetCameraIndex(c.asked);
@@ -200,7 +202,10 @@ TEST_F(CameraWalkTest, AMissingFileAnswersZeroWithAMessage)
 // scripts keep no scripts and say why.
 TEST_F(CameraWalkTest, ForeignFilesAndImpossibleCountsAnswerZero)
 {
-    const struct { const char* text; const char* why; } cases[] = {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
         { "", "empty" },
         { "   \n\t ", "blanks only" },
         { "*SCRIPT_CAMERA 1 a b c", "wrong first word" },
@@ -271,7 +276,8 @@ TEST_F(CameraWalkTest, WordsPastTheLastScriptAndACutCloseAreSaid)
     ASSERT_EQ(messages.Texts().size(), 1u);
     const std::string head = std::to_string(one.size() - second) + " bytes past the " + std::to_string(second) +
                              " its 1 scripts take, from byte " + std::to_string(second) + ": 2a 53 43 52";
-    EXPECT_NE(messages.Texts()[0].find(head), std::string::npos) << messages.Texts()[0] << "\n" << head;
+    EXPECT_NE(messages.Texts()[0].find(head), std::string::npos) << messages.Texts()[0] << "\n"
+                                                                 << head;
 }
 
 // A file that announces more scripts than it holds keeps those it holds;
@@ -577,4 +583,4 @@ TEST_F(CameraWalkTest, RenderBeginRestartsAWalkAndClearSettingDropsAPendingBlend
     ExpectVec(eye2, 102, 0, 10, "then key 2");
 }
 
-}  // namespace
+}   // namespace

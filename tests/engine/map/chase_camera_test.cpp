@@ -34,7 +34,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- the arm test ------------------------------------------------------------------------
 
@@ -134,14 +134,14 @@ TEST_F(CameraTest, MoveWhileBlockedRebuildsTheArmAndTestsIt)
     TestSceneMap m;
     CQXModelControl c;
     StartBlocked(m, c);
-    Turn(c, 180.0f);                      // pull fraction now 0.1
+    Turn(c, 180.0f);   // pull fraction now 0.1
     c.m_vEye = CQXVector(5, 5, 0);
     float h = 180.0f;
-    c.Move(1, 0.0f, &h, 0);               // no camera test asked for
+    c.Move(1, 0.0f, &h, 0);   // no camera test asked for
     CQXVector pull = c.GetCameraCollisionInfo();
     EXPECT_VEC_NEAR(pull, 0, 0, 0, 0);
     c.m_vEye = CQXVector(5, 5, 0);
-    c.Move(0, 0.0f, &h, 0);               // blocked: the move rebuilds and tests
+    c.Move(0, 0.0f, &h, 0);   // blocked: the move rebuilds and tests
     EXPECT_VEC_NEAR(c.m_vEye, 0, -30, 0, 1e-4);
     pull = c.GetCameraCollisionInfo();
     EXPECT_VEC_NEAR(pull, 0, -3, 0, 1e-4);

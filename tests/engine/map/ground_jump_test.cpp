@@ -62,7 +62,7 @@ float RampProbeZ(float y, float top)
     return top - cosSlope * (top - 0.5f * (y - 10.0f));
 }
 
-} // namespace
+}   // namespace
 
 // ---- the probes ----------------------------------------------------------------------
 
@@ -132,7 +132,9 @@ TEST_F(GroundTest, StepsUpAndDownAndTheDropLimitOfTheBoxTest)
         FrameState f = Frame(c, 0.1f, 180.0f);
         const float y = f.target.y;
         SCOPED_TRACE(y);
-        const float ground = y < 10 ? 10.0f : y < 20 ? 12.0f : y < 30 ? 7.0f : 1.5f;
+        const float ground = y < 10 ? 10.0f : y < 20 ? 12.0f
+                                          : y < 30   ? 7.0f
+                                                     : 1.5f;
         EXPECT_NEAR(f.target.z, ground, 1e-4);
         EXPECT_EQ(f.jump, 0);
         EXPECT_EQ(f.lookUp, 0.0f);

@@ -27,7 +27,7 @@ protected:
 CQXVector Top(float x, float y, float z = 10.0f) { return CQXVector(x, y, z); }
 CQXVector Bottom(float x, float y, float z = -10.0f) { return CQXVector(x, y, z); }
 
-} // namespace
+}   // namespace
 
 // ---- results and modes ---------------------------------------------------------
 
@@ -58,9 +58,9 @@ TEST_F(MapCollisionTest, FreshResultAndModesThatTestNothing)
 TEST_F(MapCollisionTest, GroundProbeHitsTheWayAndRecordsIt)
 {
     MapWriter map;
-    map.wall("CPV_wall", 0, 0, 100, 0, 0, 10);     // 0
+    map.wall("CPV_wall", 0, 0, 100, 0, 0, 10);   // 0
     qxt_PlaceNode(map, { 50, 0, 0 });
-    map.way(1, 0, 0, 100, 100, 0);                 // 1
+    map.way(1, 0, 0, 100, 100, 0);   // 1
     qxt_PlaceNode(map, { 50, 50, 0 });
     TestSceneMap m;
     Load(m, map);
@@ -68,8 +68,8 @@ TEST_F(MapCollisionTest, GroundProbeHitsTheWayAndRecordsIt)
 
     MapColSliding_t r = m.CheckCollisionMsp(Top(60, 30), Bottom(60, 30), 0);
     ASSERT_EQ(r.result, 0);
-    EXPECT_VEC_NEAR(r.push, 0, 0, 20, 1e-3);      // 2 x distance x the up normal
-    EXPECT_VEC_NEAR(r.point, 60, 30, 0, 1e-3);    // the face under the start
+    EXPECT_VEC_NEAR(r.push, 0, 0, 20, 1e-3);     // 2 x distance x the up normal
+    EXPECT_VEC_NEAR(r.point, 60, 30, 0, 1e-3);   // the face under the start
     EXPECT_NEAR(r.distance, 10, 1e-3);
     EXPECT_EQ(r.twoSided, 0);
     EXPECT_EQ(r.jump, 0);
@@ -122,7 +122,7 @@ TEST_F(MapCollisionTest, EdgeRulesOfTheNodeTestsAndTheOneFaceTest)
     // A test point exactly on the face's edge x = 100.
     EXPECT_EQ(m.CheckCollisionMsp(Top(100, 30), Bottom(100, 30), 0).result, 0);   // test A
     MapColSliding_t one = m.CheckCollisionMspWayOnly(Top(100, 30), Bottom(100, 30), 0);
-    EXPECT_EQ(one.result, 1);                                                      // strict
+    EXPECT_EQ(one.result, 1);   // strict
     // Test B takes points up to 0.4 outside an edge.
     EXPECT_EQ(m.CheckCollision(Top(100.3f, 30), Bottom(100.3f, 30), 0).result, 0);
     EXPECT_EQ(m.CheckCollision(Top(100.5f, 30), Bottom(100.5f, 30), 0).result, 1);
@@ -222,9 +222,9 @@ TEST_F(MapCollisionTest, OtherListsAreWalkedInOrderAndTwoSidedIsReported)
     MapWriter map;
     map.wall("CPH_2_hidden", 0, 0, 100, 0, 0, 10);   // 0: CPH list, two-sided
     qxt_PlaceNode(map, { 50, 0, 0 });
-    map.wall("CPA_rail", 0, -2, 100, -2, 0, 10);     // 1: CPA list
+    map.wall("CPA_rail", 0, -2, 100, -2, 0, 10);   // 1: CPA list
     qxt_PlaceNode(map, { 50, -2, 0 });
-    map.wall("CPV_front", 0, -4, 100, -4, 0, 10);    // 2: CPV list, walked first
+    map.wall("CPV_front", 0, -4, 100, -4, 0, 10);   // 2: CPV list, walked first
     qxt_PlaceNode(map, { 50, -4, 0 });
     TestSceneMap m;
     Load(m, map);
@@ -273,15 +273,15 @@ TEST_F(MapCollisionTest, CameraNodeTestRemembersAnyHitNode)
 TEST_F(MapCollisionTest, JumpPlanesUnderTheWay)
 {
     MapWriter map;
-    map.way(1, 0, 0, 100, 100, 0);                                        // 0
+    map.way(1, 0, 0, 100, 100, 0);   // 0
     qxt_PlaceNode(map, { 50, 50, 0 });
-    map.mesh("CPV_JP1_ramp", { 0, 0, 1, 10, 0, 1, 10, 10, 1 }, { 0, 1, 2 }, 0, "WAY_0001");  // 1
+    map.mesh("CPV_JP1_ramp", { 0, 0, 1, 10, 0, 1, 10, 10, 1 }, { 0, 1, 2 }, 0, "WAY_0001");   // 1
     qxt_PlaceNode(map, { 5, 5, 1 });
-    map.mesh("CPV_UP_step", { 20, 0, 1, 30, 0, 1, 30, 10, 1 }, { 0, 1, 2 }, 0, "WAY_0001");  // 2
+    map.mesh("CPV_UP_step", { 20, 0, 1, 30, 0, 1, 30, 10, 1 }, { 0, 1, 2 }, 0, "WAY_0001");   // 2
     qxt_PlaceNode(map, { 25, 5, 1 });
-    map.mesh("CPV_JP0_low", { 40, 0, 1, 50, 0, 1, 50, 10, 1 }, { 0, 1, 2 }, 0, "WAY_0001");  // 3
+    map.mesh("CPV_JP0_low", { 40, 0, 1, 50, 0, 1, 50, 10, 1 }, { 0, 1, 2 }, 0, "WAY_0001");   // 3
     qxt_PlaceNode(map, { 45, 5, 1 });
-    map.way(2, 200, 0, 300, 100, 0);                                      // 4: no children
+    map.way(2, 200, 0, 300, 100, 0);   // 4: no children
     qxt_PlaceNode(map, { 250, 50, 0 });
     TestSceneMap m;
     Load(m, map);
@@ -314,7 +314,7 @@ TEST_F(MapCollisionTest, JumpPlanesUnderTheWay)
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.jump, 0);
     EXPECT_EQ(m.m_pWayHit->jump, 0);
-    EXPECT_VEC_NEAR(r.point, 8, 2, 0, 1e-3);    // the way hit of the probe, not this segment
+    EXPECT_VEC_NEAR(r.point, 8, 2, 0, 1e-3);   // the way hit of the probe, not this segment
     EXPECT_EQ(m.GetJumpPlatForm(), 0);
 
     // A way without children answers its way hit and clears the platform.
@@ -342,11 +342,11 @@ TEST_F(MapCollisionTest, JumpPlanesUnderTheWay)
 TEST_F(MapCollisionTest, RecordWalksTestTheCurrentWaysCollisionList)
 {
     MapWriter map;
-    map.way(1, 0, 0, 100, 100, 0);                 // 0
+    map.way(1, 0, 0, 100, 100, 0);   // 0
     qxt_PlaceNode(map, { 50, 50, 0 });
     map.wall("CPV_wall", 0, 50, 100, 50, 0, 10);   // 1, far outside any rear box
     qxt_PlaceNode(map, { 5000, 5000, 0 });
-    map.wall("CPV_other", 0, 20, 100, 20, 0, 10);  // 2, in no list
+    map.wall("CPV_other", 0, 20, 100, 20, 0, 10);   // 2, in no list
     qxt_PlaceNode(map, { 50, 20, 0 });
     // The collision list holds an entry past the node list, then the wall.
     qxt_BinRecord rec{ 0, { { { 0 }, {}, {}, {}, {}, { 999, -1, 1 } } } };
@@ -413,8 +413,8 @@ TEST_F(MapCollisionTest, BoxCornerThatHitsTurnsTheHalfSizes)
     ASSERT_EQ(r.result, 0);
     EXPECT_EQ(hx, -1.0f);
     EXPECT_EQ(hy, 1.0f);
-    EXPECT_VEC_NEAR(r.push, 0, -1, 0, 1e-3);    // unit normal toward the start
-    EXPECT_NEAR(r.distance, 2, 1e-3);           // twice the start corner's distance
+    EXPECT_VEC_NEAR(r.push, 0, -1, 0, 1e-3);   // unit normal toward the start
+    EXPECT_NEAR(r.distance, 2, 1e-3);          // twice the start corner's distance
     EXPECT_VEC_NEAR(r.point, -1, 10, 0.5f, 1e-3);
     EXPECT_EQ(r.twoSided, 0);
     EXPECT_EQ(m.m_pLastAreaNode, m.Node(0));

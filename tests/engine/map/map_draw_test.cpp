@@ -27,12 +27,12 @@ class DrawMap : public TestSceneMap {
 public:
     using CQXRenderMap::CalcVisibilityLength;
     using CQXRenderMap::CalcVisibilityLength2;
+    using CQXRenderMap::DrawObjListClip;
     using CQXRenderMap::GetLodLevelData;
     using CQXRenderMap::IsMaxAndMinValue;
     using CQXRenderMap::NodeEnum;
-    using CQXRenderMap::NodeEnumTree;
     using CQXRenderMap::NodeEnumDummy;
-    using CQXRenderMap::DrawObjListClip;
+    using CQXRenderMap::NodeEnumTree;
     using CQXRenderMap::NodeProcessTree;
 };
 
@@ -200,7 +200,7 @@ protected:
 
 using Names = std::vector<std::string>;
 
-} // namespace
+}   // namespace
 
 // ---- the passes ------------------------------------------------------------
 
@@ -208,12 +208,18 @@ TEST_F(MapDrawTest, NearPassTestsTheRectangleFarPassTheFrustum)
 {
     City c;
     c.way(1, -50, -50, 50, 50)
-        .tri("nearIn", 0, 300).at(0, 300)          // ahead, inside the rectangle
-        .tri("nearBehind", 0, -400).at(0, -400)    // 400 behind: outside
-        .tri("nearSide", 600, 100).at(600, 100)    // 600 to the side: outside
-        .tri("farIn", -100, 900).at(-100, 900)     // in front of the pulled-back camera
-        .tri("farBehind", 0, -1500).at(0, -1500)   // behind it
-        .tri("farSide", 1500, 600).at(1500, 600);  // beyond its side planes
+        .tri("nearIn", 0, 300)
+        .at(0, 300)   // ahead, inside the rectangle
+        .tri("nearBehind", 0, -400)
+        .at(0, -400)   // 400 behind: outside
+        .tri("nearSide", 600, 100)
+        .at(600, 100)   // 600 to the side: outside
+        .tri("farIn", -100, 900)
+        .at(-100, 900)   // in front of the pulled-back camera
+        .tri("farBehind", 0, -1500)
+        .at(0, -1500)   // behind it
+        .tri("farSide", 1500, 600)
+        .at(1500, 600);   // beyond its side planes
     DrawMap m;
     LoadCity(m, c, { 7 },
              { Record(c["WAY_0001"], { c["nearIn"], c["nearBehind"], c["nearSide"] },
@@ -251,9 +257,12 @@ TEST_F(MapDrawTest, LodLevelOneDrawsNearOnlyAndLevelTwoFarOnly)
 {
     City c;
     c.way(1, -50, -50, 50, 50)
-        .tri("LV1_a", 0, 300).at(0, 300)
-        .tri("LV2_b", 0, 400).at(0, 400)
-        .tri("c", 0, 500).at(0, 500);
+        .tri("LV1_a", 0, 300)
+        .at(0, 300)
+        .tri("LV2_b", 0, 400)
+        .at(0, 400)
+        .tri("c", 0, 500)
+        .at(0, 500);
     DrawMap m;
     const std::vector<int32_t> all = { c["LV1_a"], c["LV2_b"], c["c"] };
     LoadCity(m, c, {}, { Record(c["WAY_0001"], all, all) });
@@ -324,10 +333,14 @@ TEST_F(MapDrawTest, AlphaPassDrawsItsListInOrderUnderTheViewOfDraw)
 {
     City c;
     c.way(1, -50, -50, 50, 50)
-        .tri("ALP_1", 0, 300).at(0, 300)
-        .tri("ALP_2", 0, 500).at(0, 500)
-        .tri("ALP_far", 0, 1500).at(0, 1500)   // beyond the rectangle
-        .tri("solid", 200, 300).at(200, 300);
+        .tri("ALP_1", 0, 300)
+        .at(0, 300)
+        .tri("ALP_2", 0, 500)
+        .at(0, 500)
+        .tri("ALP_far", 0, 1500)
+        .at(0, 1500)   // beyond the rectangle
+        .tri("solid", 200, 300)
+        .at(200, 300);
     DrawMap m;
     LoadCity(m, c, {},
              { Record(c["WAY_0001"], { c["solid"] }, {}, {}, {},
@@ -345,10 +358,7 @@ TEST_F(MapDrawTest, AlphaPassDrawsItsListInOrderUnderTheViewOfDraw)
 TEST_F(MapDrawTest, TheWayHitChoosesTheRecordAndTheWayType)
 {
     City c;
-    c.way(1, -50, -50, 50, 50).way(2, 950, -50, 1050, 50)
-        .tri("one", 0, 300).at(0, 300)
-        .tri("two", 100, 300).at(100, 300)
-        .tri("three", 200, 300).at(200, 300);
+    c.way(1, -50, -50, 50, 50).way(2, 950, -50, 1050, 50).tri("one", 0, 300).at(0, 300).tri("two", 100, 300).at(100, 300).tri("three", 200, 300).at(200, 300);
     DrawMap m;
     // Way 2 has two records: the first is used. Only record 0 has a way type.
     LoadCity(m, c, { 7 },
@@ -382,9 +392,12 @@ TEST_F(MapDrawTest, EntriesTakeTheirLow16BitsAndOthersAreSkipped)
 {
     City c;
     c.way(1, -50, -50, 50, 50)
-        .tri("a", 0, 300).at(0, 300)
-        .tri("b", 100, 300).at(100, 300)
-        .tri("s", 200, 300).at(200, 300);
+        .tri("a", 0, 300)
+        .at(0, 300)
+        .tri("b", 100, 300)
+        .at(100, 300)
+        .tri("s", 200, 300)
+        .at(200, 300);
     DrawMap m;
     const int32_t a = c["a"], b = c["b"], s = c["s"];
     // -1 and -5 are 0xFFFF and 0xFFFB, 70000 is 4464: none is a node; 65536 + a
@@ -428,14 +441,14 @@ TEST_F(MapDrawTest, TheHeadingPicksTheRectangle)
         float lx, ly, hx, hy;   // the rectangle around the player
     };
     const Case cases[] = {
-        { 0.0f, -500, -250, 500, 1200 },       // along +y
+        { 0.0f, -500, -250, 500, 1200 },   // along +y
         { -45.0f, -500, -250, 500, 1200 },
         { 44.9f, -500, -250, 500, 1200 },
-        { 45.0f, -1200, -500, 250, 500 },      // along -x
+        { 45.0f, -1200, -500, 250, 500 },   // along -x
         { 134.9f, -1200, -500, 250, 500 },
-        { -135.0f, -250, -500, 1200, 500 },    // along +x
+        { -135.0f, -250, -500, 1200, 500 },   // along +x
         { -45.1f, -250, -500, 1200, 500 },
-        { 135.0f, -500, -1200, 500, 250 },     // along -y
+        { 135.0f, -500, -1200, 500, 250 },   // along -y
         { 180.0f, -500, -1200, 500, 250 },
         { -180.0f, -500, -1200, 500, 250 },
         { -135.1f, -500, -1200, 500, 250 },
@@ -517,7 +530,7 @@ void Material(City& c, const std::string& name, float r, float g, float b, int16
         c.map.chunks().texture(texture);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(MapDrawTest, MeshesDrawInTheirMaterialsDisplayList)
 {
@@ -525,12 +538,15 @@ TEST_F(MapDrawTest, MeshesDrawInTheirMaterialsDisplayList)
     for (int attr = 0; attr < 2; attr++) {
         SCOPED_TRACE(attr);
         City c;
-        Material(c, "red", 1, 0, 0, 0);                // 0
-        Material(c, "stone", 0, 1, 0, 0, "stone.tga"); // 1
+        Material(c, "red", 1, 0, 0, 0);                  // 0
+        Material(c, "stone", 0, 1, 0, 0, "stone.tga");   // 1
         c.way(1, -50, -50, 50, 50)
-            .tri("plain", 0, 300, 0).at(0, 300)
-            .tri("textured", 100, 300, 1).at(100, 300)
-            .tri("missing", 200, 300, 7).at(200, 300);   // a material the map lacks
+            .tri("plain", 0, 300, 0)
+            .at(0, 300)
+            .tri("textured", 100, 300, 1)
+            .at(100, 300)
+            .tri("missing", 200, 300, 7)
+            .at(200, 300);   // a material the map lacks
         MultiMaterialTri(c, "none", 300, 300, {});
         MultiMaterialTri(c, "several", 400, 300, { 0, 1 });
         c.map.wall("CPH_hidden", -100, 300, -100, 320, -10, 10);
@@ -580,7 +596,8 @@ TEST_F(MapDrawTest, MeshesInARowKeepTheirOwnMaterialsAndThoseOutOfViewDrawNothin
         c.at(0, 300);
     };
     c.way(1, -50, -50, 50, 50)
-        .tri("a0", 0, 300, 0).tri("a1", 100, 300, 0);
+        .tri("a0", 0, 300, 0)
+        .tri("a1", 100, 300, 0);
     place("beyond", { 200, 300, 200000, 220, 300, 200000, 210, 320, 200000 });
     c.tri("b0", 300, 300, 1).tri("a2", 400, 300, 0);
     place("edge", { 1990, 300, 0, 2030, 300, 0, 1990, 330, 0 });
@@ -633,9 +650,11 @@ TEST_F(MapDrawTest, AMeshWithItsCornersBeyondDifferentEdgesIsStillDrawn)
     };
     const Case cases[] = {
         { "right, below, and right and below: covers the lower-right corner",
-          { 2100, -1800, 0, 1800, -2100, 0, 2100, -2100, 0 }, true },
+          { 2100, -1800, 0, 1800, -2100, 0, 2100, -2100, 0 },
+          true },
         { "the same corners in the other order",
-          { 2100, -2100, 0, 1800, -2100, 0, 2100, -1800, 0 }, true },
+          { 2100, -2100, 0, 1800, -2100, 0, 2100, -1800, 0 },
+          true },
         { "all three right of the window", { 2100, -1800, 0, 2300, -2100, 0, 2100, -2100, 0 }, false },
         { "all three below the window", { 1800, -2100, 0, 1900, -2300, 0, 2100, -2100, 0 }, false },
     };
@@ -713,10 +732,14 @@ TEST_F(MapDrawTest, TwoSidedTexturedMeshesDrawWithCullingOff)
     Material(c, "plain2", 1, 1, 1, 1);                // 2: untextured, two-sided
     // Every triangle faces away from the view (clockwise seen from above).
     c.way(1, -50, -50, 50, 50)
-        .tri("tex2", 0, 300, 0, "Scene Root", true).at(0, 300)
-        .tri("tex1", 100, 300, 1, "Scene Root", true).at(100, 300)
-        .tri("plain2", 200, 300, 2, "Scene Root", true).at(200, 300)
-        .tri("tex2again", 300, 300, 0, "Scene Root", true).at(300, 300);
+        .tri("tex2", 0, 300, 0, "Scene Root", true)
+        .at(0, 300)
+        .tri("tex1", 100, 300, 1, "Scene Root", true)
+        .at(100, 300)
+        .tri("plain2", 200, 300, 2, "Scene Root", true)
+        .at(200, 300)
+        .tri("tex2again", 300, 300, 0, "Scene Root", true)
+        .at(300, 300);
     DrawMap m;
     LoadCity(m, c, {},
              { Record(c["WAY_0001"], { c["tex2"], c["tex1"], c["plain2"], c["tex2again"] }) });
@@ -842,13 +865,13 @@ void Cube(City& c, const std::string& name, float x, float y, float z, float hal
 // One case: the map, its lists and the GL state the passes start from.
 struct BatchCase {
     const char* what;
-    std::function<void(City&)> build;               // materials and nodes after the way
-    std::vector<std::string> opaque, alpha;         // the way-near list and the alpha list
-    std::function<void()> state;                    // GL state before the passes
+    std::function<void(City&)> build;         // materials and nodes after the way
+    std::vector<std::string> opaque, alpha;   // the way-near list and the alpha list
+    std::function<void()> state;              // GL state before the passes
     int mtlAttr;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
 {
@@ -896,7 +919,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "k0", 150, 100, 270, 300, 0, 3);
               Quad(c, "g0", 300, 100, 420, 300, 0, 5);
           },
-          { "r0", "b0", "s0", "r1", "k0", "g0" }, {}, unlit, 0 },
+          { "r0", "b0", "s0", "r1", "k0", "g0" },
+          {},
+          unlit,
+          0 },
         { "lit meshes without material among textured ones",
           [&](City& c) {
               materials(c);
@@ -906,7 +932,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "r0", 0, 100, 120, 300, 0, 0);
               MultiMaterialTri(c, "none1", 210, 200, {});
           },
-          { "s0", "none0", "s1", "r0", "none1" }, {}, lit, 0 },
+          { "s0", "none0", "s1", "r0", "none1" },
+          {},
+          lit,
+          0 },
         { "a two-sided mesh turns culling on for the meshes after it",
           [&](City& c) {
               materials(c);
@@ -915,7 +944,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "down1", -150, 100, -30, 300, 0, 2, true);
               Quad(c, "up", 0, 100, 120, 300, 0, 3);
           },
-          { "down0", "two", "down1", "up" }, {}, unlit, 0 },
+          { "down0", "two", "down1", "up" },
+          {},
+          unlit,
+          0 },
         { "meshes of two textures overlapping at equal depth keep their order",
           [&](City& c) {
               materials(c);
@@ -923,7 +955,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "k0", -150, 100, 150, 400, 0, 3);
               Quad(c, "s1", -50, 200, 250, 500, 0, 2);
           },
-          { "s0", "k0", "s1" }, {}, unlit, 0 },
+          { "s0", "k0", "s1" },
+          {},
+          unlit,
+          0 },
         { "the last mesh lies outside the view",
           [&](City& c) {
               materials(c);
@@ -934,7 +969,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
                          { 0.25f, 0.5f, 0.75f, 0.5f, 0.5f, 0.75f }, 2);
               c.at(0, 300);
           },
-          { "s0", "r0", "beyond" }, {}, unlit, 0 },
+          { "s0", "r0", "beyond" },
+          {},
+          unlit,
+          0 },
         { "the texture the walk bound last stays bound after an untextured mesh",
           [&](City& c) {
               materials(c);
@@ -943,7 +981,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "k1", -150, 100, -30, 300, 0, 3);
               Quad(c, "r0", 0, 100, 120, 300, 0, 0);
           },
-          { "k0", "s0", "k1", "r0" }, {}, unlit, 0 },
+          { "k0", "s0", "k1", "r0" },
+          {},
+          unlit,
+          0 },
         { "material lists that leave the colour alone",
           [&](City& c) {
               materials(c);
@@ -951,7 +992,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "s0", -150, 100, -30, 300, 0, 2);
               Quad(c, "b0", 0, 100, 120, 300, 0, 1);
           },
-          { "r0", "s0", "b0" }, {}, unlit, 1 },
+          { "r0", "s0", "b0" },
+          {},
+          unlit,
+          1 },
         { "the alpha pass draws its overlapping meshes in list order",
           [&](City& c) {
               materials(c);
@@ -960,7 +1004,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "ALP_b0", -150, 100, 150, 400, 0, 1);
               Quad(c, "ALP_r1", -50, 200, 250, 500, 0, 0);
           },
-          { "solid" }, { "ALP_r0", "ALP_b0", "ALP_r1" }, unlit, 0 },
+          { "solid" },
+          { "ALP_r0", "ALP_b0", "ALP_r1" },
+          unlit,
+          0 },
         { "a mesh with a transform of its own draws on its own between batched ones",
           [&](City& c) {
               materials(c);
@@ -969,7 +1016,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "k0", -150, 100, -30, 300, 0, 3);
               Quad(c, "s1", 150, 100, 270, 300, 0, 2);
           },
-          { "s0", "moved", "k0", "s1" }, {}, lit, 0 },
+          { "s0", "moved", "k0", "s1" },
+          {},
+          lit,
+          0 },
         { "with blending on, translucent texels blend over the meshes under them and opaque ones cover them",
           [&](City& c) {
               materials(c);
@@ -979,7 +1029,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "g1", 100, 250, 400, 550, 0, 6);
               Quad(c, "b0", -450, 100, -330, 300, 0, 1);
           },
-          { "r0", "g0", "q0", "g1", "b0" }, {}, blended, 0 },
+          { "r0", "g0", "q0", "g1", "b0" },
+          {},
+          blended,
+          0 },
         { "with blending on, the alpha pass after opaque batches blends",
           [&](City& c) {
               materials(c);
@@ -988,7 +1041,10 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               Quad(c, "ALP_g0", -200, 50, 100, 350, 0, 6);
               Quad(c, "ALP_q1", 0, 200, 300, 500, 0, 7);
           },
-          { "q0", "s0" }, { "ALP_g0", "ALP_q1" }, blended, 0 },
+          { "q0", "s0" },
+          { "ALP_g0", "ALP_q1" },
+          blended,
+          0 },
     };
     // Culling and the depth test on under a perspective view from above
     // and in front, with the ways GL can be told which side to cull.
@@ -1175,11 +1231,13 @@ TEST_F(MapDrawTest, AMeshWalkedTwiceDrawsOnceWhereOnlyItsLaterCopyShows)
         const char* what;
         std::vector<std::string> walk;   // the way-near list, a mesh in it twice
         std::function<void()> state;
-        size_t triangles;                // the batched passes hand GL
+        size_t triangles;   // the batched passes hand GL
     };
     const Case cases[] = {
         { "an opaque mesh between at equal depth: the later copy covers it",
-          { "s0", "k0", "s0" }, depth(GL_LEQUAL, false), 4 },
+          { "s0", "k0", "s0" },
+          depth(GL_LEQUAL, false),
+          4 },
         { "the same with blending on", { "s0", "k0", "s0" }, depth(GL_LEQUAL, true), 4 },
         { "a translucent mesh drawn over the earlier copy", { "s0", "glass", "s0" }, depth(GL_LEQUAL, true), 6 },
         { "under GL_LESS the earlier copy wins equal depth", { "s0", "k0", "s0" }, depth(GL_LESS, false), 6 },
@@ -1195,7 +1253,7 @@ TEST_F(MapDrawTest, AMeshWalkedTwiceDrawsOnceWhereOnlyItsLaterCopyShows)
         Material(c, "two", 1, 1, 1, 1, "brick.tga");     // 3: two-sided
         Quad(c, "s0", -300, 0, 0, 300, 0, 0);
         Quad(c, "k0", -150, 100, 150, 400, 0, 1);
-        Quad(c, "glass", -200, 50, 100, 350, 0.5f, 2);   // just over s0: nearer, the boxes touch
+        Quad(c, "glass", -200, 50, 100, 350, 0.5f, 2);    // just over s0: nearer, the boxes touch
         Quad(c, "down", 200, -300, 500, 0, 0, 0, true);   // faces down: culled once culling is on
         Quad(c, "two", -500, -300, -350, -150, 0, 3, true);
         DrawMap m;
@@ -1326,7 +1384,7 @@ TEST_F(MapDrawTest, OpaquePassesAreToldByWhatTheRecordCanDraw)
         ChunkWriter::Material half;
         half.name = "half";
         half.transparency = 0.5f;
-        c.map.chunks().material(half);                   // 4
+        c.map.chunks().material(half);   // 4
         Quad(c, "red", -450, 100, -330, 300, 0, 0);
         Quad(c, "stone", -300, 100, -180, 300, 0, 1);
         Quad(c, "glass", -150, 100, -30, 300, 0, 2);

@@ -33,7 +33,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- construction, reset, modes ---------------------------------------------------
 
@@ -574,8 +574,8 @@ TEST_F(WayTest, FloorLikeFaceTakesTheMoveOnTheSavedWay)
     c.SetFlagColModel(1);
     Step(c, 0.1f, 180.0f);
     EXPECT_VEC_NEAR(c.m_vTarget, 0, 10.7f, 0, 1e-4);   // taken, on way 2's ground
-    EXPECT_EQ(m.m_sCurWayIndex, 0);                     // still way 1
-    EXPECT_EQ(c.GetFlagColModel(), 1);                  // not changed
+    EXPECT_EQ(m.m_sCurWayIndex, 0);                    // still way 1
+    EXPECT_EQ(c.GetFlagColModel(), 1);                 // not changed
     EXPECT_EQ(c.GetCollisionDirection(), 0);
     EXPECT_EQ(c.m_pSlide->type, 0);
 }
@@ -598,9 +598,9 @@ TEST_F(MoveTest, WallHitKeepsTheSavedWay)
     TestSceneMap m;
     CQXModelControl c;
     MapWriter w;
-    w.way(1, -100, -100, 100, 19, 0);                 // 0
-    w.wall("CPV_wall", 100, 20, -100, 20, 0, 10);     // 1
-    w.way(2, -100, 19, 100, 100, 0);                  // 2
+    w.way(1, -100, -100, 100, 19, 0);               // 0
+    w.wall("CPV_wall", 100, 20, -100, 20, 0, 10);   // 1
+    w.way(2, -100, 19, 100, 100, 0);                // 2
     LoadCity(m, w, { qxt_WayRecord(0, { 1 }), qxt_WayRecord(2, { 1 }) });
     Start(c, m, CQXVector(0, 17.9f, 0), 180.0f);
     Step(c, 0.1f, 180.0f);   // the candidate (y 19.6) lies over way 2
@@ -686,13 +686,13 @@ TEST_F(MotionTest, LeansGrowWhileTurningAndAreShared)
     a.Motion(heading, none);
     EXPECT_NEAR(ModelViewTurn(), 20.0f, 1e-3);   // no lean at turn 0
     glLoadIdentity();
-    b.Motion(heading, right);                     // the other control: lean kept at 20
+    b.Motion(heading, right);   // the other control: lean kept at 20
     EXPECT_NEAR(ModelViewTurn(), 40.0f, 1e-3);
     glLoadIdentity();
     b.Motion(heading, left);
     EXPECT_NEAR(ModelViewTurn(), 19.8f, 1e-3);
     glLoadIdentity();
-    a.Motion(heading, right);                     // the right lean was dropped
+    a.Motion(heading, right);   // the right lean was dropped
     EXPECT_NEAR(ModelViewTurn(), 20.2f, 1e-3);
     a.Idle();
 }

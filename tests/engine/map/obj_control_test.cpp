@@ -40,8 +40,7 @@ TEST_F(ObjControlTest, HeadingAndPitchFromOnePointTowardsAnother)
         { { 0, 0, 0 }, { -3, -3, 0 }, 315, 0, { -r, -r, 0 }, "-x-y" },
         { { 0, 0, 0 }, { 0, 4, 4 }, 180, -45, { 0, r, r }, "+y rising" },
         { { 0, 0, 0 }, { 4, 0, -4 }, 90, 45, { r, 0, -r }, "+x falling" },
-        { { 0, 0, 0 }, { 2, 2, 0.5f }, 135, -10.024988f, { 0.6963106f, 0.6963106f, 0.1740777f },
-          "+x+y gently rising" },
+        { { 0, 0, 0 }, { 2, 2, 0.5f }, 135, -10.024988f, { 0.6963106f, 0.6963106f, 0.1740777f }, "+x+y gently rising" },
         { { 0, 0, 0 }, { 0, 0, 3 }, 270, -90, { 0, 0, 1 }, "straight up" },
         { { 0, 0, 0 }, { 0, 0, -3 }, 270, -270, { 0, 0, -1 }, "straight down" },
         { { 2, 3, 4 }, { 2, 3, 4 }, 270, 0, { 0, 0, 0 }, "the same point" },
@@ -71,4 +70,4 @@ TEST_F(ObjControlTest, MoveAlongAGivenOrTheStoredDirection)
     EXPECT_EQ(0.5f, p.z);
 }
 
-}  // namespace
+}   // namespace

@@ -116,7 +116,10 @@ TEST_F(OptionTest, LinksResolveToTheFirstInstanceOfTheLinkedTypeWithTheId)
         .place(2, { 1, 0, 0 }, 0, { 0, 0, 0 }, 60)
         .place(2, { 2, 0, 0 }, 0, { 0, 0, 0 }, 50, 60, 2);   // to 60 in its own type
     // type 5: links to check
-    struct { uint32_t linkID, linkType, index; const char* what; } links[] = {
+    struct {
+        uint32_t linkID, linkType, index;
+        const char* what;
+    } links[] = {
         { 60, 2, 1, "found" },
         { 50, 2, 0, "repeated id: the lower instance" },
         { 70, 2, NO_LINK, "id not among the type's instances" },
@@ -228,4 +231,4 @@ TEST_F(OptionTest, InitAgainAfterASecondLoadGroupsEverythingOnce)
     EXPECT_EQ(1, opt.m_pTypeIndex[6]);
 }
 
-}  // namespace
+}   // namespace

@@ -42,7 +42,7 @@ void MultiMaterialMesh(MapWriter& map, const std::string& name, const std::vecto
         w.faceMtl(id, { 0 });
 }
 
-} // namespace
+}   // namespace
 
 // ---- name tests ------------------------------------------------------------
 
@@ -55,38 +55,38 @@ TEST_F(RenderMapTest, NameTestsReadTheirCharacters)
     };
     const Case cases[] = {
         // name              tag col hid jmp up 2s lod grp par way
-        { "GRP_root",          0, 0, 0, 0, 0, 0, 0, 1, 0, -1 },
-        { "WAY_0012",          1, 1, 0, 0, 0, 0, 0, 0, 0, 12 },
-        { "WAY_JP1_0002",      1, 1, 0, 2, 0, 0, 0, 0, 0, 0 },
-        { "WAY_ -3x",          1, 1, 0, 0, 0, 0, 0, 0, 0, -3 },
-        { "WAY_+7",            1, 1, 0, 0, 0, 0, 0, 0, 0, 7 },
-        { "WAY_123456",        1, 1, 0, 0, 0, 0, 0, 0, 0, 1234 },
-        { "WAY_",              1, 1, 0, 0, 0, 0, 0, 0, 0, 0 },
-        { "CPV_JP0_ramp",      2, 1, 0, 1, 0, 0, 0, 0, 0, -1 },
-        { "CPV_JMP_ramp",      2, 1, 0, 2, 0, 0, 0, 0, 0, -1 },
-        { "CPV_JP0",           2, 1, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "CPV_UP_stairs",     2, 1, 0, 0, 1, 0, 0, 0, 0, -1 },
-        { "CPV_UP",            2, 1, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "CPH_2_wall",        3, 1, 1, 0, 0, 1, 0, 0, 0, -1 },
-        { "CPA_rail",          4, 1, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "ALP_glass",         5, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "LOD_tree",          6, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "BIL_sign",          7, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "ANM_flag",          8, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "COL_fence",         9, 1, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "PAR_group",        11, 0, 0, 0, 0, 0, 0, 0, 1, -1 },
-        { "CAM_start",        12, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "cpv_lower",        -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "LV2_house",        -1, 0, 0, 0, 0, 0, 2, 0, 0, -1 },
-        { "LV1_",             -1, 0, 0, 0, 0, 0, 1, 0, 0, -1 },
-        { "LV3_house",        -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "LV1house",         -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "ALP_LV1_tree",      5, 0, 0, 0, 0, 0, 1, 0, 0, -1 },
-        { "abc_LV2_x",        -1, 0, 0, 0, 0, 0, 2, 0, 0, -1 },
-        { "abc_LV1",          -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "ab_LV1_x",         -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "WAY",              -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
-        { "",                 -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "GRP_root", 0, 0, 0, 0, 0, 0, 0, 1, 0, -1 },
+        { "WAY_0012", 1, 1, 0, 0, 0, 0, 0, 0, 0, 12 },
+        { "WAY_JP1_0002", 1, 1, 0, 2, 0, 0, 0, 0, 0, 0 },
+        { "WAY_ -3x", 1, 1, 0, 0, 0, 0, 0, 0, 0, -3 },
+        { "WAY_+7", 1, 1, 0, 0, 0, 0, 0, 0, 0, 7 },
+        { "WAY_123456", 1, 1, 0, 0, 0, 0, 0, 0, 0, 1234 },
+        { "WAY_", 1, 1, 0, 0, 0, 0, 0, 0, 0, 0 },
+        { "CPV_JP0_ramp", 2, 1, 0, 1, 0, 0, 0, 0, 0, -1 },
+        { "CPV_JMP_ramp", 2, 1, 0, 2, 0, 0, 0, 0, 0, -1 },
+        { "CPV_JP0", 2, 1, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "CPV_UP_stairs", 2, 1, 0, 0, 1, 0, 0, 0, 0, -1 },
+        { "CPV_UP", 2, 1, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "CPH_2_wall", 3, 1, 1, 0, 0, 1, 0, 0, 0, -1 },
+        { "CPA_rail", 4, 1, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "ALP_glass", 5, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "LOD_tree", 6, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "BIL_sign", 7, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "ANM_flag", 8, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "COL_fence", 9, 1, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "PAR_group", 11, 0, 0, 0, 0, 0, 0, 0, 1, -1 },
+        { "CAM_start", 12, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "cpv_lower", -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "LV2_house", -1, 0, 0, 0, 0, 0, 2, 0, 0, -1 },
+        { "LV1_", -1, 0, 0, 0, 0, 0, 1, 0, 0, -1 },
+        { "LV3_house", -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "LV1house", -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "ALP_LV1_tree", 5, 0, 0, 0, 0, 0, 1, 0, 0, -1 },
+        { "abc_LV2_x", -1, 0, 0, 0, 0, 0, 2, 0, 0, -1 },
+        { "abc_LV1", -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "ab_LV1_x", -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "WAY", -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
+        { "", -1, 0, 0, 0, 0, 0, 0, 0, 0, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,22 +113,22 @@ TEST_F(RenderMapTest, TagsSortNodesIntoListsAndSetTheirFlags)
 {
     MapWriter map;
     map.material("grey")
-        .way(1, 0, 0, 100, 100, 0)                       // 0
-        .wall("COL_fence", 0, 0, 10, 0, 0, 5)            // 1
-        .wall("CPV_wall", 0, 0, 10, 0, 0, 5)             // 2
-        .wall("CPH_2_block", 0, 0, 10, 0, 0, 5)          // 3
-        .wall("CPA_rail", 0, 0, 10, 0, 0, 5)             // 4
-        .ground("ALP_glass", 0, 0, 1, 1, 0)              // 5
-        .ground("LOD_tree", 0, 0, 1, 1, 0)               // 6
-        .ground("BIL_sign", 0, 0, 1, 1, 0)               // 7
-        .ground("ANM_flag", 0, 0, 1, 1, 0)               // 8
-        .helper("PAR_group", { 0, 0, 0 })                // 9
-        .camera("CAM_start", { 0, -100, 50 }, { 0, 0, 0 })  // 10
-        .helper("GRP_block", { 0, 0, 0 })                // 11
-        .ground("house", 0, 0, 1, 1, 0)                  // 12
-        .ground("cpv_lower", 0, 0, 1, 1, 0)              // 13
-        .ground("WAY_JP1_0002", 0, 0, 1, 1, 0)           // 14
-        .wall("CPV_UP_ramp", 0, 0, 10, 0, 0, 5);         // 15
+        .way(1, 0, 0, 100, 100, 0)                           // 0
+        .wall("COL_fence", 0, 0, 10, 0, 0, 5)                // 1
+        .wall("CPV_wall", 0, 0, 10, 0, 0, 5)                 // 2
+        .wall("CPH_2_block", 0, 0, 10, 0, 0, 5)              // 3
+        .wall("CPA_rail", 0, 0, 10, 0, 0, 5)                 // 4
+        .ground("ALP_glass", 0, 0, 1, 1, 0)                  // 5
+        .ground("LOD_tree", 0, 0, 1, 1, 0)                   // 6
+        .ground("BIL_sign", 0, 0, 1, 1, 0)                   // 7
+        .ground("ANM_flag", 0, 0, 1, 1, 0)                   // 8
+        .helper("PAR_group", { 0, 0, 0 })                    // 9
+        .camera("CAM_start", { 0, -100, 50 }, { 0, 0, 0 })   // 10
+        .helper("GRP_block", { 0, 0, 0 })                    // 11
+        .ground("house", 0, 0, 1, 1, 0)                      // 12
+        .ground("cpv_lower", 0, 0, 1, 1, 0)                  // 13
+        .ground("WAY_JP1_0002", 0, 0, 1, 1, 0)               // 14
+        .wall("CPV_UP_ramp", 0, 0, 10, 0, 0, 5);             // 15
     TestSceneMap m;
     Load(m, map);
 
@@ -164,11 +164,11 @@ TEST_F(RenderMapTest, TagsSortNodesIntoListsAndSetTheirFlags)
 TEST_F(RenderMapTest, ParentsAreLinkedByNameAndCounted)
 {
     MapWriter map;
-    map.helper("GRP_a", { 0, 0, 0 })                   // 0
-        .mesh("m1", { 0, 0, 0, 1, 0, 0, 0, 1, 0 }, { 0, 1, 2 }, 0, "GRP_a")   // 1
-        .mesh("m2", { 0, 0, 0, 1, 0, 0, 0, 1, 0 }, { 0, 1, 2 }, 0, "GRP_a")   // 2
-        .mesh("orphan", { 0, 0, 0, 1, 0, 0, 0, 1, 0 }, { 0, 1, 2 }, 0, "nobody")  // 3
-        .camera("CAM_a", { 0, 1, 0 }, { 0, 0, 0 });    // 4
+    map.helper("GRP_a", { 0, 0, 0 })                                               // 0
+        .mesh("m1", { 0, 0, 0, 1, 0, 0, 0, 1, 0 }, { 0, 1, 2 }, 0, "GRP_a")        // 1
+        .mesh("m2", { 0, 0, 0, 1, 0, 0, 0, 1, 0 }, { 0, 1, 2 }, 0, "GRP_a")        // 2
+        .mesh("orphan", { 0, 0, 0, 1, 0, 0, 0, 1, 0 }, { 0, 1, 2 }, 0, "nobody")   // 3
+        .camera("CAM_a", { 0, 1, 0 }, { 0, 0, 0 });                                // 4
     TestSceneMap m;
     Load(m, map);
     EXPECT_EQ(m.Node(0)->m_sParentIndex, -1);
@@ -245,7 +245,7 @@ TEST_F(RenderMapTest, WorldMatricesComposeAncestorsLocalTransformAndOwnPivot)
     EXPECT_EQ(qxt_GetInt(GL_MODELVIEW_STACK_DEPTH), 1);
 
     const float* p = m.Node(0)->m_fWorldMatrix;
-    EXPECT_NEAR(p[12], 10 + 100, 1e-4);    // parent: its pivot (100, 100, 100) turned to (100, -100)
+    EXPECT_NEAR(p[12], 10 + 100, 1e-4);   // parent: its pivot (100, 100, 100) turned to (100, -100)
     EXPECT_NEAR(p[13], -100, 1e-4);
     EXPECT_NEAR(p[14], 100, 1e-4);
     // Child: T(10,0,0) R(-90 about z) T(0,5,0) S(2) P(1,0,0): the origin
@@ -254,7 +254,7 @@ TEST_F(RenderMapTest, WorldMatricesComposeAncestorsLocalTransformAndOwnPivot)
     EXPECT_NEAR(c[12], 15, 1e-4);
     EXPECT_NEAR(c[13], -2, 1e-4);
     EXPECT_NEAR(c[14], 0, 1e-4);
-    EXPECT_NEAR(c[0], 0, 1e-4);    // x axis scaled by 2 and turned onto -y
+    EXPECT_NEAR(c[0], 0, 1e-4);   // x axis scaled by 2 and turned onto -y
     EXPECT_NEAR(c[1], -2, 1e-4);
     EXPECT_NEAR(c[10], 2, 1e-4);
 }
@@ -383,15 +383,15 @@ TEST_F(RenderMapTest, TilingScalesTextureCoordinatesOncePerTexturedMaterial)
 {
     WriteFile("gl/map/Image/t.tga", qxt_MakeTGA(2, 2, 24, qxt_Pattern(12)));
     MapWriter map;
-    map.material("one", "t.tga", 1.0f, 1.0f)      // 0: (1, 1) keeps
-        .material("tall", "t.tga", 1.0f, 2.0f)    // 1: doubles v
-        .material("wide", "t.tga", 3.0f, 1.0f)    // 2: triples u
-        .material("flat", "", 5.0f, 5.0f);        // 3: no texture: never scaled
-    map.ground("keep", 10, 20, 11, 21, 0, 0);     // 0
-    map.ground("tall", 10, 20, 11, 21, 0, 1);     // 1
-    map.ground("flat", 10, 20, 11, 21, 0, 3);     // 2
-    MultiMaterialMesh(map, "multi", { 1, 2, 3 });  // 3: v doubled and u tripled
-    MultiMaterialMesh(map, "bad", { 7 });          // 4: a material the map does not have
+    map.material("one", "t.tga", 1.0f, 1.0f)        // 0: (1, 1) keeps
+        .material("tall", "t.tga", 1.0f, 2.0f)      // 1: doubles v
+        .material("wide", "t.tga", 3.0f, 1.0f)      // 2: triples u
+        .material("flat", "", 5.0f, 5.0f);          // 3: no texture: never scaled
+    map.ground("keep", 10, 20, 11, 21, 0, 0);       // 0
+    map.ground("tall", 10, 20, 11, 21, 0, 1);       // 1
+    map.ground("flat", 10, 20, 11, 21, 0, 3);       // 2
+    MultiMaterialMesh(map, "multi", { 1, 2, 3 });   // 3: v doubled and u tripled
+    MultiMaterialMesh(map, "bad", { 7 });           // 4: a material the map does not have
     TestSceneMap m;
     Load(m, map);
 

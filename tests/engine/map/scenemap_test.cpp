@@ -14,7 +14,7 @@ namespace {
 
 class SceneMapObjectTest : public SceneMapTest {};
 
-} // namespace
+}   // namespace
 
 TEST_F(SceneMapObjectTest, ConstructionValues)
 {
@@ -105,10 +105,10 @@ TEST_F(SceneMapObjectTest, StartCameraArmAndHeading)
         CQXVector eye;
         unsigned arm;
     } cases[] = {
-        { CQXVector(0, 200, 0), 0.0f, CQXVector(0, 200, 0), 200 },       // +y
-        { CQXVector(200, 0, 0), -90.0f, CQXVector(200, 0, 0), 200 },     // +x
-        { CQXVector(-200, 0, 0), 90.0f, CQXVector(-200, 0, 0), 200 },    // -x
-        { CQXVector(0, 0, 200), -90.0f, CQXVector(200, 0, 0), 200 },     // straight above
+        { CQXVector(0, 200, 0), 0.0f, CQXVector(0, 200, 0), 200 },      // +y
+        { CQXVector(200, 0, 0), -90.0f, CQXVector(200, 0, 0), 200 },    // +x
+        { CQXVector(-200, 0, 0), 90.0f, CQXVector(-200, 0, 0), 200 },   // -x
+        { CQXVector(0, 0, 200), -90.0f, CQXVector(200, 0, 0), 200 },    // straight above
         // Up and back: the heading is taken from the sloping offset (the
         // angle of (0, 0.6, 0.8) to +y), then the offset is made level.
         { CQXVector(0, 120, 160), -53.13f, CQXVector(160, 120, 0), 200 },
@@ -137,9 +137,9 @@ TEST_F(SceneMapObjectTest, StartCameraIsChosenFromTheCamList)
     ASSERT_EQ(m.GetCameraLength(), 3);
     EXPECT_EQ(m.GetStartCamera(0), m.Node(0));
     EXPECT_EQ(m.GetStartCamera(1), m.Node(2));
-    EXPECT_EQ(m.GetStartCamera(3), m.Node(0));    // the count itself: the first
+    EXPECT_EQ(m.GetStartCamera(3), m.Node(0));   // the count itself: the first
     EXPECT_EQ(m.GetStartCamera(-1), m.Node(0));
-    EXPECT_EQ(m.GetStartCamera(2), nullptr);      // a camera without settings
+    EXPECT_EQ(m.GetStartCamera(2), nullptr);   // a camera without settings
 
     // The map's current camera is the one read last: without settings, the
     // plain variant answers its defaults; the clip is the camera's own.
@@ -267,12 +267,12 @@ TEST_F(SceneMapObjectTest, LoadCameraBindsTheControlAndDropsTheTargetOntoTheWay)
         EXPECT_VEC_NEAR(eye, 0, 200, 0, 0.1);
         EXPECT_VEC_NEAR(target, 100, 100, 2, 1e-3);   // on the ground under the target
         EXPECT_EQ(ground, 2u);
-        EXPECT_EQ(tgtH, 48u);                         // 50 truncated, less the ground
+        EXPECT_EQ(tgtH, 48u);   // 50 truncated, less the ground
         EXPECT_EQ(camH, 0u);
         EXPECT_EQ(m.m_iStartGroundHeight, 2);
         EXPECT_EQ(m.m_iStartTargetHeight, 48);
         EXPECT_EQ(m.m_iStartCameraHeight, 0);
-        EXPECT_EQ(m.m_sCurWayIndex, 0);               // the way under the start
+        EXPECT_EQ(m.m_sCurWayIndex, 0);   // the way under the start
         EXPECT_EQ(control.m_pMap, &m);
         CQXVector e, t;
         control.Get(e, t);

@@ -72,7 +72,7 @@ protected:
     std::vector<short> Ways(const SEC_List_t* s) { return s->way; }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(SectorMapTest, ProbesBackFromTheWallAddTheWaysTheyLandOn)
 {

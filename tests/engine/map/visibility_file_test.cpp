@@ -33,13 +33,13 @@ protected:
 
 using Ints = std::vector<int>;
 
-} // namespace
+}   // namespace
 
 TEST_F(VisibilityFileTest, RecordsLoadPerWayNode)
 {
     qxt_BinRecord r0{ 1, { { { 1, 2 }, { 3 }, { 0 }, {}, { 2 }, { 2, 1 } } } };
-    qxt_BinRecord r1{ 0, { { {}, {}, {}, {}, {}, {} } } };   // 28 bytes: six empty lists
-    qxt_BinRecord r2{ 1, { { { 9 }, {}, {}, {}, {}, {} } } };  // a second record of way 1
+    qxt_BinRecord r1{ 0, { { {}, {}, {}, {}, {}, {} } } };      // 28 bytes: six empty lists
+    qxt_BinRecord r2{ 1, { { { 9 }, {}, {}, {}, {}, {} } } };   // a second record of way 1
     ASSERT_TRUE(qxt_WriteFile("gl/map/city.bin", qxt_BinFile({ 5, 6 }, { r0, r1, r2 })));
     MapWriter map = City();
     TestSceneMap m;
@@ -169,10 +169,10 @@ TEST_F(VisibilityFileTest, DamagedFilesKeepTheirCompleteRecordsWithAMessage)
     struct Case {
         const char* what;
         std::string bytes;
-        int loaded;       // GetIsMspFile
-        size_t records;   // complete records kept
-        size_t types;     // way types kept
-        const char* says; // what the message says is wrong
+        int loaded;         // GetIsMspFile
+        size_t records;     // complete records kept
+        size_t types;       // way types kept
+        const char* says;   // what the message says is wrong
     } cases[] = {
         { "empty file", std::string(), 1, 0, 0, "(the file ends in its way type count (0 bytes))" },
         { "cut inside the way types", good.substr(0, 6), 1, 0, 0, "(1 way types announced, room for 0 in its 6 bytes)" },
@@ -248,17 +248,17 @@ TEST_F(VisibilityFileTest, MspTextRecords)
     TestSceneMap m;
     Load(m, map);
     ASSERT_TRUE(qxt_WriteFile("gl/map/city.msp",
-        "junk *QX_MAIN_WAY WAY_0002\n"
-        "  *QX_SUB_COL { CPV_wall WAY_0003 }\n"
-        "*QX_SUB_END x\n"
-        "between\n"
-        "*QX_MAIN_WAY WAY_0003 stray\n"
-        "  *QX_SUB_WAY_NEAR { WAY_0001 }\n"
-        "  *QX_SUB_WAY_NEAR { WAY_0002 nobody }\n"
-        "  *QX_SUB_WAY_FAR { WAY_0003 } *QX_SUB_SOLID_NEAR { CPV_wall }\n"
-        "  *QX_SUB_SOLID_FAR { WAY_0001 } *QX_SUB_ALPHA { WAY_0002 }\n"
-        "*QX_SUB_END y\n"
-        "*QX_MAIN_WAY WAY_0001 *QX_SUB_COL { CPV_wall }\n"));   // never ended: dropped
+                              "junk *QX_MAIN_WAY WAY_0002\n"
+                              "  *QX_SUB_COL { CPV_wall WAY_0003 }\n"
+                              "*QX_SUB_END x\n"
+                              "between\n"
+                              "*QX_MAIN_WAY WAY_0003 stray\n"
+                              "  *QX_SUB_WAY_NEAR { WAY_0001 }\n"
+                              "  *QX_SUB_WAY_NEAR { WAY_0002 nobody }\n"
+                              "  *QX_SUB_WAY_FAR { WAY_0003 } *QX_SUB_SOLID_NEAR { CPV_wall }\n"
+                              "  *QX_SUB_SOLID_FAR { WAY_0001 } *QX_SUB_ALPHA { WAY_0002 }\n"
+                              "*QX_SUB_END y\n"
+                              "*QX_MAIN_WAY WAY_0001 *QX_SUB_COL { CPV_wall }\n"));   // never ended: dropped
     m.m_iMspLoaded = 0;
     ASSERT_EQ(m.LoadMspFile(), 1);
     ASSERT_EQ(m.m_pMspList->size(), 2u);

@@ -13,6 +13,7 @@
 // A CQXModel whose protected members the tests call directly.
 class TestModel : public CQXModel {
 public:
+    using CQXModel::GenMatrixPreCalcProcess;
     using CQXRender::AnimationKey;
     using CQXRender::AnimationSample;
     using CQXRender::AnimationSampleOneFrame;
@@ -21,9 +22,8 @@ public:
     using CQXRender::GetMaxFaceFerNode;
     using CQXRender::GetTagIs_LOD;
     using CQXRender::GetTagNumber;
-    using CQXRender::SetTextureData;
     using CQXRender::m_usMtlDspNum;
-    using CQXModel::GenMatrixPreCalcProcess;
+    using CQXRender::SetTextureData;
 
     // Node i of the node vector.
     CNodeObject* Node(size_t i) { return (*m_pNodeList)[i]; }
@@ -68,10 +68,16 @@ inline std::vector<float> qxt_LocalTM(float px, float py, float pz, float ax = 0
                                       float angle = 0, float sx = 1, float sy = 1, float sz = 1)
 {
     std::vector<float> tm(17, 0.0f);
-    tm[0] = px; tm[1] = py; tm[2] = pz;
-    tm[3] = ax; tm[4] = ay; tm[5] = az;
+    tm[0] = px;
+    tm[1] = py;
+    tm[2] = pz;
+    tm[3] = ax;
+    tm[4] = ay;
+    tm[5] = az;
     tm[6] = angle;
-    tm[10] = sx; tm[11] = sy; tm[12] = sz;
+    tm[10] = sx;
+    tm[11] = sy;
+    tm[12] = sz;
     return tm;
 }
 

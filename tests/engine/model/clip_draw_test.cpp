@@ -59,8 +59,12 @@ TEST_F(ClipDrawTest, IsMaxAndMinValueIsStrictOnEveryAxis)
         short want;
     };
     const Case cases[] = {
-        { CQXVector(0, 0, 0), 1 },       { CQXVector(0.999f, -0.999f, 0.5f), 1 }, { CQXVector(1, 0, 0), 0 },
-        { CQXVector(0, -1, 0), 0 },      { CQXVector(0, 0, 1.5f), 0 },            { CQXVector(-2, 0, 0), 0 },
+        { CQXVector(0, 0, 0), 1 },
+        { CQXVector(0.999f, -0.999f, 0.5f), 1 },
+        { CQXVector(1, 0, 0), 0 },
+        { CQXVector(0, -1, 0), 0 },
+        { CQXVector(0, 0, 1.5f), 0 },
+        { CQXVector(-2, 0, 0), 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(model.IsMaxAndMinValue(c.v, -1.0f, 1.0f), c.want) << c.v.x << " " << c.v.y << " " << c.v.z;
@@ -197,7 +201,7 @@ TEST_F(ClipDrawTest, AFaceWithACornerAtWZeroIsLeftOut)
     glFrustum(-1, 1, -1, 1, 1, 10);
     glMatrixMode(GL_MODELVIEW);
     const std::vector<float> v = { -0.5f, -0.5f, -2, 0.5f, -0.5f, -2, 0, 0.5f, -2,
-                                   -0.5f, 0.2f, -2,  0.5f, 0.2f, -2,  0, 0.5f, 0 };
+                                   -0.5f, 0.2f, -2, 0.5f, 0.2f, -2, 0, 0.5f, 0 };
     DrawModel model;
     LoadMesh(model, v, { 0, 1, 2, 3, 4, 5 });
     std::vector<FbTriangle> tris = Clip(model);
@@ -249,7 +253,7 @@ TEST_F(ClipDrawTest, FansThatWouldOverrunTheScratchArraysAreLeftOut)
             EXPECT_GE(c.y, qxt_WinY(-0.8f) - 0.01f);
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(ClipDrawTest, ClippedFacesCarryTheirTextureCoordinatesToTheCutCorners)
 {

@@ -244,4 +244,4 @@ TEST_F(TextureAnimationTest, WithoutTheHeaderWordTheCoordinatesStayAsStored)
     EXPECT_NEAR(tris[0].v[0].t, 0.5f, 1e-5f);
 }
 
-}  // namespace
+}   // namespace

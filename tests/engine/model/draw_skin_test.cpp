@@ -133,7 +133,7 @@ TEST_F(DrawSkinTest, VerticesWithoutAnOffsetKeepTheirStoredPosition)
     EXPECT_NEAR(tris[0].v[2].y, qxt_WinY(0.5f), 0.05f);
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(DrawSkinTest, AnyOtherRenderTypeStillDrawsTheSkinsAtTheirBonesButNoRigidMesh)
 {

@@ -152,8 +152,7 @@ TEST_F(DrawWalkTest, DrawWithAModeWrapsTheFrameAndSkipsTheSetUp)
         uint32_t after;
     };
     // Play range 2 to 20 from the header.
-    const Case cases[] = { { 0, 25, 5 }, { 0, 20, 0 }, { 0, 19, 19 }, { 1, 25, 2 },
-                           { 1, 20, 2 }, { 1, 7, 7 },  { 2, 25, 25 } };
+    const Case cases[] = { { 0, 25, 5 }, { 0, 20, 0 }, { 0, 19, 19 }, { 1, 25, 2 }, { 1, 20, 2 }, { 1, 7, 7 }, { 2, 25, 25 } };
     CQXModel model;
     ChunkWriter w;
     w.scene("s", { 2, 20, 1 });
@@ -200,4 +199,4 @@ TEST_F(DrawWalkTest, MeshesThatCannotDrawAreLeftOut)
     }
 }
 
-}  // namespace
+}   // namespace

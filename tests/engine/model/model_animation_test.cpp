@@ -210,4 +210,4 @@ TEST_F(ModelAnimation, OneFrameSamplingIndexesByFrameAndHoldsTheLastSample)
     EXPECT_NEAR(past[0], 5, kEps);
 }
 
-}  // namespace
+}   // namespace

@@ -73,4 +73,4 @@ TEST_F(ModelMemory, AModelWhoseScratchCannotBeHadIsReportedAndSetUpEmpty)
     EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
-}  // namespace
+}   // namespace

@@ -305,4 +305,4 @@ TEST_F(ModelPlaneTest, ACopyOwnsItsPlanesAndRecord)
     EXPECT_EQ(copy.GetCollisionInfo()->result, -1);
 }
 
-}  // namespace
+}   // namespace

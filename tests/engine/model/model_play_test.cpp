@@ -69,7 +69,11 @@ TEST(ModelPlay, ForwardThenBackOnceReportsTheTurnAsRunning)
 {
     RunSteps(0, 10, QX_FRAME_ONCE_PINGPONG,
              { { 50, 0, 1 }, { 55, 5, 1 }, { 60, 10, 1 }, { 61, 10, 1 },   // the turn
-               { 62, 10, 1 }, { 66, 6, 1 }, { 72, 0, 1 }, { 73, 0, 0 }, { 200, 0, 0 } });
+               { 62, 10, 1 },
+               { 66, 6, 1 },
+               { 72, 0, 1 },
+               { 73, 0, 0 },
+               { 200, 0, 0 } });
 }
 
 TEST(ModelPlay, AnEmptyRangeAnswersTheStartInEveryMode)
@@ -150,4 +154,4 @@ TEST(ModelPlay, TheMotionTablePlaysItsEntries)
     EXPECT_EQ(model.SetMotionData(1, 0, 0, QX_FRAME_LOOP), 0);
 }
 
-}  // namespace
+}   // namespace

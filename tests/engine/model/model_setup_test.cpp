@@ -49,8 +49,16 @@ TEST_F(ModelSetup, TagNumbersComeFromTheExactUpperCasePrefix)
         char lod;
     };
     const Case cases[] = {
-        { "CPH_x", 1, 0 },  { "cph_x", 2, 0 },  { "CPHx", 2, 0 },   { "CPH_", 1, 0 }, { "GRP_body", 0, 0 },
-        { "GRP_CPH_", 0, 0 }, { "LOD_wheel", 2, 1 }, { "lod_wheel", 2, 0 }, { "LOD", 2, 0 }, { "", 2, 0 },
+        { "CPH_x", 1, 0 },
+        { "cph_x", 2, 0 },
+        { "CPHx", 2, 0 },
+        { "CPH_", 1, 0 },
+        { "GRP_body", 0, 0 },
+        { "GRP_CPH_", 0, 0 },
+        { "LOD_wheel", 2, 1 },
+        { "lod_wheel", 2, 0 },
+        { "LOD", 2, 0 },
+        { "", 2, 0 },
         { "body", 2, 0 },
     };
     for (const Case& c : cases) {
@@ -119,8 +127,7 @@ TEST_F(ModelSetup, SkinnedMeshOffsetsFindTheirBones)
     w.scene("S");
     w.helper("bone1");
     w.helper("bone2");
-    w.mesh("skin").info(3, 1, 1).vertices(qxt_Triangle()).faces({ 0, 1, 2 })
-        .offsets({ { "bone2", 1, 2, 3 }, { "bone1", 0, 0, 0 }, { "nothere", 0, 0, 0 } });
+    w.mesh("skin").info(3, 1, 1).vertices(qxt_Triangle()).faces({ 0, 1, 2 }).offsets({ { "bone2", 1, 2, 3 }, { "bone1", 0, 0, 0 }, { "nothere", 0, 0, 0 } });
     ASSERT_TRUE(w.save("skin.QX3"));
     TestModel model;
     ASSERT_TRUE(model.LoadFile("skin.QX3"));
@@ -445,8 +452,7 @@ TEST_F(ModelSetup, HelpersTheGameDoesNotCall)
 {
     ChunkWriter w;
     w.scene("S");
-    w.mesh("rigid").geometry({ 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0 }, { 0, 1, 2, 1, 3, 2 })
-        .localTM(qxt_LocalTM(0, 0, 0));
+    w.mesh("rigid").geometry({ 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0 }, { 0, 1, 2, 1, 3, 2 }).localTM(qxt_LocalTM(0, 0, 0));
     w.mesh("skinned").info(3, 1, 1).vertices(qxt_Triangle()).faces({ 0, 1, 2 });
     ASSERT_TRUE(w.save("help.QX3"));
     TestModel model;
@@ -503,4 +509,4 @@ TEST_F(ModelSetup, DisplayListsLeaveOutSecondFlagMeshesWhileHeaderWord8Is0)
     }
 }
 
-}  // namespace
+}   // namespace

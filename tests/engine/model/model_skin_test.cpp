@@ -330,7 +330,7 @@ TEST_F(ModelSkin, DamagedSkinFilesAreReadBoundedAndEnd)
         // Tokens longer than a token buffer: the name matches nothing (entry 0).
         { "long tokens",
           "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL " + longName + " *QX_TEXTURE Image\\taxi2.tga }\n"
-          "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL glass *QX_TEXTURE Image\\taxi3.tga }",
+                                                              "*QX_FILE { *QX_COUNT 1 *QX_MATERIAL glass *QX_TEXTURE Image\\taxi3.tga }",
           3, "a token longer than 63 characters; 1 more fault" },
         // A count far beyond what the file holds ends at the end of the file.
         { "count past the end", "*QX_FILE { *QX_COUNT 2000000000 *QX_MATERIAL body *QX_TEXTURE", 2,
@@ -418,4 +418,4 @@ TEST_F(ModelSkin, AMissingSkinTextureIsNamedUnderTheSkinFile)
     EXPECT_TRUE(messages.Texts().empty());
 }
 
-}  // namespace
+}   // namespace

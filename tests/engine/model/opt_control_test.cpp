@@ -120,4 +120,4 @@ TEST_F(OptControlTest, TheHitStaysReadableAfterThePlacedObjectIsDeleted)
     EXPECT_NE(copy.GetCollisionSlide(), ctl.GetCollisionSlide());
 }
 
-}  // namespace
+}   // namespace

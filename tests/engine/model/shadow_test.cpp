@@ -153,4 +153,4 @@ TEST_F(ShadowTest, SkinnedMeshesAreFlattenedFromTheirBones)
     EXPECT_NEAR(qxt_GetFloats(GL_CURRENT_COLOR, 4)[1], 0.5f, 1e-6f);
 }
 
-}  // namespace
+}   // namespace

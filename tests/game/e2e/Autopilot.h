@@ -349,7 +349,8 @@ private:
         const int pedal = m_bDrivingNext ? driving : 1 - driving;
         const int since = m_nFrame - m_nLastStep;
         int strength = 32;
-        if (m_nLastPedal == 1 - pedal) strength = since <= 8 ? 255 : since >= 60 ? 32 : 255 - (since - 8) * 223 / 52;
+        if (m_nLastPedal == 1 - pedal) strength = since <= 8 ? 255 : since >= 60 ? 32
+                                                                                 : 255 - (since - 8) * 223 / 52;
         if (pedal == 0) {
             in.lStep = 1;
             in.lDif = static_cast<uint8_t>(strength);
@@ -406,15 +407,15 @@ private:
     std::vector<CQXVector> m_way;
     size_t m_next = 0;
     int m_nFrame = 0, m_nLastReplan = 0;
-    int m_nCadence = 0;          // updates until the next step
-    bool m_bDrivingNext = true;  // the next step is the driving foot's
-    int m_nLastPedal = -1;       // pedal of the last step (0 left, 1 right)
+    int m_nCadence = 0;               // updates until the next step
+    bool m_bDrivingNext = true;       // the next step is the driving foot's
+    int m_nLastPedal = -1;            // pedal of the last step (0 left, 1 right)
     std::vector<CQXVector> m_avoid;   // where the rider was held up, latest last
-    int m_nWindowStart = 0;      // the last 60 updates: their first,
-    CQXVector m_windowFrom;      //   where the rider was then,
-    bool m_bWanted = false;      //   and whether it pedalled in them
-    int m_nLastStep = -1000;     // update of the last step
-    float m_fError = 0.0f;       // the last turn still needed
+    int m_nWindowStart = 0;           // the last 60 updates: their first,
+    CQXVector m_windowFrom;           //   where the rider was then,
+    bool m_bWanted = false;           //   and whether it pedalled in them
+    int m_nLastStep = -1000;          // update of the last step
+    float m_fError = 0.0f;            // the last turn still needed
 };
 
 #endif

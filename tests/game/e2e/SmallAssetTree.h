@@ -81,17 +81,36 @@ inline const Picture kPictures[] = {
 // Sound slots heard in a cycle (coin, logo, title call, select, narration,
 // markers, bonus count, ranking, time over) and their files.
 inline const char* const kSounds[] = {
-    "sound/effect/001.wav", "sound/effect/002.wav", "sound/effect/003.wav", "sound/effect/004.wav",
-    "sound/effect/006.wav", "sound/effect/007.wav", "sound/effect/008.wav", "sound/effect/010.wav",
-    "sound/effect/011.wav", "sound/effect/012.wav", "sound/effect/013.wav", "sound/effect/015.wav",
-    "sound/effect/120.wav", "sound/narration/01.wav", "sound/narration/05.wav", "sound/narration/15.wav",
+    "sound/effect/001.wav",
+    "sound/effect/002.wav",
+    "sound/effect/003.wav",
+    "sound/effect/004.wav",
+    "sound/effect/006.wav",
+    "sound/effect/007.wav",
+    "sound/effect/008.wav",
+    "sound/effect/010.wav",
+    "sound/effect/011.wav",
+    "sound/effect/012.wav",
+    "sound/effect/013.wav",
+    "sound/effect/015.wav",
+    "sound/effect/120.wav",
+    "sound/narration/01.wav",
+    "sound/narration/05.wav",
+    "sound/narration/15.wav",
 };
 
 // The music clips of the title, how-to-play, select, intro, results, the
 // three stage tracks and the ending: short, so they end and loop.
 inline const char* const kMusic[] = {
-    "show/title.mp3", "show/howto.mp3", "show/select.mp3", "show/intro.mp3", "show/stageclear.mp3",
-    "show/bgmrockmix01.mp3", "show/bgmrockmix02.mp3", "show/bgmrockmix03.mp3", "show/ending.mp3",
+    "show/title.mp3",
+    "show/howto.mp3",
+    "show/select.mp3",
+    "show/intro.mp3",
+    "show/stageclear.mp3",
+    "show/bgmrockmix01.mp3",
+    "show/bgmrockmix02.mp3",
+    "show/bgmrockmix03.mp3",
+    "show/ending.mp3",
 };
 
 // The small asset tree: the three maps with their option layers, the

@@ -79,8 +79,8 @@ protected:
         CQXVector goal(1e9f, 1e9f, 0.0f);
         bool waiting = false;   // standing at a sender or receiver for its hand-over
         int waited = 0;
-        CQXVector waitedAt;     // where
-        int gone = 0;           // frames free with no gift showing
+        CQXVector waitedAt;   // where
+        int gone = 0;         // frames free with no gift showing
         int32_t lastState = -1;
         for (int frame = 0; frame < limit; frame++) {
             if (g_pGameFlow->m_nGameState != GAME_STAGE || g_pPlayScene->m_nPlayState != PLAYSTATE_PLAY) return true;
@@ -157,7 +157,8 @@ protected:
         ASSERT_TRUE(RideStage([] { return false; }, 300 * 1000 / 16)) << m_sRide;
         EXPECT_EQ(g_pPlayScene->m_nPlayState, static_cast<uint32_t>(PLAYSTATE_CLEARED))
             << "stage " << stage << ": " << g_pPlayScene->m_nDeliveries << " deliveries, score "
-            << g_pPlayScene->m_nScore << "\n" << m_sRide;
+            << g_pPlayScene->m_nScore << "\n"
+            << m_sRide;
         EXPECT_GT(g_pPlayScene->m_nDeliveries, before);
         EXPECT_GT(g_pPlayScene->m_nScore, g_pPlayScene->m_nTargetScore);
         ASSERT_TRUE(RunUntil([] { return g_pGameFlow->m_nGameState == GAME_RESULT1; }, 600)) << Log();
@@ -209,8 +210,8 @@ protected:
         }
     }
 
-    int m_nRideFrames = 0;      // frames the autopilot rode
-    std::string m_sRide;        // the rides' course: the rider's state changes, and where it was now and then
+    int m_nRideFrames = 0;                 // frames the autopilot rode
+    std::string m_sRide;                   // the rides' course: the rider's state changes, and where it was now and then
     std::vector<CQXVector> m_passedOver;   // homes of senders that gave no gift when the rider stood there
 };
 

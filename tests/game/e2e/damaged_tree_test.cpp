@@ -119,9 +119,9 @@ std::function<std::string(const std::string&)> Replace(const std::string& from, 
 
 struct Damage {
     const char* what;
-    const char* file;      // under the tree
+    const char* file;   // under the tree
     std::function<std::string(const std::string&)> damage;
-    const char* reason;    // what the one line naming the file says; null: no line names it
+    const char* reason;   // what the one line naming the file says; null: no line names it
 };
 
 // Seventeen bytes past the end: no format's whole record.
@@ -141,7 +141,8 @@ const Damage kDamages[] = {
          return b;
      },
      "block 1, pair 1 of 1: \"*QY_TEXTURE\" where *QX_TEXTURE belongs"},
-    {"skin with a damaged material name", "gl/select/select_cboy.skin", Replace("palette", "pa\xff" "ette"),
+    {"skin with a damaged material name", "gl/select/select_cboy.skin", Replace("palette", "pa\xff"
+                                                                                           "ette"),
      "the model has no material \"pa\\xffette\""},
     {"skin with a damaged texture name", "gl/ranking/5st_l5.skin", Replace("5st_l5_03.tga", "5st_l5_\x7f\x33.tga"),
      "block 3, pair 1 of 1: the texture \"gl\\ranking\\image\\5st_l5_\\x7f3.tga\" is not there"},
@@ -290,4 +291,4 @@ TEST_F(LoadingTest, SettingsThatCannotBeSavedAreSaidOncePerClose)
     EXPECT_EQ(said, 1u) << testing::PrintToString(lines);
 }
 
-}  // namespace
+}   // namespace

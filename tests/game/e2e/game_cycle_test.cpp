@@ -22,7 +22,6 @@
 #include "SmallAssetTree.h"
 
 
-
 // ---- the whole cycle ---------------------------------------------------------
 
 TEST_F(GameCycleTest, WithoutAssetsAWholeGameCycleRunsAndTheCoinIsSaved)

@@ -76,18 +76,18 @@ public:
             if (k->down) Set(*k, false);
     }
 
-    int m_steerPresses = 0;   // arrow key presses made
-    int m_longest = 0;        // frames of the longest
-    int m_shortest = 1 << 20; // and of the shortest
-    int m_taps = 0;           // pedal taps made
-    int m_checks = 0;         // arrow key presses against the turn still needed
-    int m_hits = 0;           // times the rider ran into something
+    int m_steerPresses = 0;     // arrow key presses made
+    int m_longest = 0;          // frames of the longest
+    int m_shortest = 1 << 20;   // and of the shortest
+    int m_taps = 0;             // pedal taps made
+    int m_checks = 0;           // arrow key presses against the turn still needed
+    int m_hits = 0;             // times the rider ran into something
 
 private:
-    static const int kShortestPress = 6;   // 0.1 s
-    static const int kLongestPress = 31;   // 0.5 s
-    static const int kShortestGap = 4;     // let go between two presses
-    static const int kTapFrames = 3;       // a pedal tap
+    static const int kShortestPress = 6;        // 0.1 s
+    static const int kLongestPress = 31;        // 0.5 s
+    static const int kShortestGap = 4;          // let go between two presses
+    static const int kTapFrames = 3;            // a pedal tap
     static constexpr float kPressAt = 4.0f;     // degrees still to turn that make a press
     static constexpr float kReleaseAt = 1.5f;   // and that end it
 
@@ -156,7 +156,7 @@ protected:
     float m_lastHeading = 0.0f;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(KeyboardRideTest, APlayerAtTheKeyboardFetchesAndDeliversTheFirstGiftInTime)
 {
@@ -207,7 +207,8 @@ TEST_F(KeyboardRideTest, APlayerAtTheKeyboardFetchesAndDeliversTheFirstGiftInTim
               << " hits\n";
     ASSERT_TRUE(ended) << m_sRide;
     EXPECT_EQ(g_pPlayScene->m_nDeliveries, 1) << m_sRide;
-    EXPECT_EQ(g_pPlayScene->m_bTimeOver, 0u) << "delivered within the stage clock\n" << m_sRide;
+    EXPECT_EQ(g_pPlayScene->m_bTimeOver, 0u) << "delivered within the stage clock\n"
+                                             << m_sRide;
     EXPECT_EQ(g_pPlayScene->m_nPlayState, static_cast<uint32_t>(PLAYSTATE_PLAY));
     // It held its line: it hardly ran into anything, and hardly a press
     // of an arrow key went to stopping a turn the rider kept making on its

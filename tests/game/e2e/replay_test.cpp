@@ -57,7 +57,7 @@ int RunCaseInNewProcess(const std::string& path, bool paced)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
+}   // namespace
 
 class Replay : public WholeGameTest {
 protected:
@@ -121,7 +121,8 @@ TEST_F(Replay, TheSameGameRidesTheSameWayInTwoProcesses)
     ASSERT_EQ(RunCaseInNewProcess(second, true), 0);
     const std::string a = ReadFile("first.txt"), b = ReadFile("second.txt");
     ASSERT_FALSE(a.empty()) << "the first process wrote no course";
-    EXPECT_NE(a.find("frame 100 "), std::string::npos) << "the ride never got going:\n" << a;
+    EXPECT_NE(a.find("frame 100 "), std::string::npos) << "the ride never got going:\n"
+                                                       << a;
     EXPECT_EQ(a, b);
     std::cout << "the last of the course: " << a.substr(a.rfind("frame ")) << std::flush;
 }

@@ -69,7 +69,7 @@ TEST_F(SoakTest, DISABLED_GamesAndAttractCyclesInRealTime)
         if (std::chrono::steady_clock::now() >= end) break;
         if (!PlayedGame()) {
             Note("a game did not run through: boot " + std::to_string(g_nBootState) + " mode " +
-                std::to_string(g_pGameFlow ? g_pGameFlow->m_nMode : 99));
+                 std::to_string(g_pGameFlow ? g_pGameFlow->m_nMode : 99));
             ADD_FAILURE() << "a game did not run through";
             break;
         }

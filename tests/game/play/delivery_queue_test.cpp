@@ -22,7 +22,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 // The play scene's queue holds 34 orders; the first of a run lands in slot
 // 0, the newest is the current one, and a full ring drops its oldest.
@@ -76,10 +76,10 @@ TEST_F(DeliveryQueueTest, ResultListsDeliveredReceiversOldestFirst)
     CDeliveryQueue* q = g_pDeliveryQueue;
     q->Push(Order(3));
     q->GetCurrentOrder()->delivered = 1;
-    q->Push(Order(4));                      // failed
+    q->Push(Order(4));   // failed
     q->Push(Order(5));
     q->GetCurrentOrder()->delivered = 1;
-    q->Push(Order(6));                      // open when the run ends
+    q->Push(Order(6));   // open when the run ends
     EXPECT_EQ(q->GetDeliveredReceivers(), (std::vector<uint32_t>{3, 5}));
 
     q->Reset();

@@ -71,7 +71,7 @@ protected:
     CHud* h = nullptr;
 };
 
-}  // namespace
+}   // namespace
 
 // Reset puts every element at its start.
 TEST_F(HudTest, ResetStartsEveryElement)
@@ -114,13 +114,13 @@ TEST_F(HudTest, ScoreAndCarriedValue)
     ExpectText(t, 164, 54 + 365, "50", 12, blue[0], blue[1], blue[2]);
 
     for (int i = 0; i < 11; i++) Frame();
-    t = FrameTexts(g_pFontNum);                               // frame 13: 64 - 28.1306 -> 35
+    t = FrameTexts(g_pFontNum);   // frame 13: 64 - 28.1306 -> 35
     EXPECT_EQ(h->m_pValuePanel->m_uiCurFrame, 13u);
     ExpectText(t, 79, 35 + 362, "2500", 17, blue[0], blue[1], blue[2]);
 
     for (int i = 0; i < 40; i++) Frame();
-    EXPECT_EQ(h->m_pValuePanel->m_uiCurFrame, 40u);           // its last frame, past the table
-    t = FrameTexts(g_pFontNum);                               // offset of frame 28: 64 - 63.7042 -> 0
+    EXPECT_EQ(h->m_pValuePanel->m_uiCurFrame, 40u);   // its last frame, past the table
+    t = FrameTexts(g_pFontNum);                       // offset of frame 28: 64 - 63.7042 -> 0
     ExpectText(t, 79, 362, "2500", 17, blue[0], blue[1], blue[2]);
     ExpectText(t, 164, 365, "50", 12, blue[0], blue[1], blue[2]);
 
@@ -154,7 +154,7 @@ TEST_F(HudTest, TimeAndSpeed)
     Frame();   // 120 ms after the last step
     EXPECT_EQ(h->m_pGear->m_uiCurFrame, (gear + 1) % 4);
     m_step = 120;
-    for (int i = 0; i < 5; i++) Frame();   // the first comes 60 ms after the last step
+    for (int i = 0; i < 5; i++) Frame();                   // the first comes 60 ms after the last step
     EXPECT_EQ(h->m_pGear->m_uiCurFrame, (gear + 1) % 4);   // four steps of a 0..3 loop
 }
 
@@ -215,8 +215,7 @@ TEST_F(HudTest, ArrowColourByDistanceAndTime)
         int32_t seconds;
         uint32_t mode;
     };
-    const Case cases[] = {{2000, 30, 1}, {1400, 30, 1}, {900, 30, 2}, {700, 30, 3}, {2000, 30, 3},
-                          {2000, 5, 4},  {100, 5, 4},   {1200, 6, 1}};
+    const Case cases[] = {{2000, 30, 1}, {1400, 30, 1}, {900, 30, 2}, {700, 30, 3}, {2000, 30, 3}, {2000, 5, 4}, {100, 5, 4}, {1200, 6, 1}};
     for (const Case& c : cases) {
         g_pDeliveryQueue->GetCurrentOrder()->destination = CQXVector(c.distance, 0, 0);
         s->m_nDeliverySeconds = c.seconds;
@@ -471,7 +470,7 @@ TEST_F(HudTest, BonusMissionAndExclamation)
     }
     EXPECT_GE(frames, 7);
     EXPECT_LE(frames, 9);
-    EXPECT_EQ(h->m_nMission, -1);       // 6 steps of more than 48 ms
+    EXPECT_EQ(h->m_nMission, -1);   // 6 steps of more than 48 ms
     EXPECT_EQ(h->m_nExclamation, -1);
     EXPECT_EQ(h->m_pMissionPic->m_uiCurFrame, 0u);
 }
@@ -504,7 +503,10 @@ TEST_F(HudTest, ContinueCountdown)
     std::vector<qxt_FontText> t = qxt_FontTexts(Feedback([&] { h->DrawContinue(m_now); m_now += m_step; }),
                                                 *g_pFontNum);
     ExpectText(t, 280, 150, "15", 40, 0, 1, 0);
-    while (h->m_nContinuePhase == 0) { h->DrawContinue(m_now); m_now += m_step; }
+    while (h->m_nContinuePhase == 0) {
+        h->DrawContinue(m_now);
+        m_now += m_step;
+    }
     // The first counting frame takes its second (the second timer is older).
     h->DrawContinue(m_now);
     m_now += m_step;

@@ -14,11 +14,11 @@
 
 namespace {
 
-const uint32_t kRowPasser0 = 0;    // type 1000: model 0, skin 0
-const uint32_t kRowSender0 = 0;    // type 1500: model 0, skin 0
-const uint32_t kRowSender1 = 1;    // type 1501
-const uint32_t kRowReceiver1 = 0;  // type 9001: model 17
-const uint16_t kExitType = 5000;   // a placement that marks a receiver's exit point
+const uint32_t kRowPasser0 = 0;     // type 1000: model 0, skin 0
+const uint32_t kRowSender0 = 0;     // type 1500: model 0, skin 0
+const uint32_t kRowSender1 = 1;     // type 1501
+const uint32_t kRowReceiver1 = 0;   // type 9001: model 17
+const uint16_t kExitType = 5000;    // a placement that marks a receiver's exit point
 
 class PeopleTest : public StreetTest {
 protected:
@@ -89,7 +89,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- animation and tables ---------------------------------------------------------
 
@@ -101,10 +101,19 @@ TEST(PeopleAnimation, AdvanceByMode)
         uint32_t after;
     };
     const Case cases[] = {
-        {0, 10, 20, 10, 0, 11}, {0, 10, 20, 19, 0, 20}, {0, 10, 20, 20, 1, 20}, {0, 10, 20, 5, 1, 5},
-        {2, 10, 20, 15, 0, 16}, {2, 10, 20, 20, 1, 10}, {2, 10, 20, 30, 1, 10},
-        {3, 20, 10, 20, 0, 19}, {3, 20, 10, 11, 0, 10}, {3, 20, 10, 10, 1, 10}, {3, 20, 10, 25, 1, 25},
-        {1, 10, 20, 15, 0, 15}, {7, 10, 20, 25, 0, 25},
+        {0, 10, 20, 10, 0, 11},
+        {0, 10, 20, 19, 0, 20},
+        {0, 10, 20, 20, 1, 20},
+        {0, 10, 20, 5, 1, 5},
+        {2, 10, 20, 15, 0, 16},
+        {2, 10, 20, 20, 1, 10},
+        {2, 10, 20, 30, 1, 10},
+        {3, 20, 10, 20, 0, 19},
+        {3, 20, 10, 11, 0, 10},
+        {3, 20, 10, 10, 1, 10},
+        {3, 20, 10, 25, 1, 25},
+        {1, 10, 20, 15, 0, 15},
+        {7, 10, 20, 25, 0, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " frame " << c.frame);
@@ -130,7 +139,7 @@ TEST(PeopleAnimation, StepRestartsOnANewStateAndWaits32Ms)
     EXPECT_EQ(p.frame, 118u);
     EXPECT_EQ(AnimStep(p, r, 1064), 1);   // the loop's end: back to the start
     EXPECT_EQ(p.frame, 116u);
-    p.animTime = 5000;                     // a step put off into the future
+    p.animTime = 5000;   // a step put off into the future
     EXPECT_EQ(AnimStep(p, r, 4990), 0);
     EXPECT_EQ(p.frame, 116u);
     EXPECT_EQ(AnimStep(p, r, 5032), 0);
@@ -193,7 +202,7 @@ TEST_F(PeopleTest, PasserByIdlesAndRunsOff)
     EXPECT_EQ(p.far, 0u);
     EXPECT_EQ(frames, 47);   // one frame every 32 ms
     PeopleStep();
-    PeopleStep();            // the loop ends: back to its start, a pause of 2 to 5 s
+    PeopleStep();   // the loop ends: back to its start, a pause of 2 to 5 s
     EXPECT_EQ(p.frame, 0u);
     EXPECT_GE(p.animTime, m_now + 2000 - 3 * m_step);
     EXPECT_LE(p.animTime, m_now + 5000);
@@ -272,15 +281,15 @@ TEST_F(PeopleTest, HandOverOnlyForAStoppedRider)
     EXPECT_EQ(order->receiver, 0u);
     EXPECT_EQ(order->destination, CQXVector(0, 150, 0));
     EXPECT_FLOAT_EQ(order->value, 2500.5f);
-    EXPECT_EQ(order->side, 1u);            // a tie: the first spot, 3.5 to the rider's +x
+    EXPECT_EQ(order->side, 1u);   // a tie: the first spot, 3.5 to the rider's +x
     EXPECT_EQ(order->senderPicture, s.picture);
     EXPECT_EQ(order->delivered, 0u);
     EXPECT_NEAR(s.target.x, 3.5f, 1e-4);
     EXPECT_NEAR(s.target.y, 45.0f, 1e-4);
     EXPECT_EQ(s.state, PERSON_TO_SPOT);
     EXPECT_EQ(s.busy, 1u);
-    EXPECT_EQ(s.steps, 61);   // 4 steps of 0.25 a unit over 15.4
-    EXPECT_EQ(Playing(call), 0);           // the call stopped
+    EXPECT_EQ(s.steps, 61);        // 4 steps of 0.25 a unit over 15.4
+    EXPECT_EQ(Playing(call), 0);   // the call stopped
     EXPECT_EQ(g_pPlayScene->m_nVoiceKind, PLAYVOICE_SENDER);
     EXPECT_EQ(g_pPlayScene->m_bTimeCountdown, 0u);
     EXPECT_EQ(g_pPeople->m_pPartner, &s);
@@ -350,9 +359,10 @@ TEST_F(PeopleTest, OneOrderAtATime)
 // would lie outside the receivers).
 TEST_F(PeopleTest, SenderWithoutAReceiverIsAPasserBy)
 {
-    Start({{Sender(1500, {0, 60, 0}, 9001, 99, 1000.0f),   // no receiver with id 99
-            Sender(1501, {100, 60, 0}, 4000, 1, 1000.0f),  // a link to a type that is no receiver
-            {4000, {100, 70, 0}, {0, 0, 0}, 1}, Receiver(9001, {0, 150, 0}, 7, 3)}});
+    Start({{Sender(1500, {0, 60, 0}, 9001, 99, 1000.0f),    // no receiver with id 99
+            Sender(1501, {100, 60, 0}, 4000, 1, 1000.0f),   // a link to a type that is no receiver
+            {4000, {100, 70, 0}, {0, 0, 0}, 1},
+            Receiver(9001, {0, 150, 0}, 7, 3)}});
     Pedestrian_t& a = PersonOf(g_aSenderRows, kRowSender0);
     Pedestrian_t& b = PersonOf(g_aSenderRows, kRowSender1);
     EXPECT_EQ(a.kind, PERSON_PASSER);
@@ -575,7 +585,7 @@ TEST_F(PeopleTest, PeopleAndMarkersDraw)
     PutRider(CQXVector(0, 30, 0));
     PeopleStep();
     const size_t people = Feedback([this] { g_pPeople->Frame(m_now); }).size();
-    EXPECT_EQ(people, 4u);   // the sender: two triangles, its shadow two
+    EXPECT_EQ(people, 4u);                                                       // the sender: two triangles, its shadow two
     EXPECT_EQ(Feedback([this] { g_pPeople->DrawMarkers(m_now); }).size(), 4u);   // gift, send zone
     g_pPlayer->m_nDeliveryState = PLAYER_CARRYING;
     EXPECT_EQ(Feedback([this] { g_pPeople->DrawMarkers(m_now); }).size(), 2u);   // the gift only

@@ -42,7 +42,7 @@ protected:
     CPlayScene* s = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 // ---- clocks ------------------------------------------------------------------------
 
@@ -51,9 +51,9 @@ TEST_F(PlayFrameTest, TimeCountsDownOncePerSecondAndRunsOut)
     s->m_bTimeCountdown = 1;
     s->m_nTimeLeft = 2;
     uint32_t t = 50000;
-    EXPECT_EQ(s->UpdateTimers(t), 0);          // the first tick comes at once
+    EXPECT_EQ(s->UpdateTimers(t), 0);   // the first tick comes at once
     EXPECT_EQ(s->m_nTimeLeft, 1);
-    EXPECT_EQ(s->UpdateTimers(t + 999), 0);    // not a second yet
+    EXPECT_EQ(s->UpdateTimers(t + 999), 0);   // not a second yet
     EXPECT_EQ(s->m_nTimeLeft, 1);
     EXPECT_EQ(s->UpdateTimers(t + 1000), 0);
     EXPECT_EQ(s->m_nTimeLeft, 0);
@@ -122,11 +122,11 @@ TEST_F(PlayFrameTest, DeliveryCountdownAndScoreFromTheValue)
         int32_t timeLeft, base, reduction;
         int32_t seconds, newTimeLeft, pending;
     } cases[] = {
-        {2500.5f, 12, 40, 4, 61, 61, 250050},   // d = 25 + 36 >= 12: time left becomes d
-        {2500.5f, 70, 40, 4, 61, 95, 250050},   // d < time left: time left + secs
-        {1000.0f, 30, 20, 20, 10, 40, 100000},  // base used up: secs alone
+        {2500.5f, 12, 40, 4, 61, 61, 250050},    // d = 25 + 36 >= 12: time left becomes d
+        {2500.5f, 70, 40, 4, 61, 95, 250050},    // d < time left: time left + secs
+        {1000.0f, 30, 20, 20, 10, 40, 100000},   // base used up: secs alone
         {1000.0f, 5, 20, 26, 10, 10, 100000},
-        {99.0f, 30, 20, 0, 20, 30, 9900},       // secs 0
+        {99.0f, 30, 20, 0, 20, 30, 9900},   // secs 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -180,8 +180,7 @@ TEST_F(PlayFrameTest, CarriedDeliveryIsGradedByTheSecondsLeft)
         int32_t left;
         int32_t bonus;
         int32_t voice;
-    } cases[] = {{11, 10, PLAYVOICE_FAST}, {10, 5, PLAYVOICE_IN_TIME},
-                 {8, 5, PLAYVOICE_IN_TIME}, {7, 0, PLAYVOICE_LATE}, {0, 0, PLAYVOICE_LATE}};
+    } cases[] = {{11, 10, PLAYVOICE_FAST}, {10, 5, PLAYVOICE_IN_TIME}, {8, 5, PLAYVOICE_IN_TIME}, {7, 0, PLAYVOICE_LATE}, {0, 0, PLAYVOICE_LATE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
         s->m_nPendingTimeBonus = 0;
@@ -241,8 +240,7 @@ TEST_F(PlayFrameTest, TallyMovesTenThousandsThenThousandsHundredsAndTheRest)
         // 21250: two 10000, one 1000, two 100, then the 50.
         {212.5f, {10000, 10000, 1000, 100, 100, 50}},
         // Exactly 10000 and 1000 are not above their steps.
-        {100.0f, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 100, 100, 100, 100, 100,
-                  100, 100, 100, 100, 100}},
+        {100.0f, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -465,8 +463,8 @@ TEST_F(PlayFrameTest, EyeTargetAndLightFollowTheRiderTheArmAndTheCorrection)
         {CQXVector(10, 20, 30), CQXVector(0, -40, 7), CQXVector(0, 0, 0), 5, 2, 0.0f, 0.0f, 0.0f},
         {CQXVector(-3, 8, 1.5f), CQXVector(12, 5, -4), CQXVector(2, -3, 0.5f), 9, 3, 3.0f, 1.5f, 1.5f},
         {CQXVector(100, -50, 12), CQXVector(-6, 30, 2), CQXVector(-1, 4, -2), 4, 7, -4.0f, -2.0f, -2.0f},
-        {CQXVector(1, 2, 3), CQXVector(4, -5, 6), CQXVector(0, 0, 0), 5, 2, 6.0f, 1.0f, 1.1f},     // rising
-        {CQXVector(1, 2, 3), CQXVector(4, -5, 6), CQXVector(0, 0, 0), 5, 2, -6.0f, 1.0f, 0.9f},    // falling
+        {CQXVector(1, 2, 3), CQXVector(4, -5, 6), CQXVector(0, 0, 0), 5, 2, 6.0f, 1.0f, 1.1f},    // rising
+        {CQXVector(1, 2, 3), CQXVector(4, -5, 6), CQXVector(0, 0, 0), 5, 2, -6.0f, 1.0f, 0.9f},   // falling
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.targetHeight);
@@ -569,15 +567,15 @@ TEST_F(PlayFrameTest, TheRiderEasesToTheCapturedPositionAfterAWallHit)
         float t;           // interpolation parameter before
         float tAfter;
         int cameraAfter;
-        bool eased;        // the shown position is the eased one
+        bool eased;   // the shown position is the eased one
     } cases[] = {
         {1, 1, 0.0f, 0.05f, 1, true},
         {1, 1, 0.10f, 0.15f, 1, true},
-        {1, 1, 0.15f, 1.0f, 0, true},     // at the end: the captured position itself
-        {0, 1, 0.5f, 0.505f, 0, true},    // recovering
-        {0, 0, 0.5f, 0.505f, 0, true},    // recovering needs no switch
-        {1, 0, 0.0f, 0.0f, 1, false},     // switched off: the move's position stays
-        {0, 1, 1.0f, 1.0f, 0, false},     // nothing to do: the move's position stays
+        {1, 1, 0.15f, 1.0f, 0, true},    // at the end: the captured position itself
+        {0, 1, 0.5f, 0.505f, 0, true},   // recovering
+        {0, 0, 0.5f, 0.505f, 0, true},   // recovering needs no switch
+        {1, 0, 0.0f, 0.0f, 1, false},    // switched off: the move's position stays
+        {0, 1, 1.0f, 1.0f, 0, false},    // nothing to do: the move's position stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.camera << " " << c.t);
@@ -730,12 +728,13 @@ int g_nChosenSkin = 0;
 uint32_t NoCoin() { return 0; }
 int NoContinue(uint32_t) { return 0; }
 void NoLamp(uint32_t, int) {}
-int Chosen(int choice) { return choice == CHOICE_CHARACTER ? g_nChosenCharacter : choice == CHOICE_SKIN ? g_nChosenSkin : 0; }
+int Chosen(int choice) { return choice == CHOICE_CHARACTER ? g_nChosenCharacter : choice == CHOICE_SKIN ? g_nChosenSkin
+                                                                                                        : 0; }
 void KeepChoice(int, int) {}
 
 const PlayFlowCalls_t kChosenCalls = {NoCoin, NoContinue, NoLamp, Chosen, KeepChoice};
 
-} // namespace
+}   // namespace
 
 // A game whose continue countdown runs out with a score above the best
 // row enters it as the character and skin the player chose.

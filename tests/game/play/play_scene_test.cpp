@@ -83,7 +83,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- objects -------------------------------------------------------------------
 
@@ -166,8 +166,7 @@ TEST_F(PlaySceneTest, ResetGameTakesTheTimesFromTheDifficulty)
     const struct {
         uint32_t d;
         int32_t play, base;
-    } cases[] = {{0, 80, 40}, {1, 75, 35}, {2, 70, 30}, {3, 65, 25},
-                 {4, 60, 20}, {5, 55, 20}, {6, 50, 20}, {7, 45, 20}};
+    } cases[] = {{0, 80, 40}, {1, 75, 35}, {2, 70, 30}, {3, 65, 25}, {4, 60, 20}, {5, 55, 20}, {6, 50, 20}, {7, 45, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
         g_pConfig->GetSettings()->difficulty = c.d;
@@ -253,7 +252,7 @@ TEST_F(PlaySceneTest, SecondStartWithoutResetKeepsContinuesAndPlayTime)
     g_pConfig->GetSettings()->difficulty = 7;   // not read until the next reset
     s->StartStage2();
     EXPECT_EQ(s->m_nContinues, 2);
-    EXPECT_EQ(s->m_nPlayTime, 65);              // the default difficulty 3
+    EXPECT_EQ(s->m_nPlayTime, 65);   // the default difficulty 3
     EXPECT_EQ(s->m_nTimeLeft, 65);
 }
 

@@ -54,7 +54,7 @@ protected:
     CPlayerEffect* E() { return g_pPlayerEffect; }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PlayerEffectsTest, TheBitsSwitchTheEffectsOnAndTheResetClearsThem)
 {

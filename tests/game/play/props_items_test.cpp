@@ -50,7 +50,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- street objects --------------------------------------------------------------
 
@@ -60,12 +60,12 @@ TEST_F(PropsTest, StreetObjectsReactToAHitByType)
     struct Case {
         uint16_t type;
         uint32_t row;
-        uint32_t index;      // record in the row's list
-        float last;          // the play scene's last distance
-        bool slides;         // the rider slides off
-        int reaction;        // 0 stands, 1 shakes once, 2 flies away, 3 falls over,
-                             // 4 stands and keeps the hit (no reaction clears it)
-        uint32_t period;     // ms per frame of the flight or fall
+        uint32_t index;    // record in the row's list
+        float last;        // the play scene's last distance
+        bool slides;       // the rider slides off
+        int reaction;      // 0 stands, 1 shakes once, 2 flies away, 3 falls over,
+                           // 4 stands and keeps the hit (no reaction clears it)
+        uint32_t period;   // ms per frame of the flight or fall
         std::vector<unsigned> sounds;
     };
     const std::vector<Case> cases = {
@@ -319,8 +319,7 @@ TEST_F(PropsTest, ItemsGiveTimeScoreAndSpeed)
         uint32_t row;
         unsigned sound;
     };
-    const Case cases[] = {{8010, 0, 451}, {8020, 1, 450}, {8040, 2, 450},
-                          {8050, 3, 449}, {8060, 4, 449}, {8070, 5, 451}};
+    const Case cases[] = {{8010, 0, 451}, {8020, 1, 450}, {8040, 2, 450}, {8050, 3, 449}, {8060, 4, 449}, {8070, 5, 451}};
     std::vector<qxt_Placement> layer0;
     for (int i = 0; i < 6; i++) layer0.push_back({cases[i].type, {60.0f * i, 100, 0}});
     Start({layer0});
@@ -344,7 +343,10 @@ TEST_F(PropsTest, ItemsGiveTimeScoreAndSpeed)
         EXPECT_EQ(g_vPlayerPos, at);   // the rider is put back where the frame began
         EXPECT_EQ(g_pModelControl->m_vTarget, at);
         switch (i) {
-        case 0: EXPECT_FLOAT_EQ(s->m_fSpeedBonus, 0.03f); EXPECT_EQ(s->m_bSpeedBonus, 1u); break;
+        case 0:
+            EXPECT_FLOAT_EQ(s->m_fSpeedBonus, 0.03f);
+            EXPECT_EQ(s->m_bSpeedBonus, 1u);
+            break;
         case 1: EXPECT_EQ(s->m_nPendingTimeBonus, 5); break;
         case 2: EXPECT_EQ(s->m_nPendingTimeBonus, 10); break;
         case 3: EXPECT_EQ(s->m_nScore, score + 5000); break;

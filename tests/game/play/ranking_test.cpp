@@ -62,7 +62,7 @@ protected:
 
 const uint8_t L = SARRIK_KEY_LSELECT, R = SARRIK_KEY_RSELECT, S = SARRIK_KEY_START;
 
-}  // namespace
+}   // namespace
 
 // The built-in table, best first.
 TEST_F(RankingTest, DefaultsAreBestFirst)
@@ -91,7 +91,12 @@ TEST_F(RankingTest, TryInsertMovesTheLowerEntriesDown)
         uint32_t slot;
     };
     const Case cases[] = {
-        {300000, 0, 0}, {299999, 0, 0}, {300001, 1, 4}, {700000, 1, 3}, {800000, 1, 2}, {2000000, 1, 0},
+        {300000, 0, 0},
+        {299999, 0, 0},
+        {300001, 1, 4},
+        {700000, 1, 3},
+        {800000, 1, 2},
+        {2000000, 1, 0},
     };
     const char empty[4] = {0, 0, 0, 0};
     for (const Case& c : cases) {
@@ -140,14 +145,19 @@ TEST_F(RankingTest, NameEntryWithTheButtons)
 
     struct Step {
         uint8_t button;
-        char shown;      // the letter drawn at (285, 62) in this frame
+        char shown;   // the letter drawn at (285, 62) in this frame
         int letterSound;
         int confirmSound;
     };
     const Step steps[] = {
         {0, 'A', 0, 0}, {R, 'B', 1, 0}, {0, 'B', 0, 0}, {R, 'C', 1, 0}, {S, 'C', 0, 1},   // C
-        {0, 'A', 0, 0}, {L, 'Z', 1, 0}, {S, 'Z', 0, 1},                                   // Z
-        {L, 'Z', 1, 0}, {R, 'A', 1, 0}, {0, 'A', 0, 0}, {S, 'A', 0, 1},                  // A
+        {0, 'A', 0, 0},
+        {L, 'Z', 1, 0},
+        {S, 'Z', 0, 1},   // Z
+        {L, 'Z', 1, 0},
+        {R, 'A', 1, 0},
+        {0, 'A', 0, 0},
+        {S, 'A', 0, 1},   // A
     };
     std::vector<uint8_t> buttons;
     for (const Step& s : steps) buttons.push_back(s.button);

@@ -33,7 +33,7 @@ protected:
 
 const Sample kFilled = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
 
-}  // namespace
+}   // namespace
 
 // Record k holds for repeat + 1 frames; bytes go out in file order; past the
 // last record the sample stays as it was, up to frame 2400.
@@ -226,7 +226,7 @@ const Calibration_t DemoRunTest::kCustomCalibration = {0x10, 0x70, 0xE0, 0x05, 0
 const Sample kRecorded = {40, 1, 50, 0, 0x90, 7};
 const Sample kRest = {0, 0, 0, 0, 0x80, 0};
 
-}  // namespace
+}   // namespace
 
 // The how-to run: after its fade-in it replays the recording into the
 // board's bytes; the accelerator panel shows after the 70th and 600th
@@ -265,7 +265,7 @@ TEST_F(DemoRunTest, HowToRunShowsItsPanelsAndEnds)
     }
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(panelStarts, (std::vector<uint32_t>{701, 2402, 6001, 8702}));
-    EXPECT_GT(panelFrames, 4u * 6u);             // each panel runs its 7 steps of 33 ms
+    EXPECT_GT(panelFrames, 4u * 6u);   // each panel runs its 7 steps of 33 ms
     EXPECT_EQ(h->m_uiFrame, 1200u);
     EXPECT_EQ(s->m_nHowToPhase, 2u);
     EXPECT_GT(fadeInFrames, 1);

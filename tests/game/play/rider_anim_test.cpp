@@ -69,7 +69,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- rows and frames ---------------------------------------------------------------
 
@@ -82,10 +82,10 @@ TEST_F(RiderAnimTest, EachPlayModeStepsAndReportsTheEndOfItsRow)
         int frames[2];
         int finished[2];
     } cases[] = {
-        {4, 675, {676, 676}, {0, 1}},    // mode 0: stays at the end
-        {7, 742, {743, 743}, {0, 1}},    // mode 1: the same
-        {3, 755, {756, 746}, {0, 1}},    // mode 2: back to the start
-        {2, 57, {56, 56}, {0, 1}},       // mode 3: backwards, stays at the end
+        {4, 675, {676, 676}, {0, 1}},   // mode 0: stays at the end
+        {7, 742, {743, 743}, {0, 1}},   // mode 1: the same
+        {3, 755, {756, 746}, {0, 1}},   // mode 2: back to the start
+        {2, 57, {56, 56}, {0, 1}},      // mode 3: backwards, stays at the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -106,7 +106,7 @@ TEST_F(RiderAnimTest, UnforcedStepsShareOneGateOf18Ms)
     EXPECT_EQ(m_player->m_nAnimFrame, 747);
     m_player->StepFrame(&rows[3], 0, 50017);
     EXPECT_EQ(m_player->m_nAnimFrame, 747);
-    Put(12, 80);                                 // another row: the same gate
+    Put(12, 80);   // another row: the same gate
     m_player->StepFrame(&rows[12], 0, 50017);
     EXPECT_EQ(m_player->m_nAnimFrame, 80);
     m_player->StepFrame(&rows[12], 0, 50018);
@@ -123,18 +123,18 @@ TEST_F(RiderAnimTest, ARowIsReplacedByAStrongerOneOrAtItsEndFrame)
 {
     StartStage();
     const PlayerAnimRow_t* rows = m_player->GetAnimRows();
-    Put(3, 750);                                      // ride, 255
-    EXPECT_EQ(m_player->SetAnimation(rows, 2, 0), 1); // stand, 254
+    Put(3, 750);                                        // ride, 255
+    EXPECT_EQ(m_player->SetAnimation(rows, 2, 0), 1);   // stand, 254
     EXPECT_EQ(m_player->m_nAnimRow, 2);
     EXPECT_EQ(m_player->m_nRequestedRow, 2);
     EXPECT_EQ(m_player->m_nAnimFrame, 65);
-    EXPECT_EQ(m_player->SetAnimation(rows, 6, 0), 0); // stroke, 254: not stronger
+    EXPECT_EQ(m_player->SetAnimation(rows, 6, 0), 0);   // stroke, 254: not stronger
     EXPECT_EQ(m_player->m_nAnimRow, 2);
-    m_player->m_nAnimFrame = 56;                      // stand's end frame
+    m_player->m_nAnimFrame = 56;   // stand's end frame
     m_player->m_nSoundEvents = 0;
     EXPECT_EQ(m_player->SetAnimation(rows, 6, 0), 1);
     EXPECT_EQ(m_player->m_nSoundEvents, (uint32_t)PLAYER_SND_STROKE);
-    EXPECT_EQ(m_player->SetAnimation(rows, 3, 1), 1); // forced
+    EXPECT_EQ(m_player->SetAnimation(rows, 3, 1), 1);   // forced
     EXPECT_EQ(m_player->m_nAnimRow, 3);
     EXPECT_EQ(m_player->m_bAnimFinished, 0u);
 }
@@ -346,7 +346,7 @@ TEST_F(RiderAnimTest, TheBlinkHidesEveryThirdFrameAndEndsAfterTwoSeconds)
     for (int i = 0; i < 6; i++) answers.push_back(m_player->UpdateBlink(t));
     EXPECT_EQ(answers, std::vector<int>({1, 0, 0, 1, 0, 0}));
     EXPECT_EQ(m_player->m_nBlinkSeconds, 1u);
-    m_player->UpdateBlink(t + 1000);      // not more than a second
+    m_player->UpdateBlink(t + 1000);   // not more than a second
     EXPECT_EQ(m_player->m_nBlinkSeconds, 1u);
     m_player->UpdateBlink(t + 1001);
     m_player->UpdateBlink(t + 2002);
@@ -521,7 +521,7 @@ TEST_F(RiderAnimTest, RidingTenSecondsWithoutAStopCheers)
     m_player->PlayCheerLine(t0 + 10000);
     Collect();
     EXPECT_TRUE(m_started.empty());
-    m_player->m_nRecoil = 2;             // a hit starts it again too
+    m_player->m_nRecoil = 2;   // a hit starts it again too
     m_player->PlayCheerLine(t0 + 5000 + 10000);
     m_player->m_nRecoil = 0;
     m_player->PlayCheerLine(t0 + 5000 + 20000);

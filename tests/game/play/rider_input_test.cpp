@@ -67,7 +67,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- reset ---------------------------------------------------------------------------
 
@@ -118,7 +118,7 @@ TEST_F(RiderInputTest, AStandingRiderStaysStillAndAStrokeLiftsTheSpeedAboveTheTo
     EXPECT_NEAR(g_fSpeed, 200.0f / KICK, 1e-6);
     EXPECT_TRUE(m_player->m_nAction & PLAYER_ACT_KICK);
 
-    Frame();               // held to the top, then decays
+    Frame();   // held to the top, then decays
     EXPECT_NEAR(g_fSpeed, TOP, 1e-6);
     Frame();
     EXPECT_NEAR(g_fSpeed, TOP - DECAY, 1e-6);
@@ -144,10 +144,10 @@ TEST_F(RiderInputTest, TheSlopeDoublesTheDecayUphillAndAddsItDownhill)
         {0.0f, 0.05f, 0.05f - DECAY},
         {3.0f, 0.05f, 0.05f - 2 * DECAY},
         {-3.0f, 0.05f, 0.05f + DECAY},
-        {-3.0f, TOP, TOP},               // held to the top downhill
-        {3.0f, 0.0f, 0.0f},              // a standing rider on a slope stays
+        {-3.0f, TOP, TOP},    // held to the top downhill
+        {3.0f, 0.0f, 0.0f},   // a standing rider on a slope stays
         {-3.0f, 0.0f, 0.0f},
-        {0.0f, 0.00005f, 0.0f},          // never below 0
+        {0.0f, 0.00005f, 0.0f},   // never below 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slope << " " << c.from);
@@ -184,7 +184,7 @@ TEST_F(RiderInputTest, BrakingSlowsWithOneSoundPerApplicationAndDustEveryFrame)
 
     g_pPlayerEffect->m_nFlags = 0;
     Frame(Brake(200));
-    EXPECT_FALSE(Started(374));  // not started again while braking goes on
+    EXPECT_FALSE(Started(374));   // not started again while braking goes on
     EXPECT_TRUE(g_pPlayerEffect->m_nFlags & PLAYER_EFFECT_DUST);
     EXPECT_TRUE(g_pSound->isPlaySound(374));
 
@@ -240,8 +240,14 @@ TEST_F(RiderInputTest, TheBrakeSoundFollowsGroundMovementAndCharacter)
         int character;
         unsigned slot;
     } cases[] = {
-        {1, 1.5f, 2, 378}, {1, 1.5f, 0, 376}, {1, 1.0f, 2, 377}, {1, 1.0f, 3, 375},
-        {0, 1.5f, 2, 380}, {3, 1.5f, 1, 374}, {0, 0.5f, 2, 379}, {2, 0.5f, 0, 373},
+        {1, 1.5f, 2, 378},
+        {1, 1.5f, 0, 376},
+        {1, 1.0f, 2, 377},
+        {1, 1.0f, 3, 375},
+        {0, 1.5f, 2, 380},
+        {3, 1.5f, 1, 374},
+        {0, 0.5f, 2, 379},
+        {2, 0.5f, 0, 373},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.way << " " << c.lastDistance << " " << c.character);
@@ -283,7 +289,7 @@ TEST_F(RiderInputTest, AFootChangeNeedsAStandingRiderAndEndsAtTheNewPedalsStep)
     EXPECT_EQ(m_player->m_bFootChange, 1u);
     EXPECT_EQ(m_player->m_nFoot, 1);
     EXPECT_EQ(m_flow.choices[CHOICE_FOOT], 1);   // written back to the select screen
-    EXPECT_EQ(g_bAccelerator, 0);          // no stroke while the change is pending
+    EXPECT_EQ(g_bAccelerator, 0);                // no stroke while the change is pending
     EXPECT_EQ(g_fSpeed, 0.0f);
     EXPECT_EQ(m_player->m_nAnimRow, PLAYER_ROW_FOOT_CHANGE);
 
@@ -373,7 +379,7 @@ TEST_F(RiderInputTest, HitsSlowTheRiderAndAreFeltOnlyWhileMoving)
         g_bBrake = 255;   // braking keeps the speed step out of the sum
         g_fSpeed = 0.04f + 255.0f / BRAKE;
         g_pModelControl->vec_SetBackProcessType(c.process == MAP_COL_PROCESS_ROTATE ? MAP_COL_PROCESS_REVERSE
-                                                                                   : MAP_COL_PROCESS_ROTATE,
+                                                                                    : MAP_COL_PROCESS_ROTATE,
                                                 0.0f);
         m_player->m_nRecoil = c.recoil;
         m_player->m_fLastDistance = c.lastDistance;
@@ -474,9 +480,9 @@ TEST_F(RiderInputTest, AStandingRiderTurnsOnlyWithTheWheelMoreThan96FromCentre)
         uint32_t bit;
         int direction;
     } cases[] = {
-        {0x20, 0.0f, 0, 1},                              // d = 96: no turn
+        {0x20, 0.0f, 0, 1},   // d = 96: no turn
         {0x1F, 97.0f / STEER, PLAYER_ACT_STEER_RIGHT, 1},
-        {0xE0, 0.0f, 0, 1},                              // d = -96
+        {0xE0, 0.0f, 0, 1},   // d = -96
         {0xE1, -97.0f / STEER, PLAYER_ACT_STEER_LEFT, -1},
     };
     for (const Case& c : cases) {

@@ -29,7 +29,10 @@ struct NamedSlot {
     unsigned slot;   // its number in the sound table
 };
 
-#define SLOT(name, slot) {#name, static_cast<unsigned>(name), slot}
+#define SLOT(name, slot)                           \
+    {                                              \
+#name, static_cast < unsigned>(name), slot \
+    }
 
 const NamedSlot kNamedSlots[] = {
     // narration
@@ -119,7 +122,7 @@ std::string OnDisk(const char* path)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SoundSlots, EveryNamedSlotHasItsNumberInTheSoundTable)
 {

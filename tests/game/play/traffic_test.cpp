@@ -117,7 +117,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- reset ------------------------------------------------------------------------------
 
@@ -179,7 +179,7 @@ TEST_F(TrafficTest, NoCarStartsOnARoadWhoseFirstPointIsInsideTheRiderBox)
 {
     const CQXVector first56 = Point(56, 0);
     StartStage(1, CQXVector(first56.x + 299.9f, first56.y, first56.z));
-    OnlyRoutes({0});   // roads 56 and 78
+    OnlyRoutes({0});                         // roads 56 and 78
     for (int i = 0; i < 500; i++) Frame();   // 8 seconds
     EXPECT_EQ(Queue(56)->count, 0u);
     EXPECT_NE(g_aTrafficSegments[78].lastSpawn, 0u);   // its first point lies outside the box
@@ -371,7 +371,7 @@ TEST_F(TrafficTest, AFarCarStaysOnTheRoadWhileItsJunctionIsRed)
     OnlyRoutes({0});
     NoSpawns();
     TrafficSignalGroup_t& g = g_aSignalGroups[11];
-    g.phase = 1;                          // road 56 red for a while
+    g.phase = 1;   // road 56 red for a while
     g.phaseStart = m_now;
     GetTrafficJunction(56)->enabled = 0;
     TrafficCar_t* car = Place(0, 56, Point(56, 0), 0, 0.5f);
@@ -391,11 +391,11 @@ TEST_F(TrafficTest, SignalGroupsSwitchPhasesEveryFiveSecondsAndAdvanceTheBranch)
 {
     StartStage(1, CQXVector(0, 0, 0));
     OnlyRoutes({});
-    TrafficJunction_t* j56 = GetTrafficJunction(56);    // group 11 phase 0, branches 57, 59
-    TrafficJunction_t* j81 = GetTrafficJunction(81);    // group 11 phase 1
-    TrafficJunction_t* j79 = GetTrafficJunction(79);    // group 11 phase 2; phase 3 has none
-    TrafficJunction_t* j90 = GetTrafficJunction(90);    // group 5 phase 3
-    TrafficJunction_t* j23 = GetTrafficJunction(23);    // group 0 phase 0, a stage 2 road
+    TrafficJunction_t* j56 = GetTrafficJunction(56);   // group 11 phase 0, branches 57, 59
+    TrafficJunction_t* j81 = GetTrafficJunction(81);   // group 11 phase 1
+    TrafficJunction_t* j79 = GetTrafficJunction(79);   // group 11 phase 2; phase 3 has none
+    TrafficJunction_t* j90 = GetTrafficJunction(90);   // group 5 phase 3
+    TrafficJunction_t* j23 = GetTrafficJunction(23);   // group 0 phase 0, a stage 2 road
     TrafficSignalGroup_t& g11 = g_aSignalGroups[11];
     ASSERT_EQ(j56->current, 2u);
     const uint32_t t0 = m_now;   // the groups start at phase 0, time 0
@@ -416,15 +416,26 @@ TEST_F(TrafficTest, SignalGroupsSwitchPhasesEveryFiveSecondsAndAdvanceTheBranch)
         EXPECT_EQ(j81->enabled, g11.phase == 1 ? 1u : 0u) << t - t0;
         EXPECT_EQ(j79->enabled, g11.phase == 2 ? 1u : 0u) << t - t0;
         if (j90->enabled != was90) {
-            if ((was90 = j90->enabled) == 1) j90Green = t; else j90Red = t;
+            if ((was90 = j90->enabled) == 1) j90Green = t;
+            else j90Red = t;
         }
     }
     // 16 ms frames from t0: a phase ends at the first frame 5000 ms after
     // it began; the empty phase 3 keeps the start of phase 2, so it ends
     // at the very next frame.
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-        {0, 1},     {5008, 2},  {10016, 3}, {10032, 0}, {15040, 1}, {20048, 2},
-        {25056, 3}, {25072, 0}, {30080, 1}, {35088, 2}, {40096, 3}, {40112, 0},
+        {0, 1},
+        {5008, 2},
+        {10016, 3},
+        {10032, 0},
+        {15040, 1},
+        {20048, 2},
+        {25056, 3},
+        {25072, 0},
+        {30080, 1},
+        {35088, 2},
+        {40096, 3},
+        {40112, 0},
     };
     EXPECT_EQ(phases, expected);
     // Two branches, current 2 at the start: 1, 2, 1 on its greens.
@@ -510,8 +521,8 @@ TEST_F(TrafficTest, SlopedWaypointsGetGatesThatTheCarCrossesLevelOnesDoNot)
         EXPECT_EQ(car->state, 2u);   // reached the end of the polyline
         if (pass == 0) {
             EXPECT_GE(most, 1u);
-            EXPECT_GE(pops, 2u);                   // gates crossed and dropped
-            EXPECT_GT(car->position.z, 2.5f);      // it climbed toward the last waypoint
+            EXPECT_GE(pops, 2u);                              // gates crossed and dropped
+            EXPECT_GT(car->position.z, 2.5f);                 // it climbed toward the last waypoint
             const PathPoint_t& gate = car->ring->points[0];   // the first gate, at (40, 60)
             EXPECT_EQ(gate.from, CQXVector(0, 20, 1));
             EXPECT_EQ(gate.to, CQXVector(40, 60, 2));
@@ -555,10 +566,10 @@ TEST_F(TrafficTest, SteeringTakesTheShorterWayAcrossThreeHundredSixtyDegrees)
     TrafficCar_t car;
     car.position = CQXVector(0, 0, 0);
     const struct {
-        float heading;    // car heading before
-        float toward;     // heading of the waypoint
-        float after;      // car heading after
-        float target;     // target heading
+        float heading;   // car heading before
+        float toward;    // heading of the waypoint
+        float after;     // car heading after
+        float target;    // target heading
     } cases[] = {
         {350, 10, 350, 370},   // turning right through 360
         {10, 350, 370, 350},   // turning left through 360
@@ -591,9 +602,9 @@ TEST_F(TrafficTest, EachCarClassLoopsOneEngineAtTheVolumeOfItsNearestCar)
     StartStage(1, r);
     OnlyRoutes({});
     NoSpawns();
-    TrafficCar_t* a = Place(4, 63, CQXVector(r.x + 60, r.y, r.z), 0, 0.0f);          // kind 1: class A
-    TrafficCar_t* b1 = Place(0, 63, CQXVector(r.x, r.y + 150, r.z), 0, 0.0f);        // kind 0: class B
-    TrafficCar_t* b2 = Place(20, 63, CQXVector(r.x - 250, r.y, r.z), 0, 0.0f);       // kind 5: class B
+    TrafficCar_t* a = Place(4, 63, CQXVector(r.x + 60, r.y, r.z), 0, 0.0f);      // kind 1: class A
+    TrafficCar_t* b1 = Place(0, 63, CQXVector(r.x, r.y + 150, r.z), 0, 0.0f);    // kind 0: class B
+    TrafficCar_t* b2 = Place(20, 63, CQXVector(r.x - 250, r.y, r.z), 0, 0.0f);   // kind 5: class B
     ASSERT_TRUE(a && b1 && b2);
 
     qx_MatrixMode(1);
@@ -653,9 +664,9 @@ TEST_F(TrafficTest, AMovingCarHitsTheRiderHonksAndStandsUntilTheRiderHasGone)
               g_pModelControl->GetCollisionDirection() == 1 ? MAP_COL_PROCESS_REVERSE : MAP_COL_PROCESS_ROTATE);
     EXPECT_EQ(g_pModelControl->m_fBackProcessAngle, 80.0f);
     EXPECT_NEAR(g_pModelControl->m_pSlide->normal.x, 1.0f, 1e-3f);   // pushed off the side
-    EXPECT_EQ(Playing(439), 1);                   // the collision horn: kind 3, moved 0.7
-    EXPECT_NE(PlayingIn(391, 394), -1);           // it was moving: a blocked honk of kind 3
-    EXPECT_EQ(car->speed, 0.0f);                  // the lane update stops a hit car
+    EXPECT_EQ(Playing(439), 1);                                      // the collision horn: kind 3, moved 0.7
+    EXPECT_NE(PlayingIn(391, 394), -1);                              // it was moving: a blocked honk of kind 3
+    EXPECT_EQ(car->speed, 0.0f);                                     // the lane update stops a hit car
 
     // It stands while the rider is near, and moves again once the rider is
     // between 50 and 200 away.
@@ -797,9 +808,12 @@ TEST_F(TrafficTest, ACarStartIsRefusedWhileTheBackCarComesInThroughAConnector)
         float distance;   // of the back car from the first point, along the road
         bool starts;
     } cases[] = {
-        {TRAFFIC_CAR_WAITING, 40.0f, true},  {TRAFFIC_CAR_DRIVING, 40.0f, true},
-        {TRAFFIC_CAR_THROUGH, 40.0f, false}, {TRAFFIC_CAR_TURNING, 40.0f, false},
-        {TRAFFIC_CAR_DRIVING, 29.5f, false}, {TRAFFIC_CAR_DRIVING, 30.5f, true},
+        {TRAFFIC_CAR_WAITING, 40.0f, true},
+        {TRAFFIC_CAR_DRIVING, 40.0f, true},
+        {TRAFFIC_CAR_THROUGH, 40.0f, false},
+        {TRAFFIC_CAR_TURNING, 40.0f, false},
+        {TRAFFIC_CAR_DRIVING, 29.5f, false},
+        {TRAFFIC_CAR_DRIVING, 30.5f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " at " << c.distance);
@@ -827,7 +841,7 @@ TEST_F(TrafficTest, AGroupChangesPhaseAtTheUpdateExactlyFiveSecondsAfterItsPhase
     NoSpawns();
     // Group 11 lets junction 56 go in phase 0 and junction 81 in phase 1;
     // group 0 (a stage 2 group) switches all the same.
-    for (int group : { 11, 0 }) {
+    for (int group : {11, 0}) {
         SCOPED_TRACE(group);
         TrafficSignalGroup_t& g = g_aSignalGroups[group];
         g.phase = 0;
@@ -855,12 +869,12 @@ TEST_F(TrafficTest, ARouteServesItsLanesInTheSlotOrderThreeFourOneTwo)
         std::vector<int> started;   // the roads that get a car
     };
     const Case cases[] = {
-        { 1, { 26 } },
-        { 2, { 26, 47 } },
-        { 3, { 26, 47, 14 } },
-        { 4, { 26, 47, 14, 38 } },
+        {1, {26}},
+        {2, {26, 47}},
+        {3, {26, 47, 14}},
+        {4, {26, 47, 14, 38}},
     };
-    const int roads[] = { 14, 38, 26, 47 };
+    const int roads[] = {14, 38, 26, 47};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.freeCars);
         // The rider far from every road's first point.
@@ -884,7 +898,7 @@ TEST_F(TrafficTest, ARouteServesItsLanesInTheSlotOrderThreeFourOneTwo)
         }
         Frame();
         std::vector<int> started;
-        for (int road : { 26, 47, 14, 38 }) {
+        for (int road : {26, 47, 14, 38}) {
             ASSERT_LE(Queue(road)->count, 1u) << road;
             if (Queue(road)->count == 1) started.push_back(road);
         }

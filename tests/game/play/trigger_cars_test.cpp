@@ -84,7 +84,7 @@ protected:
     static const int kRowG = 23;   // type 2060 (layer 1)
 };
 
-} // namespace
+}   // namespace
 
 // ---- tables -------------------------------------------------------------------------
 
@@ -101,10 +101,30 @@ TEST_F(TriggerCarsTest, CarModelsAndRowsAreTheSevenKindsAndTheTwentyFourTypes)
     const struct {
         uint16_t type, model, skin;
     } rows[TRIGGER_CAR_ROW_COUNT] = {
-        {2000, 0, 0}, {2001, 0, 1}, {2002, 0, 2}, {2003, 0, 3}, {2010, 1, 0}, {2011, 1, 1},
-        {2012, 1, 2}, {2013, 1, 3}, {2020, 2, 0}, {2021, 2, 1}, {2022, 2, 2}, {2030, 3, 0},
-        {2031, 3, 1}, {2032, 3, 2}, {2033, 3, 3}, {2040, 4, 0}, {2041, 4, 1}, {2042, 4, 2},
-        {2050, 5, 0}, {2051, 5, 1}, {2052, 5, 2}, {2053, 5, 3}, {2054, 5, 4}, {2060, 6, 0},
+        {2000, 0, 0},
+        {2001, 0, 1},
+        {2002, 0, 2},
+        {2003, 0, 3},
+        {2010, 1, 0},
+        {2011, 1, 1},
+        {2012, 1, 2},
+        {2013, 1, 3},
+        {2020, 2, 0},
+        {2021, 2, 1},
+        {2022, 2, 2},
+        {2030, 3, 0},
+        {2031, 3, 1},
+        {2032, 3, 2},
+        {2033, 3, 3},
+        {2040, 4, 0},
+        {2041, 4, 1},
+        {2042, 4, 2},
+        {2050, 5, 0},
+        {2051, 5, 1},
+        {2052, 5, 2},
+        {2053, 5, 3},
+        {2054, 5, 4},
+        {2060, 6, 0},
     };
     for (uint32_t r = 0; r < TRIGGER_CAR_ROW_COUNT; r++) {
         SCOPED_TRACE(r);
@@ -126,8 +146,16 @@ TEST_F(TriggerCarsTest, TheHornSlotFollowsKindAndTheRiderSpeed)
         float moved;
         unsigned slot;
     } cases[] = {
-        {0, 1.01f, 437}, {0, 1.0f, 436}, {5, 0.51f, 436}, {6, 0.5f, 435}, {1, 2.0f, 443},
-        {2, 0.8f, 442},  {4, 0.0f, 441}, {3, 1.5f, 440},  {3, 0.6f, 439}, {3, 0.5f, 438},
+        {0, 1.01f, 437},
+        {0, 1.0f, 436},
+        {5, 0.51f, 436},
+        {6, 0.5f, 435},
+        {1, 2.0f, 443},
+        {2, 0.8f, 442},
+        {4, 0.0f, 441},
+        {3, 1.5f, 440},
+        {3, 0.6f, 439},
+        {3, 0.5f, 438},
     };
     for (const auto& c : cases) EXPECT_EQ(CarHornSlot(c.kind, c.moved), c.slot) << c.kind << " " << c.moved;
 }
@@ -147,8 +175,8 @@ TEST_F(TriggerCarsTest, ACarStartsInsideTheFiftyBoxAndDrivesExactlyToItsLink)
     PutRider(CQXVector(0, 49.9f, 2));
     Frame();
     EXPECT_EQ(a.started, 1u);
-    EXPECT_EQ(a.direction, 1u);   // link type - type = 100: forward
-    EXPECT_EQ(a.stepsLeft, 39u);  // 2 x 20, one step made this frame
+    EXPECT_EQ(a.direction, 1u);    // link type - type = 100: forward
+    EXPECT_EQ(a.stepsLeft, 39u);   // 2 x 20, one step made this frame
     EXPECT_NEAR(a.position.x, 0.5f, 1e-3f);
     EXPECT_NEAR(a.position.y, 0.0f, 1e-3f);
 
@@ -271,7 +299,7 @@ TEST_F(TriggerCarsTest, ACarWithoutLinkBumpsTheRiderWithSlideRecoilAndOneHorn)
     g_vPlayerDir = CQXVector(0, -10, 0);
     MoveRider(CQXVector(100, 88, 2), CQXVector(100, 93.5f, 2));   // into the front face (y = 94)
     Frame();
-    EXPECT_EQ(c.started, 0u);   // never starts
+    EXPECT_EQ(c.started, 0u);                                 // never starts
     EXPECT_EQ(g_pModelControl->GetCollisionDirection(), 1);   // head-on recoil
     EXPECT_EQ(g_pModelControl->m_pSlide->type, 1);
     EXPECT_NEAR(g_pModelControl->m_pSlide->normal.y, -1.0f, 1e-3f);

@@ -55,7 +55,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(WheelForceTest, AStandingRiderGetsNoForceWhateverTheWheel)
 {
@@ -80,13 +80,24 @@ TEST_F(WheelForceTest, TheCentringCodeGrowsWithTheDeviationAndTheSpeed)
         int right, left;   // codes with the wheel right of 128 and left of it
     } cases[] = {
         // Full speed: c = 1, thresholds 17 to 22.
-        {TOP, 16, 0, 0},   {TOP, 17, 11, 10}, {TOP, 18, 13, 12}, {TOP, 19, 15, 14},
-        {TOP, 20, 17, 16}, {TOP, 21, 19, 18}, {TOP, 22, 21, 20}, {TOP, 23, 23, 22},
+        {TOP, 16, 0, 0},
+        {TOP, 17, 11, 10},
+        {TOP, 18, 13, 12},
+        {TOP, 19, 15, 14},
+        {TOP, 20, 17, 16},
+        {TOP, 21, 19, 18},
+        {TOP, 22, 21, 20},
+        {TOP, 23, 23, 22},
         {0.2f, 23, 23, 22},   // above the top: still c = 1
         // Standing speed but moving: c = 16, thresholds 32 to 112.
-        {0.0f, 17, 11, 10}, {0.0f, 33, 13, 12}, {0.0f, 112, 21, 20}, {0.0f, 113, 23, 22},
+        {0.0f, 17, 11, 10},
+        {0.0f, 33, 13, 12},
+        {0.0f, 112, 21, 20},
+        {0.0f, 113, 23, 22},
         // Half the top: r = 7, c = 9, thresholds 25 to 70.
-        {TOP / 2, 25, 11, 10}, {TOP / 2, 26, 13, 12}, {TOP / 2, 71, 23, 22},
+        {TOP / 2, 25, 11, 10},
+        {TOP / 2, 26, 13, 12},
+        {TOP / 2, 71, 23, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " " << c.deviation);
@@ -177,7 +188,7 @@ TEST_F(WheelForceTest, GlancingHitsPlayTheirShortAndLongPushes)
         std::vector<std::vector<int>> codes = Pattern(500000, 3, 30);
         EXPECT_EQ(g_pPlayScene->m_nSteerBarMode, 0u);
         auto it = codes.cbegin();
-        Expect(it, 7, 23);    // 100 ms
+        Expect(it, 7, 23);   // 100 ms
         ExpectNone(it);
         Expect(it, 18, 22);   // under 300 ms from 112: 128 .. 400
         ExpectNone(it);

@@ -69,7 +69,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // ---- loading ---------------------------------------------------------------------
 
@@ -304,10 +304,10 @@ TEST_F(WorldTest, TrainSoundFollowsTheNearestDrawnTrain)
     const Case cases[] = {
         {CQXVector(0.0f, 0.0f, 0.0f), 0},
         {CQXVector(10.0f, 0.0f, 0.0f), -70},
-        {CQXVector(0.0f, 0.0f, -100.5f), -703},        // -703.5 truncated toward zero
-        {CQXVector(30.0f, 0.0f, 40.0f), -350},         // the distance is three-dimensional
-        {CQXVector(0.0f, 480.0f, 0.0f), -3360},        // inside the box
-        {CQXVector(0.0f, 0.0f, 2000.0f), -10000},      // the box is flat: drawn, at silence
+        {CQXVector(0.0f, 0.0f, -100.5f), -703},     // -703.5 truncated toward zero
+        {CQXVector(30.0f, 0.0f, 40.0f), -350},      // the distance is three-dimensional
+        {CQXVector(0.0f, 480.0f, 0.0f), -3360},     // inside the box
+        {CQXVector(0.0f, 0.0f, 2000.0f), -10000},   // the box is flat: drawn, at silence
     };
     int frame = 0;
     for (const Case& c : cases) {

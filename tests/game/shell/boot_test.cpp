@@ -144,7 +144,7 @@ TEST_F(BootTest, LoadingScreenComesFirstThenTheCalibration)
     EXPECT_EQ(lines[0].size, 25);
     EXPECT_NEAR(lines[0].x + 107, 320, 1.0);   // centred on 320 (214 pixels wide)
     EXPECT_EQ(g_nBootState, static_cast<uint32_t>(BOOT_STEERING_INIT));
-    EXPECT_TRUE(Config().empty());             // nothing saved yet
+    EXPECT_TRUE(Config().empty());   // nothing saved yet
 }
 
 TEST_F(BootTest, PowerOnCalibrationFindsTheWheelsEndsKeepsTheBrakeAndSaves)
@@ -211,7 +211,9 @@ TEST_F(BootTest, SystemCheckShowsItsLinesStepByStepWithTheOpenResults)
 
     // Lines shown once step n is reached: one a step, none for step 7,
     // all 19 from step 20 on.
-    const auto shown = [](int n) -> size_t { return n <= 6 ? n : n == 7 ? 6 : n <= 20 ? n - 1 : 19; };
+    const auto shown = [](int n) -> size_t { return n <= 6 ? n : n == 7 ? 6
+                                                             : n <= 20  ? n - 1
+                                                                        : 19; };
     qxt_BeginFeedback();
     Frame();   // the first frame (5016) starts the first step: an empty screen
     EXPECT_TRUE(qxt_GridTexts(qxt_EndFeedback()).empty());
@@ -244,12 +246,7 @@ TEST_F(BootTest, SystemCheckShowsItsLinesStepByStepWithTheOpenResults)
         const char* text;
         float x, y;
     };
-    const Line expected[] = {{"CORE SYSTEM", 10, 375}, {"CO:", 50, 350},        {"MIXER:", 50, 325},
-                             {"SOUND:", 50, 300},      {"MPEG:", 50, 275},      {"HARDWARE", 330, 375},
-                             {"RAM TEST:", 370, 350},  {"I/O PORT:", 370, 325}, {"SCREEN:", 370, 300},
-                             {"SYSTEM RESULT:", 10, 0}, {"FALSE", 200, 350},    {"OK", 200, 325},
-                             {"FALSE", 200, 300},      {"OK", 200, 275},        {"OK", 520, 350},
-                             {"FALSE", 520, 325},      {"OK", 520, 300},        {"OK", 220, 0}};
+    const Line expected[] = {{"CORE SYSTEM", 10, 375}, {"CO:", 50, 350}, {"MIXER:", 50, 325}, {"SOUND:", 50, 300}, {"MPEG:", 50, 275}, {"HARDWARE", 330, 375}, {"RAM TEST:", 370, 350}, {"I/O PORT:", 370, 325}, {"SCREEN:", 370, 300}, {"SYSTEM RESULT:", 10, 0}, {"FALSE", 200, 350}, {"OK", 200, 325}, {"FALSE", 200, 300}, {"OK", 200, 275}, {"OK", 520, 350}, {"FALSE", 520, 325}, {"OK", 520, 300}, {"OK", 220, 0}};
     ASSERT_EQ(lines.size(), 1u + sizeof(expected) / sizeof(expected[0]));
     EXPECT_EQ(lines[0].text, "INITIALIZE");
     EXPECT_EQ(lines[0].size, 25);
@@ -330,7 +327,7 @@ TEST_F(BootTest, StartEndsTheWarningInTheFrameItWentDown)
     ASSERT_TRUE(Boot());
     g_nBootState = BOOT_WARNING;
     std::vector<uint8_t> held(20, 0);
-    held[10] = SARRIK_KEY_TEST;    // ignored
+    held[10] = SARRIK_KEY_TEST;   // ignored
     held[14] = SARRIK_KEY_START;
     qxp_SarrikRunScript(Buttons(held));
     for (int i = 0; i < 14; i++) Frame();

@@ -113,11 +113,11 @@ TEST_F(CalibrationTest, SteeringEndsAndTheirMiddleWithTheFrameCounts)
     // for some frames, let go.
     const struct {
         const char* name;
-        int right, left;              // readings at the ends of phases 1 and 2
-        uint32_t belowCentre;         // frames the wheel stays below the centre band
-        int centring;                 // reading once it moves (-1: stays at the left end)
-        uint32_t frames;              // frames until done
-        std::vector<int> result;      // left, centre, right
+        int right, left;           // readings at the ends of phases 1 and 2
+        uint32_t belowCentre;      // frames the wheel stays below the centre band
+        int centring;              // reading once it moves (-1: stays at the left end)
+        uint32_t frames;           // frames until done
+        std::vector<int> result;   // left, centre, right
     } cases[] = {
         {"0x20 .. 0xE0", 0xE0, 0x20, 10, 0x70, 4 * kPhase + 11, {0x20, 0x80, 0xE0}},
         {"one apart", 0x81, 0x80, 0, 0x80, 4 * kPhase + 1, {0x80, 0x80, 0x81}},
@@ -164,7 +164,10 @@ TEST_F(CalibrationTest, SteeringDrivesTheWheelMotorPhaseByPhase)
     const std::vector<SarrikOutput_t> motor = Outputs(SARRIK_OUT_STEERING);
     ASSERT_EQ(motor.size(), 3 * kPhase + 5 + 1 + 1);
     for (uint32_t i = 0; i < motor.size(); i++) {
-        const uint8_t want = i < kPhase ? 15 : i < 2 * kPhase ? 14 : i < 3 * kPhase ? 15 : i < 3 * kPhase + 5 ? 14 : 0;
+        const uint8_t want = i < kPhase ? 15 : i < 2 * kPhase   ? 14
+                                           : i < 3 * kPhase     ? 15
+                                           : i < 3 * kPhase + 5 ? 14
+                                                                : 0;
         ASSERT_EQ(motor[i].value, want) << "command " << i;
         if (i > 0 && i < motor.size() - 1) {
             ASSERT_EQ(motor[i].update, motor[i - 1].update + 1) << "command " << i;
@@ -192,18 +195,10 @@ TEST_F(CalibrationTest, SteeringTextsOfEachPhase)
     // default), then done.
     ExpectLines(SteerFrame(), with({}, true), "phase 0");
     Steer(kPhase - 1);
-    ExpectLines(SteerFrame(), with({{"TURN THE STEERING", 160, 245, 1, 1, 1},
-                                    {"WHEEL TO", 200, 220, 1, 1, 1},
-                                    {"RIGHT", 327, 220, 1, 1, 0},
-                                    {"FULLY", 408, 220, 1, 1, 1}},
-                                   true),
+    ExpectLines(SteerFrame(), with({{"TURN THE STEERING", 160, 245, 1, 1, 1}, {"WHEEL TO", 200, 220, 1, 1, 1}, {"RIGHT", 327, 220, 1, 1, 0}, {"FULLY", 408, 220, 1, 1, 1}}, true),
                 "phase 1");
     Steer(kPhase - 1);
-    ExpectLines(SteerFrame(), with({{"TURN THE STEERING", 160, 245, 1, 1, 1},
-                                    {"WHEEL TO", 200, 220, 1, 1, 1},
-                                    {"LEFT", 327, 220, 1, 1, 0},
-                                    {"FULLY", 394, 220, 1, 1, 1}},
-                                   true),
+    ExpectLines(SteerFrame(), with({{"TURN THE STEERING", 160, 245, 1, 1, 1}, {"WHEEL TO", 200, 220, 1, 1, 1}, {"LEFT", 327, 220, 1, 1, 0}, {"FULLY", 394, 220, 1, 1, 1}}, true),
                 "phase 2");
     Steer(kPhase - 1);
     ExpectLines(SteerFrame(), with({{"RELEASE THE STEERING WHEEL", -1, 240, 1, 0, 0}}, true), "phase 3");
@@ -230,7 +225,8 @@ TEST_F(CalibrationTest, BrakeReadsReleasedThenFullAndDoesNotCompareThem)
     for (const auto& c : cases) {
         std::vector<SarrikInput_t> inputs(3 * kPhase);
         for (uint32_t i = 0; i < inputs.size(); i++)
-            inputs[i].brake = static_cast<uint8_t>(i < kPhase ? c.released : i < 2 * kPhase ? c.full : 0);
+            inputs[i].brake = static_cast<uint8_t>(i < kPhase ? c.released : i < 2 * kPhase ? c.full
+                                                                                            : 0);
         qxp_SarrikRunScript(inputs);
         g_pTestMode->ResetBrakeCalibration();
         EXPECT_EQ(Brake(), 3 * kPhase);

@@ -332,7 +332,11 @@ TEST_F(CoinsTest, StartLampBlinks240OnAnd120OffWhileAStartCanBePaid)
         last = lamp[i];
     }
     const std::vector<std::pair<uint32_t, int>> expected = {
-        {1000, 1}, {1256, 0}, {1384, 1}, {1640, 0}, {1768, 1},
+        {1000, 1},
+        {1256, 0},
+        {1384, 1},
+        {1640, 0},
+        {1768, 1},
     };
     EXPECT_EQ(changes, expected);
 }
@@ -365,8 +369,8 @@ TEST_F(CoinsTest, BlinkChangesOnlyStrictlyPastEachLengthAndStopKeepsTheTime)
     struct Step {
         uint32_t now;
         int on;
-        uint32_t phase;   // after the call
-        uint32_t toggle;  // last toggle time after the call
+        uint32_t phase;    // after the call
+        uint32_t toggle;   // last toggle time after the call
     } steps[] = {
         {120, 1, 0, 0},     // off for 120 ms: not yet
         {121, 1, 1, 121},   // strictly past: on

@@ -187,7 +187,7 @@ TEST_F(DorvaneRun, WithoutAWindowItSaysSoAndEndsAtOnce)
 {
     // No GL library: the window cannot be made.
     const RunResult run = RunDorvane(Headless({"SDL_VIDEO_EGL_DRIVER=no-such-libEGL.so",
-                                         "SDL_VIDEO_GL_DRIVER=no-such-libGL.so"}));
+                                               "SDL_VIDEO_GL_DRIVER=no-such-libGL.so"}));
     ASSERT_TRUE(run.exited) << run.errors;
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.errors.find("The game window cannot be opened"), std::string::npos) << run.errors;

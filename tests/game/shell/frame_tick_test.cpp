@@ -18,9 +18,9 @@ TEST(FrameClock, CountsMillisecondsFromItsStart)
     EXPECT_EQ(clock.m_nMs, 0u);
     EXPECT_EQ(clock.m_nPerSecond, 1000000);
     EXPECT_EQ(clock.m_nStart, 123456789);
-    qxp_AdvanceTestCounter(1500);             // 1.5 ms: truncated
+    qxp_AdvanceTestCounter(1500);   // 1.5 ms: truncated
     EXPECT_EQ(FrameClock_Tick(clock), 1u);
-    qxp_AdvanceTestCounter(2500000);          // 2.5 s more
+    qxp_AdvanceTestCounter(2500000);   // 2.5 s more
     EXPECT_EQ(FrameClock_Tick(clock), 2501u);
     EXPECT_EQ(clock.m_nElapsed, 2501500);
     EXPECT_EQ(clock.m_nLastOffset, 2501500);
@@ -69,11 +69,11 @@ TEST(FrameClock, ReadingAtIsTheFirstCountOfTheMillisecondAskedFor)
     };
     const uint64_t wrap = 4294967296ull;   // milliseconds of one 32-bit turn
     const Case cases[] = {
-        {1000000000ull, 5, 1500000, 16},                       // 1 GHz, 1.5 ms in
-        {1000000000ull, 0, 1016000000ull, 16},                  // exactly on a millisecond
-        {3579545ull, 77, 123457, 15},                           // a counter that is no power of ten
-        {1000ull, 0, 1016, 16},                                 // one count per millisecond
-        {1000000ull, 9, (wrap - 3) * 1000ull + 999ull, 16},     // across the wrap
+        {1000000000ull, 5, 1500000, 16},                                // 1 GHz, 1.5 ms in
+        {1000000000ull, 0, 1016000000ull, 16},                          // exactly on a millisecond
+        {3579545ull, 77, 123457, 15},                                   // a counter that is no power of ten
+        {1000ull, 0, 1016, 16},                                         // one count per millisecond
+        {1000000ull, 9, (wrap - 3) * 1000ull + 999ull, 16},             // across the wrap
         {1000000000ull, 0, 200ull * 86400ull * 1000000000ull + 7, 1},   // 200 days in
     };
     for (const Case& k : cases) {
@@ -124,12 +124,12 @@ TEST_F(FrameTickTest, TicksFifteenMillisecondsApartRunOneFrame)
     Advance(100);
     FrameTick();
     ASSERT_EQ(g_nLastFrameMs, 100u);
-    ASSERT_EQ(g_bBrake, 1);          // the board was polled once
+    ASSERT_EQ(g_bBrake, 1);   // the board was polled once
     Advance(15);
-    FrameTick();                     // returns before polling the board
+    FrameTick();   // returns before polling the board
     EXPECT_EQ(g_nLastFrameMs, 100u);
     EXPECT_EQ(g_bBrake, 1);
-    Advance(1);                      // exactly 16 ms after the last frame
+    Advance(1);   // exactly 16 ms after the last frame
     FrameTick();
     EXPECT_EQ(g_nLastFrameMs, 116u);
     EXPECT_EQ(g_bBrake, 2);
@@ -142,9 +142,9 @@ TEST_F(FrameTickTest, FramesAt1016And1040NotAt1032)
     FrameTick();
     ASSERT_EQ(g_nLastFrameMs, 1000u);
     struct Tick {
-        uint32_t at;            // clock reading of the tick
-        uint32_t lastFrame;     // g_nLastFrameMs after it
-        uint8_t polls;          // board updates so far
+        uint32_t at;          // clock reading of the tick
+        uint32_t lastFrame;   // g_nLastFrameMs after it
+        uint8_t polls;        // board updates so far
     };
     const Tick ticks[] = {{1010, 1000, 1}, {1016, 1016, 2}, {1031, 1016, 2}, {1040, 1040, 3}};
     uint32_t now = 1000;

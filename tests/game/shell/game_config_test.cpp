@@ -214,7 +214,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(GameConfigTest, LayoutPutsEveryBlockWhereTheFileHasIt)
 {
@@ -393,8 +393,8 @@ TEST_F(GameConfigTest, FloatThatCannotBeItsFieldLoadsAsItsDefault)
         std::vector<float> bad;
         std::vector<float> good;
     };
-    const size_t row1 = 65 + 32;          // block D, character 1
-    const size_t row6 = 193 + 6 * 120;    // block E, row 6
+    const size_t row1 = 65 + 32;         // block D, character 1
+    const size_t row6 = 193 + 6 * 120;   // block E, row 6
     const Case cases[] = {
         {"field of view", 49, {nan, inf, -inf, 0.0f, -0.0f, -72.0f, 180.0f, 1e30f}, {tiny, 0.5f, 179.0f}},
         {"tuning word 0", row1, {nan, -inf, 2e9f, -2e9f}, {-5.0f, -0.0f, 1e9f}},
@@ -481,8 +481,7 @@ TEST_F(GameConfigTest, OutOfRangeSettingLoadsAsItsDefault)
         uint32_t largest;   // the last valid value
         uint32_t def;
     };
-    const Case cases[] = {{0, 2, 0},  {1, 100, 80}, {2, 7, 3},  {3, 1, 1},  {4, 2, 0},
-                          {5, 1, 1},  {6, 1, 0},    {7, 21, 6}, {8, 15, 0}, {9, 15, 0}};
+    const Case cases[] = {{0, 2, 0}, {1, 100, 80}, {2, 7, 3}, {3, 1, 1}, {4, 2, 0}, {5, 1, 1}, {6, 1, 0}, {7, 21, 6}, {8, 15, 0}, {9, 15, 0}};
     for (const Case& k : cases) {
         for (uint32_t v : {k.largest, k.largest + 1, 0xFFFFFFFFu}) {
             SCOPED_TRACE(testing::Message() << "word " << k.word << " = " << v);
@@ -719,7 +718,9 @@ TEST_F(GameConfigTest, SaveGoesThroughASymbolicLinkToItsTarget)
     MakeDir("store");
     std::filesystem::create_symlink("store/new.bin", "x.cfg");
     testing::internal::CaptureStderr();
-    { CGameConfig c; }
+    {
+        CGameConfig c;
+    }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(std::filesystem::is_symlink("x.cfg"));
     EXPECT_EQ(ReadFile("store/new.bin").size(), 1153u);
@@ -850,7 +851,7 @@ TEST_F(GameConfigTest, WhatIsNoRegularFileIsReportedAndNeverSavedOver)
                 const std::string label = link ? "x.cfg (a link to \"nodes/thing\")" : "x.cfg";
                 if (atStart) {
                     EXPECT_NE(err.find(label + ": cannot be read: it is " + k.what + ", not a regular file; running on "
-                                               "the defaults, the file is left as it is\n"),
+                                                                                     "the defaults, the file is left as it is\n"),
                               std::string::npos)
                         << err;
                     EXPECT_NE(err.find(label + ": settings not saved: the file could not be read at start"),
@@ -978,7 +979,9 @@ TEST_F(GameConfigTest, MessagesNameTheFileALinkLeadsTo)
         SCOPED_TRACE(k.what);
         WriteFile("store/s.bin", k.bytes);
         testing::internal::CaptureStderr();
-        { CGameConfig c; }
+        {
+            CGameConfig c;
+        }
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.find(std::string("x.cfg (a link to \"store/s.bin\"): ") + k.said), 0u) << err;
         EXPECT_EQ(ReadFile("store/s.bin").size(), 1153u);
@@ -1010,7 +1013,7 @@ bool IsOneGeneration(const CGameConfig& c)
            c.m_motion[7].group[4][5] == static_cast<float>(n % 100000);
 }
 
-}  // namespace
+}   // namespace
 
 // Two programs saving one x.cfg (through links from two directories, or
 // by hand in one) each write a new file of their own: the file on disk is
@@ -1084,8 +1087,12 @@ TEST_F(GameConfigTest, StartUpCleanupLeavesANewFileAnotherProgramIsWriting)
         bool locked;   // another program holds it
         bool stays;
     } files[] = {
-        {"x.cfg.tmp", true, true},         {"x.cfg.tmp.live01", true, true}, {"x.cfg.tmp.dead01", false, false},
-        {"x.cfg.tmp.dead02", false, false}, {"x.cfg.tmp.longer1", false, true}, {"x.cfg.tmpA", false, true},
+        {"x.cfg.tmp", true, true},
+        {"x.cfg.tmp.live01", true, true},
+        {"x.cfg.tmp.dead01", false, false},
+        {"x.cfg.tmp.dead02", false, false},
+        {"x.cfg.tmp.longer1", false, true},
+        {"x.cfg.tmpA", false, true},
         {"x.cfg.bak", false, true},
     };
     std::vector<int> held;
@@ -1114,7 +1121,9 @@ TEST_F(GameConfigTest, StartUpCleanupLeavesANewFileAnotherProgramIsWriting)
         }
     for (int fd : held) close(fd);
     // Let go, the first start after removes them.
-    { CGameConfig again; }
+    {
+        CGameConfig again;
+    }
     EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp"));
     EXPECT_FALSE(std::filesystem::exists("x.cfg.tmp.live01"));
     std::filesystem::remove("x.cfg.tmp.dir001");

@@ -59,8 +59,14 @@ TEST_F(GameFlowTest, HeadingWrapsOneStepPerCall)
     struct Case {
         float before, after;
     } cases[] = {
-        {725.0f, 365.0f}, {365.0f, 5.0f}, {-10.0f, 350.0f}, {360.0f, 360.0f},
-        {0.0f, 0.0f},     {359.5f, 359.5f}, {360.5f, 0.5f},  {-400.0f, -40.0f},
+        {725.0f, 365.0f},
+        {365.0f, 5.0f},
+        {-10.0f, 350.0f},
+        {360.0f, 360.0f},
+        {0.0f, 0.0f},
+        {359.5f, 359.5f},
+        {360.5f, 0.5f},
+        {-400.0f, -40.0f},
     };
     for (const Case& c : cases) {
         float h = c.before;
@@ -141,22 +147,22 @@ TEST_F(AttractTest, LogoTitleHowToThenThreeDemonstrationsAlternatingThenTheLogoA
         seen.push_back(g_pGameFlow->m_nAttractState);
     }
     const std::vector<uint32_t> expected = {
-        ATTRACT_TITLE,      // logo done
-        ATTRACT_HOWTOPLAY,  // title done
-        ATTRACT_HOWTO_RUN,  // the first demonstration after power-on is the how-to run
+        ATTRACT_TITLE,       // logo done
+        ATTRACT_HOWTOPLAY,   // title done
+        ATTRACT_HOWTO_RUN,   // the first demonstration after power-on is the how-to run
         ATTRACT_LOOP_END,
-        ATTRACT_TITLE,      // loop 1
+        ATTRACT_TITLE,   // loop 1
         ATTRACT_HOWTOPLAY,
-        ATTRACT_DEMO_GAME,  // then the demonstration game
+        ATTRACT_DEMO_GAME,   // then the demonstration game
         ATTRACT_LOOP_END,
-        ATTRACT_TITLE,      // loop 2
+        ATTRACT_TITLE,   // loop 2
         ATTRACT_HOWTOPLAY,
         ATTRACT_HOWTO_RUN,
         ATTRACT_LOOP_END,
-        ATTRACT_LOGO,       // after the third demonstration: the logo
+        ATTRACT_LOGO,   // after the third demonstration: the logo
         ATTRACT_TITLE,
         ATTRACT_HOWTOPLAY,
-        ATTRACT_DEMO_GAME,  // the alternation goes on across logos
+        ATTRACT_DEMO_GAME,   // the alternation goes on across logos
         ATTRACT_LOOP_END,
         ATTRACT_TITLE,
         ATTRACT_HOWTOPLAY,
@@ -197,7 +203,14 @@ TEST_F(AttractTest, SoundRuleBySettingAndCycle)
         uint32_t setting, cycle;
         int muted;
     } cases[] = {
-        {0, 0, 0}, {0, 3, 0}, {1, 0, 1}, {1, 1, 1}, {1, 2, 1}, {1, 3, 0}, {2, 0, 1}, {2, 3, 1},
+        {0, 0, 0},
+        {0, 3, 0},
+        {1, 0, 1},
+        {1, 1, 1},
+        {1, 2, 1},
+        {1, 3, 0},
+        {2, 0, 1},
+        {2, 3, 1},
     };
     for (const Case& c : cases) {
         Settings()->attractSound = c.setting;
@@ -392,7 +405,7 @@ TEST_F(GameTest, ShowInstructionOnStartsAtTheHowToPlay)
     Settings()->showInstruction = 1;
     BeginGame();
     const std::vector<uint32_t> expected = {GAME_HOWTOPLAY, GAME_SELECT, GAME_INTRO1, GAME_STAGE,
-                                            GAME_RESULT1,   GAME_RESULT2, GAME_ENDING};
+                                            GAME_RESULT1, GAME_RESULT2, GAME_ENDING};
     EXPECT_EQ(GameStates(), expected);
     EXPECT_EQ(g_pGameFlow->m_nMode, 0u);
     EXPECT_EQ(g_pGameFlow->m_nAttractState, ATTRACT_LOGO);

@@ -29,10 +29,22 @@ protected:
         m_visual = g_pVisual;
     }
 
-    int HowTo() { return Frame([this](uint32_t now) { return m_visual->UpdateHowToPlay(now); }); }
-    int Intro() { return Frame([this](uint32_t now) { return m_visual->UpdateIntro(now); }); }
-    int Intro2() { return Frame([this](uint32_t now) { return m_visual->UpdateIntro2(now); }); }
-    int Ending() { return Frame([this](uint32_t now) { return m_visual->UpdateEnding(now); }); }
+    int HowTo()
+    {
+        return Frame([this](uint32_t now) { return m_visual->UpdateHowToPlay(now); });
+    }
+    int Intro()
+    {
+        return Frame([this](uint32_t now) { return m_visual->UpdateIntro(now); });
+    }
+    int Intro2()
+    {
+        return Frame([this](uint32_t now) { return m_visual->UpdateIntro2(now); });
+    }
+    int Ending()
+    {
+        return Frame([this](uint32_t now) { return m_visual->UpdateEnding(now); });
+    }
 
     // Frames of an intro until its fade-in is over (phase 1).
     void FadeIn(bool second = false)
@@ -48,9 +60,7 @@ protected:
 struct Range {
     uint32_t first, last, plays;
 };
-const Range kHowTo[] = {{1, 30, 3},  {31, 40, 1},  {41, 60, 2},   {61, 70, 1},   {1, 30, 2},
-                        {71, 80, 1}, {81, 95, 3},  {96, 105, 1},  {1, 30, 2},    {106, 115, 1},
-                        {116, 135, 2}, {136, 145, 1}, {1, 30, 2}};
+const Range kHowTo[] = {{1, 30, 3}, {31, 40, 1}, {41, 60, 2}, {61, 70, 1}, {1, 30, 2}, {71, 80, 1}, {81, 95, 3}, {96, 105, 1}, {1, 30, 2}, {106, 115, 1}, {116, 135, 2}, {136, 145, 1}, {1, 30, 2}};
 
 // The kick picture shows every frame of every range, each range as often as
 // it plays, one frame per step of more than 20 ms (every second 16 ms frame),

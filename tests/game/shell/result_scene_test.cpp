@@ -61,8 +61,14 @@ protected:
         m_result->ResetResult1();
     }
 
-    int Result1() { return Frame([this](uint32_t now) { return m_result->UpdateResult1(now); }); }
-    int Result2() { return Frame([this](uint32_t now) { return m_result->UpdateResult2(now); }); }
+    int Result1()
+    {
+        return Frame([this](uint32_t now) { return m_result->UpdateResult1(now); });
+    }
+    int Result2()
+    {
+        return Frame([this](uint32_t now) { return m_result->UpdateResult2(now); });
+    }
 
     // Frames until the first screen's phase is reached; answers the frames run.
     int Until1(uint32_t phase, int limit = 2000)
@@ -131,8 +137,13 @@ TEST_F(ResultSceneTest, SecondScreenTakesTheRunsResults)
         char rank;
     };
     const Case cases[] = {
-        {390500, 6, 30, 30, 'B'},  {359990, 5, 59, 59, 'A'}, {0, 0, 0, 0, 'A'},       {420000, 7, 0, 0, 'C'},
-        {479999, 7, 59, 59, 'C'}, {480000, 8, 0, 0, 'D'},   {3599999, 59, 59, 59, 'D'},
+        {390500, 6, 30, 30, 'B'},
+        {359990, 5, 59, 59, 'A'},
+        {0, 0, 0, 0, 'A'},
+        {420000, 7, 0, 0, 'C'},
+        {479999, 7, 59, 59, 'C'},
+        {480000, 8, 0, 0, 'D'},
+        {3599999, 59, 59, 59, 'D'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);

@@ -37,7 +37,10 @@ protected:
         m_select->Reset();
     }
 
-    int Select() { return Frame([this](uint32_t now) { return m_select->Update(now); }); }
+    int Select()
+    {
+        return Frame([this](uint32_t now) { return m_select->Update(now); });
+    }
 
     // Frames until the step is reached (at most limit); answers whether it was.
     bool UntilStep(uint32_t step, int limit = 2000)

@@ -76,9 +76,9 @@ TEST_F(TestModeTest, MainMenuDrawsItsLinesWithTheCursorLineInRed)
 {
     ASSERT_TRUE(BootToTestMode());
     const std::vector<qxt_GridText> lines = CaptureFrame();
-    const char* items[] = {"I/O CHECK",     "LAMP CHECK",   "SCREEN CHECK", "COLOR CHECK",
+    const char* items[] = {"I/O CHECK", "LAMP CHECK", "SCREEN CHECK", "COLOR CHECK",
                            "SOUND OPTIONS", "GAME OPTIONS", "COIN OPTIONS", "CALIBRATION",
-                           "BOOKKEEPING",   "ALL FACTORY SETTINGS", "GAME MODE"};
+                           "BOOKKEEPING", "ALL FACTORY SETTINGS", "GAME MODE"};
     ASSERT_EQ(lines.size(), 15u);   // 14 menu lines and the version
     EXPECT_EQ(lines[0].text, "MAIN MENU");
     EXPECT_EQ(lines[0].y, 440);
@@ -324,7 +324,7 @@ TEST_F(TestModeTest, VibrationEditedThenExitShowsTheStoredValueInWhite)
     lines = CaptureFrame();
     ExpectText(lines, 400, 300, "OFF", 1, 1, 0);
     EXPECT_FALSE(g_pTestMode->m_bVibration);   // switched off: no test
-    Pick(6);   // EXIT
+    Pick(6);                                   // EXIT
     EXPECT_EQ(g_pTestMode->m_nCursor, 5);
     Press(SARRIK_KEY_START);
     lines = CaptureFrame();
@@ -531,7 +531,7 @@ TEST_F(TestModeTest, ClearCoinThenExitAndGameModeStoresZero)
     ExpectText(lines, 450, 375, "0", 1, 1, 0);
     Pick(1);   // EXIT
     EXPECT_EQ(g_pTestMode->m_nCursor, 8);
-    Pick(10);  // GAME MODE
+    Pick(10);   // GAME MODE
     EXPECT_EQ(Word(Config(), 10), 0u);
 }
 

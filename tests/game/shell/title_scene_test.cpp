@@ -33,9 +33,18 @@ protected:
         m_title = g_pTitle;
     }
 
-    int Logo() { return Frame([this](uint32_t now) { return m_title->UpdateLogo(now); }); }
-    int Title() { return Frame([this](uint32_t now) { return m_title->UpdateTitle(now); }); }
-    int PressStart() { return Frame([this](uint32_t now) { return m_title->UpdatePressStart(now); }); }
+    int Logo()
+    {
+        return Frame([this](uint32_t now) { return m_title->UpdateLogo(now); });
+    }
+    int Title()
+    {
+        return Frame([this](uint32_t now) { return m_title->UpdateTitle(now); });
+    }
+    int PressStart()
+    {
+        return Frame([this](uint32_t now) { return m_title->UpdatePressStart(now); });
+    }
 
     // The sizes (window pixels, rounded) of the squares one title frame draws.
     std::set<int> DrawnSizes()

@@ -74,7 +74,7 @@ private:
         bool had;
         std::string value;
     };
-    Saved m_saved[2] = { { "SDL_VIDEO_EGL_DRIVER", false, "" }, { "SDL_VIDEO_GL_DRIVER", false, "" } };
+    Saved m_saved[2] = {{"SDL_VIDEO_EGL_DRIVER", false, ""}, {"SDL_VIDEO_GL_DRIVER", false, ""}};
 };
 
 // ---- start-up ----------------------------------------------------------------
@@ -94,7 +94,7 @@ TEST_F(WndProcTest, StartUpMakesTheWindowContextAndObjects)
     EXPECT_NE(g_pMusic, nullptr);
     EXPECT_NE(g_pIO, nullptr);
     EXPECT_NE(g_pFrameTimer, nullptr);
-    EXPECT_EQ(g_bDisplayOk, 1u);     // the offscreen display has 640 x 480
+    EXPECT_EQ(g_bDisplayOk, 1u);   // the offscreen display has 640 x 480
     EXPECT_TRUE(qxp_DisplayModeSwitched());
     // 24 colour and 32 depth bits as asked for (double buffering cannot be
     // read back here: the offscreen driver's surfaces have one buffer).
@@ -279,7 +279,7 @@ TEST_F(WndProcTest, MinimisedWindowRunsNoFramesWhileTheClockGoesOn)
     EXPECT_EQ(RunMessageLoop(), 0);
     closer.join();
     EXPECT_EQ(g_nLastFrameMs, 0u);
-    EXPECT_EQ(g_bBrake, 0);          // the board was never polled
+    EXPECT_EQ(g_bBrake, 0);   // the board was never polled
 }
 
 // Restores the window, then closes it a little later.

@@ -16,7 +16,7 @@
 #include "NewProcess.h"
 #include "ProgramFixture.h"
 
-#include "Boot.h"          // DrawGridText, which draws the credit line
+#include "Boot.h"   // DrawGridText, which draws the credit line
 #include "Dashen.h"
 #include "GameConfig.h"
 #include "GameFlow.h"

@@ -164,8 +164,9 @@ protected:
     // Runs frames with the board reading input(i) at the i-th of them until
     // done() holds after a frame, at most limit frames; answers whether it
     // got there. The script is laid out ahead for the whole limit.
-    bool RunUntil(const std::function<bool()>& done, int limit,
-                  const std::function<SarrikInput_t(int)>& input = [](int) { return Rest(); })
+    bool RunUntil(
+        const std::function<bool()>& done, int limit,
+        const std::function<SarrikInput_t(int)>& input = [](int) { return Rest(); })
     {
         std::vector<SarrikInput_t> script;
         for (int i = 0; i < limit; i++) script.push_back(input(i));
@@ -178,7 +179,8 @@ protected:
     }
 
     // Runs n frames on these inputs.
-    void RunFrames(int n, const std::function<SarrikInput_t(int)>& input = [](int) { return Rest(); })
+    void RunFrames(
+        int n, const std::function<SarrikInput_t(int)>& input = [](int) { return Rest(); })
     {
         RunUntil([] { return false; }, n, input);
     }
@@ -399,15 +401,15 @@ protected:
         EXPECT_EQ(SettingsWord(cfg, 10), 1u);   // the one coin counted
     }
 
-    RankEntry_t m_ranking[RANKING_SLOTS];   // the ranking as the case found it
-    bool m_bQuit = false;               // the quit message came
-    std::string m_sGLFault;             // the first frame that left GL in a bad state
-    float m_fDemoRidden = 0.0f;         // squared distance ridden in the demonstration game
-    int m_nFrames = 0;                  // frames run
-    bool m_bRealTime = false;           // frames paced to the wall clock
-    uint32_t m_nFrameMs = 16;           // the counter's milliseconds from one frame to the next (a slow machine: more)
+    RankEntry_t m_ranking[RANKING_SLOTS];           // the ranking as the case found it
+    bool m_bQuit = false;                           // the quit message came
+    std::string m_sGLFault;                         // the first frame that left GL in a bad state
+    float m_fDemoRidden = 0.0f;                     // squared distance ridden in the demonstration game
+    int m_nFrames = 0;                              // frames run
+    bool m_bRealTime = false;                       // frames paced to the wall clock
+    uint32_t m_nFrameMs = 16;                       // the counter's milliseconds from one frame to the next (a slow machine: more)
     std::chrono::steady_clock::time_point m_next;   // when the next real-time frame is due
-    std::vector<std::string> m_trace;   // state changes
+    std::vector<std::string> m_trace;               // state changes
     std::string m_sLastState;
 };
 

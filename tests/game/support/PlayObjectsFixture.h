@@ -22,7 +22,7 @@
 #include "DeliveryQueue.h"
 #include "Hud.h"
 #include "Player.h"
-#include "QXGL.h"          // the matrices and cameras the tests draw under
+#include "QXGL.h"   // the matrices and cameras the tests draw under
 #include "QXModel.h"
 #include "Ranking.h"
 #include "SoundTable.h"

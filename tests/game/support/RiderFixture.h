@@ -45,8 +45,8 @@
 inline std::vector<unsigned> qxt_RiderSlots()
 {
     std::vector<unsigned> slots;
-    for (unsigned s = 30; s < 158; s++) slots.push_back(s);   // the four characters' voices
-    for (unsigned s = 365; s <= 390; s++) slots.push_back(s); // strokes, brakes, landings
+    for (unsigned s = 30; s < 158; s++) slots.push_back(s);     // the four characters' voices
+    for (unsigned s = 365; s <= 390; s++) slots.push_back(s);   // strokes, brakes, landings
     for (unsigned s : {414u, 415u, 416u, 448u}) slots.push_back(s);
     return slots;
 }
@@ -202,10 +202,10 @@ protected:
     const PlayerAnimRow_t& Row(int row) const { return m_player->GetAnimRows()[row]; }
 
     CPlayer* m_player = nullptr;
-    int m_effectFrames = 6;               // length of the effect models
-    std::vector<unsigned> m_started;      // slots started in the last frame
-    std::vector<unsigned> m_played;       // every slot started since the test began
-    std::vector<SarrikOutput_t> m_out;    // board commands of the last frame
+    int m_effectFrames = 6;              // length of the effect models
+    std::vector<unsigned> m_started;     // slots started in the last frame
+    std::vector<unsigned> m_played;      // every slot started since the test began
+    std::vector<SarrikOutput_t> m_out;   // board commands of the last frame
 };
 
 #endif

@@ -12,9 +12,9 @@
 #include "NewProcess.h"
 #include "TempDir.h"
 
-#include "Boot.h"         // g_nBootState
+#include "Boot.h"   // g_nBootState
 #include "MainWindow.h"
-#include "Services.h"     // ServicesFree
+#include "Services.h"   // ServicesFree
 #include "Sarrik.h"
 #include "PlatformCounter.h"
 #include "PlatformWindow.h"

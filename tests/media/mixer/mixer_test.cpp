@@ -77,8 +77,7 @@ TEST_F(MixerTest, EveryVolumeReadsBackAsWrittenAndAboveTheTopIsClamped)
     struct Case {
         uint32_t set;
         uint32_t stored;
-    } cases[] = {{0, 0}, {1, 1}, {32768, 32768}, {65534, 65534}, {65535, 65535},
-                 {65536, 65535}, {70000, 65535}, {0xFFFFFFFFu, 65535}};
+    } cases[] = {{0, 0}, {1, 1}, {32768, 32768}, {65534, 65534}, {65535, 65535}, {65536, 65535}, {70000, 65535}, {0xFFFFFFFFu, 65535}};
     int (Mirolt::*setters[4])(uint32_t) = {&Mirolt::setMasterVolume, &Mirolt::setWaveVolume,
                                            &Mirolt::setMidiVolume, &Mirolt::setCDVolume};
     int (Mirolt::*getters[4])(uint32_t&) = {&Mirolt::getMasterVolume, &Mirolt::getWaveVolume,

@@ -136,4 +136,4 @@ TEST_F(LumethOutputTest, RestoredBufferPlaysTheFile)
     EXPECT_EQ(heard, m_samples);
 }
 
-}  // namespace
+}   // namespace

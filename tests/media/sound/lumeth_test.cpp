@@ -132,8 +132,7 @@ TEST_F(LumethTest, SlotsOutOfRangeAreIgnored)
 TEST_F(LumethTest, VolumesAreClamped)
 {
     OpenWithSounds();
-    const long cases[][2] = {{500, 0}, {-20000, -10000}, {-2500, -2500}, {0, 0}, {-10000, -10000},
-                             {2147483647L, 0}, {-2147483647L, -10000}};
+    const long cases[][2] = {{500, 0}, {-20000, -10000}, {-2500, -2500}, {0, 0}, {-10000, -10000}, {2147483647L, 0}, {-2147483647L, -10000}};
     for (const auto& c : cases) {
         m_sound.setVolume(350, c[0]);
         EXPECT_EQ(qxp_SoundGetVolume(BufferOf(350)), c[1]) << c[0];
@@ -330,4 +329,4 @@ TEST_F(LumethNoDeviceTest, OversizedDataChunkPlaysWhatTheFileHolds)
     EXPECT_EQ(m_sound.isPlaySound(350), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -106,7 +106,9 @@ TEST_F(WaveReaderTest, KeepsExtraBytesAndRefusesOtherFormats)
     o.bits = 4;
     o.blockAlign = 256;
     o.fmtSize = 22;
-    o.fmtExtra = std::string("\x04\x00" "abcd", 6);
+    o.fmtExtra = std::string("\x04\x00"
+                             "abcd",
+                             6);
     ASSERT_TRUE(OpenBytes(qxt_WavBytes(o, std::string(512, 'x'))));
     EXPECT_EQ(m_reader.m_cbExtra, 4);
     EXPECT_EQ(std::string(m_reader.m_extra.begin(), m_reader.m_extra.end()), "abcd");
@@ -117,8 +119,7 @@ TEST_F(WaveReaderTest, KeepsExtraBytesAndRefusesOtherFormats)
         uint32_t rate;
         int align;
     };
-    const Case refused[] = {{2, 24, 22050, -1}, {3, 16, 22050, -1}, {2, 16, 22050, 2}, {1, 16, 50, -1},
-                            {1, 16, 300000, -1}};
+    const Case refused[] = {{2, 24, 22050, -1}, {3, 16, 22050, -1}, {2, 16, 22050, 2}, {1, 16, 50, -1}, {1, 16, 300000, -1}};
     for (const Case& c : refused) {
         o = qxt_WavOptions();
         o.channels = c.channels;
@@ -243,4 +244,4 @@ TEST_F(WaveReaderTest, ReadsInPiecesAndRewinds)
     EXPECT_EQ(m_reader.Read(buf, 12), 0u);
 }
 
-}  // namespace
+}   // namespace

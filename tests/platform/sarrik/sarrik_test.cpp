@@ -103,7 +103,7 @@ void KeyboardAtRest(Sarrik& io)
     ASSERT_EQ(g_bHandle, 0x80);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(SarrikScript, DrivesEveryInputByteAndLogsEveryOutput)
 {
@@ -111,19 +111,19 @@ TEST(SarrikScript, DrivesEveryInputByteAndLogsEveryOutput)
     EXPECT_NE(io.openInterface(), 0);
 
     std::vector<SarrikInput_t> script;
-    script.push_back(Buttons(SARRIK_KEY_COIN));                          // 0: coin goes down
-    script.push_back(Buttons(SARRIK_KEY_COIN));                          // 1: still held
-    script.push_back(Buttons(0));                                        // 2
-    script.push_back(Buttons(SARRIK_KEY_START | SARRIK_KEY_LSELECT));    // 3: two at once
-    script.push_back(Buttons(SARRIK_KEY_START | SARRIK_KEY_RSELECT));    // 4: one more down
-    script.push_back(Buttons(SARRIK_KEY_TEST | SARRIK_KEY_SERVICE));     // 5
+    script.push_back(Buttons(SARRIK_KEY_COIN));                         // 0: coin goes down
+    script.push_back(Buttons(SARRIK_KEY_COIN));                         // 1: still held
+    script.push_back(Buttons(0));                                       // 2
+    script.push_back(Buttons(SARRIK_KEY_START | SARRIK_KEY_LSELECT));   // 3: two at once
+    script.push_back(Buttons(SARRIK_KEY_START | SARRIK_KEY_RSELECT));   // 4: one more down
+    script.push_back(Buttons(SARRIK_KEY_TEST | SARRIK_KEY_SERVICE));    // 5
     SarrikInput_t ride;
     ride.handle = 0x20;
     ride.brake = 0x90;
     ride.lStep = 1;
     ride.lDif = 200;
     ride.lEnd = 0xFE;
-    script.push_back(ride);                                              // 6: left step
+    script.push_back(ride);   // 6: left step
     ride.lStep = 0;
     ride.lDif = 0;
     ride.lEnd = 0;
@@ -131,8 +131,8 @@ TEST(SarrikScript, DrivesEveryInputByteAndLogsEveryOutput)
     ride.rDif = 77;
     ride.rEnd = 0xF0;
     ride.handle = 0xE0;
-    script.push_back(ride);                                              // 7: right step
-    SarrikInput_t all = Buttons(0xFF);                                   // 8: only six bits exist
+    script.push_back(ride);              // 7: right step
+    SarrikInput_t all = Buttons(0xFF);   // 8: only six bits exist
     all.handle = 0xE0;
     script.push_back(all);
     qxp_SarrikRunScript(script);
@@ -148,7 +148,7 @@ TEST(SarrikScript, DrivesEveryInputByteAndLogsEveryOutput)
         {0, 0, 0x20, 0x90, 1, 0, 200, 0, 0xFE, 0},
         {0, 0, 0xE0, 0x90, 0, 1, 0, 77, 0, 0xF0},
         {0x3F, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0, 0},
-        {0, 0, 219, 0, 0, 0, 0, 0, 0, 0},    // list used up: at rest, the wheel springs back
+        {0, 0, 219, 0, 0, 0, 0, 0, 0, 0},   // list used up: at rest, the wheel springs back
     };
     for (size_t i = 0; i < sizeof want / sizeof want[0]; i++) {
         io.update();
@@ -177,9 +177,14 @@ TEST(SarrikScript, DrivesEveryInputByteAndLogsEveryOutput)
         unsigned update;
     };
     const Out wantLog[] = {
-        {SARRIK_OUT_LAMPS, 1, 0, 10},      {SARRIK_OUT_LAMPS, 2, 0, 10},     {SARRIK_OUT_LAMP, 12, 0, 10},
-        {SARRIK_OUT_VIBRATION, 7, 1, 10},  {SARRIK_OUT_VIBRATION, 15, 0, 10}, {SARRIK_OUT_STEERING, 22, 0, 10},
-        {SARRIK_OUT_INITIALIZE, 0, 0, 11}, {SARRIK_OUT_LAMPS, 0, 0, 11},
+        {SARRIK_OUT_LAMPS, 1, 0, 10},
+        {SARRIK_OUT_LAMPS, 2, 0, 10},
+        {SARRIK_OUT_LAMP, 12, 0, 10},
+        {SARRIK_OUT_VIBRATION, 7, 1, 10},
+        {SARRIK_OUT_VIBRATION, 15, 0, 10},
+        {SARRIK_OUT_STEERING, 22, 0, 10},
+        {SARRIK_OUT_INITIALIZE, 0, 0, 11},
+        {SARRIK_OUT_LAMPS, 0, 0, 11},
     };
     ASSERT_EQ(log.size(), sizeof wantLog / sizeof wantLog[0]);
     for (size_t i = 0; i < log.size(); i++) {
@@ -199,8 +204,7 @@ TEST(SarrikWheel, MotorCodesPushTheSimulatedWheel)
         int code;
         int direction;   // +1 higher readings, -1 lower, 0 no push
     };
-    const Case cases[] = {{10, 1}, {11, -1}, {14, 1}, {15, -1}, {22, 1}, {23, -1},
-                          {0, 0},  {6, 0},   {9, 0},  {24, 0},  {255, 0}};
+    const Case cases[] = {{10, 1}, {11, -1}, {14, 1}, {15, -1}, {22, 1}, {23, -1}, {0, 0}, {6, 0}, {9, 0}, {24, 0}, {255, 0}};
     float moved[24] = {};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.code);
@@ -452,9 +456,7 @@ TEST(SarrikKeyboard, ButtonKeysGiveOneEdgeAndAHeldBit)
         int key;
         int bit;
     };
-    const Case cases[] = {{QXP_KEY_5, SARRIK_KEY_COIN},    {QXP_KEY_RETURN, SARRIK_KEY_START},
-                          {QXP_KEY_F2, SARRIK_KEY_TEST},   {QXP_KEY_9, SARRIK_KEY_SERVICE},
-                          {QXP_KEY_Q, SARRIK_KEY_LSELECT}, {QXP_KEY_W, SARRIK_KEY_RSELECT}};
+    const Case cases[] = {{QXP_KEY_5, SARRIK_KEY_COIN}, {QXP_KEY_RETURN, SARRIK_KEY_START}, {QXP_KEY_F2, SARRIK_KEY_TEST}, {QXP_KEY_9, SARRIK_KEY_SERVICE}, {QXP_KEY_Q, SARRIK_KEY_LSELECT}, {QXP_KEY_W, SARRIK_KEY_RSELECT}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.bit);
         io.update();

@@ -75,7 +75,8 @@ protected:
         const char* shots = std::getenv("QXD_CITY_SHOTS");   // a directory: frames saved there
         for (int f = 0; f < frames; f++) {
             const int phase = (f / 250) % 4;
-            const int handle = phase == 1 ? centre - 60 : phase == 3 ? centre + 60 : centre;
+            const int handle = phase == 1 ? centre - 60 : phase == 3 ? centre + 60
+                                                                     : centre;
             qxp_SarrikRunScript({Ride(f, handle)});
             g_pIO->update();
             qxu_LoopStart();

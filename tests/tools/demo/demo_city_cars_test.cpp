@@ -66,14 +66,14 @@ bool InsideBody(CQXModel* model, const CQXVector& position, const CQXVector& rot
 // and the wheel it rides away with.
 struct Meeting {
     const char* name;
-    uint32_t row;    // the car's row (traffic or trigger-car table)
+    uint32_t row;   // the car's row (traffic or trigger-car table)
     float ahead, aside;
     float turn;
     float speed;
     int wheel;
 };
 
-} // namespace
+}   // namespace
 
 class CityCars : public CityRide {
 protected:

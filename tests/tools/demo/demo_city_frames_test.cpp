@@ -40,12 +40,12 @@
 
 namespace {
 
-const int kRideFrames = 600;     // frames of a ride
-const int kShots = 6;            // frames compared at most per ride
-const int kShotGap = 60;         // frames at least between two kept frames
-const int kStarts = 8;           // start points tried
+const int kRideFrames = 600;   // frames of a ride
+const int kShots = 6;          // frames compared at most per ride
+const int kShotGap = 60;       // frames at least between two kept frames
+const int kStarts = 8;         // start points tried
 // The frames of a ride drawn again in both orders.
-const int kFixedFrames[] = { 45, 150, 255, 360, 465, 570 };
+const int kFixedFrames[] = {45, 150, 255, 360, 465, 570};
 
 // One kept frame: its number and its pixels.
 struct Shot {
@@ -95,7 +95,7 @@ std::vector<unsigned char> ReadFrame()
     return px;
 }
 
-} // namespace
+}   // namespace
 
 // GL's state as a map pass leaves it, for comparing.
 struct PassState {

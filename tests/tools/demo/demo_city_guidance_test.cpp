@@ -138,7 +138,7 @@ bool StandStill(uint32_t& now, int frames, Done done)
     return done();
 }
 
-} // namespace
+}   // namespace
 
 // ---- the wheel on the streets ----------------------------------------------------------
 
@@ -212,7 +212,7 @@ TEST_F(CityRide, EveryStartFacesAlongItsStreetAndRidesStraightDownIt)
             while (off > 180.0f) off -= 360.0f;
             while (off < -180.0f) off += 360.0f;
             EXPECT_LT(std::fabs(off), 0.5f) << "stage " << stage << " start " << n << " faces " << off
-                                             << " degrees off its street";
+                                            << " degrees off its street";
             const CQXVector from = g_vPlayerPos;
             float widest = 0.0f, along = 0.0f;
             for (int f = 0; f < 150; f++) {
@@ -227,8 +227,8 @@ TEST_F(CityRide, EveryStartFacesAlongItsStreetAndRidesStraightDownIt)
             // Some starts lie a car's length behind a junction, where a car
             // waiting at the signal stops the rider.
             EXPECT_GT(along, 40.0f) << "stage " << stage << " start " << n << ": the rider did not ride on (at "
-                                     << g_vPlayerPos.x << ", " << g_vPlayerPos.y << " speed " << g_fSpeed << ", "
-                                     << widest << " off the line)";
+                                    << g_vPlayerPos.x << ", " << g_vPlayerPos.y << " speed " << g_fSpeed << ", "
+                                    << widest << " off the line)";
             // The start stands in the right-hand lane, half a roadway from the kerb.
             EXPECT_LT(widest, 0.5f * QXD_STREET_HALF)
                 << "stage " << stage << " start " << n << ": " << widest << " off the start's line after " << along;
@@ -358,7 +358,7 @@ float Area(const std::vector<qxt_FeedbackVertex>& p)
     return std::fabs(a) * 0.5f;
 }
 
-} // namespace
+}   // namespace
 
 // The arrow as the display draws it (lifted over the rider, turned to the
 // destination) from the chase camera of the default settings, at rest and

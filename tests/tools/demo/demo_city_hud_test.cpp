@@ -228,7 +228,7 @@ struct HudCase {
     std::function<void(CHud*, CPlayScene*)> set;
 };
 
-}  // namespace
+}   // namespace
 
 class CityHud : public PlayTest {
 protected:
@@ -423,9 +423,12 @@ std::vector<HudCase> CityHud::GiftCases()
         uint32_t phase, frame;
     };
     static const Phase phases[] = {
-        {"gift in", HUD_GIFT_IN, 6},          {"gift waits", HUD_GIFT_WAIT, 14},
-        {"gift shown", HUD_GIFT_SHOW, 30},    {"gift with distance", HUD_GIFT_DISTANCE, 47},
-        {"gift failed", HUD_GIFT_FAILED, 60}, {"gift done", HUD_GIFT_DONE, 90},
+        {"gift in", HUD_GIFT_IN, 6},
+        {"gift waits", HUD_GIFT_WAIT, 14},
+        {"gift shown", HUD_GIFT_SHOW, 30},
+        {"gift with distance", HUD_GIFT_DISTANCE, 47},
+        {"gift failed", HUD_GIFT_FAILED, 60},
+        {"gift done", HUD_GIFT_DONE, 90},
     };
     std::vector<HudCase> cases;
     for (const Phase& p : phases) {

@@ -77,7 +77,7 @@ int MiniMapPicturePixels()
     return lit;
 }
 
-} // namespace
+}   // namespace
 
 class CityPlay : public CityRide {
 protected:
@@ -146,7 +146,7 @@ TEST_F(CityPlay, PassersByAnimateNearTheRiderAndRunOffBeforeIt)
     Frames(120, [&] {
         running += passer->state == PERSON_RUN;
         if (passer->visible) farthest = std::fmax(farthest, std::hypot(passer->position.x - home.x,
-                                                                        passer->position.y - home.y));
+                                                                       passer->position.y - home.y));
         return false;
     });
     EXPECT_GT(running, 0) << "the passer-by never ran";
@@ -286,15 +286,18 @@ TEST_F(CityPlay, DeliveriesBringStage1PastItsTargetAndTheStageClears)
         // waits until it has gone); past the target the stage fades out.
         const Pedestrian_t& receiver = g_aReceiverRows[sender->linkType - 9001].list->records[sender->linkIndex];
         int frames = 0;
-        Frames(4000, [&] {
-            ++frames;
-            return answer != 0 || (receiver.busy == 0 && receiver.state == PERSON_IDLE && g_pPlayScene->m_bTally == 0);
-        }, &answer);
+        Frames(
+            4000, [&] {
+                ++frames;
+                return answer != 0 || (receiver.busy == 0 && receiver.state == PERSON_IDLE && g_pPlayScene->m_bTally == 0);
+            },
+            &answer);
         std::printf("delivery %d: score %d of %d, %d frames until the receiver had gone %.0f away\n",
                     g_pPlayScene->m_nDeliveries, g_pPlayScene->m_nScore, g_pPlayScene->m_nTargetScore, frames,
                     std::hypot(receiver.target.x - to.x, receiver.target.y - to.y));
         if (g_pPlayScene->m_nScore > g_pPlayScene->m_nTargetScore)
-            Frames(600, [&] { return answer != 0; }, &answer);
+            Frames(
+                600, [&] { return answer != 0; }, &answer);
     }
     EXPECT_GT(g_pPlayScene->m_nScore, g_pPlayScene->m_nTargetScore);
     EXPECT_EQ(answer, 2) << "the stage frame never answered cleared";

@@ -66,7 +66,7 @@ void WalkPolyline(const float* p, Visit visit)
     }
 }
 
-} // namespace
+}   // namespace
 
 // ---- the layout ------------------------------------------------------------------
 
@@ -193,12 +193,31 @@ TEST_F(CityFiles, EveryFileTheWorldOpensIsWritten)
 {
     ASSERT_TRUE(qxd_WriteCity());
     const char* files[] = {
-        "gl/map/map00.map", "gl/map/map00.bin", "gl/map/map00.cam", "gl/map/map00.opt",
-        "gl/map/map10.map", "gl/map/map10.bin", "gl/map/map10.cam", "gl/map/map10.opt", "gl/map/map11.opt",
-        "gl/map/map12.opt", "gl/map/map13.opt", "gl/map/map14.opt", "gl/map/map15.opt",
-        "gl/map/map20.map", "gl/map/map20.bin", "gl/map/map20.cam", "gl/map/map20.opt", "gl/map/map21.opt",
-        "gl/map/map22.opt", "gl/map/map23.opt", "gl/map/map24.opt",
-        "gl/map/media/sky.qx3", "gl/map/media/train.qx3", "gl/map/Image/road_ew.tga", "gl/map/Image/wall0.tga",
+        "gl/map/map00.map",
+        "gl/map/map00.bin",
+        "gl/map/map00.cam",
+        "gl/map/map00.opt",
+        "gl/map/map10.map",
+        "gl/map/map10.bin",
+        "gl/map/map10.cam",
+        "gl/map/map10.opt",
+        "gl/map/map11.opt",
+        "gl/map/map12.opt",
+        "gl/map/map13.opt",
+        "gl/map/map14.opt",
+        "gl/map/map15.opt",
+        "gl/map/map20.map",
+        "gl/map/map20.bin",
+        "gl/map/map20.cam",
+        "gl/map/map20.opt",
+        "gl/map/map21.opt",
+        "gl/map/map22.opt",
+        "gl/map/map23.opt",
+        "gl/map/map24.opt",
+        "gl/map/media/sky.qx3",
+        "gl/map/media/train.qx3",
+        "gl/map/Image/road_ew.tga",
+        "gl/map/Image/wall0.tga",
     };
     for (const char* f : files) {
         std::string bytes;
@@ -351,7 +370,7 @@ float KeyboardSpeed(uint32_t& now, int apart)
     return steps[steps.size() / 2] * 1000.0f / 16.0f;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(CityRide, EveryDeliveryCanBeMadeAlongTheStreetsInItsTime)
 {

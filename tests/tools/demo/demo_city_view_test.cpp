@@ -48,7 +48,7 @@ float DepthInRamp(const qxd_Ramp& r, const CQXVector& p)
     return std::fmin(d, p.z - QXD_GROUND_Z);
 }
 
-} // namespace
+}   // namespace
 
 class CityView : public CityRide {
 protected:
@@ -127,7 +127,8 @@ TEST_F(CityView, EveryPixelIsDrawnThroughTheIntrosAndRidesOfBothStages)
             bool intro = true;
             for (int f = 0, ridden = 0; ridden < 420 && f < 1000; f++) {
                 const int phase = (ridden / 140) % 3;
-                const int handle = phase == 1 ? centre - 60 : phase == 2 ? centre + 60 : centre;
+                const int handle = phase == 1 ? centre - 60 : phase == 2 ? centre + 60
+                                                                         : centre;
                 StageFrame(Ride(f, handle));
                 // The first frames fade in from black over the cleared screen.
                 if (f >= 12) CheckFrame(what, f);

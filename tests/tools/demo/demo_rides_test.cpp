@@ -56,8 +56,8 @@ TEST_F(DemoRidesTest, WithoutACityBothRunsGetThePlainRide)
             low = std::min<int>(low, r.handle);
             high = std::max<int>(high, r.handle);
         }
-        EXPECT_EQ(strokes, 1200);    // two frames of each foot in every eight
-        EXPECT_LT(low, 0x80);        // the wheel swings both ways, gently
+        EXPECT_EQ(strokes, 1200);   // two frames of each foot in every eight
+        EXPECT_LT(low, 0x80);       // the wheel swings both ways, gently
         EXPECT_GT(high, 0x80);
         EXPECT_GE(low, 0x70);
         EXPECT_LE(high, 0x90);

@@ -21,7 +21,7 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-} // namespace
+}   // namespace
 
 TEST(RoadPointsSource, TheCommittedFileIsWhatTheGeneratorWrites)
 {
