@@ -291,16 +291,6 @@ void CQXRenderMap::GenMeshBatches()
         std::memcpy(bm.colour, bm.binds ? BATCH_WHITE : diffuse, sizeof(bm.colour));
     }
 
-    // Room for the corners and planes of every mesh at once: grown mesh by
-    // mesh, the arrays would be copied over and over on a large map.
-    uint64_t allCorners = 0;
-    for (CNodeObject* node : *m_pNodeList)
-        if (node != nullptr && node->m_sNodeType == QX_NODE_MESH)
-            allCorners += (uint64_t) static_cast<CMesh*>(node)->GetFaceNumber() * 3;
-    if (allCorners <= 0xFFFFFFFFu) {
-        m_batchCorners.reserve((size_t)allCorners * PREPARED_FLOATS);
-        m_batchPlanes.reserve((size_t)allCorners / 3 * 4);
-    }
     for (size_t i = 0; i < m_pNodeList->size(); i++) {
         CNodeObject* node = (*m_pNodeList)[i];
         if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane() ||
