@@ -12,7 +12,7 @@
 #include "DeliveryOrder.h"
 #include "DeliveryQueue.h"   // g_pDeliveryQueue: the current order
 #include "GameConfig.h"      // g_pConfig: the intro language
-#include "HudPictures.h"     // g_szHudPictures
+#include "HudPictures.h"     // g_szHudPictures, g_afValuePanelOffset
 #include "PlayGlobals.h"     // g_vPlayerPos, g_fHeading, the destination functions
 #include "PlayScene.h"
 #include "PlayText.h"        // DrawPlayText
@@ -43,8 +43,7 @@ static const float kSignDepth = 120.0f;
 // Height of the direction arrow and its target mark above their point.
 static const float kArrowLift = 9.3f;
 
-// The carried value's y offset by the value panel's frame (frames 0..28).
-static const float kValuePanelOffset[] = {
+const float g_afValuePanelOffset[HUD_VALUE_PANEL_FRAMES] = {
     -9.3924f,
     -9.3924f,
     -9.3924f,
@@ -75,7 +74,6 @@ static const float kValuePanelOffset[] = {
     -64.7228f,
     -63.7042f,
 };
-static const uint32_t kValuePanelFrames = sizeof(kValuePanelOffset) / sizeof(kValuePanelOffset[0]);
 
 // The mini-map: the screen, its window and the world it shows.
 static const Eff_MiniMapSet_t kMiniMapSet = {640, 480, 510, 135, 120, 200, 13, 5500.0f, 3400.0f};
@@ -383,8 +381,8 @@ void CHud::DrawScore(uint32_t t)
     const int32_t value = g_pPlayScene != nullptr ? g_pPlayScene->m_nPendingScore : 0;
     const int32_t score = g_pPlayScene != nullptr ? g_pPlayScene->m_nScore : 0;
     uint32_t frame = FrameOf(m_pValuePanel);
-    if (frame >= kValuePanelFrames) frame = kValuePanelFrames - 1;
-    const int y = (int)(64.0f + kValuePanelOffset[frame]);
+    if (frame >= HUD_VALUE_PANEL_FRAMES) frame = HUD_VALUE_PANEL_FRAMES - 1;
+    const int y = (int)(64.0f + g_afValuePanelOffset[frame]);
 
     DrawScreenPicture(m_pValuePanel, 135.0f, 425.0f);
     DrawPlayText(g_pFontNum, kValueLook, 79, y + 362, "%04d", value / 100);

@@ -38,4 +38,9 @@ enum HudPicture_e {
 // The path of every row, in the order above.
 extern const char* const g_szHudPictures[HUD_PICTURE_COUNT];
 
+// The carried value's y offset by the value panel's frame: the display
+// draws the value there, and the value panel's picture moves around it.
+const int HUD_VALUE_PANEL_FRAMES = 29;
+extern const float g_afValuePanelOffset[HUD_VALUE_PANEL_FRAMES];
+
 #endif

@@ -15,7 +15,7 @@
 // over the rider is a solid model of the models family (ModelsArrow.cpp).
 #include "ScreensKit.h"
 
-#include "HudPictures.h"   // g_szHudPictures
+#include "HudPictures.h"   // g_szHudPictures, g_afValuePanelOffset
 #include "PlayModels.h"    // g_szPlayModels
 #include "Props.h"         // g_aItemEffects, g_szPropDirectory
 
@@ -26,39 +26,6 @@
 using namespace qxd_Colors;
 
 namespace {
-
-// The value panel's offsets by frame (where the display draws the value).
-const float kValueOffsets[] = {
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -9.3924f,
-    -15.6384f,
-    -21.8845f,
-    -28.1306f,
-    -34.3767f,
-    -40.6227f,
-    -46.8688f,
-    -53.1149f,
-    -59.3610f,
-    -65.6070f,
-    -71.8531f,
-    -70.8345f,
-    -69.8159f,
-    -68.7973f,
-    -67.7786f,
-    -66.7600f,
-    -65.7414f,
-    -64.7228f,
-    -63.7042f,
-};
 
 std::vector<float> Star(float outer, float inner, int points)
 {
@@ -90,8 +57,8 @@ bool WriteScorePanels()
     const int q = value.Quad(v, 160, 30, 125 - 135, 0, 5);
     // The value is drawn 362 + 64 + offset up the screen; the panel sits
     // around it.
-    for (int f = 0; f <= 28; f++) {
-        const float z = 426.0f + kValueOffsets[f] + 9.0f - 425.0f;
+    for (int f = 0; f < HUD_VALUE_PANEL_FRAMES; f++) {
+        const float z = 426.0f + g_afValuePanelOffset[f] + 9.0f - 425.0f;
         value[q].moves.push_back({f, 125 - 135, 5, z});
     }
     ok = value.Save() && ok;
