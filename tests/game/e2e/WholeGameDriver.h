@@ -166,6 +166,18 @@ protected:
         ASSERT_TRUE(RunUntil([next] { return g_pGameFlow->m_nGameState == next; }, 3000)) << Log();
     }
 
+    // The program started on the asset tree, through its boot to the game.
+    // Nothing looks at the pixels: every frame is drawn whole, only the
+    // filling is spared.
+    void BootOnTree(const char* tree)
+    {
+        ASSERT_TRUE(qxt_LinkDemoTree(tree)) << "no demonstration tree at " << tree;
+        ASSERT_TRUE(Start());
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 3000)) << Log();
+    }
+
     // Coin, START and the how-to-play skipped: the select screen.
     void PayAndStart()
     {

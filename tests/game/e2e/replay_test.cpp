@@ -84,11 +84,8 @@ protected:
 
 TEST_F(Replay, AShortGameOfStageOne)
 {
-    ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
-    ASSERT_TRUE(Start());
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 3000)) << Log();
+    BootOnTree(QX_DEMO_TREE);
+    if (HasFatalFailure()) return;
     PayAndStart();
     if (HasFatalFailure()) return;
     Select(SARRIK_KEY_LSELECT, 0);

@@ -19,13 +19,8 @@
 
 TEST_F(WholeGameTest, APlayerDeliversThroughBothStagesToTheEndingThenEntersANameInTheRanking)
 {
-    ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
-    ASSERT_TRUE(Start());
-    // Nothing looks at the pixels: every frame is drawn whole, only the
-    // filling is spared.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-    ASSERT_TRUE(RunUntil([] { return g_nBootState == BOOT_GAME; }, 3000)) << Log();
+    BootOnTree(QX_DEMO_TREE);
+    if (HasFatalFailure()) return;
 
     // The first game: both stages cleared by deliveries, to the ending.
     PayAndStart();
