@@ -171,6 +171,9 @@ bool qxp_DestroyWindow(HWND hWnd)
     qxp_GLDestroyWindow(hWnd->dc);
     if (s_window == hWnd) s_window = nullptr;
     delete hWnd;
+    // The key-ups of keys held now went with the window: the next window
+    // starts with every key up, as the first one does.
+    qxp_ReleaseAllKeys();
     return true;
 }
 

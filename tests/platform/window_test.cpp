@@ -203,6 +203,32 @@ TEST_F(PlatformWindow, KeysFillTheTableAndKeyDownsBecomeVirtualKeys)
     }
 }
 
+// A key held while the window goes gets no key-up: the next window starts
+// with every key up, and a press there is a press (the pedal key that stayed
+// down at the end of one game must step at its first tap in the next).
+TEST_F(PlatformWindow, KeysHeldAsTheWindowGoesAreUpInTheNextWindow)
+{
+    const int held[] = {QXP_KEY_Z, QXP_KEY_X, QXP_KEY_SPACE, QXP_KEY_LEFT, QXP_KEY_RETURN};
+    ASSERT_NE(qxp_CreateWindow("first", 320, 240, 0, RecordingProc), nullptr);
+    for (int key : held) qxp_PushKeyEvent(key, true);
+    TakeWaiting();
+    for (int key : held) ASSERT_TRUE(qxp_IsKeyDown(key)) << "key " << key;
+    qxp_DestroyWindow(qxp_GetWindow());
+
+    ASSERT_NE(qxp_CreateWindow("next", 320, 240, 0, RecordingProc), nullptr);
+    TakeWaiting();
+    for (int key : held) {
+        EXPECT_FALSE(qxp_IsKeyDown(key)) << "key " << key;
+        const uint32_t presses = qxp_KeyPressCount(key);
+        qxp_PushKeyEvent(key, true);
+        TakeWaiting();
+        EXPECT_TRUE(qxp_IsKeyDown(key)) << "key " << key;
+        EXPECT_EQ(qxp_KeyPressCount(key), presses + 1) << "key " << key;
+        qxp_PushKeyEvent(key, false);
+        TakeWaiting();
+    }
+}
+
 // ---- display mode -------------------------------------------------------------
 
 TEST_F(PlatformWindow, DisplaySwitchesToAModeItHasAndBack)
