@@ -15,8 +15,19 @@
 
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 namespace {
+
+// The turn from heading a to heading b, in (-180, 180]: the heading wraps
+// round, so a plain difference across the wrap is a whole turn off.
+float HeadingChange(float a, float b)
+{
+    float d = std::fmod(b - a, 360.0f);
+    if (d <= -180.0f) d += 360.0f;
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+}
 
 // A key's state as the keyboard hand last set it.
 struct HeldKey {
@@ -145,9 +156,50 @@ protected:
         Frame();
     }
 
+    // The program started on the demonstration tree with the keyboard
+    // alone, through the power-on calibration, a coin, START, the
+    // how-to-play skipped, character and skin taken as they come, the left
+    // foot, and the intro into stage 1: the rider stands at its start.
+    void StartStageOne()
+    {
+        ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
+        ASSERT_TRUE(Start());
+        qxp_SarrikEndScript();   // from here on the keyboard alone
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+
+        // The power-on calibration turned the simulated wheel to both ends.
+        ASSERT_TRUE(KeysUntil([] { return g_nBootState == BOOT_GAME; }, 3000)) << Log();
+        const Calibration_t* cal = g_pConfig->GetCalibration();
+        EXPECT_LT(cal->steerLeft, 0x80 - 96);
+        EXPECT_GT(cal->steerRight, 0x80 + 96);
+        EXPECT_EQ(cal->steerCentre, 0x80);
+
+        ASSERT_TRUE(KeysUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_TITLE; }, 20000)) << Log();
+        Tap(QXP_KEY_5);
+        EXPECT_EQ(g_nCredits, 1);
+        Tap(QXP_KEY_RETURN);
+        ASSERT_TRUE(KeysUntil([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600)) << Log();
+        KeysUntil([] { return false; }, 30);
+        Tap(QXP_KEY_RETURN);
+        ASSERT_EQ(g_pGameFlow->m_nGameState, static_cast<uint32_t>(GAME_SELECT)) << Log();
+        KeysUntil([] { return false; }, 20);
+        Tap(QXP_KEY_RETURN);
+        ASSERT_TRUE(KeysUntil([] { return g_pSelect->m_nStep == 1; }, 2000)) << Log();
+        KeysUntil([] { return false; }, 20);
+        Tap(QXP_KEY_RETURN);
+        ASSERT_TRUE(KeysUntil([] { return g_pSelect->m_nStep == 2; }, 2000)) << Log();
+        KeysUntil([] { return false; }, 20);
+        Tap(QXP_KEY_Q);
+        EXPECT_EQ(GetSelectedFoot(), 0);
+        Tap(QXP_KEY_RETURN);
+        ASSERT_TRUE(KeysUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 5000)) << Log();
+        ASSERT_TRUE(KeysUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000)) << Log();
+    }
+
     void RideFrame(Autopilot& pilot) override
     {
-        m_hand.Play(pilot, g_fHeading - m_lastHeading);
+        m_hand.Play(pilot, HeadingChange(m_lastHeading, g_fHeading));
         m_lastHeading = g_fHeading;
         Frame();
     }
@@ -160,41 +212,7 @@ protected:
 
 TEST_F(KeyboardRideTest, APlayerAtTheKeyboardFetchesAndDeliversTheFirstGiftInTime)
 {
-    ASSERT_TRUE(qxt_LinkDemoTree(QX_DEMO_TREE)) << "no demonstration tree at " << QX_DEMO_TREE;
-    ASSERT_TRUE(Start());
-    qxp_SarrikEndScript();   // from here on the keyboard alone
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
-
-    // The power-on calibration turned the simulated wheel to both ends.
-    ASSERT_TRUE(KeysUntil([] { return g_nBootState == BOOT_GAME; }, 3000)) << Log();
-    const Calibration_t* cal = g_pConfig->GetCalibration();
-    EXPECT_LT(cal->steerLeft, 0x80 - 96);
-    EXPECT_GT(cal->steerRight, 0x80 + 96);
-    EXPECT_EQ(cal->steerCentre, 0x80);
-
-    // Coin, START, the how-to-play skipped, character and skin taken as
-    // they come, the left foot, and the intro into stage 1.
-    ASSERT_TRUE(KeysUntil([] { return g_pGameFlow->m_nAttractState == ATTRACT_TITLE; }, 20000)) << Log();
-    Tap(QXP_KEY_5);
-    EXPECT_EQ(g_nCredits, 1);
-    Tap(QXP_KEY_RETURN);
-    ASSERT_TRUE(KeysUntil([] { return g_pGameFlow->m_nMode == FLOW_GAME; }, 600)) << Log();
-    KeysUntil([] { return false; }, 30);
-    Tap(QXP_KEY_RETURN);
-    ASSERT_EQ(g_pGameFlow->m_nGameState, static_cast<uint32_t>(GAME_SELECT)) << Log();
-    KeysUntil([] { return false; }, 20);
-    Tap(QXP_KEY_RETURN);
-    ASSERT_TRUE(KeysUntil([] { return g_pSelect->m_nStep == 1; }, 2000)) << Log();
-    KeysUntil([] { return false; }, 20);
-    Tap(QXP_KEY_RETURN);
-    ASSERT_TRUE(KeysUntil([] { return g_pSelect->m_nStep == 2; }, 2000)) << Log();
-    KeysUntil([] { return false; }, 20);
-    Tap(QXP_KEY_Q);
-    EXPECT_EQ(GetSelectedFoot(), 0);
-    Tap(QXP_KEY_RETURN);
-    ASSERT_TRUE(KeysUntil([] { return g_pGameFlow->m_nGameState == GAME_STAGE; }, 5000)) << Log();
-    ASSERT_TRUE(KeysUntil([] { return g_pPlayScene->m_bIntroWalk == 0; }, 3000)) << Log();
+    ASSERT_NO_FATAL_FAILURE(StartStageOne());
 
     // The ride, until the first delivery is made (its tally counted in).
     m_lastHeading = g_fHeading;
@@ -218,3 +236,114 @@ TEST_F(KeyboardRideTest, APlayerAtTheKeyboardFetchesAndDeliversTheFirstGiftInTim
     EXPECT_TRUE(qxp_SarrikOutputLog().empty()) << "no script ran";
     Close();
 }
+
+// The foot rule at the keyboard, and a second game in the same process that
+// rides as the first: from the stand, with the left foot chosen, X, Z and X
+// (the other pedal each time) change the foot at every tap and the rider
+// does not move; X again kicks off, Z then changes nothing, X kicks harder.
+// The last tap's key is still down when the program closes, as a foot can
+// be; the next game, made afresh in the same process, gets the same taps
+// and must ride frame for frame alike.
+TEST_F(KeyboardRideTest, TheSameTapsRideAlikeInTheNextGameOfTheProcess)
+{
+    struct Sample {
+        int foot;
+        float speed;
+    };
+    const int kTaps[] = {QXP_KEY_X, QXP_KEY_Z, QXP_KEY_X, QXP_KEY_X, QXP_KEY_Z, QXP_KEY_X, QXP_KEY_Z};
+    const int kTapCount = sizeof(kTaps) / sizeof(kTaps[0]);
+    const int kFrames = 8 * kTapCount;
+    std::vector<Sample> rides[2];
+    for (int ride = 0; ride < 2; ride++) {
+        if (ride > 0) {
+            // The next case's fixture in the same process.
+            TearDown();
+            SetUp();
+        }
+        ASSERT_NO_FATAL_FAILURE(StartStageOne());
+        for (int f = 0; f < kFrames; f++) {
+            const int tap = f / 8;
+            if (f % 8 == 0) qxp_PushKeyEvent(kTaps[tap], true);
+            if (f % 8 == 3 && tap < kTapCount - 1) qxp_PushKeyEvent(kTaps[tap], false);
+            Frame();
+            rides[ride].push_back({GetSelectedFoot(), g_fSpeed});
+        }
+        Close();
+    }
+
+    const std::vector<Sample>& first = rides[0];
+    ASSERT_EQ(first.size(), static_cast<size_t>(kFrames));
+    for (int f = 0; f < kFrames; f++) {
+        // X at 0 and 16 changes to the right foot, Z at 8 back to the left.
+        const int foot = (f >= 8 && f < 16) ? 0 : 1;
+        EXPECT_EQ(first[f].foot, foot) << "frame " << f;
+        if (f < 24)
+            EXPECT_EQ(first[f].speed, 0.0f) << "frame " << f;
+        else
+            EXPECT_GT(first[f].speed, 0.0f) << "frame " << f;
+    }
+    // The kick at 40 follows Z by eight frames: the strongest stroke.
+    EXPECT_GT(first[40].speed - first[39].speed, 0.2f);
+    EXPECT_LT(first[24].speed, 0.05f) << "the kick at 24 follows X itself: the weakest stroke";
+    for (int f = 0; f < kFrames; f++) {
+        ASSERT_EQ(rides[1][f].foot, first[f].foot) << "frame " << f;
+        ASSERT_EQ(rides[1][f].speed, first[f].speed) << "frame " << f;
+    }
+}
+
+// How far an arrow key turns the rider at top speed on the streets, where
+// the wheel motor centres the wheel all the while: a tap a little, a longer
+// press more, most of a right angle in a second; let go, the wheel comes
+// back and the rider holds its new line. Each press is made on a fresh
+// start down the first street, pedalling all the way.
+struct ArrowPress {
+    const char* name;
+    int key;
+    int frames;    // held
+    float least;   // degrees turned, at least
+    float most;    // and at most
+};
+
+class ArrowKeyTurnTest : public KeyboardRideTest, public testing::WithParamInterface<ArrowPress> {};
+
+TEST_P(ArrowKeyTurnTest, TurnsTheRiderByHowLongItIsHeldAndNoFurther)
+{
+    const ArrowPress& p = GetParam();
+    const int kUpToSpeed = 120;   // frames of pedalling before the press
+    const int kAfter = 60;        // frames watched after it
+    ASSERT_NO_FATAL_FAILURE(StartStageOne());
+    float before = 0.0f, settled = 0.0f;
+    bool hit = false;
+    for (int f = 0; f < kUpToSpeed + p.frames + kAfter; f++) {
+        // Z and X in turn, a tap every eight frames: full speed. The left
+        // foot drives, so Z comes first (X first would change the foot of
+        // the standing rider).
+        const int foot = (f / 8) % 2 == 0 ? QXP_KEY_Z : QXP_KEY_X;
+        if (f % 8 == 0) qxp_PushKeyEvent(foot, true);
+        if (f % 8 == 3) qxp_PushKeyEvent(foot, false);
+        if (f == kUpToSpeed) {
+            before = g_fHeading;
+            qxp_PushKeyEvent(p.key, true);
+        }
+        if (f == kUpToSpeed + p.frames) qxp_PushKeyEvent(p.key, false);
+        Frame();
+        hit = hit || g_pPlayer->m_nRecoil != 0;
+        if (f == kUpToSpeed + p.frames + kAfter / 2) settled = g_fHeading;
+    }
+    EXPECT_EQ(GetSelectedFoot(), 0) << "the rider changed foot";
+    EXPECT_GT(g_fSpeed, 0.05f) << "the rider does not ride";
+    // Left turns raise the heading, right turns lower it.
+    const float turned = HeadingChange(before, g_fHeading) * (p.key == QXP_KEY_LEFT ? 1.0f : -1.0f);
+    EXPECT_FALSE(hit) << "the rider ran into something";
+    EXPECT_GE(turned, p.least);
+    EXPECT_LE(turned, p.most);
+    EXPECT_NEAR(HeadingChange(settled, g_fHeading), 0.0f, 0.1f) << "the rider still turns half a second after the key";
+    EXPECT_EQ(g_bHandle, 0x80) << "the wheel is back at the centre";
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, ArrowKeyTurnTest,
+                         testing::Values(ArrowPress{"TapRight", QXP_KEY_RIGHT, 6, 0.5f, 4.0f},
+                                         ArrowPress{"HalfASecondLeft", QXP_KEY_LEFT, 31, 15.0f, 40.0f},
+                                         ArrowPress{"ASecondRight", QXP_KEY_RIGHT, 60, 50.0f, 90.0f}),
+                         [](const testing::TestParamInfo<ArrowPress>& i) { return std::string(i.param.name); });

@@ -105,6 +105,7 @@ protected:
     // first events are dispatched.
     bool Start()
     {
+        m_bQuit = false;   // a program started after another has not quit
         qxp_SetTestCounter(5000, 1000);
         qxp_SarrikRunScript({});
         if (StartGame() != 1) return false;
