@@ -491,8 +491,26 @@ Sarrik::Sarrik() {}
 
 Sarrik::~Sarrik() {}
 
+// The board's input memory as a board just opened has it: no button, brake
+// or step remembered from before, the wheel let go in the centre, and key
+// presses made before it opened not taken for new ones. A script that runs
+// keeps running.
+static void StartInputs()
+{
+    Board_t& b = s_board;
+    SyncKeyPresses();
+    b.keyBrake = 0;
+    b.lastStep[0] = b.lastStep[1] = 0;
+    b.lastPedal = -1;
+    b.prevImm = 0;
+    SetWheel(kWheelCentre);
+    b.grip = kWheelCentre;
+    b.motor = 0;
+}
+
 int Sarrik::openInterface()
 {
+    StartInputs();
     if (!s_board.sdlOpen) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
             s_board.sdlOpen = true;

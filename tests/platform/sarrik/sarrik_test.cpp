@@ -670,6 +670,66 @@ TEST(SarrikKeyboard, ScriptShutsTheKeyboardOutAndLeavesNoStalePresses)
     io.closeInterface();
 }
 
+// What one game leaves in the board is gone when the next game of the same
+// process opens it: the first update reads the board at rest and the first
+// pedal step is a first step, the weakest, as on a board never used.
+TEST(SarrikKeyboard, ABoardOpenedAgainStartsAsANewOne)
+{
+    struct Case {
+        const char* name;
+        void (*play)(Sarrik& io);   // the end of the game before
+    };
+    const Case cases[] = {
+        {"brake held",
+         [](Sarrik& io) {
+             qxp_SetKeyDown(QXP_KEY_SPACE, true);
+             for (int i = 0; i < 20; i++) io.update();
+         }},
+        {"wheel key held",
+         [](Sarrik& io) {
+             qxp_SetKeyDown(QXP_KEY_RIGHT, true);
+             for (int i = 0; i < 30; i++) io.update();
+         }},
+        {"pedal presses not yet stepped",
+         [](Sarrik& io) {
+             io.update();
+             for (int key : {static_cast<int>(QXP_KEY_Z), static_cast<int>(QXP_KEY_X)}) {
+                 qxp_SetKeyDown(key, true);
+                 qxp_SetKeyDown(key, false);
+             }
+         }},
+        {"a quick step of the other pedal",
+         [](Sarrik& io) {
+             qxp_SetKeyDown(QXP_KEY_Z, true);
+             io.update();
+             qxp_SetKeyDown(QXP_KEY_Z, false);
+             io.update();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Sarrik io;
+            ASSERT_NO_FATAL_FAILURE(KeyboardAtRest(io));
+            c.play(io);
+            // The window went with the game, and with it every key held.
+            qxp_ReleaseAllKeys();
+            io.closeInterface();
+        }
+        Sarrik io;
+        io.openInterface();
+        io.update();
+        EXPECT_EQ(Read(), (Bytes{0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}));
+        qxp_SetKeyDown(QXP_KEY_X, true);
+        io.update();
+        qxp_SetKeyDown(QXP_KEY_X, false);
+        EXPECT_EQ(g_bRAccel, 1);
+        EXPECT_EQ(g_bRAccelDif, 32) << "a first step";
+        io.update();
+        io.closeInterface();
+    }
+}
+
 TEST(SarrikController, GamepadDrivesWheelPedalsBrakeButtonsAndRumble)
 {
     Sarrik io;
