@@ -10,8 +10,14 @@
 // every timed element steps each time), so the three drawings draw the same
 // display. Each state must also show something the plain display does not,
 // so every element compared is really drawn.
+//
+// The mini-map is also read as a player reads it, over a black frame: where
+// the rider's dart points and where the destination's star sits, against
+// the way the rider rides and where the destination lies, and its map
+// image against the city's layout while the rider rides down a street.
 #include "PlayFixture.h"
 
+#include "CityLayout.h"
 #include "FileWrite.h"
 #include "RideAutopilot.h"
 
@@ -32,10 +38,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -258,11 +267,23 @@ protected:
         g_pPlayScene->m_bIntroWalk = 0;
         g_pPlayScene->m_bTimeCountdown = 1;
         g_pPlayer->UnlockInput();
-        qxd_Autopilot pilot;
-        const int map = static_cast<int>(g_pWorld->m_nCurrentMap);
         int after = -1;
-        for (int f = 0; f < kLeadInMax + kLeadOut && after < kLeadOut; f++, m_clock += 16) {
-            const qxt_HisRecord r = qxd_AutopilotSample(pilot, map, false, static_cast<uint32_t>(f));
+        for (int f = 0; f < kLeadInMax + kLeadOut && after < kLeadOut; f++) {
+            RideOn(1);
+            if (after >= 0 || g_pPlayScene->m_fLastDistance > kUnderWay) after++;
+        }
+        ASSERT_GE(after, kLeadOut) << "the rider never got under way";
+        g_pHud->Reset();
+        g_pHud->m_bStartMessage = 0;
+        m_numbers = TakeNumbers();
+    }
+
+    // Frames of play on the autopilot, 16 ms apart.
+    void RideOn(int frames)
+    {
+        const int map = static_cast<int>(g_pWorld->m_nCurrentMap);
+        for (int f = 0; f < frames; f++, m_clock += 16) {
+            const qxt_HisRecord r = qxd_AutopilotSample(m_pilot, map, false, m_sample++);
             g_bLAccelDif = r.lDif;
             g_bLAccel = r.lStep;
             g_bRAccelDif = r.rDif;
@@ -272,12 +293,7 @@ protected:
             qxu_LoopStart();
             g_pPlayScene->UpdatePlay(m_clock);
             qxu_LoopEnd(m_dc);
-            if (after >= 0 || g_pPlayScene->m_fLastDistance > kUnderWay) after++;
         }
-        ASSERT_GE(after, kLeadOut) << "the rider never got under way";
-        g_pHud->Reset();
-        g_pHud->m_bStartMessage = 0;
-        m_numbers = TakeNumbers();
     }
 
     // An order whose destination lies ahead of the rider within the
@@ -379,6 +395,8 @@ protected:
     std::vector<HudCase> SignCases();
 
     uint32_t m_clock = 100000;
+    qxd_Autopilot m_pilot;
+    uint32_t m_sample = 0;
     // The display meets culling and 2D texturing off, the texture
     // environment replacing and lighting on (as a world drawn otherwise
     // might leave them), not as the pictures' drawing leaves them.
@@ -512,4 +530,237 @@ TEST_F(CityHud, EveryStateDrawsTheSameOverAnotherWorldState)
     for (const std::vector<HudCase>& more : {GiftCases(), SignCases()})
         cases.insert(cases.end(), more.begin(), more.end());
     CompareAll(cases);
+}
+
+// ---- the mini-map read as a player reads it ---------------------------------------
+
+namespace {
+
+// The mini-map's window on the screen (from the lower-left corner) and its
+// centre, where the rider's dart is drawn; 13 world units to a pixel; the
+// stage 1 map image starts 3200 up.
+const int kWindowX = 510, kWindowY = 135, kWindowW = 120, kWindowH = 200;
+const float kCentreX = 570.0f, kCentreY = 235.0f;
+const float kUnitsPerPixel = 13.0f;
+const float kStage1Offset = 3200.0f;
+
+bool IsDart(const unsigned char* p)
+{
+    return p[0] > 170 && p[1] > 130 && p[2] < 110;
+}
+
+bool IsStar(const unsigned char* p)
+{
+    return p[0] > 150 && p[1] < 100 && p[2] < 100;
+}
+
+// A roadway of the map: at half opacity over black its near-white is
+// about 125 a channel, the blocks below 30.
+bool Bright(const std::vector<unsigned char>& px, int x, int y)
+{
+    const unsigned char* p = &px[(y * 640 + x) * 4];
+    return p[0] + p[1] + p[2] > 3 * 70;
+}
+
+// Degrees from a to b, -180 to 180.
+float Turn(float a, float b)
+{
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+// Where a mark of the mini-map points, read from its pixels as a player
+// reads it: from the middle of its colour to its farthest pixel, the tip.
+// A mark with one tip has nothing as far out in any other direction:
+// offReach is the farthest reach more than 45 degrees off the tip, as a
+// share of the tip's.
+struct MarkRead {
+    int pixels = 0;
+    float x = 0.0f, y = 0.0f;   // the middle, from the window's centre (x right, y up)
+    float tipAngle = 0.0f;      // degrees, 0 right, 90 up
+    float offReach = 0.0f;
+};
+
+MarkRead ReadMark(const std::vector<unsigned char>& px, bool (*is)(const unsigned char*))
+{
+    std::vector<std::pair<int, int>> in;
+    for (int y = kWindowY; y < kWindowY + kWindowH; y++)
+        for (int x = kWindowX; x < kWindowX + kWindowW; x++)
+            if (is(&px[(y * 640 + x) * 4])) in.emplace_back(x, y);
+    MarkRead m;
+    m.pixels = static_cast<int>(in.size());
+    if (in.empty()) return m;
+    double sx = 0, sy = 0;
+    for (const auto& p : in) {
+        sx += p.first;
+        sy += p.second;
+    }
+    const float cx = static_cast<float>(sx / in.size()), cy = static_cast<float>(sy / in.size());
+    m.x = cx - kCentreX;
+    m.y = cy - kCentreY;
+    float tip = -1.0f;
+    for (const auto& p : in) {
+        const float d = std::hypot(p.first - cx, p.second - cy);
+        if (d > tip) {
+            tip = d;
+            m.tipAngle = std::atan2(p.second - cy, p.first - cx) * 57.29578f;
+        }
+    }
+    for (const auto& p : in) {
+        const float a = std::atan2(p.second - cy, p.first - cx) * 57.29578f;
+        if (std::fabs(Turn(m.tipAngle, a)) > 45.0f)
+            m.offReach = std::max(m.offReach, std::hypot(p.first - cx, p.second - cy) / tip);
+    }
+    return m;
+}
+
+// The way the rider rides at heading h, (sin h, -cos h), as an angle on a
+// map whose right is +x and up +y.
+float MotionAngle(float h)
+{
+    return std::atan2(-std::cos(h / 57.29578f), std::sin(h / 57.29578f)) * 57.29578f;
+}
+
+}   // namespace
+
+class CityMiniMap : public CityHud {
+protected:
+    // The display over a black frame with only the mini-map in its window:
+    // an order carried whose destination lies (dx, dy) from the rider, the
+    // rider at heading h (put back after). No other element is on.
+    std::vector<unsigned char> DrawMiniMap(float h, float dx, float dy)
+    {
+        g_pHud->Reset();
+        g_pHud->m_bStartMessage = 0;
+        Deliver(g_pPlayScene, dx, dy);
+        g_pHud->m_nArrowMode = HUD_ARROW_OFF;
+        g_pHud->m_nGiftPhase = HUD_GIFT_OFF;
+        g_pHud->m_fLastDistance = g_pHud->m_fApproachDistance = 1e9f;   // no wrong way
+        const float heading = g_fHeading;
+        g_fHeading = h;
+        m_clock += kApart;
+        qxu_LoopStart();
+        float clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        g_pHud->DrawAll(m_clock);
+        std::vector<unsigned char> px = ReadFrame();
+        g_fHeading = heading;
+        // Back to riding with nothing carried.
+        g_pDeliveryQueue->Reset();
+        g_pPlayer->m_nDeliveryState = 0;
+        g_pPlayScene->m_bDeliveryCountdown = 0;
+        return px;
+    }
+};
+
+// The dart at the window's centre has one tip, and it points the way the
+// rider rides: (sin h, -cos h) for heading h, on the map's right +x and up
+// +y. The destination far off leaves the window to the dart.
+TEST_F(CityMiniMap, TheDartPointsTheWayTheRiderRides)
+{
+    for (const float h : {0.0f, 90.0f, 180.0f, 270.0f, 36.6f, 143.9f, 225.0f, 343.9f}) {
+        SCOPED_TRACE("heading " + std::to_string(h));
+        const MarkRead dart = ReadMark(DrawMiniMap(h, 5000.0f, 5000.0f), IsDart);
+        ASSERT_GT(dart.pixels, 60) << "no dart";
+        EXPECT_LT(std::hypot(dart.x, dart.y), 6.0f) << "the dart is not at the window's centre";
+        EXPECT_NEAR(Turn(MotionAngle(h), dart.tipAngle), 0.0f, 10.0f)
+            << "the dart points at " << dart.tipAngle << " degrees, the rider rides at " << MotionAngle(h);
+        EXPECT_LT(dart.offReach, 0.85f) << "the dart reaches as far off its tip";
+    }
+}
+
+// The destination's star sits where the destination lies from the rider,
+// 13 world units to a pixel: east to the right, north up, whatever way the
+// rider heads.
+TEST_F(CityMiniMap, TheStarSitsWhereTheDestinationLies)
+{
+    const struct {
+        const char* name;
+        float dx, dy, h;
+    } cases[] = {
+        {"east", 520.0f, 0.0f, 0.0f},
+        {"north", 0.0f, 780.0f, 90.0f},
+        {"west", -520.0f, 0.0f, 180.0f},
+        {"south", 0.0f, -780.0f, 270.0f},
+        {"north-east", 390.0f, 650.0f, 36.6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MarkRead star = ReadMark(DrawMiniMap(c.h, c.dx, c.dy), IsStar);
+        ASSERT_GT(star.pixels, 30) << "no star";
+        EXPECT_NEAR(star.x, c.dx / kUnitsPerPixel, 2.0f);
+        EXPECT_NEAR(star.y, c.dy / kUnitsPerPixel, 2.0f);
+    }
+}
+
+// Ridden a few seconds down the streets of stage 1, the map under the
+// window is the city around the rider (its roadways bright, its blocks
+// dark, pixel by pixel against the city's layout), the rider rides the way
+// (sin h, -cos h) its heading says, and the dart points along the street
+// it rides: the map's roadway runs on ahead of the dart's tip.
+TEST_F(CityMiniMap, RiddenDownAStreetTheDartRunsAlongTheMapsStreet)
+{
+    const int map = static_cast<int>(g_pWorld->m_nCurrentMap);
+    ASSERT_EQ(map, 1) << "stage 1 rides map 1, the map image's city";
+    const std::vector<qxd_Building> buildings = qxd_CityBuildings(map);
+    int straight = 0;
+    for (int leg = 0; leg < 8; leg++) {
+        const CQXVector from = g_vPlayerPos;
+        const float h0 = g_fHeading;
+        RideOn(30);
+        const float dx = g_vPlayerPos.x - from.x, dy = g_vPlayerPos.y - from.y;
+        if (std::fabs(Turn(h0, g_fHeading)) > 2.0f || std::hypot(dx, dy) < 20.0f) continue;   // turning
+        straight++;
+        SCOPED_TRACE("leg " + std::to_string(leg) + " at (" + std::to_string(g_vPlayerPos.x) + ", " +
+                     std::to_string(g_vPlayerPos.y) + ") heading " + std::to_string(g_fHeading));
+        const float ridden = std::atan2(dy, dx) * 57.29578f;
+        EXPECT_NEAR(Turn(MotionAngle(g_fHeading), ridden), 0.0f, 3.0f) << "the heading is not the way ridden";
+        EXPECT_TRUE(qxd_OnRoadway(map, g_vPlayerPos.x, g_vPlayerPos.y)) << "the ride left the roadway";
+
+        const std::vector<unsigned char> px = DrawMiniMap(g_fHeading, 5000.0f, 5000.0f);
+        const MarkRead dart = ReadMark(px, IsDart);
+        EXPECT_NEAR(Turn(ridden, dart.tipAngle), 0.0f, 10.0f) << "the dart points off the way ridden";
+
+        // The map against the city, away from the dart: a pixel a pixel or
+        // more inside a roadway must be bright, one inside a block dark.
+        int agree = 0, compared = 0;
+        for (int y = kWindowY + 8; y < kWindowY + kWindowH - 8; y++)
+            for (int x = kWindowX + 8; x < kWindowX + kWindowW - 8; x++) {
+                const float u = x + 0.5f - kCentreX, v = y + 0.5f - kCentreY;
+                if (std::hypot(u, v) < 28.0f) continue;
+                const float wx = g_vPlayerPos.x + u * kUnitsPerPixel, wy = g_vPlayerPos.y + v * kUnitsPerPixel;
+                if (wx < 0.0f || wx > 5500.0f || wy < kStage1Offset || wy > kStage1Offset + 3400.0f) continue;
+                const float e = kUnitsPerPixel;
+                const bool road = qxd_OnRoadway(map, wx, wy) && qxd_OnRoadway(map, wx - e, wy) &&
+                                  qxd_OnRoadway(map, wx + e, wy) && qxd_OnRoadway(map, wx, wy - e) &&
+                                  qxd_OnRoadway(map, wx, wy + e);
+                if (!road && !qxd_InBuilding(buildings, wx, wy, 20.0f)) continue;
+                compared++;
+                agree += Bright(px, x, y) == road;
+            }
+        ASSERT_GT(compared, 2000);
+        EXPECT_GT(static_cast<float>(agree) / compared, 0.97f) << agree << " of " << compared << " pixels agree";
+
+        // The roadway ahead of the tip, on the image, along the dart (a
+        // pixel to either side of the line will do: the rider keeps to a
+        // lane of the street).
+        int ahead = 0, bright = 0;
+        for (float r = 28.0f; r <= 44.0f; r += 1.0f) {   // past the dart's outline
+            const float x = kCentreX + r * std::cos(dart.tipAngle / 57.29578f);
+            const float y = kCentreY + r * std::sin(dart.tipAngle / 57.29578f);
+            if (g_vPlayerPos.y + (y - kCentreY) * kUnitsPerPixel > kStage1Offset + 3400.0f) break;   // past the image
+            ahead++;
+            bool near = false;
+            for (int j = -1; j <= 1 && !near; j++)
+                for (int i = -1; i <= 1 && !near; i++) near = Bright(px, static_cast<int>(x) + i, static_cast<int>(y) + j);
+            bright += near;
+        }
+        EXPECT_GE(bright, ahead * 4 / 5) << "the map's street does not run on ahead of the dart";
+    }
+    EXPECT_GE(straight, 3) << "too few straight legs";
 }
