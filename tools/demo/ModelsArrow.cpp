@@ -44,8 +44,10 @@
 
 namespace {
 
-// The rim texture's size: opaque black all over (a textured material draws
-// in white, so the texture's black is the rim's colour).
+// The rim texture: translucent black, so the rim darkens the display's
+// colour along the outline where the display blends (a textured material
+// draws in white, so the texture's black is the rim's colour).
+const uint8_t kRimAlpha = 150;
 const int kRimTexels = 4;
 // How wide the black rim along the outline is, and how far its faces
 // stand off the body's.
@@ -53,11 +55,11 @@ const float kRim = 0.13f;
 const float kStandOff = 0.02f;
 
 // How far the model lies below the point the display lifts it to: the
-// rising arrow's middle 8.6 units over the rider, 1.6 over the eye (the
+// rising arrow's middle 8.8 units over the rider, 1.8 over the eye (the
 // default camera's target and eye heights, 5 and 2).
-const float kDrop = 0.7f;
+const float kDrop = 0.5f;
 // How much higher the falling arrow's middle lies than the rising one's.
-const float kFallingRaise = 0.5f;
+const float kFallingRaise = 0.85f;
 // How steeply each arrow rises or falls towards its tip (degrees): more
 // than the line of sight from the eye at rest (about 10 degrees up), so the
 // eye sees the top of the rising arrow only while it points away and the
@@ -69,7 +71,7 @@ const float kRisingPitch = 33.0f, kFallingPitch = 38.0f;
 const float kRisingBank = 30.0f, kFallingBank = 0.0f;
 
 // The arrow's outline, half of it (u >= 0 across, v along, tip at +v).
-const float kTail = -2.4f, kNeck = 0.0f, kTip = 3.4f;
+const float kTail = -1.6f, kNeck = 0.0f, kTip = 3.4f;
 const float kShaftHalf = 0.5f, kHeadHalf = 1.9f;
 
 qxd_Vec3 Cross(const qxd_Vec3& a, const qxd_Vec3& b)
@@ -94,9 +96,10 @@ void Half(ArrowMeshes& m, float z, float pitch, float bank, int side)
 {
     const float p = pitch * 3.14159265f / 180.0f, b = bank * 3.14159265f / 180.0f;
     const qxd_Vec3 along = qxd_V(0, std::cos(p), std::sin(p));
-    qxd_Vec3 across = qxd_V(side * std::cos(b), 0, -std::sin(b));
-    across = Unit(across - along * Dot(across, along));
-    qxd_Vec3 up = Cross(across, along);
+    // Across stays square to y, so that seen from above the half keeps
+    // its outline's straight tail and neck.
+    const qxd_Vec3 across = qxd_V(side * std::cos(b), 0, -std::sin(b));
+    qxd_Vec3 up = Unit(Cross(across, along));
     if (up.z < 0.0f) up = up * -1.0f;
     const qxd_Vec3 o = qxd_V(0, 0, z);
     auto at = [&](float u, float v) { return o + along * v + across * u; };
@@ -140,13 +143,13 @@ ArrowMeshes Arrow()
     return m;
 }
 
-// The rim texture: opaque black (BGRA).
+// The rim texture: black at the rim's alpha all over (BGRA).
 std::string RimTexture()
 {
     std::string px;
     for (int k = 0; k < kRimTexels * kRimTexels; k++) {
         px.append(3, '\0');
-        px.push_back((char)255);
+        px.push_back((char)kRimAlpha);
     }
     return qxt_MakeTGA(kRimTexels, kRimTexels, 32, px);
 }
