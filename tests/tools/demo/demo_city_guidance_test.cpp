@@ -6,7 +6,8 @@
 // streets from its sender and inside the mini-map's window from the pick-up;
 // and the direction arrow, seen from the chase camera at 640 x 480 (also
 // pulled in right against a wall), leaves the rider and the road ahead clear
-// while staying in view.
+// while staying in view, and points up the screen to a receiver ahead, down
+// the screen to one behind and to the side one lies on.
 #include "GLContext.h"
 #include "DemoCityRide.h"
 
