@@ -436,14 +436,14 @@ TEST_F(DemoModelsTest, TheCarsCarryTheirOwnShadingInTheirPaint)
     FreeModelTable(g_aCarModels, CAR_MODEL_COUNT);
 }
 
-// The direction arrow, loaded as the display loads it: a solid arrow with
-// its head at +y (the display turns +y to the destination), lying wholly
-// above the chase camera's eye at the height the display lifts it to (so it
-// never hides the rider or the street ahead), its tip higher than its tail,
-// and drawn in the display's colour: seen from a little below and behind,
-// as the chase camera sees it pointing away, its top in that colour whole
-// (the tilt turns it to the eye), its other faces darker in the same
-// colour.
+// The direction arrow, loaded as the display loads it: an arrow with its
+// head at +y (the display turns +y to the destination), lying wholly above
+// the chase camera's eye at the height the display lifts it to (so it never
+// hides the rider or the street ahead), seen from the side its tip higher
+// than its tail (the arrow the eye sees while it points away), and drawn in
+// the display's colour: seen from a little below and behind, as the chase
+// camera sees it pointing away, faces in that colour whole and others
+// darker in the same colour.
 TEST_F(DemoModelsTest, TheDirectionArrowIsASolidTwoTonedArrowAboveTheEye)
 {
     qx_Game_init();

@@ -7,26 +7,31 @@
 // materials give no colour of their own. The chase camera's eye is about 7
 // units above the rider and 9 behind, looking down over the rider at the
 // street ahead, which runs up the screen to the horizon at the eye's
-// height. Anything between the rider's head and the eye's height hides
-// that street, and when a wall pulls the camera in, the eye comes over the
-// rider's head, right onto such an arrow. So this one floats just above the
-// eye's height: seen from a little below, in the top part of the screen
-// over the street's far end, never over the rider or the road ahead, and
-// out of view over the eye while the camera is pulled in to the rider. It
-// is a square shaft and a broad pyramid head pointing along +y (the
-// display's turn brings the model's +y round to the destination), tilted
-// up towards its tip: seen from below, a level arrow pointing away would
-// seem to point down the screen; tilted more steeply than the line of
-// sight, its tip rises on the screen as it points away.
+// height. Anything between the rider's head and the eye's height hides the
+// rider or that street, so the arrow floats over the eye's height, seen
+// from a little below in the top part of the screen.
 //
-// Its body is untextured, so it takes the display's colour whole; a second
-// mesh lies a hair's breadth over the faces that look sideways, back and
-// down and darkens them with a translucent black texture (a textured
-// material draws in white, which leaves the body's colour to the body). So
-// the arrow is two-toned: a bright top and tip (tilted towards the eye, the
-// top is what the camera sees of an arrow pointing away), darker sides, a
-// dark back and underside, and it keeps its shape and its point from any
-// side the camera sees it.
+// Seen from below, one tilted arrow cannot read both ways: tilted up
+// towards its tip so that its tip rises up the screen as it points away,
+// the same tip, pointing back, comes nearer and higher and rises too. So
+// the model holds two arrows whose faces have no backs, one rising towards
+// its tip and one falling towards it, both more steeply than the line of
+// sight. The eye sees a face only from above its plane: the top of the
+// rising arrow while it points away (its tip up the screen, away from the
+// viewer), the top of the falling one while it points back (its tip down
+// the screen, towards the viewer); the other arrow turns its back and is
+// not drawn. From the chase camera at rest the rising arrow shows up to
+// about 119 degrees off straight ahead and the falling one from about 108,
+// so some arrow is always in view and only one of them where the player
+// must tell ahead from behind. The rising arrow is a roof of two halves
+// falling away from its ridge: pointing left or right, the half on the
+// eye's side turns its top to the eye and shows its tip to that side. With
+// the camera pulled in to the rider the eye lies under every face and
+// nothing is drawn: the arrow is out of the way.
+//
+// Its faces are untextured, so they take the display's colour whole; a
+// second mesh lies a hair's breadth over them along the outline, a black
+// rim that keeps the shape sharp against the sky and the buildings.
 #include "ModelsFamily.h"
 #include "ModelsKit.h"
 
@@ -39,24 +44,35 @@
 
 namespace {
 
-// How dark the shade mesh makes a face (the alpha of its black), by what
-// the face looks at.
-enum Shade { SHADE_NONE,
-             SHADE_SIDE,
-             SHADE_BACK,
-             SHADE_UNDER };
-const uint8_t kShadeAlpha[4] = {0, 90, 150, 185};
-const int kShadeTexels = 4;   // the shade texture: one texel per shade, in a row
-
-// How far the model's arrow lies below the point the display lifts it to:
-// its middle about 8.6 units over the rider, 1.6 over the eye (the default
-// camera's target and eye heights, 5 and 2).
-const float kDrop = 0.7f;
-// How steeply it rises towards its tip (degrees): more than the line of
-// sight from the eye at rest (about 10 degrees up).
-const float kTilt = 22.0f;
-// How far the shade faces stand off the body's.
+// The rim texture: translucent black, so the rim darkens the display's
+// colour along the outline where the display blends (a textured material
+// draws in white, so the texture's black is the rim's colour).
+const uint8_t kRimAlpha = 150;
+const int kRimTexels = 4;
+// How wide the black rim along the outline is, and how far its faces
+// stand off the body's.
+const float kRim = 0.13f;
 const float kStandOff = 0.02f;
+
+// How far the model lies below the point the display lifts it to: the
+// rising arrow's middle 8.8 units over the rider, 1.8 over the eye (the
+// default camera's target and eye heights, 5 and 2).
+const float kDrop = 0.5f;
+// How much higher the falling arrow's middle lies than the rising one's.
+const float kFallingRaise = 0.85f;
+// How steeply each arrow rises or falls towards its tip (degrees): more
+// than the line of sight from the eye at rest (about 10 degrees up), so the
+// eye sees the top of the rising arrow only while it points away and the
+// top of the falling one only while it points back.
+const float kRisingPitch = 33.0f, kFallingPitch = 38.0f;
+// How steeply each half falls away from the arrow's ridge (degrees): the
+// rising arrow's half on the eye's side turns its top to an eye beside the
+// arrow; the falling arrow is flat.
+const float kRisingBank = 30.0f, kFallingBank = 0.0f;
+
+// The arrow's outline, half of it (u >= 0 across, v along, tip at +v).
+const float kTail = -1.6f, kNeck = 0.0f, kTip = 3.4f;
+const float kShaftHalf = 0.5f, kHeadHalf = 1.9f;
 
 qxd_Vec3 Cross(const qxd_Vec3& a, const qxd_Vec3& b)
 {
@@ -65,82 +81,77 @@ qxd_Vec3 Cross(const qxd_Vec3& a, const qxd_Vec3& b)
 
 float Dot(const qxd_Vec3& a, const qxd_Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+qxd_Vec3 Unit(const qxd_Vec3& v) { return v * (1.0f / std::sqrt(Dot(v, v))); }
+
 struct ArrowMeshes {
-    qxd_Mesh body, shade;
+    qxd_Mesh body, rim;
 };
 
-// A triangle facing away from centre: into the body, and into the shade
-// mesh by what it looks at.
-void Face(ArrowMeshes& m, qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, const qxd_Vec3& centre)
+// One half of an arrow lying in a plane through its ridge: the ridge runs
+// from the middle at height z along (0, cos pitch, sin pitch), the half
+// falls away from it to the side (+x for side 1, -x for -1) by the bank.
+// Its faces look up, out of the plane, and have no back: the eye sees the
+// half only from above its plane.
+void Half(ArrowMeshes& m, float z, float pitch, float bank, int side)
 {
-    qxd_Vec3 n = Cross(b - a, c - a);
-    if (Dot(n, a - centre) < 0.0f) {
-        std::swap(b, c);
-        n = n * -1.0f;
+    const float p = pitch * 3.14159265f / 180.0f, b = bank * 3.14159265f / 180.0f;
+    const qxd_Vec3 along = qxd_V(0, std::cos(p), std::sin(p));
+    // Across stays square to y, so that seen from above the half keeps
+    // its outline's straight tail and neck.
+    const qxd_Vec3 across = qxd_V(side * std::cos(b), 0, -std::sin(b));
+    qxd_Vec3 up = Unit(Cross(across, along));
+    if (up.z < 0.0f) up = up * -1.0f;
+    const qxd_Vec3 o = qxd_V(0, 0, z);
+    auto at = [&](float u, float v) { return o + along * v + across * u; };
+    // A triangle turned to look up, into mesh (the rim's stand off).
+    auto face = [&](qxd_Mesh& mesh, qxd_Vec3 a, qxd_Vec3 c, qxd_Vec3 d) {
+        if (Dot(Cross(c - a, d - a), up) < 0.0f) std::swap(c, d);
+        if (&mesh == &m.body) {
+            mesh.Triangle(a, c, d, PAL_WHITE);
+            return;
+        }
+        const qxd_Vec3 off = up * kStandOff;
+        mesh.TriangleTexel(a + off, c + off, d + off, 0.5f / kRimTexels, 0.5f);
+    };
+    // The outline, counter-clockwise in (u, v); its last edge, back down
+    // the ridge, has no rim.
+    const float outline[5][2] = {
+        {0, kTail}, {kShaftHalf, kTail}, {kShaftHalf, kNeck}, {kHeadHalf, kNeck}, {0, kTip}};
+    face(m.body, at(0, kTail), at(kShaftHalf, kTail), at(kShaftHalf, kNeck));
+    face(m.body, at(0, kTail), at(kShaftHalf, kNeck), at(0, kNeck));
+    face(m.body, at(0, kNeck), at(kHeadHalf, kNeck), at(0, kTip));
+    for (int k = 0; k < 4; k++) {
+        const float u0 = outline[k][0], v0 = outline[k][1], u1 = outline[k + 1][0], v1 = outline[k + 1][1];
+        const float len = std::hypot(u1 - u0, v1 - v0);
+        const float iu = -(v1 - v0) / len * kRim, iv = (u1 - u0) / len * kRim;   // inwards: left of the edge
+        const qxd_Vec3 q0 = at(u0, v0), q1 = at(u1, v1), q2 = at(u1 + iu, v1 + iv), q3 = at(u0 + iu, v0 + iv);
+        face(m.rim, q0, q1, q2);
+        face(m.rim, q0, q2, q3);
     }
-    const float len = std::sqrt(Dot(n, n));
-    if (len < 1e-9f) return;
-    n = n * (1.0f / len);
-    m.body.Triangle(a, b, c, PAL_WHITE);
-    Shade shade = SHADE_SIDE;
-    if (n.z > 0.45f) shade = SHADE_NONE;
-    else if (n.z < -0.45f) shade = SHADE_UNDER;
-    else if (n.y < -0.7f && std::fabs(a.y) > 0.5f) shade = SHADE_BACK;   // the tail end; the head's back stays lighter
-    if (shade == SHADE_NONE) return;
-    const float u = (shade + 0.5f) / kShadeTexels;
-    const qxd_Vec3 off = n * kStandOff;
-    m.shade.TriangleTexel(a + off, b + off, c + off, u, 0.5f);
 }
 
-// A point of the level arrow, tilted up towards +y about the x axis.
-qxd_Vec3 Tilt(const qxd_Vec3& v)
-{
-    const float r = kTilt * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
-    return qxd_V(v.x, v.y * c - v.z * s, v.y * s + v.z * c);
-}
-
-void FaceQuad(ArrowMeshes& m, qxd_Vec3 a, qxd_Vec3 b, qxd_Vec3 c, qxd_Vec3 d, const qxd_Vec3& centre)
-{
-    Face(m, Tilt(a), Tilt(b), Tilt(c), Tilt(centre));
-    Face(m, Tilt(a), Tilt(c), Tilt(d), Tilt(centre));
-}
-
+// The rising arrow and, a little higher, the falling one, each of two halves.
 ArrowMeshes Arrow()
 {
     ArrowMeshes m;
     m.body.material = 0;
-    m.shade.material = 1;
-    // The shaft: a square bar from the tail to the head.
-    const float w = 0.36f, t = 0.2f, y0 = -1.8f, y1 = 0.0f;
-    const qxd_Vec3 sc = qxd_V(0, (y0 + y1) / 2, 0);
-    const qxd_Vec3 s[8] = {qxd_V(-w, y0, -t), qxd_V(w, y0, -t), qxd_V(w, y1, -t), qxd_V(-w, y1, -t),
-                           qxd_V(-w, y0, t), qxd_V(w, y0, t), qxd_V(w, y1, t), qxd_V(-w, y1, t)};
-    FaceQuad(m, s[4], s[5], s[6], s[7], sc);   // top
-    FaceQuad(m, s[0], s[1], s[2], s[3], sc);   // bottom
-    FaceQuad(m, s[0], s[1], s[5], s[4], sc);   // tail end
-    FaceQuad(m, s[1], s[2], s[6], s[5], sc);   // +x side
-    FaceQuad(m, s[0], s[3], s[7], s[4], sc);   // -x side
-    // The head: a broad pyramid from its base at the shaft's end to the tip.
-    const float W = 1.45f, T = 0.34f, tip = 2.6f;
-    const qxd_Vec3 hc = qxd_V(0, y1 + (tip - y1) * 0.3f, 0);
-    const qxd_Vec3 p = qxd_V(0, tip, 0);
-    const qxd_Vec3 b[4] = {qxd_V(-W, y1, -T), qxd_V(W, y1, -T), qxd_V(W, y1, T), qxd_V(-W, y1, T)};
-    FaceQuad(m, b[0], b[1], b[2], b[3], hc);   // the base, looking back (the shaft's end is darker)
-    for (int i = 0; i < 4; i++) Face(m, Tilt(b[i]), Tilt(b[(i + 1) % 4]), Tilt(p), Tilt(hc));
+    m.rim.material = 1;
+    for (int side : {1, -1}) {
+        Half(m, 0.0f, kRisingPitch, kRisingBank, side);
+        Half(m, kFallingRaise, -kFallingPitch, kFallingBank, side);
+    }
     return m;
 }
 
-// The shade texture: black, one texel per shade, each as opaque as the
-// shade is dark (BGRA).
-std::string ShadeTexture()
+// The rim texture: black at the rim's alpha all over (BGRA).
+std::string RimTexture()
 {
     std::string px;
-    for (int y = 0; y < kShadeTexels; y++)
-        for (int x = 0; x < kShadeTexels; x++) {
-            px.append(3, '\0');
-            px.push_back((char)kShadeAlpha[x]);
-        }
-    return qxt_MakeTGA(kShadeTexels, kShadeTexels, 32, px);
+    for (int k = 0; k < kRimTexels * kRimTexels; k++) {
+        px.append(3, '\0');
+        px.push_back((char)kRimAlpha);
+    }
+    return qxt_MakeTGA(kRimTexels, kRimTexels, 32, px);
 }
 
 }   // namespace
@@ -155,9 +166,9 @@ bool qxd_WriteDirectionArrow()
     ChunkWriter::Material body;
     body.name = "body";
     w.material(body);
-    ChunkWriter::Material shade;
-    shade.name = "shade";
-    w.material(shade).texture(stem + "_0.tga");
+    ChunkWriter::Material rim;
+    rim.name = "rim";
+    w.material(rim).texture(stem + "_0.tga");
 
     ArrowMeshes arrow = Arrow();
     // Frames 0-21 (the arrow): bobbing a little. Frames 21-75 (the target
@@ -174,10 +185,10 @@ bool qxd_WriteDirectionArrow()
         const qxd_Frame s{{size, 0, 0, 0, size, 0, 0, 0, size}, qxd_Vec3()};
         return qxd_Translate(0, 0, lift - kDrop) * s;
     };
-    // The body first: the shade's white must come after it.
+    // The body first: the rim's white must come after it.
     arrow.body.Write(w, "arrow", "");
     qxd_MotionKeys(w, "arrow", last, motion);
-    arrow.shade.Write(w, "arrow_shade", "");
-    qxd_MotionKeys(w, "arrow_shade", last, motion);
-    return qxd_SaveModelTextures(w, path, stem, {ShadeTexture()});
+    arrow.rim.Write(w, "arrow_rim", "");
+    qxd_MotionKeys(w, "arrow_rim", last, motion);
+    return qxd_SaveModelTextures(w, path, stem, {RimTexture()});
 }

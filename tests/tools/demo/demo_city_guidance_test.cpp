@@ -6,7 +6,8 @@
 // streets from its sender and inside the mini-map's window from the pick-up;
 // and the direction arrow, seen from the chase camera at 640 x 480 (also
 // pulled in right against a wall), leaves the rider and the road ahead clear
-// while staying in view.
+// while staying in view, and points up the screen to a receiver ahead, down
+// the screen to one behind and to the side one lies on.
 #include "GLContext.h"
 #include "DemoCityRide.h"
 
@@ -358,6 +359,116 @@ float Area(const std::vector<qxt_FeedbackVertex>& p)
     return std::fabs(a) * 0.5f;
 }
 
+// The arrow model as the display loads it.
+void LoadArrow(CQXModel& arrow)
+{
+    arrow.LoadFile((char*)"gl\\etc\\arrow\\arrow_ani.qx3");
+    arrow.InitTexInclude(0);
+    arrow.SetIsMtlAttr(1);
+    arrow.Init();
+}
+
+// The matrices of the chase camera of the default settings with the rider
+// at the origin heading 0 (riding towards -y), the arm behind it, pulled in
+// by the fraction pull of the arm as a wall pulls it (the eye moves to the
+// rider, the target ahead).
+void SetChaseCamera(float pull)
+{
+    const CameraSetup_t& cam = g_DefaultCameraSetup;
+    const float arm = static_cast<float>(cam.targetLength);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    qxu_Perspective(cam.fov, 1.3334, 1.0, 2000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const float ox = 0.0f, oy = arm;   // the eye offset
+    const float tz = static_cast<float>(cam.targetHeight);
+    qxu_LookAt(ox - pull * ox, oy - pull * oy, tz + cam.eyeHeight, -pull * ox, -pull * oy, tz, 0, 0, 1);
+}
+
+// The inverse of a 4 x 4 column-major matrix (Gauss-Jordan with pivoting);
+// false when it is singular.
+bool Invert(const double m[16], double out[16])
+{
+    double a[4][8];
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++) {
+            a[r][c] = m[c * 4 + r];
+            a[r][c + 4] = r == c ? 1.0 : 0.0;
+        }
+    for (int c = 0; c < 4; c++) {
+        int best = c;
+        for (int r = c + 1; r < 4; r++)
+            if (std::fabs(a[r][c]) > std::fabs(a[best][c])) best = r;
+        if (std::fabs(a[best][c]) < 1e-12) return false;
+        for (int k = 0; k < 8; k++) std::swap(a[c][k], a[best][k]);
+        const double d = a[c][c];
+        for (int k = 0; k < 8; k++) a[c][k] /= d;
+        for (int r = 0; r < 4; r++) {
+            if (r == c) continue;
+            const double f = a[r][c];
+            for (int k = 0; k < 8; k++) a[r][k] -= f * a[c][k];
+        }
+    }
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++) out[c * 4 + r] = a[r][c + 4];
+    return true;
+}
+
+// Where the arrow that GL drew (its faces turned away from the eye left
+// out) has its tip and its tail on the 640 x 480 screen: the drawn points
+// farthest forward and farthest back along the arrow's own +y.
+struct DrawnArrow {
+    bool drawn = false;
+    float tipX = 0.0f, tipY = 0.0f, tailX = 0.0f, tailY = 0.0f;
+};
+
+DrawnArrow DrawArrowAt(CQXModel& arrow, float lift, float turn, uint32_t frame)
+{
+    DrawnArrow out;
+    glPushMatrix();
+    glTranslatef(0, 0, lift);
+    glRotatef(turn, 0, 0, 1);
+    GLdouble mv[16], pr[16], clip[16], back[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++) {
+            clip[c * 4 + r] = 0.0;
+            for (int k = 0; k < 4; k++) clip[c * 4 + r] += pr[k * 4 + r] * mv[c * 4 + k];
+        }
+    arrow.m_uiCurFrame = frame;
+    arrow.SetTexture(0);
+    qxt_BeginFeedback(1 << 20);
+    arrow.Draw();
+    bool ok = false;
+    const std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
+    glPopMatrix();
+    if (!ok || !Invert(clip, back)) return out;
+    float most = -1e30f, least = 1e30f;
+    for (const qxt_FeedbackItem& it : items) {
+        if ((GLint)it.token != GL_POLYGON_TOKEN) continue;
+        for (const qxt_FeedbackVertex& v : it.vertices) {
+            const double n[4] = {v.x / 320.0 - 1.0, v.y / 240.0 - 1.0, 2.0 * v.z - 1.0, 1.0};
+            double o[4];
+            for (int r = 0; r < 4; r++) o[r] = back[r] * n[0] + back[4 + r] * n[1] + back[8 + r] * n[2] + back[12 + r];
+            const float along = static_cast<float>(o[1] / o[3]);
+            if (along > most) {
+                most = along;
+                out.tipX = v.x;
+                out.tipY = v.y;
+            }
+            if (along < least) {
+                least = along;
+                out.tailX = v.x;
+                out.tailY = v.y;
+            }
+            out.drawn = true;
+        }
+    }
+    return out;
+}
+
 }   // namespace
 
 // The arrow as the display draws it (lifted over the rider, turned to the
@@ -368,17 +479,12 @@ float Area(const std::vector<qxt_FeedbackVertex>& p)
 TEST_F(CityRide, TheArrowLeavesTheRiderAndTheRoadAheadClearFromTheChaseCamera)
 {
     CQXModel arrow;
-    arrow.LoadFile((char*)"gl\\etc\\arrow\\arrow_ani.qx3");
-    arrow.InitTexInclude(0);
-    arrow.SetIsMtlAttr(1);
-    arrow.Init();
+    LoadArrow(arrow);
     ASSERT_GE(arrow.GetLength(), 21);
 
-    const CameraSetup_t& cam = g_DefaultCameraSetup;
     const float lift = 9.3f;   // the display's lift over the rider
     glViewport(0, 0, 640, 480);
     // The rider at the origin heading 0 (riding towards -y), the arm behind it.
-    const float arm = static_cast<float>(cam.targetLength);
     std::vector<float> pointsRider, pointsRoad;
     for (float x = -1.2f; x <= 1.21f; x += 0.6f)
         for (float y = -2.0f; y <= 2.01f; y += 1.0f)
@@ -390,14 +496,7 @@ TEST_F(CityRide, TheArrowLeavesTheRiderAndTheRoadAheadClearFromTheChaseCamera)
         float widest = 0.0f, bottom = 1e9f, top = -1e9f;
         int mostRider = 0, mostRoad = 0;
         for (int h = 0; h < 360; h += 15) {
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            qxu_Perspective(cam.fov, 1.3334, 1.0, 2000.0);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            const float ox = 0.0f, oy = arm;   // the eye offset
-            const float tz = static_cast<float>(cam.targetHeight);
-            qxu_LookAt(ox - pull * ox, oy - pull * oy, tz + cam.eyeHeight, -pull * ox, -pull * oy, tz, 0, 0, 1);
+            SetChaseCamera(pull);
             std::vector<ScreenPoint> rider, road;
             for (size_t k = 0; k < pointsRider.size(); k += 3)
                 rider.push_back(Project(pointsRider[k], pointsRider[k + 1], pointsRider[k + 2]));
@@ -442,5 +541,135 @@ TEST_F(CityRide, TheArrowLeavesTheRiderAndTheRoadAheadClearFromTheChaseCamera)
                     "points of the rider covered %d of %zu, of the road ahead %d of %zu\n",
                     pull, 100.0f * widest / (640.0f * 480.0f), bottom, top, mostRider, pointsRider.size() / 3,
                     mostRoad, pointsRoad.size() / 3);
+    }
+}
+
+// Which way a player reads the arrow: its tip up the screen from its tail
+// (away, ahead), down the screen (towards the viewer, behind), and to the
+// left or right of its tail. The display turns the model's +y by the
+// destination heading h to (-sin h, cos h); the rider at heading 0 rides
+// along -y, so a destination at rel degrees to the rider's left of straight
+// ahead turns the model by 180 + rel.
+TEST_F(CityRide, TheArrowReadsAheadBehindLeftAndRightFromTheChaseCamera)
+{
+    CQXModel arrow;
+    LoadArrow(arrow);
+    ASSERT_GE(arrow.GetLength(), 21);
+    const float lift = 9.3f;    // the display's lift over the rider
+    const float least = 3.0f;   // pixels: a slant a player can make out
+    glViewport(0, 0, 640, 480);
+    enum Way { AHEAD = 1,
+               BEHIND = 2,
+               LEFT = 4,
+               RIGHT = 8 };
+    struct Case {
+        float rel;
+        int ways;
+    };
+    const Case cases[] = {
+        {0.0f, AHEAD},
+        {30.0f, AHEAD | LEFT},
+        {-30.0f, AHEAD | RIGHT},
+        {60.0f, AHEAD | LEFT},
+        {-60.0f, AHEAD | RIGHT},
+        {90.0f, LEFT},
+        {-90.0f, RIGHT},
+        {120.0f, BEHIND | LEFT},
+        {-120.0f, BEHIND | RIGHT},
+        {150.0f, BEHIND | LEFT},
+        {-150.0f, BEHIND | RIGHT},
+        {180.0f, BEHIND},
+    };
+    for (float pull : {0.0f, 0.5f, 1.0f}) {
+        float slant = 1e9f;
+        int shown = 0;
+        for (const Case& c : cases)
+            for (uint32_t frame : {0u, 10u}) {
+                SetChaseCamera(pull);
+                const DrawnArrow a = DrawArrowAt(arrow, lift, 180.0f + c.rel, frame);
+                // At rest the arrow is in view at every heading; pulled in,
+                // it may leave the view (not drawn, or cut down by the
+                // screen's edge to a sliver along it), but what is in view
+                // reads right.
+                auto border = [](float x, float y) { return x < 0.5f || x > 639.5f || y < 0.5f || y > 479.5f; };
+                const bool sliver = border(a.tipX, a.tipY) && border(a.tailX, a.tailY);
+                if (pull == 0.0f) {
+                    EXPECT_TRUE(a.drawn && !sliver) << "heading " << c.rel << ", frame " << frame;
+                }
+                if (!a.drawn || sliver) continue;
+                shown++;
+                const float up = a.tipY - a.tailY, right = a.tipX - a.tailX;
+                const std::string at = "pull " + std::to_string(pull) + ", heading " + std::to_string(c.rel) +
+                                       ", frame " + std::to_string(frame) + ": tip " + std::to_string(a.tipX) +
+                                       ", " + std::to_string(a.tipY) + ", tail " + std::to_string(a.tailX) + ", " +
+                                       std::to_string(a.tailY);
+                if (c.ways & AHEAD) {
+                    EXPECT_GT(up, least) << at;
+                    slant = std::fmin(slant, up);
+                }
+                if (c.ways & BEHIND) {
+                    EXPECT_LT(up, -least) << at;
+                    slant = std::fmin(slant, -up);
+                }
+                if (c.ways & LEFT) {
+                    EXPECT_LT(right, -least) << at;
+                    slant = std::fmin(slant, -right);
+                }
+                if (c.ways & RIGHT) {
+                    EXPECT_GT(right, least) << at;
+                    slant = std::fmin(slant, right);
+                }
+            }
+        std::printf("pull %.2f: the arrow drawn at %d of %zu headings and frames, its least slant %.1f pixels\n",
+                    pull, shown, 2 * (sizeof cases / sizeof cases[0]), shown > 0 ? slant : 0.0f);
+    }
+}
+
+// The game turns the arrow as the test above does: with a parcel on board
+// and the receiver at rel degrees to the rider's left of straight ahead, the
+// display's turn is the rider's heading plus 180 + rel. (With QXD_CITY_SHOTS
+// naming a directory, the frames are saved there to be looked at.)
+TEST_F(CityRide, TheGameTurnsTheArrowByTheReceiversSideOfTheRider)
+{
+    uint32_t now = 100000;
+    StartStage(1);
+    const std::vector<Delivery> deliveries = Deliveries();
+    ASSERT_FALSE(deliveries.empty());
+    const CQXVector home = deliveries[0].sender;
+    const StreetFoot f = NearestStreet(1, home.x, home.y);
+    const float side = f.across > 0 ? 1.0f : -1.0f, in = QXD_STREET_HALF - 2.0f;
+    PutRiderInCity(CQXVector(f.fx + side * f.dy * in, f.fy - side * f.dx * in, QXD_GROUND_Z));
+    ASSERT_TRUE(StandStill(now, 30, [] { return g_pDeliveryQueue->GetCurrentOrder() != nullptr; }));
+    // The sender walks off and the delivery starts.
+    ASSERT_TRUE(StandStill(now, 600, [] { return g_pPlayScene->m_bDeliveryCountdown != 0; }));
+    // In the lane, facing along the street, the camera's arm over the
+    // roadway behind.
+    const float lane = 0.5f * QXD_STREET_HALF;
+    PutRiderInCity(CQXVector(f.fx + side * f.dy * lane, f.fy - side * f.dx * lane, QXD_GROUND_Z));
+    g_fHeading = std::atan2(f.dx, -f.dy) * 180.0f / kPi;
+    StandStill(now, 60, [] { return false; });
+    const char* shots = std::getenv("QXD_CITY_SHOTS");
+    const struct {
+        float rel;
+        const char* name;
+    } cases[] = {{0.0f, "ahead"}, {40.0f, "ahead-left"}, {90.0f, "left"}, {-90.0f, "right"}, {150.0f, "behind-left"}, {180.0f, "behind"}};
+    for (const auto& c : cases) {
+        const float h = (g_fHeading + c.rel) * kPi / 180.0f;
+        DeliveryOrder_t* order = g_pDeliveryQueue->GetCurrentOrder();
+        ASSERT_NE(order, nullptr);
+        order->destination =
+            CQXVector(g_vPlayerPos.x + 700.0f * std::sin(h), g_vPlayerPos.y - 700.0f * std::cos(h), g_vPlayerPos.z);
+        StandStill(now, 20, [] { return false; });
+        float turn = GetDestinationHeading() - g_fHeading - 180.0f - c.rel;
+        while (turn > 180.0f) turn -= 360.0f;
+        while (turn < -180.0f) turn += 360.0f;
+        EXPECT_LT(std::fabs(turn), 1.0f) << c.name << ": the display turns the arrow " << turn << " degrees off";
+        if (shots != nullptr) {
+            qxu_LoopStart();
+            g_pPlayScene->UpdatePlay(now);
+            now += 16;
+            SaveFrame(std::string(shots) + "/arrow-" + c.name + ".tga");
+            qxu_LoopEnd(m_dc);
+        }
     }
 }
