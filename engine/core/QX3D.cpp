@@ -654,16 +654,19 @@ void CQX3D::Mesh_FaceMtlReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, r.ReadU16(id) && r.ReadI16(n) && n >= 0 && r.Fits((uint32_t)n, sizeof(uint16_t)),
               "face list does not fit its chunk"))
         return;
-    std::vector<uint16_t> faces((size_t)n);
-    r.ReadArray(faces.data(), (uint32_t)n, sizeof(uint16_t));
-    for (uint16_t f : faces)
-        if (!Need(r, f < m->m_uiFaceNum, "face list index past the faces"))
+    // Read straight into the entry's own array (a city has thousands of
+    // these lists), dropped again when an index is past the faces.
+    std::unique_ptr<uint16_t[]> faces(n > 0 ? new uint16_t[(size_t)n] : nullptr);
+    r.ReadArray(faces.get(), (uint32_t)n, sizeof(uint16_t));
+    for (int16_t i = 0; i < n; i++)
+        if (!Need(r, faces[i] < m->m_uiFaceNum, "face list index past the faces"))
             return;
     FACE_MTL_s entry;
     entry.mtlID = id;
     entry.faceNum = (uint16_t)n;
-    entry.face = qxh_CopyArray(faces.data(), faces.size());
+    entry.face = faces.get();
     m->m_pFaceMtlList->push_back(entry);
+    faces.release();   // the mesh owns it now
 }
 
 // 0xB050, 0xB055: the material id list; n = 0 carries one id, 0xFFFF for none.
@@ -673,24 +676,31 @@ void CQX3D::Mesh_MtlList(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr, "material ids without a mesh"))
         return;
     uint16_t n = 0;
-    std::vector<int16_t> ids;
     if (!Need(r, r.ReadU16(n), "material ids do not fit their chunk"))
         return;
+    // The ids go straight into the mesh's array (nearly every mesh of a
+    // city has one such list).
+    int16_t* ids = nullptr;
+    uint16_t count = 0;
     if (n > 0) {
         if (!Need(r, r.Fits(n, sizeof(int16_t)), "material ids do not fit their chunk"))
             return;
-        ids.resize(n);
-        r.ReadArray(ids.data(), n, sizeof(int16_t));
+        ids = new int16_t[n];
+        r.ReadArray(ids, n, sizeof(int16_t));
+        count = n;
     } else {
         int16_t one = 0;
         if (!Need(r, r.ReadI16(one), "material ids do not fit their chunk"))
             return;
-        if ((uint16_t)one != 0xFFFF)
-            ids.push_back(one);
+        if ((uint16_t)one != 0xFFFF) {
+            ids = new int16_t[1];
+            ids[0] = one;
+            count = 1;
+        }
     }
     delete[] m->m_pMtlIDList;
-    m->m_pMtlIDList = nullptr;
-    m->SetMtlIDList(ids.data(), (unsigned short)ids.size());
+    m->m_pMtlIDList = ids;
+    m->m_usMtlIDNum = count;
 }
 
 // 0xB060, 0xB090: face normals, read when header word 7 is 1, else computed
@@ -1141,6 +1151,36 @@ static bool GroupByPosition(const float* v, uint32_t n, uint32_t* group)
     return shared == 0;
 }
 
+// Meshes of at most this many vertices are grouped by comparing each
+// vertex with the first vertex of every position before it.
+static const uint32_t SMALL_MESH_VERTICES = 48;
+
+// GroupByPosition for a small mesh (n at most SMALL_MESH_VERTICES): the
+// same groups, found by comparison instead of a table. Equal positions are
+// equal to the same first vertex (-0 equals +0, a NaN equals nothing).
+static bool GroupSmallByPosition(const float* v, uint32_t n, uint32_t* group)
+{
+    bool distinct = true;
+    for (uint32_t i = 0; i < n; i++) {
+        const float* p = v + (size_t)i * 3;
+        if (HasNaN(p)) {
+            group[i] = n;
+            distinct = false;
+            continue;
+        }
+        group[i] = i;
+        for (uint32_t j = 0; j < i; j++) {
+            const float* q = v + (size_t)j * 3;
+            if (group[j] == j && q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
+                group[i] = j;
+                distinct = false;
+                break;
+            }
+        }
+    }
+    return distinct;
+}
+
 // The running sum of one group's face normals: x, y, z and a fourth float
 // that only pads the row to four, so a row is added in one SSE2 operation
 // (lane by lane, the same additions as three single ones).
@@ -1270,14 +1310,27 @@ void CQX3D::MakeSmoothNormal()
         m->m_pSmoothNormal = nullptr;
         return;
     }
-    std::unique_ptr<uint32_t[]> group(new uint32_t[vn]);   // every entry is written
-    const bool distinct = GroupByPosition(m->m_pVertex, vn, group.get());
-    const uint32_t* g = distinct ? nullptr : group.get();
-    std::unique_ptr<NormalSum[]> sum(new NormalSum[(size_t)vn + 1]());   // zeroed
-    AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, g, sum.get());
-    sum[vn] = NormalSum();
     float* normals = new float[(size_t)vn * 3];
-    NormaliseSums(sum.get(), g, vn, normals);
+    if (vn <= SMALL_MESH_VERTICES) {
+        // Most meshes of a city are a handful of faces: grouped by plain
+        // comparison, summed on the stack, with no table to clear and no
+        // heap block besides the normals themselves.
+        uint32_t group[SMALL_MESH_VERTICES];
+        NormalSum sum[SMALL_MESH_VERTICES + 1] = {};
+        const bool distinct = GroupSmallByPosition(m->m_pVertex, vn, group);
+        const uint32_t* g = distinct ? nullptr : group;
+        AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, g, sum);
+        sum[vn] = NormalSum();
+        NormaliseSums(sum, g, vn, normals);
+    } else {
+        std::unique_ptr<uint32_t[]> group(new uint32_t[vn]);   // every entry is written
+        const bool distinct = GroupByPosition(m->m_pVertex, vn, group.get());
+        const uint32_t* g = distinct ? nullptr : group.get();
+        std::unique_ptr<NormalSum[]> sum(new NormalSum[(size_t)vn + 1]());   // zeroed
+        AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, g, sum.get());
+        sum[vn] = NormalSum();
+        NormaliseSums(sum.get(), g, vn, normals);
+    }
     delete[] m->m_pSmoothNormal;
     m->m_pSmoothNormal = normals;
 }

@@ -346,6 +346,8 @@ void CQXRenderMap::GenMeshBatches()
         float* tv;
         uint32_t* f;
         uint32_t* tf;
+        uint64_t corners;
+        uint32_t vertices, tvertices;
     };
     std::vector<Candidate> candidates;
     uint64_t room = 0;
@@ -353,6 +355,12 @@ void CQXRenderMap::GenMeshBatches()
     for (size_t i = 0; i < nodes; i++) {
         if (i + CANDIDATE_AHEAD < nodes)
             Prefetch((*m_pNodeList)[i + CANDIDATE_AHEAD], sizeof(CMesh));
+        if (i + CANDIDATE_AHEAD / 2 < nodes) {
+            // The material id list of a record fetched before.
+            const CNodeObject* ahead = (*m_pNodeList)[i + CANDIDATE_AHEAD / 2];
+            if (ahead != nullptr && ahead->m_sNodeType == QX_NODE_MESH)
+                Prefetch(static_cast<const CMesh*>(ahead)->m_pMtlIDList, sizeof(short));
+        }
         CNodeObject* node = (*m_pNodeList)[i];
         if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane() ||
             !IsIdentity(node->m_fWorldMatrix))
@@ -361,7 +369,7 @@ void CQXRenderMap::GenMeshBatches()
         const int ids = mesh->m_pMtlIDList != nullptr ? mesh->m_usMtlIDNum : 0;
         if (ids > 1)
             continue;
-        Candidate c = {i, false, nullptr, nullptr, nullptr, nullptr, nullptr};
+        Candidate c = {i, false, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0};
         if (ids == 1) {
             const int id = mesh->m_pMtlIDList[0];
             if (id >= 0 && id < (int)m_usMtlDspNum) {
@@ -376,11 +384,13 @@ void CQXRenderMap::GenMeshBatches()
             continue;
         if (c.textured && (mesh->GetTVertexList(&c.tv) != 1 || mesh->GetTFaceList(&c.tf) != 1))
             continue;
-        const uint64_t corners = (uint64_t)mesh->GetFaceNumber() * 3;
-        if (corners == 0 || corners > 0xFFFFFFFFu)
+        c.corners = (uint64_t)mesh->GetFaceNumber() * 3;
+        c.vertices = mesh->GetVertexNumber();
+        c.tvertices = mesh->GetTFaceNumber();
+        if (c.corners == 0 || c.corners > 0xFFFFFFFFu)
             continue;
         candidates.push_back(c);
-        room += corners;
+        room += c.corners;
     }
     if (room > 0xFFFFFFFFu)
         room = 0xFFFFFFFFu;   // the most corners a batch array holds
@@ -392,27 +402,25 @@ void CQXRenderMap::GenMeshBatches()
     for (size_t k = 0; k < candidates.size(); k++) {
         if (k + ARRAYS_AHEAD < candidates.size()) {
             const Candidate& a = candidates[k + ARRAYS_AHEAD];
-            const CMesh* m = static_cast<const CMesh*>((*m_pNodeList)[a.node]);
-            const size_t faceBytes = (size_t)m->GetFaceNumber() * 3 * sizeof(uint32_t);
-            const size_t vertexBytes = (size_t)m->GetVertexNumber() * 3 * sizeof(float);
+            const size_t faceBytes = (size_t)a.corners * sizeof(uint32_t);
+            const size_t vertexBytes = (size_t)a.vertices * 3 * sizeof(float);
             Prefetch(a.f, faceBytes);
             Prefetch(a.v, vertexBytes);
             Prefetch(a.n, vertexBytes);
             if (a.textured) {
                 Prefetch(a.tf, faceBytes);
-                Prefetch(a.tv, (size_t)m->GetTFaceNumber() * 3 * sizeof(float));
+                Prefetch(a.tv, (size_t)a.tvertices * 3 * sizeof(float));
             }
         }
         const Candidate& c = candidates[k];
-        CMesh* mesh = static_cast<CMesh*>((*m_pNodeList)[c.node]);
         const bool textured = c.textured;
         const float* v = c.v;
         const float* n = c.n;
         const float* tv = c.tv;
         const uint32_t* f = c.f;
         const uint32_t* tf = c.tf;
-        const uint32_t vertices = mesh->GetVertexNumber(), tvertices = mesh->GetTFaceNumber();
-        const uint64_t corners = (uint64_t)mesh->GetFaceNumber() * 3;
+        const uint32_t vertices = c.vertices, tvertices = c.tvertices;
+        const uint64_t corners = c.corners;
         if (used + corners > room)
             continue;
         bool whole = true;
