@@ -608,7 +608,15 @@ TEST_F(QX3LoadTest, ComputedNormalsOfSmallMeshesAreThePlainMethods)
         uint32_t nanAt;   // the vertex with a NaN coordinate; vertices: none
     };
     const Case cases[] = {
-        { 3, 3 }, { 6, 2 }, { 12, 12 }, { 31, 17 }, { 47, 0 }, { 48, 47 }, { 49, 20 }, { 50, 50 }, { 64, 33 },
+        { 3, 3 },
+        { 6, 2 },
+        { 12, 12 },
+        { 31, 17 },
+        { 47, 0 },
+        { 48, 47 },
+        { 49, 20 },
+        { 50, 50 },
+        { 64, 33 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vertices);
