@@ -50,9 +50,10 @@ static std::string qxp_Join(const std::string& dir, const std::string& name)
 }
 
 // Seconds a directory must have stayed unchanged before its entries are
-// kept: the file system stamps a change with a clock of coarse steps, so a
-// change made later than this after the last one always moves the stamp.
-static const time_t QXP_SETTLED_SECONDS = 3;
+// kept: file systems stamp a change with a clock of coarse steps (two
+// seconds at the coarsest, on FAT), so a change made later than this after
+// the last one always moves the stamp.
+static const time_t QXP_SETTLED_SECONDS = 2;
 
 // The entries of a directory as last read, and what it was then.
 struct QxpListing {

@@ -27,7 +27,7 @@ public:
     static const size_t WORD_MAX = 63;
 
     // Cuts everything the reader holds into words.
-    explicit CQXTextTokens(CQXByteReader& r) : m_uiNext(0), m_uiBase(r.Tell())
+    explicit CQXTextTokens(CQXByteReader& r) : m_uiNext(0), m_uiBase(r.Tell()), m_bPointIsDot(PointIsDot())
     {
         // The bytes in one read, then each word made from its first bytes.
         std::string text(r.Remaining(), '\0');
@@ -123,7 +123,7 @@ public:
     {
         if (m_uiNext >= m_words.size())
             return false;
-        v = static_cast<float>(ToDouble(m_words[m_uiNext++]));
+        v = static_cast<float>(ToDouble(m_words[m_uiNext++], m_bPointIsDot));
         return true;
     }
 
@@ -133,9 +133,9 @@ private:
     // the files hold, is converted by std::from_chars: the same correctly
     // rounded value at a fraction of the cost. Anything else (a sign
     // plus, hexadecimal, inf and nan, trailing letters), a value out of
-    // range, and any word under a locale whose decimal point is not '.',
-    // goes to strtod itself.
-    static double ToDouble(const std::string& w)
+    // range, and any word under a locale whose decimal point is not '.'
+    // (pointIsDot false), goes to strtod itself.
+    static double ToDouble(const std::string& w, bool pointIsDot)
     {
         const char* p = w.c_str();
         const char* end = p + w.size();
@@ -158,16 +158,20 @@ private:
                 q++, exponent++;
             plain = exponent > 0;
         }
-        if (plain && q == end) {
-            const char* point = std::localeconv()->decimal_point;
-            if (point != nullptr && point[0] == '.' && point[1] == '\0') {
-                double v = 0.0;
-                const std::from_chars_result r = std::from_chars(p, end, v);
-                if (r.ec == std::errc() && r.ptr == end)
-                    return v;
-            }
+        if (plain && q == end && pointIsDot) {
+            double v = 0.0;
+            const std::from_chars_result r = std::from_chars(p, end, v);
+            if (r.ec == std::errc() && r.ptr == end)
+                return v;
         }
         return std::strtod(p, nullptr);
+    }
+
+    // True when strtod's decimal point is '.' (the C locale's).
+    static bool PointIsDot()
+    {
+        const char* point = std::localeconv()->decimal_point;
+        return point != nullptr && point[0] == '.' && point[1] == '\0';
     }
 
     // The blanks of a "%s" scan in the C locale.
@@ -180,6 +184,7 @@ private:
     std::vector<uint32_t> m_offsets;   // where each word starts in the file
     size_t m_uiNext;
     uint32_t m_uiBase;   // the file offset the words were read from
+    bool m_bPointIsDot;   // strtod's decimal point is '.', as the files write it
 };
 
 #endif

@@ -107,7 +107,7 @@ TEST_F(PathTest, ChangesToASettledDirectoryAreSeen)
     WriteFile("Old/Name.txt", "1");
     WriteFile("Old/Other.txt", "2");
     // Long enough for the directory's change stamps to count as settled.
-    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
     struct Step {
         const char* add;        // a file made before resolving; nullptr: none
         const char* remove;     // a file removed before resolving; nullptr: none
