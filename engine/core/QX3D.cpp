@@ -1236,21 +1236,76 @@ static inline void AddOnce(NormalSum* sum, uint32_t g0, uint32_t g1, uint32_t g2
         AddTo(sum[g2], n);
 }
 
+#if defined(__SSE2__)
+// Row x's sum once the face with rows a, b and c has added to them (their
+// sums sa, sb and sc, still in registers).
+static inline FaceVector RowAfter(const NormalSum* sum, uint32_t x, uint32_t a, uint32_t b, uint32_t c,
+                                  FaceVector sa, FaceVector sb, FaceVector sc)
+{
+    if (x == a)
+        return sa;
+    if (x == b)
+        return sb;
+    if (x == c)
+        return sc;
+    return _mm_load_ps(sum[x].v);
+}
+
+// Adds the normals of two faces that follow each other, (a, b, c) with n
+// and then (d, e, h) with m, once to each group of their corners, as two
+// AddOnce calls would, and with the same additions: a group of both faces
+// gets n, then m. The rows of the first face are loaded before any is
+// stored (a group met twice gets the same sum twice), and a row of the
+// second face that the first one just summed is taken from the register,
+// not read back from memory: neighbouring faces share corners, and a load
+// that must wait for the store before it is what the sums would spend
+// most of their time on.
+static inline void AddTwice(NormalSum* sum, uint32_t a, uint32_t b, uint32_t c, FaceVector n, uint32_t d,
+                            uint32_t e, uint32_t h, FaceVector m)
+{
+    const FaceVector sa = _mm_add_ps(_mm_load_ps(sum[a].v), n);
+    const FaceVector sb = _mm_add_ps(_mm_load_ps(sum[b].v), n);
+    const FaceVector sc = _mm_add_ps(_mm_load_ps(sum[c].v), n);
+    _mm_store_ps(sum[c].v, sc);
+    _mm_store_ps(sum[b].v, sb);
+    _mm_store_ps(sum[a].v, sa);
+    const FaceVector td = _mm_add_ps(RowAfter(sum, d, a, b, c, sa, sb, sc), m);
+    const FaceVector te = _mm_add_ps(RowAfter(sum, e, a, b, c, sa, sb, sc), m);
+    const FaceVector th = _mm_add_ps(RowAfter(sum, h, a, b, c, sa, sb, sc), m);
+    _mm_store_ps(sum[h].v, th);
+    _mm_store_ps(sum[e].v, te);
+    _mm_store_ps(sum[d].v, td);
+}
+#endif
+
 // Adds each face's normal once to every group its corners are in, in face
-// order; g null: every vertex is its own group (no lookup).
+// order; g null: every vertex is its own group (no lookup). Faces go two
+// at a time where the vector operations are there (AddTwice).
 static void AddFaceNormals(const uint32_t* face, const float* normal, uint32_t faces, const uint32_t* g,
                            NormalSum* sum)
 {
+    uint32_t f = 0;
+#if defined(__SSE2__)
     if (g == nullptr) {
-        for (uint32_t f = 0; f < faces; f++) {
+        for (; f + 2 <= faces; f += 2) {
             const uint32_t* idx = face + (size_t)f * 3;
-            AddOnce(sum, idx[0], idx[1], idx[2], LoadFaceNormal(normal, f, faces));
+            AddTwice(sum, idx[0], idx[1], idx[2], LoadFaceNormal(normal, f, faces), idx[3], idx[4], idx[5],
+                     LoadFaceNormal(normal, f + 1, faces));
         }
     } else {
-        for (uint32_t f = 0; f < faces; f++) {
+        for (; f + 2 <= faces; f += 2) {
             const uint32_t* idx = face + (size_t)f * 3;
-            AddOnce(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadFaceNormal(normal, f, faces));
+            AddTwice(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadFaceNormal(normal, f, faces), g[idx[3]], g[idx[4]],
+                     g[idx[5]], LoadFaceNormal(normal, f + 1, faces));
         }
+    }
+#endif
+    for (; f < faces; f++) {
+        const uint32_t* idx = face + (size_t)f * 3;
+        if (g == nullptr)
+            AddOnce(sum, idx[0], idx[1], idx[2], LoadFaceNormal(normal, f, faces));
+        else
+            AddOnce(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadFaceNormal(normal, f, faces));
     }
 }
 
