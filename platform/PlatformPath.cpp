@@ -8,6 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -45,6 +49,71 @@ static std::string qxp_Join(const std::string& dir, const std::string& name)
     return dir + "/" + name;
 }
 
+// Seconds a directory must have stayed unchanged before its entries are
+// kept: file systems stamp a change with a clock of coarse steps (two
+// seconds at the coarsest, on FAT), so a change made later than this after
+// the last one always moves the stamp.
+static const time_t QXP_SETTLED_SECONDS = 2;
+
+// The entries of a directory as last read, and what it was then.
+struct QxpListing {
+    timespec mtime;   // entries added, removed or renamed
+    timespec ctime;   // its own attributes (who may read it)
+    std::vector<std::string> names;
+};
+
+static bool qxp_SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The names in directory path, "." and ".." among them; false (errno set)
+// when it cannot be read. The asset directories are read again and again
+// while a city loads (each of its files resolves "GL" in the working
+// directory, then the folders below): the entries of a directory that has
+// not changed for a while are kept, by device and inode, and handed out
+// again while its change stamps stay the same. A directory changed in the
+// last few seconds is read afresh each time.
+static bool qxp_ListDirectory(const char* path, std::vector<std::string>& names)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<dev_t, ino_t>, QxpListing> kept;
+    struct stat st;
+    bool keep = false;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        const std::pair<dev_t, ino_t> key(st.st_dev, st.st_ino);
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = kept.find(key);
+        if (it != kept.end() && qxp_SameTime(it->second.mtime, st.st_mtim) &&
+            qxp_SameTime(it->second.ctime, st.st_ctim)) {
+            names = it->second.names;
+            return true;
+        }
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        const time_t changed = st.st_mtim.tv_sec > st.st_ctim.tv_sec ? st.st_mtim.tv_sec : st.st_ctim.tv_sec;
+        keep = now.tv_sec - changed > QXP_SETTLED_SECONDS;
+        if (it != kept.end()) kept.erase(it);
+    }
+    DIR* d = opendir(path);
+    if (!d) return false;
+    names.clear();
+    while (struct dirent* e = readdir(d))
+        names.push_back(e->d_name);
+    closedir(d);
+    // Kept only when nothing changed while it was read.
+    struct stat after;
+    if (keep && stat(path, &after) == 0 && after.st_dev == st.st_dev && after.st_ino == st.st_ino &&
+        qxp_SameTime(after.st_mtim, st.st_mtim) && qxp_SameTime(after.st_ctim, st.st_ctim)) {
+        std::lock_guard<std::mutex> lock(mutex);
+        QxpListing& listing = kept[std::make_pair(st.st_dev, st.st_ino)];
+        listing.mtime = st.st_mtim;
+        listing.ctime = st.st_ctim;
+        listing.names = names;
+    }
+    return true;
+}
+
 // Finds the entry of dir whose name equals name ignoring case. An exact
 // match wins; among several case-insensitive matches the smallest name (byte
 // order) is taken so the answer does not depend on directory order.
@@ -58,15 +127,15 @@ static bool qxp_MatchComponent(const std::string& dir, const std::string& name, 
         found = name;
         return true;
     }
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return false;
+    const char* path = dir.empty() ? "." : dir.c_str();
+    std::vector<std::string> names;
+    if (!qxp_ListDirectory(path, names)) return false;
     bool any = false;
-    while (struct dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) != 0) continue;
-        if (!any || std::strcmp(e->d_name, found.c_str()) < 0) found = e->d_name;
+    for (const std::string& entry : names) {
+        if (strcasecmp(entry.c_str(), name.c_str()) != 0) continue;
+        if (!any || std::strcmp(entry.c_str(), found.c_str()) < 0) found = entry;
         any = true;
     }
-    closedir(d);
     if (!any) errno = ENOENT;
     return any;
 }

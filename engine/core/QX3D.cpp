@@ -654,16 +654,19 @@ void CQX3D::Mesh_FaceMtlReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, r.ReadU16(id) && r.ReadI16(n) && n >= 0 && r.Fits((uint32_t)n, sizeof(uint16_t)),
               "face list does not fit its chunk"))
         return;
-    std::vector<uint16_t> faces((size_t)n);
-    r.ReadArray(faces.data(), (uint32_t)n, sizeof(uint16_t));
-    for (uint16_t f : faces)
-        if (!Need(r, f < m->m_uiFaceNum, "face list index past the faces"))
+    // Read straight into the entry's own array (a city has thousands of
+    // these lists), dropped again when an index is past the faces.
+    std::unique_ptr<uint16_t[]> faces(n > 0 ? new uint16_t[(size_t)n] : nullptr);
+    r.ReadArray(faces.get(), (uint32_t)n, sizeof(uint16_t));
+    for (int16_t i = 0; i < n; i++)
+        if (!Need(r, faces[i] < m->m_uiFaceNum, "face list index past the faces"))
             return;
     FACE_MTL_s entry;
     entry.mtlID = id;
     entry.faceNum = (uint16_t)n;
-    entry.face = qxh_CopyArray(faces.data(), faces.size());
+    entry.face = faces.get();
     m->m_pFaceMtlList->push_back(entry);
+    faces.release();   // the mesh owns it now
 }
 
 // 0xB050, 0xB055: the material id list; n = 0 carries one id, 0xFFFF for none.
@@ -673,24 +676,31 @@ void CQX3D::Mesh_MtlList(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr, "material ids without a mesh"))
         return;
     uint16_t n = 0;
-    std::vector<int16_t> ids;
     if (!Need(r, r.ReadU16(n), "material ids do not fit their chunk"))
         return;
+    // The ids go straight into the mesh's array (nearly every mesh of a
+    // city has one such list).
+    int16_t* ids = nullptr;
+    uint16_t count = 0;
     if (n > 0) {
         if (!Need(r, r.Fits(n, sizeof(int16_t)), "material ids do not fit their chunk"))
             return;
-        ids.resize(n);
-        r.ReadArray(ids.data(), n, sizeof(int16_t));
+        ids = new int16_t[n];
+        r.ReadArray(ids, n, sizeof(int16_t));
+        count = n;
     } else {
         int16_t one = 0;
         if (!Need(r, r.ReadI16(one), "material ids do not fit their chunk"))
             return;
-        if ((uint16_t)one != 0xFFFF)
-            ids.push_back(one);
+        if ((uint16_t)one != 0xFFFF) {
+            ids = new int16_t[1];
+            ids[0] = one;
+            count = 1;
+        }
     }
     delete[] m->m_pMtlIDList;
-    m->m_pMtlIDList = nullptr;
-    m->SetMtlIDList(ids.data(), (unsigned short)ids.size());
+    m->m_pMtlIDList = ids;
+    m->m_usMtlIDNum = count;
 }
 
 // 0xB060, 0xB090: face normals, read when header word 7 is 1, else computed
@@ -1141,6 +1151,36 @@ static bool GroupByPosition(const float* v, uint32_t n, uint32_t* group)
     return shared == 0;
 }
 
+// Meshes of at most this many vertices are grouped by comparing each
+// vertex with the first vertex of every position before it.
+static const uint32_t SMALL_MESH_VERTICES = 48;
+
+// GroupByPosition for a small mesh (n at most SMALL_MESH_VERTICES): the
+// same groups, found by comparison instead of a table. Equal positions are
+// equal to the same first vertex (-0 equals +0, a NaN equals nothing).
+static bool GroupSmallByPosition(const float* v, uint32_t n, uint32_t* group)
+{
+    bool distinct = true;
+    for (uint32_t i = 0; i < n; i++) {
+        const float* p = v + (size_t)i * 3;
+        if (HasNaN(p)) {
+            group[i] = n;
+            distinct = false;
+            continue;
+        }
+        group[i] = i;
+        for (uint32_t j = 0; j < i; j++) {
+            const float* q = v + (size_t)j * 3;
+            if (group[j] == j && q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
+                group[i] = j;
+                distinct = false;
+                break;
+            }
+        }
+    }
+    return distinct;
+}
+
 // The running sum of one group's face normals: x, y, z and a fourth float
 // that only pads the row to four, so a row is added in one SSE2 operation
 // (lane by lane, the same additions as three single ones).
@@ -1196,21 +1236,76 @@ static inline void AddOnce(NormalSum* sum, uint32_t g0, uint32_t g1, uint32_t g2
         AddTo(sum[g2], n);
 }
 
+#if defined(__SSE2__)
+// Row x's sum once the face with rows a, b and c has added to them (their
+// sums sa, sb and sc, still in registers).
+static inline FaceVector RowAfter(const NormalSum* sum, uint32_t x, uint32_t a, uint32_t b, uint32_t c,
+                                  FaceVector sa, FaceVector sb, FaceVector sc)
+{
+    if (x == a)
+        return sa;
+    if (x == b)
+        return sb;
+    if (x == c)
+        return sc;
+    return _mm_load_ps(sum[x].v);
+}
+
+// Adds the normals of two faces that follow each other, (a, b, c) with n
+// and then (d, e, h) with m, once to each group of their corners, as two
+// AddOnce calls would, and with the same additions: a group of both faces
+// gets n, then m. The rows of the first face are loaded before any is
+// stored (a group met twice gets the same sum twice), and a row of the
+// second face that the first one just summed is taken from the register,
+// not read back from memory: neighbouring faces share corners, and a load
+// that must wait for the store before it is what the sums would spend
+// most of their time on.
+static inline void AddTwice(NormalSum* sum, uint32_t a, uint32_t b, uint32_t c, FaceVector n, uint32_t d,
+                            uint32_t e, uint32_t h, FaceVector m)
+{
+    const FaceVector sa = _mm_add_ps(_mm_load_ps(sum[a].v), n);
+    const FaceVector sb = _mm_add_ps(_mm_load_ps(sum[b].v), n);
+    const FaceVector sc = _mm_add_ps(_mm_load_ps(sum[c].v), n);
+    _mm_store_ps(sum[c].v, sc);
+    _mm_store_ps(sum[b].v, sb);
+    _mm_store_ps(sum[a].v, sa);
+    const FaceVector td = _mm_add_ps(RowAfter(sum, d, a, b, c, sa, sb, sc), m);
+    const FaceVector te = _mm_add_ps(RowAfter(sum, e, a, b, c, sa, sb, sc), m);
+    const FaceVector th = _mm_add_ps(RowAfter(sum, h, a, b, c, sa, sb, sc), m);
+    _mm_store_ps(sum[h].v, th);
+    _mm_store_ps(sum[e].v, te);
+    _mm_store_ps(sum[d].v, td);
+}
+#endif
+
 // Adds each face's normal once to every group its corners are in, in face
-// order; g null: every vertex is its own group (no lookup).
+// order; g null: every vertex is its own group (no lookup). Faces go two
+// at a time where the vector operations are there (AddTwice).
 static void AddFaceNormals(const uint32_t* face, const float* normal, uint32_t faces, const uint32_t* g,
                            NormalSum* sum)
 {
+    uint32_t f = 0;
+#if defined(__SSE2__)
     if (g == nullptr) {
-        for (uint32_t f = 0; f < faces; f++) {
+        for (; f + 2 <= faces; f += 2) {
             const uint32_t* idx = face + (size_t)f * 3;
-            AddOnce(sum, idx[0], idx[1], idx[2], LoadFaceNormal(normal, f, faces));
+            AddTwice(sum, idx[0], idx[1], idx[2], LoadFaceNormal(normal, f, faces), idx[3], idx[4], idx[5],
+                     LoadFaceNormal(normal, f + 1, faces));
         }
     } else {
-        for (uint32_t f = 0; f < faces; f++) {
+        for (; f + 2 <= faces; f += 2) {
             const uint32_t* idx = face + (size_t)f * 3;
-            AddOnce(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadFaceNormal(normal, f, faces));
+            AddTwice(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadFaceNormal(normal, f, faces), g[idx[3]], g[idx[4]],
+                     g[idx[5]], LoadFaceNormal(normal, f + 1, faces));
         }
+    }
+#endif
+    for (; f < faces; f++) {
+        const uint32_t* idx = face + (size_t)f * 3;
+        if (g == nullptr)
+            AddOnce(sum, idx[0], idx[1], idx[2], LoadFaceNormal(normal, f, faces));
+        else
+            AddOnce(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadFaceNormal(normal, f, faces));
     }
 }
 
@@ -1270,14 +1365,27 @@ void CQX3D::MakeSmoothNormal()
         m->m_pSmoothNormal = nullptr;
         return;
     }
-    std::unique_ptr<uint32_t[]> group(new uint32_t[vn]);   // every entry is written
-    const bool distinct = GroupByPosition(m->m_pVertex, vn, group.get());
-    const uint32_t* g = distinct ? nullptr : group.get();
-    std::unique_ptr<NormalSum[]> sum(new NormalSum[(size_t)vn + 1]());   // zeroed
-    AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, g, sum.get());
-    sum[vn] = NormalSum();
     float* normals = new float[(size_t)vn * 3];
-    NormaliseSums(sum.get(), g, vn, normals);
+    if (vn <= SMALL_MESH_VERTICES) {
+        // Most meshes of a city are a handful of faces: grouped by plain
+        // comparison, summed on the stack, with no table to clear and no
+        // heap block besides the normals themselves.
+        uint32_t group[SMALL_MESH_VERTICES];
+        NormalSum sum[SMALL_MESH_VERTICES + 1] = {};
+        const bool distinct = GroupSmallByPosition(m->m_pVertex, vn, group);
+        const uint32_t* g = distinct ? nullptr : group;
+        AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, g, sum);
+        sum[vn] = NormalSum();
+        NormaliseSums(sum, g, vn, normals);
+    } else {
+        std::unique_ptr<uint32_t[]> group(new uint32_t[vn]);   // every entry is written
+        const bool distinct = GroupByPosition(m->m_pVertex, vn, group.get());
+        const uint32_t* g = distinct ? nullptr : group.get();
+        std::unique_ptr<NormalSum[]> sum(new NormalSum[(size_t)vn + 1]());   // zeroed
+        AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, g, sum.get());
+        sum[vn] = NormalSum();
+        NormaliseSums(sum.get(), g, vn, normals);
+    }
     delete[] m->m_pSmoothNormal;
     m->m_pSmoothNormal = normals;
 }

@@ -349,11 +349,15 @@ void CQXMap::Mesh_PlaneReader(CQXByteReader& r, int, uint32_t)
         return;
     if (!Need(r, r.Fits(m->m_uiFaceNum, sizeof(CQXPlane)), "face records do not fit their chunk"))
         return;
-    std::vector<CQXPlane> planes(m->m_uiFaceNum);
-    r.ReadArray(planes.data(), m->m_uiFaceNum, sizeof(CQXPlane));
     delete[] m->m_pPlane;
     m->m_pPlane = nullptr;
-    m->SetPlaneList(planes.data());
+    if (m->m_uiFaceNum == 0)
+        return;
+    // Read straight into the mesh's array (a city's records run to
+    // megabytes): one copy, not one into a buffer and another out of it.
+    CQXPlane* planes = new CQXPlane[m->m_uiFaceNum];
+    r.ReadArray(planes, m->m_uiFaceNum, sizeof(CQXPlane));
+    m->m_pPlane = planes;
 }
 
 // ---------------------------------------------------------------------------

@@ -190,13 +190,21 @@ bool qxh_Draw_TexOpaque(unsigned id)
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
         if (w <= 0 || h <= 0) break;
-        alpha.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-        for (unsigned char a : alpha)
-            if (a != 255) {
-                opaque = false;
-                break;
-            }
+        // A level whose format holds neither alpha nor intensity reads back
+        // alpha 1 in every texel: only the others are read back (a city's
+        // textures are mostly RGB, and a read-back costs the GL a copy).
+        GLint alphaBits = 0, intensityBits = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_INTENSITY_SIZE, &intensityBits);
+        if (alphaBits != 0 || intensityBits != 0) {
+            alpha.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+            for (unsigned char a : alpha)
+                if (a != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
         ++levels;
         if (w == 1 && h == 1) break;
     }

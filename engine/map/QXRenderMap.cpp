@@ -47,8 +47,16 @@ static bool HasAt(const char* name, size_t pos, const char* text)
 {
     if (name == nullptr)
         return false;
-    const size_t len = std::strlen(name), n = std::strlen(text);
-    return len >= pos + n && std::memcmp(name + pos, text, n) == 0;
+    // Only the characters the test reads are looked at (a name ends at its
+    // NUL, which matches no character of text): every node's name is tested
+    // against a dozen tags at set-up, and most names are long.
+    for (size_t i = 0; i < pos; i++)
+        if (name[i] == '\0')
+            return false;
+    for (size_t i = 0; text[i] != '\0'; i++)
+        if (name[pos + i] != text[i])
+            return false;
+    return true;
 }
 
 // True for a node drawn or collided as geometry or placed as a helper.

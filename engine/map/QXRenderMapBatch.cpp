@@ -118,9 +118,26 @@ static const size_t DRAWN_FLOATS = 12;
 // GL's own test in window coordinates.
 static const float BATCH_BACK_MARGIN = 0.003f;
 
+// Meshes ahead of the one being set up whose records, and whose arrays,
+// are fetched into the cache.
+static const size_t CANDIDATE_AHEAD = 8;
+static const size_t ARRAYS_AHEAD = 4;
+
 // ---------------------------------------------------------------------------
 // Local helpers
 // ---------------------------------------------------------------------------
+
+// Asks the processor to fetch the first bytes of p (at most 4 kB of them,
+// a larger array is streamed by the processor itself) into the cache.
+static inline void Prefetch(const void* p, size_t bytes)
+{
+    if (p == nullptr)
+        return;
+    const char* c = static_cast<const char*>(p);
+    const size_t n = bytes < 4096 ? bytes : 4096;
+    for (size_t o = 0; o < n; o += 64)
+        __builtin_prefetch(c + o);
+}
 
 static void BatchDefaultMaterial()
 {
@@ -222,6 +239,28 @@ static float BoxDistance2(const float* box, const float* eye)
     return d2;
 }
 
+// The lesser and the greater of a box bound and a coordinate, as std::fmin
+// and std::fmax answer them (a NaN gives way to the other value), without
+// a call into the maths library for each of a map's corners (equal
+// values, +0 and -0 among them, keep the bound).
+static inline float BoxMin(float bound, float x)
+{
+    if (std::isnan(x))
+        return bound;
+    if (std::isnan(bound))
+        return x;
+    return x < bound ? x : bound;
+}
+
+static inline float BoxMax(float bound, float x)
+{
+    if (std::isnan(x))
+        return bound;
+    if (std::isnan(bound))
+        return x;
+    return x > bound ? x : bound;
+}
+
 // True when the depth, blending and alpha-test state lets only the last of
 // two equal copies of an opaque mesh decide its pixels (see the file's
 // opening comment).
@@ -291,7 +330,37 @@ void CQXRenderMap::GenMeshBatches()
         std::memcpy(bm.colour, bm.binds ? BATCH_WHITE : diffuse, sizeof(bm.colour));
     }
 
-    for (size_t i = 0; i < m_pNodeList->size(); i++) {
+    // The meshes that may batch and their arrays, found first from the
+    // mesh records alone; the arrays are then read mesh by mesh, each
+    // fetched into the cache a few meshes ahead. A city has thousands of
+    // small meshes whose arrays lie apart on the heap and were last touched
+    // when the file was read: fetched only as they are used, nearly every
+    // one is a wait on memory. The corner and plane arrays are sized once
+    // for all of them (every such mesh's faces were read whole, so no count
+    // of a damaged file can size them) and cut to what was batched.
+    struct Candidate {
+        size_t node;
+        bool textured;
+        float* v;
+        float* n;
+        float* tv;
+        uint32_t* f;
+        uint32_t* tf;
+        uint64_t corners;
+        uint32_t vertices, tvertices;
+    };
+    std::vector<Candidate> candidates;
+    uint64_t room = 0;
+    const size_t nodes = m_pNodeList->size();
+    for (size_t i = 0; i < nodes; i++) {
+        if (i + CANDIDATE_AHEAD < nodes)
+            Prefetch((*m_pNodeList)[i + CANDIDATE_AHEAD], sizeof(CMesh));
+        if (i + CANDIDATE_AHEAD / 2 < nodes) {
+            // The material id list of a record fetched before.
+            const CNodeObject* ahead = (*m_pNodeList)[i + CANDIDATE_AHEAD / 2];
+            if (ahead != nullptr && ahead->m_sNodeType == QX_NODE_MESH)
+                Prefetch(static_cast<const CMesh*>(ahead)->m_pMtlIDList, sizeof(short));
+        }
         CNodeObject* node = (*m_pNodeList)[i];
         if (node == nullptr || node->m_sNodeType != QX_NODE_MESH || node->GetFlagCPH_Plane() ||
             !IsIdentity(node->m_fWorldMatrix))
@@ -300,86 +369,118 @@ void CQXRenderMap::GenMeshBatches()
         const int ids = mesh->m_pMtlIDList != nullptr ? mesh->m_usMtlIDNum : 0;
         if (ids > 1)
             continue;
-        bool textured = false;
+        Candidate c = {i, false, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0};
         if (ids == 1) {
             const int id = mesh->m_pMtlIDList[0];
             if (id >= 0 && id < (int)m_usMtlDspNum) {
                 // A list that binds must go with a textured record and the
                 // other way round, or the binding would not follow the walk.
-                textured = m_pMtlDspList[id].textured != 0;
-                if (textured != m_batchMaterials[id].binds)
+                c.textured = m_pMtlDspList[id].textured != 0;
+                if (c.textured != m_batchMaterials[id].binds)
                     continue;
             }
         }
-        float* v = nullptr;
-        float* n = nullptr;
-        float* tv = nullptr;
-        uint32_t* f = nullptr;
-        uint32_t* tf = nullptr;
-        if (mesh->GetVertexList(&v) != 1 || mesh->GetFaceList(&f) != 1 || mesh->GetSmoothNormal(&n) != 1)
+        if (mesh->GetVertexList(&c.v) != 1 || mesh->GetFaceList(&c.f) != 1 || mesh->GetSmoothNormal(&c.n) != 1)
             continue;
-        if (textured && (mesh->GetTVertexList(&tv) != 1 || mesh->GetTFaceList(&tf) != 1))
+        if (c.textured && (mesh->GetTVertexList(&c.tv) != 1 || mesh->GetTFaceList(&c.tf) != 1))
             continue;
-        const uint32_t vertices = mesh->GetVertexNumber(), tvertices = mesh->GetTFaceNumber();
-        const uint64_t corners = (uint64_t)mesh->GetFaceNumber() * 3;
-        if (corners == 0 || m_batchCorners.size() / PREPARED_FLOATS + corners > 0xFFFFFFFFu)
+        c.corners = (uint64_t)mesh->GetFaceNumber() * 3;
+        c.vertices = mesh->GetVertexNumber();
+        c.tvertices = mesh->GetTFaceNumber();
+        if (c.corners == 0 || c.corners > 0xFFFFFFFFu)
+            continue;
+        candidates.push_back(c);
+        room += c.corners;
+    }
+    if (room > 0xFFFFFFFFu)
+        room = 0xFFFFFFFFu;   // the most corners a batch array holds
+    m_batchCorners.resize((size_t)room * PREPARED_FLOATS);
+    m_batchPlanes.resize((size_t)room / 3 * 4);
+    m_batchMeshes.reserve(candidates.size());
+
+    uint64_t used = 0;   // corners batched so far
+    for (size_t k = 0; k < candidates.size(); k++) {
+        if (k + ARRAYS_AHEAD < candidates.size()) {
+            const Candidate& a = candidates[k + ARRAYS_AHEAD];
+            const size_t faceBytes = (size_t)a.corners * sizeof(uint32_t);
+            const size_t vertexBytes = (size_t)a.vertices * 3 * sizeof(float);
+            Prefetch(a.f, faceBytes);
+            Prefetch(a.v, vertexBytes);
+            Prefetch(a.n, vertexBytes);
+            if (a.textured) {
+                Prefetch(a.tf, faceBytes);
+                Prefetch(a.tv, (size_t)a.tvertices * 3 * sizeof(float));
+            }
+        }
+        const Candidate& c = candidates[k];
+        const bool textured = c.textured;
+        const float* v = c.v;
+        const float* n = c.n;
+        const float* tv = c.tv;
+        const uint32_t* f = c.f;
+        const uint32_t* tf = c.tf;
+        const uint32_t vertices = c.vertices, tvertices = c.tvertices;
+        const uint64_t corners = c.corners;
+        if (used + corners > room)
             continue;
         bool whole = true;
-        for (uint64_t c = 0; c < corners && whole; c++)
-            whole = f[c] < vertices && !(textured && tf[c] >= tvertices);
+        for (uint64_t i = 0; i < corners && whole; i++)
+            whole = f[i] < vertices && !(textured && tf[i] >= tvertices);
         if (!whole)
             continue;
 
         BatchMesh_t bm;
-        bm.first = (uint32_t)(m_batchCorners.size() / PREPARED_FLOATS);
+        bm.first = (uint32_t)used;
         bm.count = (uint32_t)corners;
         for (int a = 0; a < 3; a++) {
             bm.box[a] = v[f[0] * 3 + a];
             bm.box[a + 3] = v[f[0] * 3 + a];
         }
-        for (uint64_t c = 0; c < corners; c++) {
-            const uint32_t vi = f[c];
-            const float corner[PREPARED_FLOATS] = {
-                v[vi * 3],
-                v[vi * 3 + 1],
-                v[vi * 3 + 2],
-                n[vi * 3],
-                n[vi * 3 + 1],
-                n[vi * 3 + 2],
-                textured ? tv[tf[c] * 3] : 0.0f,
-                textured ? tv[tf[c] * 3 + 1] : 0.0f,
-            };
-            m_batchCorners.insert(m_batchCorners.end(), corner, corner + PREPARED_FLOATS);
+        float* out = &m_batchCorners[(size_t)bm.first * PREPARED_FLOATS];
+        float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
+        for (uint64_t i = 0; i < corners; i++) {
+            const uint32_t vi = f[i];
+            float* corner = out + i * PREPARED_FLOATS;
+            corner[0] = v[vi * 3];
+            corner[1] = v[vi * 3 + 1];
+            corner[2] = v[vi * 3 + 2];
+            corner[3] = n[vi * 3];
+            corner[4] = n[vi * 3 + 1];
+            corner[5] = n[vi * 3 + 2];
+            corner[6] = textured ? tv[tf[i] * 3] : 0.0f;
+            corner[7] = textured ? tv[tf[i] * 3 + 1] : 0.0f;
             for (int a = 0; a < 3; a++) {
-                bm.box[a] = std::fmin(bm.box[a], corner[a]);
-                bm.box[a + 3] = std::fmax(bm.box[a + 3], corner[a]);
+                bm.box[a] = BoxMin(bm.box[a], corner[a]);
+                bm.box[a + 3] = BoxMax(bm.box[a + 3], corner[a]);
             }
         }
         // Each face's plane: the unit normal of its counter-clockwise turn
         // and its distance from the origin (a face of no area gets none, so
         // it is never left out).
-        for (uint64_t c = 0; c < corners; c += 3) {
-            const float* p = &m_batchCorners[((size_t)bm.first + c) * PREPARED_FLOATS];
+        for (uint64_t i = 0; i < corners; i += 3, plane += 4) {
+            const float* p = out + i * PREPARED_FLOATS;
             const float* q = p + PREPARED_FLOATS;
             const float* r = q + PREPARED_FLOATS;
             const float e1[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
             const float e2[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
-            float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-            const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-            float plane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            float fn[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            const float len = std::sqrt(fn[0] * fn[0] + fn[1] * fn[1] + fn[2] * fn[2]);
+            plane[0] = plane[1] = plane[2] = plane[3] = 0.0f;
             if (len > 0.0f && std::isfinite(len)) {
                 for (int a = 0; a < 3; a++)
-                    plane[a] = n[a] / len;
+                    plane[a] = fn[a] / len;
                 plane[3] = plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2];
             }
-            m_batchPlanes.insert(m_batchPlanes.end(), plane, plane + 4);
         }
-        const float* last = &m_batchCorners[m_batchCorners.size() - PREPARED_FLOATS];
+        const float* last = out + (corners - 1) * PREPARED_FLOATS;
         std::memcpy(bm.lastNormal, last + 3, sizeof(bm.lastNormal));
         std::memcpy(bm.lastUV, last + 6, sizeof(bm.lastUV));
-        m_batchIndex[i] = (int32_t)m_batchMeshes.size();
+        m_batchIndex[c.node] = (int32_t)m_batchMeshes.size();
         m_batchMeshes.push_back(bm);
+        used += corners;
     }
+    m_batchCorners.resize((size_t)used * PREPARED_FLOATS);
+    m_batchPlanes.resize((size_t)used / 3 * 4);
 }
 
 // ---------------------------------------------------------------------------

@@ -121,7 +121,6 @@ int CQXSceneMap::LoadBinFile()
 
     std::vector<int> types;
     std::vector<MspNodeList_t*> records;
-    std::vector<int> buffer;   // the lists of one record
     std::string fault;         // the file is refused
     std::string cut;           // the file ends early; what came before stays
     const std::string size = std::to_string(r.GetSize());
@@ -180,17 +179,15 @@ int CQXSceneMap::LoadBinFile()
         rec->way = head[0];
         std::vector<int>* lists[BIN_LISTS] = {rec->wayNear, rec->wayFar, rec->solidNear,
                                               rec->solidFar, rec->alpha, rec->collision};
-        // The record's lists in one read into a buffer kept from record to
-        // record, then each list made from its part (sized once, not
-        // cleared first).
-        if (buffer.size() < total)
-            buffer.resize((size_t)total);
-        if (total > 0)
-            r.ReadArray(buffer.data(), total, 4);
+        // Each list copied once, straight from the file's bytes (they were
+        // checked to lie in the file above).
+        const unsigned char* src = total > 0 ? r.Take((uint32_t)(total * 4)) : nullptr;
         size_t at = 0;
         for (int i = 0; i < BIN_LISTS; i++) {
             const size_t len = (size_t)head[i + 1];
-            lists[i]->assign(buffer.begin() + (std::ptrdiff_t)at, buffer.begin() + (std::ptrdiff_t)(at + len));
+            lists[i]->resize(len);
+            if (len > 0)
+                std::memcpy(lists[i]->data(), src + at * 4, len * 4);
             at += len;
         }
         records.push_back(rec);

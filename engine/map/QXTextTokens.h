@@ -10,10 +10,13 @@
 #ifndef QX_TEXT_TOKENS_H
 #define QX_TEXT_TOKENS_H
 
+#include <charconv>
 #include <climits>
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "QXByteReader.h"
@@ -24,7 +27,7 @@ public:
     static const size_t WORD_MAX = 63;
 
     // Cuts everything the reader holds into words.
-    explicit CQXTextTokens(CQXByteReader& r) : m_uiNext(0), m_uiBase(r.Tell())
+    explicit CQXTextTokens(CQXByteReader& r) : m_uiNext(0), m_uiBase(r.Tell()), m_bPointIsDot(PointIsDot())
     {
         // The bytes in one read, then each word made from its first bytes.
         std::string text(r.Remaining(), '\0');
@@ -32,6 +35,13 @@ public:
             r.Read(&text[0], (uint32_t)text.size());
         const char* p = text.data();
         const char* end = p + text.size();
+        // Room for every word at once (counted first): a camera script of
+        // thousands of words would otherwise be moved again and again.
+        size_t words = 0;
+        for (const char* q = p; q < end; q++)
+            words += !IsBlank((uint8_t)*q) && (q == p || IsBlank((uint8_t)q[-1]));
+        m_words.reserve(words);
+        m_offsets.reserve(words);
         while (p < end) {
             while (p < end && IsBlank((uint8_t)*p))
                 p++;
@@ -103,23 +113,67 @@ public:
     // a word that is no number gives 0; integers are held to the int range).
     bool NextInt(int& v)
     {
-        std::string w;
-        if (!Next(w))
+        if (m_uiNext >= m_words.size())
             return false;
-        long l = std::strtol(w.c_str(), nullptr, 10);
+        long l = std::strtol(m_words[m_uiNext++].c_str(), nullptr, 10);
         v = l > INT_MAX ? INT_MAX : (l < INT_MIN ? INT_MIN : static_cast<int>(l));
         return true;
     }
     bool NextFloat(float& v)
     {
-        std::string w;
-        if (!Next(w))
+        if (m_uiNext >= m_words.size())
             return false;
-        v = static_cast<float>(std::strtod(w.c_str(), nullptr));
+        v = static_cast<float>(ToDouble(m_words[m_uiNext++], m_bPointIsDot));
         return true;
     }
 
 private:
+    // strtod's value of a word. A plain decimal number (an optional minus,
+    // digits with at most one point, an optional exponent), which is what
+    // the files hold, is converted by std::from_chars: the same correctly
+    // rounded value at a fraction of the cost. Anything else (a sign
+    // plus, hexadecimal, inf and nan, trailing letters), a value out of
+    // range, and any word under a locale whose decimal point is not '.'
+    // (pointIsDot false), goes to strtod itself.
+    static double ToDouble(const std::string& w, bool pointIsDot)
+    {
+        const char* p = w.c_str();
+        const char* end = p + w.size();
+        const char* q = p;
+        if (q < end && *q == '-')
+            q++;
+        size_t digits = 0;
+        while (q < end && *q >= '0' && *q <= '9')
+            q++, digits++;
+        if (q < end && *q == '.')
+            for (q++; q < end && *q >= '0' && *q <= '9'; q++)
+                digits++;
+        bool plain = digits > 0;
+        if (plain && q < end && (*q == 'e' || *q == 'E')) {
+            q++;
+            if (q < end && (*q == '+' || *q == '-'))
+                q++;
+            size_t exponent = 0;
+            while (q < end && *q >= '0' && *q <= '9')
+                q++, exponent++;
+            plain = exponent > 0;
+        }
+        if (plain && q == end && pointIsDot) {
+            double v = 0.0;
+            const std::from_chars_result r = std::from_chars(p, end, v);
+            if (r.ec == std::errc() && r.ptr == end)
+                return v;
+        }
+        return std::strtod(p, nullptr);
+    }
+
+    // True when strtod's decimal point is '.' (the C locale's).
+    static bool PointIsDot()
+    {
+        const char* point = std::localeconv()->decimal_point;
+        return point != nullptr && point[0] == '.' && point[1] == '\0';
+    }
+
     // The blanks of a "%s" scan in the C locale.
     static bool IsBlank(uint8_t c)
     {
@@ -130,6 +184,7 @@ private:
     std::vector<uint32_t> m_offsets;   // where each word starts in the file
     size_t m_uiNext;
     uint32_t m_uiBase;   // the file offset the words were read from
+    bool m_bPointIsDot;   // strtod's decimal point is '.', as the files write it
 };
 
 #endif

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 class PathTest : public TempDirTest {};
 
 TEST_F(PathTest, ResolvesComponentsWithoutRegardToCase)
@@ -93,4 +97,41 @@ TEST_F(PathTest, FopenReadsAndWritesThroughTheResolver)
     std::fputs("hi", w);
     std::fclose(w);
     EXPECT_EQ(ReadFile("GL/out.bin"), "hi");
+}
+
+// Directories that have not changed for a while may be answered from what
+// was read of them before: every change made to one afterwards (a name
+// added, renamed or removed) is still seen by the next resolution.
+TEST_F(PathTest, ChangesToASettledDirectoryAreSeen)
+{
+    WriteFile("Old/Name.txt", "1");
+    WriteFile("Old/Other.txt", "2");
+    // Long enough for the directory's change stamps to count as settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    struct Step {
+        const char* add;        // a file made before resolving; nullptr: none
+        const char* remove;     // a file removed before resolving; nullptr: none
+        const char* expected;   // nullptr: not found
+    } steps[] = {
+        {nullptr, nullptr, "Old/Name.txt"},
+        {nullptr, nullptr, "Old/Name.txt"},          // asked again, unchanged
+        {"Old/NAme.txt", nullptr, "Old/NAme.txt"},   // a smaller name now matches
+        {nullptr, "Old/NAme.txt", "Old/Name.txt"},
+        {nullptr, "Old/Name.txt", nullptr},   // no match is left
+        {"Old/nAME.TXT", nullptr, "Old/nAME.TXT"},
+    };
+    for (const Step& s : steps) {
+        if (s.add != nullptr) WriteFile(s.add, "3");
+        if (s.remove != nullptr) {
+            ASSERT_EQ(0, std::remove(s.remove)) << s.remove;
+        }
+        std::string out;
+        const bool ok = qxp_ResolvePath("old\\name.TXT", out);
+        if (s.expected) {
+            EXPECT_TRUE(ok) << s.expected;
+            EXPECT_EQ(out, s.expected);
+        } else {
+            EXPECT_FALSE(ok) << out;
+        }
+    }
 }

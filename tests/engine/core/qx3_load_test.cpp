@@ -596,6 +596,61 @@ TEST_F(QX3LoadTest, ComputedNormalsOfAwkwardMeshesAreThePlainMethods)
     EXPECT_GT(finite, normals / 2);
 }
 
+// Meshes of a few dozen vertices, as a city is made of, around the size
+// up to which the reader groups positions by comparison rather than by a
+// table: with positions repeated (and -0 against +0), a NaN corner that
+// equals nothing, and faces with two corners on one vertex, the smooth
+// normals are the plain method's, float for float, on both sides of it.
+TEST_F(QX3LoadTest, ComputedNormalsOfSmallMeshesAreThePlainMethods)
+{
+    struct Case {
+        uint32_t vertices;
+        uint32_t nanAt;   // the vertex with a NaN coordinate; vertices: none
+    };
+    const Case cases[] = {
+        { 3, 3 },
+        { 6, 2 },
+        { 12, 12 },
+        { 31, 17 },
+        { 47, 0 },
+        { 48, 47 },
+        { 49, 20 },
+        { 50, 50 },
+        { 64, 33 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertices);
+        std::vector<float> v;
+        for (uint32_t i = 0; i < c.vertices; i++) {
+            const float x = (float)(i % 4), y = (float)((i / 4) % 3);
+            v.insert(v.end(), { x == 0.0f && i % 3 == 0 ? -0.0f : x, y, (float)(i % 2) });
+        }
+        if (c.nanAt < c.vertices)
+            v[c.nanAt * 3 + 1] = std::nanf("");
+        std::vector<uint32_t> f;
+        for (uint32_t i = 0; i < c.vertices; i++) {
+            const uint32_t b = (i * 3 + 1) % c.vertices, d = (i * 5 + 2) % c.vertices;
+            f.insert(f.end(), { i, i % 5 == 0 ? i : b, d });
+        }
+        ChunkWriter w;
+        w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
+        ASSERT_TRUE(w.save("small.qx3"));
+        CQX3D model;
+        ASSERT_TRUE(model.LoadFile("small.qx3"));
+        CMesh* mesh = Node<CMesh>(model, 0);
+        float* got = nullptr;
+        ASSERT_EQ(1, mesh->GetFaceNormal(&got));
+        const std::vector<float> fn(got, got + f.size());
+        ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
+        const std::vector<float> sn = ExpectedSmoothNormals(v, f, fn);
+        std::string where;
+        EXPECT_TRUE(SameFloats(sn.data(), got, sn.size(), where)) << "smooth normal " << where;
+        if (c.nanAt < c.vertices) {   // equal to nothing: a zero sum
+            EXPECT_EQ(0.0f, got[c.nanAt * 3]);
+        }
+    }
+}
+
 TEST_F(QX3LoadTest, StoredFaceNormalsAreReadWhenWord7Is1)
 {
     ChunkWriter w;

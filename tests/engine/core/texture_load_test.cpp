@@ -355,6 +355,26 @@ TEST_F(TextureLoad, OpaqueOnlyWhenEveryTexelOfEveryLevelHasAlphaOne)
         MessageCapture messages;
         placeholder = qxu_Draw_TexLoad("missing.tga");
     }
+    // An 8 x 8 texture of one level in an internal format of GL's own,
+    // from the first bytes of pixels.
+    auto Raw = [](GLint internal, GLenum format, const unsigned char* pixels) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, 8, 8, 0, format, GL_UNSIGNED_BYTE, pixels);
+        return id;
+    };
+    // Level 0 RGB, level 1 RGBA from pixels: the levels' formats differ.
+    auto RgbThenRgba = [](const unsigned char* pixels) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels + 4 * 36);
+        return id;
+    };
 
     const struct {
         const char* what;
@@ -371,6 +391,9 @@ TEST_F(TextureLoad, OpaqueOnlyWhenEveryTexelOfEveryLevelHasAlphaOne)
         { "the placeholder", placeholder, false },
         { "no image", qxh_Draw_TexLoadAni(8, 8, 1, o), false },
         { "no texture", 0u, false },
+        { "luminance below 1 (its alpha is 1)", Raw(GL_LUMINANCE, GL_LUMINANCE, o), true },
+        { "luminance and alpha, alpha below 1", Raw(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, o), false },
+        { "RGB level 0, RGBA level 1 below 1", RgbThenRgba(t), false },
     };
     GLuint bound = 0;
     glGenTextures(1, &bound);

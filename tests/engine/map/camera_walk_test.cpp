@@ -3,6 +3,9 @@
 // that are missing, foreign, short or damaged.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,73 @@ TEST_F(CameraWalkTest, LabelsAreAnyWordsAndBlanksAnyBlanks)
     ASSERT_EQ(2, s.keyNum);
     EXPECT_EQ(6.0f, s.keys[0].target[2]);
     EXPECT_EQ(-1.0f, s.keys[1].target[0]);
+}
+
+// Every number word of a script takes the C library's value (strtod, then
+// rounded to a float), whether it is a plain decimal or not: signs, points
+// at either end, exponents, hexadecimal, infinities, values out of range
+// and words with letters after the number.
+TEST_F(CameraWalkTest, NumberWordsTakeTheCLibrarysValues)
+{
+    const char* words[] = {
+        "0",
+        "-0",
+        "-0.0",
+        "12.345000",
+        "0.1",
+        "-7.25",
+        "3.",
+        ".5",
+        "-.5",
+        "1e3",
+        "2.5E-2",
+        "1e+2",
+        "1e",
+        "1e-",
+        "+1.5",
+        "0x1p4",
+        "0X10",
+        "inf",
+        "-Infinity",
+        "nan",
+        "1e999",
+        "-1e999",
+        "1e-999",
+        "4.9e-324",
+        "1.17549435e-38",
+        "3.4028236e38",
+        "16777217",
+        "0.30000000000000001",
+        "12abc",
+        "-",
+        ".",
+        "abc",
+        "1.5.5",
+        "--1",
+        "9007199254740993",
+    };
+    const size_t n = sizeof(words) / sizeof(words[0]);
+    // One key per number word in its target x (six other numbers around it).
+    std::string text = "*SCRIPT_CAMERA_NUM 1 *SCRIPT_CAMERA { n cam f TRUE p 0 0 0 k " + std::to_string(n) + " x { ";
+    for (size_t i = 0; i < n; i++)
+        text += std::to_string(i) + " 1 2 3 " + words[i] + " 5 6 ";
+    text += "} }";
+    WriteFile("numbers.cam", text);
+    CQXCameraWalk walk;
+    ASSERT_EQ(1, walk.Load("numbers.cam"));
+    ASSERT_EQ(1, walk.GetCameraLength());
+    const CameraScript_t& s = walk.m_pScript[0];
+    ASSERT_EQ((int)n, s.keyNum);
+    for (size_t i = 0; i < n; i++) {
+        SCOPED_TRACE(words[i]);
+        const float want = (float)std::strtod(words[i], nullptr);
+        const float got = s.keys[i].target[0];
+        if (std::isnan(want))
+            EXPECT_TRUE(std::isnan(got));
+        else
+            EXPECT_EQ(0, std::memcmp(&want, &got, sizeof(float))) << got << " for " << want;
+        EXPECT_EQ(5.0f, s.keys[i].target[1]);
+    }
 }
 
 // A word longer than 63 characters is cut to 63 and still counts as one.
