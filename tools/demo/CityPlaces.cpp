@@ -275,8 +275,10 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             // longer than the straight line and well within the parcel's
             // time (its value's seconds and the least base a stage gives);
             // some blocks off, not round the corner. One of the nearer half of
-            // them at random, else the shortest way inside the window, else
-            // the shortest way of all.
+            // them at random; where the streets the traffic drives are few,
+            // else the longest such way on a street one over from the
+            // sender's (still not round the corner), else the shortest way
+            // inside the window, else the shortest way of all.
             struct Candidate {
                 int street, side;
                 float along;
@@ -285,6 +287,8 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             };
             std::vector<Candidate> fit;
             Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f}, anywhere = shortest;
+            Candidate closer = shortest;   // the longest way that fits but for the blocks between
+            closer.way = 0.0f;
             for (int to : driven) {
                 if (std::find(used.begin(), used.end(), to) != used.end()) continue;
                 for (float along : {0.2f, 0.35f, 0.5f, 0.65f, 0.8f})
@@ -304,17 +308,20 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
                         if (dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
                         if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
-                        if (inWindow && hops[to] >= 2 && dx + dy > 620.0f && way < kLongestWay &&
-                            way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
-                            way / QXD_KEYBOARD_SPEED < kTimeShare * secs)
-                            fit.push_back(cand);
+                        const bool ride = inWindow && hops[to] >= 1 && way < kLongestWay &&
+                                          way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
+                                          way / QXD_KEYBOARD_SPEED < kTimeShare * secs;
+                        if (ride && hops[to] >= 2 && dx + dy > 620.0f) fit.push_back(cand);
+                        if (ride && way > closer.way) closer = cand;
                     }
             }
             std::stable_sort(fit.begin(), fit.end(),
                              [](const Candidate& a, const Candidate& b) { return a.way < b.way; });
             const int near = (static_cast<int>(fit.size()) + 1) / 2;
-            const Candidate pick = !fit.empty() ? fit[rng.Below(near)] : shortest.way < 1e29f ? shortest
-                                                                                              : anywhere;
+            const Candidate pick = !fit.empty()           ? fit[rng.Below(near)]
+                                   : closer.way > 0.0f    ? closer
+                                   : shortest.way < 1e29f ? shortest
+                                                          : anywhere;
             const int to = pick.street, rside = pick.side;
             const Spot at = pick.at;
             taken.push_back(at);

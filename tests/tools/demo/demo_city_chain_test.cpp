@@ -106,26 +106,55 @@ void StartStage(int stage)
     g_pPlayScene->m_bIntroWalk = 0;
 }
 
-// On the road just inside the kerb beside a person at the kerb.
-CQXVector KerbBeside(int map, const CQXVector& home)
+// The street whose middle line passes nearest to p, with the foot of p on
+// that line and how far p is from it.
+struct Foot {
+    int street;
+    float x, y, distance;
+};
+
+Foot NearestStreet(int map, const CQXVector& p)
 {
     const qxd_City& c = qxd_CityOf(map);
-    float best = 1e30f;
-    CQXVector out = home;
+    Foot best = {-1, p.x, p.y, 1e30f};
     for (size_t k = 0; k < c.streets.size(); k++) {
         const qxd_Crossing& a = c.crossings[c.streets[k].a];
         float dx, dy;
         const float len = qxd_StreetLength(c, c.streets[k], &dx, &dy);
-        const float t = std::max(0.0f, std::min(len, (home.x - a.x) * dx + (home.y - a.y) * dy));
+        const float t = std::max(0.0f, std::min(len, (p.x - a.x) * dx + (p.y - a.y) * dy));
         const float fx = a.x + dx * t, fy = a.y + dy * t;
-        const float d = std::hypot(home.x - fx, home.y - fy);
-        if (d < best) {
-            best = d;
-            const float in = (QXD_STREET_HALF - 2.0f) / d;
-            out = CQXVector(fx + (home.x - fx) * in, fy + (home.y - fy) * in, QXD_GROUND_Z);
-        }
+        const float d = std::hypot(p.x - fx, p.y - fy);
+        if (d < best.distance) best = {static_cast<int>(k), fx, fy, d};
     }
-    return out;
+    return best;
+}
+
+// On the road just inside the kerb beside a person at the kerb.
+CQXVector KerbBeside(int map, const CQXVector& home)
+{
+    const Foot f = NearestStreet(map, home);
+    const float in = (QXD_STREET_HALF - 2.0f) / f.distance;
+    return CQXVector(f.x + (home.x - f.x) * in, f.y + (home.y - f.y) * in, QXD_GROUND_Z);
+}
+
+// The fewest crossings a rider passes from street a's ends to street b's
+// (0 when they meet at a crossing).
+int CrossingsBetween(int map, int a, int b)
+{
+    const qxd_City& c = qxd_CityOf(map);
+    std::vector<int> hops(c.crossings.size(), -1);
+    std::vector<int> queue = {c.streets[a].a, c.streets[a].b};
+    hops[c.streets[a].a] = hops[c.streets[a].b] = 0;
+    for (size_t q = 0; q < queue.size(); q++)
+        for (const qxd_Street& st : c.streets) {
+            if (st.a != queue[q] && st.b != queue[q]) continue;
+            const int to = st.a == queue[q] ? st.b : st.a;
+            if (hops[to] >= 0) continue;
+            hops[to] = hops[queue[q]] + 1;
+            queue.push_back(to);
+        }
+    const int x = hops[c.streets[b].a], y = hops[c.streets[b].b];
+    return x < 0 || y < 0 ? 1000 : std::min(x, y);
 }
 
 }   // namespace
@@ -133,11 +162,11 @@ CQXVector KerbBeside(int map, const CQXVector& home)
 // ---- the chains from every start --------------------------------------------------
 
 // From every start point of both stages, the chain of deliveries: it holds
-// a delivery more than the stage needs, every receiver after the first
-// sender has the next sender within 40 (one rider stopped between them is
-// within 20 of both), the next sender is the only one that near, every
-// receiver lies at most 1,100 along the streets from its sender and 60 from
-// every other person of the deliveries but its own next sender, and the
+// a delivery more than the stage needs; every receiver has the next sender
+// within 40 (one rider stopped between them is within 20 of both) and
+// nobody else of the deliveries within 60; every receiver waits at a kerb
+// at most 1,100 along the streets from its sender, on a street that does
+// not meet the sender's at a crossing (not round the corner); and the
 // points of the first three parcels pass the stage's target.
 TEST_F(CityRide, EveryStartLeadsIntoAChainThatClearsTheStage)
 {
@@ -165,6 +194,12 @@ TEST_F(CityRide, EveryStartLeadsIntoAChainThatClearsTheStage)
                                                      l.receiver->home.y);
                 longest = std::fmax(longest, way);
                 EXPECT_LE(way, 1100.0f) << "stage " << cs.stage << " start " << s << " delivery " << n;
+                // At a kerb, on a street that does not meet the sender's.
+                const Foot from = NearestStreet(cs.stage, l.sender->home), to = NearestStreet(cs.stage, l.receiver->home);
+                EXPECT_NEAR(to.distance, QXD_STREET_HALF + 2.0f, 1.0f)
+                    << "stage " << cs.stage << " start " << s << " delivery " << n;
+                EXPECT_GE(CrossingsBetween(cs.stage, from.street, to.street), 1)
+                    << "stage " << cs.stage << " start " << s << " delivery " << n << ": round the corner";
                 if (n > 0) {
                     widest = std::fmax(widest, l.gap);
                     EXPECT_LT(l.gap, 40.0f) << "stage " << cs.stage << " start " << s << " delivery " << n
