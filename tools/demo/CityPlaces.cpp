@@ -55,6 +55,24 @@ static_assert(QXD_CITY_MAPS == WORLD_MAP_COUNT, "one city for each of the game's
 // deliveries, and the share of its time a keyboard rider may need.
 static const float kLeastBase = 10.0f;
 static const float kTimeShare = 0.45f;
+// After a delivery the chain's next sender waits this far along the kerb
+// from the receiver, so a rider stopped at one is within a hand-over's
+// reach (20) of the other; the receiver walks off this far the other way.
+static const float kNextSender = 12.0f;
+static const float kExitWalk = 40.0f;
+
+// The deliveries of a map: chains from its first start points, each of
+// so many deliveries, and the least value of a parcel. A delivery scores a
+// hundred points a unit of value, and the stages' targets are 1,500,000 and
+// 2,000,000 points, so the least values let the first three deliveries of
+// a chain (a fourth in hand) pass the target; the instruction run keeps two
+// short chains.
+struct CityDeliveries {
+    int chains;   // 0: one from every start point
+    int perChain;
+    float leastValue;
+};
+static const CityDeliveries kDeliveries[QXD_CITY_MAPS] = {{2, 2, 3000.0f}, {0, 4, 5100.0f}, {0, 4, 6800.0f}};
 
 // ---- helpers ---------------------------------------------------------------------
 
@@ -158,6 +176,23 @@ std::vector<int> Hops(const qxd_City& c, int k)
     return out;
 }
 
+// The share of street k's sidewalk that is units long, from along
+// towards its farther end: the way a receiver walks off.
+float AlongSteps(const qxd_City& c, int k, float along, float units)
+{
+    const float room = qxd_StreetLength(c, c.streets[k]) - 2 * (QXD_STREET_HALF + QXD_SIDEWALK);
+    const float share = units / std::fmax(room, 1.0f);
+    return along < 0.5f ? share : -share;
+}
+
+// Where the next sender of a chain waits: at the kerb beside the receiver
+// at along on side, towards the nearer end of the street (its receiver
+// walks off towards the farther one).
+Spot NextSender(const qxd_City& c, int k, float along, int side)
+{
+    return Sidewalk(c, k, along - AlongSteps(c, k, along, kNextSender), side, kKerbSide);
+}
+
 uint32_t FloatBits(float v)
 {
     uint32_t u;
@@ -176,13 +211,14 @@ struct Layer {
 };
 
 // A parcel's value: 6 a unit of the way along the streets, in hundreds,
-// 3000 to 7000 (the play scene gives a second per hundred, and a hundred
-// points per unit). Receivers lie a short ride away, so the value pays for
-// the ride rather than for the distance alone: three to five deliveries
-// clear a stage.
-float Value(float way)
+// from the map's least value to 7000 (the play scene gives a second per
+// hundred on top of the run's base time, and a hundred points per unit).
+// Receivers lie a short ride away, so the value pays for a stage's share
+// rather than for the distance alone, and the clock stays no longer than
+// 70 seconds and the base.
+float Value(float way, float least)
 {
-    return std::fmin(7000.0f, std::fmax(3000.0f, std::round(way * 6.0f / 100.0f) * 100.0f));
+    return std::fmin(7000.0f, std::fmax(least, std::round(way * 6.0f / 100.0f) * 100.0f));
 }
 
 // The street a start point stands on.
@@ -207,30 +243,42 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
 {
     const std::vector<int> pieces = Pieces(c);
     const int count = static_cast<int>(pieces.size());
-    // Deliveries in chains of two from every start point: the first sender
-    // waits on the start's own street a little ahead, on the rider's right;
-    // its receiver waits at a kerb a short ride away, and the next sender
-    // across the street from that receiver.
+    // Deliveries in chains from the start points: the first sender waits
+    // on the start's own street a little ahead, on the rider's right; its
+    // receiver waits at a kerb a short ride away, and the next sender beside
+    // that receiver, and so on.
     const std::vector<int> driven = DrivenPieces(c, map);
     const std::vector<qxd_StartPoint> starts = qxd_CityStarts(map, 8);
-    const int chains = map == 0 ? 2 : static_cast<int>(starts.size());
+    const CityDeliveries& plan = kDeliveries[map];
+    const int chains = plan.chains != 0 ? plan.chains : static_cast<int>(starts.size());
     int k = 0;
     std::vector<int> used;   // the start points' streets, kept for their first senders
     for (const qxd_StartPoint& st : starts) used.push_back(StreetOf(c, st));
     std::vector<Spot> taken;   // the senders and receivers placed so far
+    // The chains grow a delivery a round, so the kerbs nearest the starts
+    // go to the first deliveries of every chain rather than to the last of
+    // the first chains.
+    std::vector<int> streets;   // where each chain's next sender waits
+    std::vector<Spot> senders;
     for (int ch = 0; ch < chains; ch++) {
-        int street = StreetOf(c, starts[ch]);
-        Spot from = Sidewalk(c, street, 0.85f, 1, kKerbSide);
-        taken.push_back(from);
-        for (int d = 0; d < 2 && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); d++, k++) {
+        streets.push_back(StreetOf(c, starts[ch]));
+        senders.push_back(Sidewalk(c, streets.back(), 0.85f, 1, kKerbSide));
+        taken.push_back(senders.back());
+    }
+    for (int d = 0; d < plan.perChain; d++)
+        for (int ch = 0; ch < chains && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); ch++, k++) {
+            int& street = streets[ch];
+            Spot& from = senders[ch];
             const std::vector<int> hops = Hops(c, street);
             // Every kerb spot that is a short ride away: past the next
             // street, inside the mini-map's window, along the streets little
             // longer than the straight line and well within the parcel's
             // time (its value's seconds and the least base a stage gives);
             // some blocks off, not round the corner. One of the nearer half of
-            // them at random, else the shortest way inside the window, else
-            // the shortest way of all.
+            // them at random; where the streets the traffic drives are few,
+            // else the longest such way on a street one over from the
+            // sender's (still not round the corner), else the shortest way
+            // inside the window, else the shortest way of all.
             struct Candidate {
                 int street, side;
                 float along;
@@ -239,13 +287,15 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             };
             std::vector<Candidate> fit;
             Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f}, anywhere = shortest;
+            Candidate closer = shortest;   // the longest way that fits but for the blocks between
+            closer.way = 0.0f;
             for (int to : driven) {
                 if (std::find(used.begin(), used.end(), to) != used.end()) continue;
-                for (float along : {0.3f, 0.5f, 0.7f})
+                for (float along : {0.2f, 0.35f, 0.5f, 0.65f, 0.8f})
                     for (int side : {1, -1}) {
-                        // It and the next sender across the street from it.
+                        // It and the next sender beside it.
                         const Spot at = Sidewalk(c, to, along, side, kKerbSide);
-                        const Spot next = Sidewalk(c, to, along, -side, kKerbSide);
+                        const Spot next = NextSender(c, to, along, side);
                         bool free = true;   // no one else waits within a hand-over's reach
                         for (const Spot& t : taken)
                             free = free && std::hypot(t.x - at.x, t.y - at.y) > 60.0f &&
@@ -253,29 +303,32 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                         if (!free) continue;
                         const float way = qxd_StreetDistance(map, from.x, from.y, at.x, at.y);
                         const float dx = std::fabs(at.x - from.x), dy = std::fabs(at.y - from.y);
-                        const float secs = Value(way) / 100.0f + kLeastBase;
+                        const float secs = Value(way, plan.leastValue) / 100.0f + kLeastBase;
                         const Candidate cand = {to, side, along, at, way};
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
                         if (dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
                         if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
-                        if (inWindow && hops[to] >= 2 && dx + dy > 620.0f && way < kLongestWay &&
-                            way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
-                            way / QXD_KEYBOARD_SPEED < kTimeShare * secs)
-                            fit.push_back(cand);
+                        const bool ride = inWindow && hops[to] >= 1 && way < kLongestWay &&
+                                          way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
+                                          way / QXD_KEYBOARD_SPEED < kTimeShare * secs;
+                        if (ride && hops[to] >= 2 && dx + dy > 620.0f) fit.push_back(cand);
+                        if (ride && way > closer.way) closer = cand;
                     }
             }
             std::stable_sort(fit.begin(), fit.end(),
                              [](const Candidate& a, const Candidate& b) { return a.way < b.way; });
             const int near = (static_cast<int>(fit.size()) + 1) / 2;
-            const Candidate pick = !fit.empty() ? fit[rng.Below(near)] : shortest.way < 1e29f ? shortest
-                                                                                              : anywhere;
+            const Candidate pick = !fit.empty()           ? fit[rng.Below(near)]
+                                   : closer.way > 0.0f    ? closer
+                                   : shortest.way < 1e29f ? shortest
+                                                          : anywhere;
             const int to = pick.street, rside = pick.side;
             const Spot at = pick.at;
             taken.push_back(at);
-            // It walks off a little way along the sidewalk.
-            const float room = qxd_StreetLength(c, c.streets[to]) - 2 * (QXD_STREET_HALF + QXD_SIDEWALK);
-            const Spot exit = Sidewalk(c, to, std::fmin(0.9f, 0.4f + 120.0f / std::fmax(room, 1.0f)), rside);
-            const float value = Value(qxd_StreetDistance(map, from.x, from.y, at.x, at.y));
+            // It walks off a little way along the sidewalk, away from the
+            // next sender.
+            const Spot exit = Sidewalk(c, to, pick.along + AlongSteps(c, to, pick.along, kExitWalk), rside);
+            const float value = Value(qxd_StreetDistance(map, from.x, from.y, at.x, at.y), plan.leastValue);
             L.Place(kExitType, exit);
             const uint32_t exitID = L.id;
             const uint16_t receiver = g_aReceiverRows[k].type;
@@ -284,10 +337,9 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             L.Place(g_aSenderRows[rng.Below(PEOPLE_SENDER_ROWS)].type, from, receiverID, receiver,
                     FloatBits(value));
             street = to;
-            from = Sidewalk(c, to, pick.along, -rside, kKerbSide);
+            from = NextSender(c, to, pick.along, rside);
             taken.push_back(from);
         }
-    }
     // Passers-by, trees and street props along the sidewalks.
     const int blocks = count / 2;
     for (int n = 0; n < blocks; n++) {

@@ -53,9 +53,19 @@ TEST_F(WholeGameTest, APlayerDeliversThroughBothStagesToTheEndingThenEntersAName
     const int32_t score = g_pPlayScene->m_nScore;
     ASSERT_GT(static_cast<uint32_t>(score), slot4);
     ASSERT_LT(score, g_pPlayScene->m_nTargetScore) << "the stage was cleared before the ranking's score";
-    // Standing still until the time is up (its clock and any delivery's).
+    // Standing still until the time is up (its clock and any delivery's:
+    // the next sender waits beside the last receiver, so the stopped rider
+    // may be handed a parcel first, and the time left grows by its clock).
     const int limit = (g_pPlayScene->m_nTimeLeft + 10) * 1000 / 16;
-    ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_CONTINUE; }, limit)) << Log();
+    ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_CONTINUE ||
+                                     g_pPlayScene->m_bDeliveryCountdown != 0; },
+                         limit))
+        << Log();
+    if (g_pPlayScene->m_nPlayState != PLAYSTATE_CONTINUE) {
+        const int carrying = (g_pPlayScene->m_nTimeLeft + 10) * 1000 / 16;
+        ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_CONTINUE; }, carrying)) << Log();
+        EXPECT_EQ(g_pPlayScene->m_nScore, score) << "the parcel of a rider standing still was delivered";
+    }
     ASSERT_TRUE(RunUntil([] { return g_pPlayScene->m_nPlayState == PLAYSTATE_NAME_ENTRY; }, 20 * 1000 / 16))
         << Log();
     TypeName("DOR");
