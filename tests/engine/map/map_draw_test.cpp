@@ -877,6 +877,25 @@ void SeamQuad(City& c, const std::string& name, float x0, float y0, float x1, fl
     c.at(0.5f * (x0 + x1), 0.5f * (y0 + y1));
 }
 
+// Three faces from (x0, y0) to (x1, y1) facing up, a fan about its first
+// vertex, which the first and last face map to one texture vertex and the
+// middle face to another: the last face's corner must find the first
+// face's texture vertex past the one the middle face added.
+void SeamFan(City& c, const std::string& name, float x0, float y0, float x1, float y1, uint16_t mtl)
+{
+    const float ym = 0.5f * (y0 + y1);
+    c.names.push_back(name);
+    ChunkWriter& w = c.map.chunks();
+    w.mesh(name, "Scene Root");
+    w.nodeTM(qxt_NodeTM({ 0, 0, 0 })).localTM(qxt_NodeTM({ 0, 0, 0 }));
+    w.mapInfo(5, 3).vertices({ x0, y0, 0, x1, y0, 0, x1, ym, 0, x1, y1, 0, x0, y1, 0 });
+    w.faces({ 0, 1, 2, 0, 2, 3, 0, 3, 4 }).faceNormals().smoothNormals();
+    w.tvertices({ 0, 0, 0, 1, 0, 0, 1, 0.5f, 0, 1, 1, 0, 0, 0.5f, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0 })
+        .tfaces({ 0, 1, 2, 3, 4, 5, 0, 6, 7 })
+        .mtlListOne(mtl);
+    c.at(0.5f * (x0 + x1), ym);
+}
+
 // One case: the map, its lists and the GL state the passes start from.
 struct BatchCase {
     const char* what;
@@ -995,6 +1014,16 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               SeamQuad(c, "seam1", 0, 100, 200, 300, 3);
           },
           { "seam0", "seam1" },
+          {},
+          unlit,
+          0 },
+        { "a vertex back at the texture vertex it had before another",
+          [&](City& c) {
+              materials(c);
+              SeamFan(c, "fan0", -300, 100, -100, 300, 2);
+              SeamFan(c, "fan1", 0, 100, 200, 300, 3);
+          },
+          { "fan0", "fan1" },
           {},
           unlit,
           0 },
