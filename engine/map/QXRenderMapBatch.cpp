@@ -2,12 +2,15 @@
 //
 // Drawn one by one, every mesh of a pass costs GL a material switch, an
 // immediate-mode bracket and a batch flush, and the walk culls it vertex by
-// vertex. Batched, a mesh's corners are prepared once at set-up (expanded
-// face by face as the immediate-mode drawing hands them to GL, with their
-// bounding box); a pass then only decides per walked mesh under which GL
-// state it draws and whether its box lies wholly outside the view, and
-// draws each state's meshes in one glDrawArrays from one array of the
-// pass's corners.
+// vertex. Batched, a mesh's vertices are prepared once at set-up (position,
+// smooth normal and texture coordinate as the immediate-mode drawing hands
+// them to GL, one per distinct vertex and texture vertex, with the corners'
+// faces and the mesh's bounding box); a pass then only decides per walked
+// mesh under which GL state it draws and whether its box lies wholly
+// outside the view, and draws each state's meshes in one glDrawElements of
+// their faces straight from the prepared vertices, with the meshes' colour
+// as the current colour (a draw per colour). Nothing of the vertices is
+// copied per frame but the faces' indices.
 //
 // A mesh draws in a batch when it needs nothing of its own from GL beyond
 // what its batch sets: a single material or none, an identity world matrix
@@ -107,10 +110,8 @@ static const float BATCH_NEAR_BAND = 128.0f;
 // Sorted flushes remembered: a frame's flushes, and a few more.
 static const size_t BATCH_SORT_CACHE = 8;
 
-// Floats of a prepared corner (position, normal, u v) and of a drawn one
-// (the same and its colour).
+// Floats of a prepared vertex: position, normal, u v.
 static const size_t PREPARED_FLOATS = 8;
-static const size_t DRAWN_FLOATS = 12;
 
 // A face is left out for facing away when the eye lies behind its plane by
 // more than this part of the eye's distance from its first corner (a
@@ -311,9 +312,15 @@ void CQXRenderMap::GenMeshBatches()
     m_recordOpaque.clear();
     m_sortCache.clear();
     m_sortCacheNext = 0;
+    m_touchGraphs.clear();
+    m_touching.clear();
+    m_touchingKnown.clear();
+    m_copyOfMesh.clear();
+    m_touchGraphNext = 0;
     m_batchIndex.assign(m_pNodeList->size(), -1);
     m_batchMeshes.clear();
-    m_batchCorners.clear();
+    m_batchVertices.clear();
+    m_batchCornerVertex.clear();
     m_batchPlanes.clear();
     m_batchMaterials.assign(m_usMtlDspNum, BatchMaterial_t());
     uint16_t k = 0;
@@ -336,8 +343,9 @@ void CQXRenderMap::GenMeshBatches()
     // small meshes whose arrays lie apart on the heap and were last touched
     // when the file was read: fetched only as they are used, nearly every
     // one is a wait on memory. The corner and plane arrays are sized once
-    // for all of them (every such mesh's faces were read whole, so no count
-    // of a damaged file can size them) and cut to what was batched.
+    // for all of them, and the vertex array reserved to as many vertices
+    // as corners (every such mesh's faces were read whole, so no count of
+    // a damaged file can size them); they are cut to what was batched.
     struct Candidate {
         size_t node;
         bool textured;
@@ -394,10 +402,17 @@ void CQXRenderMap::GenMeshBatches()
     }
     if (room > 0xFFFFFFFFu)
         room = 0xFFFFFFFFu;   // the most corners a batch array holds
-    m_batchCorners.resize((size_t)room * PREPARED_FLOATS);
+    // (A mesh makes at most one prepared vertex per corner.)
+    m_batchCornerVertex.resize((size_t)room);
     m_batchPlanes.resize((size_t)room / 3 * 4);
+    m_batchVertices.reserve((size_t)room * PREPARED_FLOATS);
     m_batchMeshes.reserve(candidates.size());
 
+    // Per vertex of the mesh being prepared: the latest prepared vertex made
+    // from it; per prepared vertex of the mesh: the one made before it from
+    // the same vertex (with another texture vertex), and its texture vertex.
+    std::vector<uint32_t> latestOf, madeBefore, madeFromTexture;
+    const uint32_t none = 0xFFFFFFFFu;
     uint64_t used = 0;   // corners batched so far
     for (size_t k = 0; k < candidates.size(); k++) {
         if (k + ARRAYS_AHEAD < candidates.size()) {
@@ -436,31 +451,55 @@ void CQXRenderMap::GenMeshBatches()
             bm.box[a] = v[f[0] * 3 + a];
             bm.box[a + 3] = v[f[0] * 3 + a];
         }
-        float* out = &m_batchCorners[(size_t)bm.first * PREPARED_FLOATS];
-        float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
+        // Each corner's vertex: corners of one vertex and one texture
+        // vertex (so of equal position, normal and texture coordinate)
+        // share one, which GL then transforms and lights once per draw.
+        // (Every vertex a corner names is held, so the scratch is sized
+        // from the mesh's own arrays.)
+        const uint32_t meshFirst = (uint32_t)(m_batchVertices.size() / PREPARED_FLOATS);
+        latestOf.assign(vertices, none);
+        if (madeBefore.size() < corners) {
+            madeBefore.resize((size_t)corners);
+            madeFromTexture.resize((size_t)corners);
+        }
+        uint32_t* cornerVertex = &m_batchCornerVertex[(size_t)bm.first];
         for (uint64_t i = 0; i < corners; i++) {
-            const uint32_t vi = f[i];
-            float* corner = out + i * PREPARED_FLOATS;
-            corner[0] = v[vi * 3];
-            corner[1] = v[vi * 3 + 1];
-            corner[2] = v[vi * 3 + 2];
-            corner[3] = n[vi * 3];
-            corner[4] = n[vi * 3 + 1];
-            corner[5] = n[vi * 3 + 2];
-            corner[6] = textured ? tv[tf[i] * 3] : 0.0f;
-            corner[7] = textured ? tv[tf[i] * 3 + 1] : 0.0f;
-            for (int a = 0; a < 3; a++) {
-                bm.box[a] = BoxMin(bm.box[a], corner[a]);
-                bm.box[a + 3] = BoxMax(bm.box[a + 3], corner[a]);
+            const uint32_t vi = f[i], ti = textured ? tf[i] : 0;
+            uint32_t made = latestOf[vi];
+            while (made != none && madeFromTexture[made - meshFirst] != ti)
+                made = madeBefore[made - meshFirst];
+            if (made == none) {
+                made = (uint32_t)(m_batchVertices.size() / PREPARED_FLOATS);
+                const float vertex[PREPARED_FLOATS] = {
+                    v[vi * 3],
+                    v[vi * 3 + 1],
+                    v[vi * 3 + 2],
+                    n[vi * 3],
+                    n[vi * 3 + 1],
+                    n[vi * 3 + 2],
+                    textured ? tv[ti * 3] : 0.0f,
+                    textured ? tv[ti * 3 + 1] : 0.0f,
+                };
+                m_batchVertices.insert(m_batchVertices.end(), vertex, vertex + PREPARED_FLOATS);
+                madeBefore[made - meshFirst] = latestOf[vi];
+                madeFromTexture[made - meshFirst] = ti;
+                latestOf[vi] = made;
+                for (int a = 0; a < 3; a++) {
+                    bm.box[a] = BoxMin(bm.box[a], vertex[a]);
+                    bm.box[a + 3] = BoxMax(bm.box[a + 3], vertex[a]);
+                }
             }
+            cornerVertex[i] = made;
         }
         // Each face's plane: the unit normal of its counter-clockwise turn
         // and its distance from the origin (a face of no area gets none, so
         // it is never left out).
+        const float* prepared = m_batchVertices.data();
+        float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
         for (uint64_t i = 0; i < corners; i += 3, plane += 4) {
-            const float* p = out + i * PREPARED_FLOATS;
-            const float* q = p + PREPARED_FLOATS;
-            const float* r = q + PREPARED_FLOATS;
+            const float* p = prepared + (size_t)cornerVertex[i] * PREPARED_FLOATS;
+            const float* q = prepared + (size_t)cornerVertex[i + 1] * PREPARED_FLOATS;
+            const float* r = prepared + (size_t)cornerVertex[i + 2] * PREPARED_FLOATS;
             const float e1[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
             const float e2[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
             float fn[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
@@ -472,14 +511,14 @@ void CQXRenderMap::GenMeshBatches()
                 plane[3] = plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2];
             }
         }
-        const float* last = out + (corners - 1) * PREPARED_FLOATS;
+        const float* last = prepared + (size_t)cornerVertex[corners - 1] * PREPARED_FLOATS;
         std::memcpy(bm.lastNormal, last + 3, sizeof(bm.lastNormal));
         std::memcpy(bm.lastUV, last + 6, sizeof(bm.lastUV));
         m_batchIndex[c.node] = (int32_t)m_batchMeshes.size();
         m_batchMeshes.push_back(bm);
         used += corners;
     }
-    m_batchCorners.resize((size_t)used * PREPARED_FLOATS);
+    m_batchCornerVertex.resize((size_t)used);
     m_batchPlanes.resize((size_t)used / 3 * 4);
 }
 
@@ -830,15 +869,41 @@ void CQXRenderMap::SortNearestFirst()
             return;
         }
 
-    // Each run of opaque copies (band not 0) is sorted on its own; a
-    // translucent copy keeps its place between them. Within a run: near
-    // bands first, in a band state by state, else the walk's order.
+    // Copies whose boxes touch keep their order: an edge from the earlier
+    // to the later, within each run of opaque copies (band not 0). The
+    // edges depend only on the copies' meshes and which are opaque, so
+    // while the view keeps to the same meshes they are found once.
+    m_edgeKey.resize(n);
+    for (uint32_t i = 0; i < n; i++)
+        m_edgeKey[i] = m_sortIn[(size_t)i * 3] << 1 | (m_sortIn[(size_t)i * 3 + 2] != 0 ? 1u : 0u);
+    const TouchGraph_t* graph = nullptr;
+    for (const TouchGraph_t& g : m_touchGraphs)
+        if (g.key == m_edgeKey) {
+            graph = &g;
+            break;
+        }
+    if (graph == nullptr) {
+        if (m_touchGraphs.size() < BATCH_SORT_CACHE)
+            m_touchGraphs.emplace_back();
+        TouchGraph_t& g = m_touchGraphs[m_touchGraphNext];
+        m_touchGraphNext = (m_touchGraphNext + 1) % BATCH_SORT_CACHE;
+        BuildTouchGraph(g);
+        graph = &g;
+    }
+
+    // Within a run: near bands first, in a band state by state, else the
+    // walk's order; a translucent copy keeps its place between the runs.
     std::vector<uint32_t> perm(n);
     for (uint32_t i = 0; i < n; i++)
         perm[i] = i;
     typedef std::pair<uint64_t, uint32_t> Key;   // band and batch, place
-    std::vector<uint32_t> byX, edgeFrom, edgeTo, firstEdge, waiting, later;
-    std::vector<Key> ready;
+    auto key = [&](uint32_t i) -> Key {
+        return Key((uint64_t)m_sortIn[(size_t)i * 3 + 2] << 32 | m_sortIn[(size_t)i * 3 + 1], i);
+    };
+    auto after = [](const Key& a, const Key& b) { return a > b; };
+    std::vector<uint32_t>& waiting = m_sortWaiting;
+    std::vector<Key>& ready = m_sortReady;
+    waiting.assign(graph->waiting.begin(), graph->waiting.end());
     uint32_t s = 0;
     while (s < n) {
         if (m_sortIn[(size_t)s * 3 + 2] == 0) {
@@ -848,52 +913,10 @@ void CQXRenderMap::SortNearestFirst()
         uint32_t e = s + 1;
         while (e < n && m_sortIn[(size_t)e * 3 + 2] != 0)
             e++;
-        const uint32_t m = e - s;
-        auto box = [&](uint32_t i) -> const float* { return m_batchMeshes[m_sortIn[(size_t)(s + i) * 3]].box; };
-        auto key = [&](uint32_t i) -> Key {
-            return Key((uint64_t)m_sortIn[(size_t)(s + i) * 3 + 2] << 32 | m_sortIn[(size_t)(s + i) * 3 + 1], i);
-        };
-        if (m > 1) {
-            // Copies whose boxes touch keep their order: an edge from the
-            // earlier to the later. Found sweeping along x.
-            byX.resize(m);
-            for (uint32_t i = 0; i < m; i++)
-                byX[i] = i;
-            std::sort(byX.begin(), byX.end(), [&](uint32_t a, uint32_t b) { return box(a)[0] < box(b)[0]; });
-            edgeFrom.clear();
-            edgeTo.clear();
-            for (uint32_t x = 0; x < m; x++) {
-                const float* a = box(byX[x]);
-                for (uint32_t y = x + 1; y < m; y++) {
-                    const float* b = box(byX[y]);
-                    if (b[0] > a[3] + BATCH_TOUCH_MARGIN)
-                        break;
-                    if (!BoxesTouch(a, b))
-                        continue;
-                    edgeFrom.push_back(std::min(byX[x], byX[y]));
-                    edgeTo.push_back(std::max(byX[x], byX[y]));
-                }
-            }
-            // The edges by their earlier copy; each copy's earlier copies
-            // still to draw.
-            firstEdge.assign(m + 1, 0);
-            waiting.assign(m, 0);
-            for (size_t k = 0; k < edgeFrom.size(); k++) {
-                firstEdge[edgeFrom[k] + 1]++;
-                waiting[edgeTo[k]]++;
-            }
-            for (uint32_t i = 0; i < m; i++)
-                firstEdge[i + 1] += firstEdge[i];
-            later.resize(edgeFrom.size());
-            {
-                std::vector<uint32_t> fill(firstEdge.begin(), firstEdge.end() - 1);
-                for (size_t k = 0; k < edgeFrom.size(); k++)
-                    later[fill[edgeFrom[k]]++] = edgeTo[k];
-            }
+        if (e - s > 1) {
             // The least key first among the copies free to go.
-            auto after = [](const Key& a, const Key& b) { return a > b; };
             ready.clear();
-            for (uint32_t i = 0; i < m; i++)
+            for (uint32_t i = s; i < e; i++)
                 if (waiting[i] == 0)
                     ready.push_back(key(i));
             std::make_heap(ready.begin(), ready.end(), after);
@@ -902,10 +925,10 @@ void CQXRenderMap::SortNearestFirst()
                 std::pop_heap(ready.begin(), ready.end(), after);
                 const uint32_t i = ready.back().second;
                 ready.pop_back();
-                perm[placed++] = s + i;
-                for (uint32_t k = firstEdge[i]; k < firstEdge[i + 1]; k++)
-                    if (--waiting[later[k]] == 0) {
-                        ready.push_back(key(later[k]));
+                perm[placed++] = i;
+                for (uint32_t k = graph->firstEdge[i]; k < graph->firstEdge[i + 1]; k++)
+                    if (--waiting[graph->later[k]] == 0) {
+                        ready.push_back(key(graph->later[k]));
                         std::push_heap(ready.begin(), ready.end(), after);
                     }
             }
@@ -922,6 +945,71 @@ void CQXRenderMap::SortNearestFirst()
     for (uint32_t i = 0; i < n; i++)
         m_sortOut[i] = order[perm[i]];
     order.swap(m_sortOut);
+}
+
+const std::vector<uint32_t>& CQXRenderMap::MeshesTouching(uint32_t mesh)
+{
+    if (m_touching.size() != m_batchMeshes.size()) {
+        m_touching.assign(m_batchMeshes.size(), std::vector<uint32_t>());
+        m_touchingKnown.assign(m_batchMeshes.size(), 0);
+    }
+    if (m_touchingKnown[mesh] == 0) {
+        const float* box = m_batchMeshes[mesh].box;
+        for (uint32_t other = 0; other < (uint32_t)m_batchMeshes.size(); other++)
+            if (BoxesTouch(box, m_batchMeshes[other].box))
+                m_touching[mesh].push_back(other);
+        m_touchingKnown[mesh] = 1;
+    }
+    return m_touching[mesh];
+}
+
+void CQXRenderMap::BuildTouchGraph(TouchGraph_t& g)
+{
+    const uint32_t n = (uint32_t)m_edgeKey.size(), none = 0xFFFFFFFFu;
+    g.key = m_edgeKey;
+    // Per mesh its latest copy in the run so far, per copy the copy of
+    // the same mesh before it in the run.
+    if (m_copyOfMesh.size() != m_batchMeshes.size())
+        m_copyOfMesh.assign(m_batchMeshes.size(), none);
+    m_copyBefore.assign(n, none);
+    std::vector<uint32_t> edgeFrom, edgeTo;
+    uint32_t s = 0;
+    while (s < n) {
+        if ((m_edgeKey[s] & 1u) == 0) {
+            s++;
+            continue;
+        }
+        uint32_t e = s + 1;
+        while (e < n && (m_edgeKey[e] & 1u) != 0)
+            e++;
+        for (uint32_t j = s; j < e; j++) {
+            const uint32_t mesh = m_edgeKey[j] >> 1;
+            // Each earlier copy of the run whose mesh touches this one's.
+            for (uint32_t other : MeshesTouching(mesh))
+                for (uint32_t i = m_copyOfMesh[other]; i != none; i = m_copyBefore[i]) {
+                    edgeFrom.push_back(i);
+                    edgeTo.push_back(j);
+                }
+            m_copyBefore[j] = m_copyOfMesh[mesh];
+            m_copyOfMesh[mesh] = j;
+        }
+        for (uint32_t j = s; j < e; j++)
+            m_copyOfMesh[m_edgeKey[j] >> 1] = none;
+        s = e;
+    }
+    // The edges by their earlier copy; each copy's earlier copies.
+    g.firstEdge.assign((size_t)n + 1, 0);
+    g.waiting.assign(n, 0);
+    for (size_t k = 0; k < edgeFrom.size(); k++) {
+        g.firstEdge[edgeFrom[k] + 1]++;
+        g.waiting[edgeTo[k]]++;
+    }
+    for (uint32_t i = 0; i < n; i++)
+        g.firstEdge[i + 1] += g.firstEdge[i];
+    g.later.resize(edgeFrom.size());
+    std::vector<uint32_t> fill(g.firstEdge.begin(), g.firstEdge.end() - 1);
+    for (size_t k = 0; k < edgeFrom.size(); k++)
+        g.later[fill[edgeFrom[k]]++] = edgeTo[k];
 }
 
 void CQXRenderMap::FlushBatches()
@@ -941,52 +1029,58 @@ void CQXRenderMap::FlushBatches()
         corners += m_batchMeshes[m_batches[at.batch].meshes[at.k]].count;
     }
     if (corners > 0) {
-        if (m_batchScratch.size() < corners * DRAWN_FLOATS)
-            m_batchScratch.resize(corners * DRAWN_FLOATS);
-        // Consecutive copies of one state, all of alpha 1 or not, make one draw.
+        if (m_flushVertices.size() < corners)
+            m_flushVertices.resize(corners);
+        // Consecutive copies of one state and colour, all of alpha 1 or
+        // not, make one draw.
         m_flushDraws.clear();
-        float* out = m_batchScratch.data();
-        const float* base = m_batchScratch.data();
+        uint32_t* out = m_flushVertices.data();
+        const uint32_t* base = m_flushVertices.data();
         for (uint32_t c : m_flushOrder) {
             const CopyPlace_t& at = m_batchCopies[c];
             const Batch_t& batch = m_batches[at.batch];
             const bool opaque = OpaqueCopy(batch, at.k);
+            const float* colour = &batch.colours[(size_t)at.k * 4];
             if (m_flushDraws.empty() || !SameKey(m_batches[m_flushDraws.back().batch].key, batch.key) ||
-                m_flushDraws.back().opaque != opaque) {
+                m_flushDraws.back().opaque != opaque ||
+                std::memcmp(m_flushDraws.back().colour, colour, sizeof(m_flushDraws.back().colour)) != 0) {
                 FlushDraw_t d;
                 d.batch = at.batch;
                 d.opaque = opaque;
-                d.first = (uint32_t)((out - base) / DRAWN_FLOATS);
+                std::memcpy(d.colour, colour, sizeof(d.colour));
+                d.first = (uint32_t)(out - base);
                 m_flushDraws.push_back(d);
             }
-            const float* start = out;
+            const uint32_t* start = out;
             // Culling on for this batch: the faces GL would cull stay out.
             const bool cull = m_batch.faceCull && !batch.key.twoSide && batch.key.cull;
             const BatchMesh_t& bm = m_batchMeshes[batch.meshes[at.k]];
-            const float* in = &m_batchCorners[(size_t)bm.first * PREPARED_FLOATS];
+            const uint32_t* in = &m_batchCornerVertex[bm.first];
             const float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
-            const float* colour = &batch.colours[(size_t)at.k * 4];
-            for (uint32_t k = 0; k < bm.count; k += 3, in += 3 * PREPARED_FLOATS, plane += 4) {
-                if (cull && FaceCulled(plane, in, m_batch.eye, m_batch.culledSide))
+            for (uint32_t k = 0; k < bm.count; k += 3, in += 3, plane += 4) {
+                if (cull &&
+                    FaceCulled(plane, &m_batchVertices[(size_t)in[0] * PREPARED_FLOATS], m_batch.eye, m_batch.culledSide))
                     continue;
-                for (int corner = 0; corner < 3; corner++, out += DRAWN_FLOATS) {
-                    std::memcpy(out, in + corner * PREPARED_FLOATS, PREPARED_FLOATS * sizeof(float));
-                    std::memcpy(out + PREPARED_FLOATS, colour, 4 * sizeof(float));
-                }
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out += 3;
             }
-            m_flushDraws.back().count += (uint32_t)((out - start) / DRAWN_FLOATS);
+            m_flushDraws.back().count += (uint32_t)(out - start);
         }
 
-        const GLsizei stride = (GLsizei)(DRAWN_FLOATS * sizeof(float));
+        // The prepared vertices are drawn where they are; each draw's
+        // colour is the current colour.
+        const GLsizei stride = (GLsizei)(PREPARED_FLOATS * sizeof(float));
+        const float* vertices = m_batchVertices.data();
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, stride, base);
-        glNormalPointer(GL_FLOAT, stride, base + 3);
-        glTexCoordPointer(2, GL_FLOAT, stride, base + 6);
-        glColorPointer(4, GL_FLOAT, stride, base + 8);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, vertices);
+        glNormalPointer(GL_FLOAT, stride, vertices + 3);
+        glTexCoordPointer(2, GL_FLOAT, stride, vertices + 6);
         bool blendOff = false;   // blending and the alpha test off for a draw of alpha 1
         int specular = -1;       // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
         for (const FlushDraw_t& d : m_flushDraws) {
@@ -1017,7 +1111,9 @@ void CQXRenderMap::FlushBatches()
                     glMaterialfv(GL_BACK, GL_SPECULAR, m_batch.startSpecular[1]);
                 }
             }
-            glDrawArrays(GL_TRIANGLES, (GLint)d.first, count);
+            // (after the material's list, which may set a colour of its own)
+            glColor4fv(d.colour);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, base + d.first);
             m_batch.drew = true;
         }
         if (blendOff) {

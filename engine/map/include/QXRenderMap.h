@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Mesh.h"
@@ -308,7 +309,7 @@ protected:
 
     // A mesh prepared for batched drawing.
     struct BatchMesh_t {
-        uint32_t first = 0;         // first corner in m_batchCorners
+        uint32_t first = 0;         // first corner in m_batchCornerVertex
         uint32_t count = 0;         // its corners (whole faces)
         float box[6] = {};          // bounding box of its corners: min x y z, max x y z
         float lastNormal[3] = {};   // the last corner's smooth normal
@@ -377,11 +378,12 @@ protected:
     };
     std::vector<int32_t> m_batchIndex;   // per node: its m_batchMeshes index, -1 none
     std::vector<BatchMesh_t> m_batchMeshes;
-    std::vector<float> m_batchCorners;               // 8 floats per corner: position, normal, u v
+    std::vector<float> m_batchVertices;              // 8 floats per vertex: position, normal, u v
+    std::vector<uint32_t> m_batchCornerVertex;       // per prepared corner: its vertex in m_batchVertices
     std::vector<float> m_batchPlanes;                // per prepared face: unit normal (x y z) and its distance
     std::vector<BatchMaterial_t> m_batchMaterials;   // per material record
     std::vector<Batch_t> m_batches;                  // the session's batches (kept for their storage)
-    std::vector<float> m_batchScratch;               // a flush's corners: 12 floats, with colour
+    std::vector<uint32_t> m_flushVertices;           // a flush's corners: their vertices
     BatchSession_t m_batch;
     // Repeated meshes. A copy is a mesh's entry in a batch; copies are
     // numbered in drawing order on from one flush to the next.
@@ -394,11 +396,12 @@ protected:
     std::vector<uint32_t> m_batchTranslucent;   // per copy of the flush: translucent copies before it
     std::vector<uint8_t> m_batchLeaveOut;       // per copy of the flush: 1 when it is left out
     std::vector<uint32_t> m_flushOrder;         // the copies a flush draws, in drawing order
-    // One draw of a flush: consecutive copies of one state.
+    // One draw of a flush: consecutive copies of one state and colour.
     struct FlushDraw_t {
         uint32_t batch = 0;              // a batch of the state
         bool opaque = false;             // every copy of alpha 1: drawn with blending and the alpha test off
-        uint32_t first = 0, count = 0;   // corners in m_batchScratch
+        float colour[4] = {};            // the colour of its copies
+        uint32_t first = 0, count = 0;   // corners in m_flushVertices
     };
     std::vector<FlushDraw_t> m_flushDraws;
     // True when every mesh the nodes of list (with their subtrees when
@@ -422,6 +425,27 @@ protected:
     std::vector<SortCache_t> m_sortCache;
     size_t m_sortCacheNext = 0;
     std::vector<uint32_t> m_sortIn, m_sortOut;
+    // Which copies of a flush must keep their order: per copy its mesh
+    // and whether it is opaque (mesh << 1 | opaque) as the key, and the
+    // edges from each copy to the later copies whose boxes touch it.
+    struct TouchGraph_t {
+        std::vector<uint32_t> key;
+        std::vector<uint32_t> firstEdge;   // per copy: its first edge in later (one more at the end)
+        std::vector<uint32_t> later;       // the edges' later copies
+        std::vector<uint32_t> waiting;     // per copy: the edges into it
+    };
+    std::vector<TouchGraph_t> m_touchGraphs;
+    size_t m_touchGraphNext = 0;
+    std::vector<uint32_t> m_edgeKey, m_sortWaiting;
+    std::vector<std::pair<uint64_t, uint32_t>> m_sortReady;
+    // Finds the edges of the flush whose key m_edgeKey holds.
+    void BuildTouchGraph(TouchGraph_t& g);
+    // The prepared meshes whose boxes touch the box of mesh (itself
+    // among them), found the first time they are asked for.
+    const std::vector<uint32_t>& MeshesTouching(uint32_t mesh);
+    std::vector<std::vector<uint32_t>> m_touching;
+    std::vector<uint8_t> m_touchingKnown;
+    std::vector<uint32_t> m_copyOfMesh, m_copyBefore;   // BuildTouchGraph's scratch
     // True when a batch of key draws its texture's texels at alpha 1 (or
     // draws no texture).
     bool OpaqueTexture(const BatchKey_t& key) const;

@@ -862,6 +862,40 @@ void Cube(City& c, const std::string& name, float x, float y, float z, float hal
     c.at(x, y);
 }
 
+// A quad from (x0, y0) to (x1, y1) facing up whose two faces share two
+// vertices but not their texture vertices: each face maps the texture on
+// its own, mirrored, so those vertices carry two texture coordinates.
+void SeamQuad(City& c, const std::string& name, float x0, float y0, float x1, float y1, uint16_t mtl)
+{
+    c.names.push_back(name);
+    ChunkWriter& w = c.map.chunks();
+    w.mesh(name, "Scene Root");
+    w.nodeTM(qxt_NodeTM({ 0, 0, 0 })).localTM(qxt_NodeTM({ 0, 0, 0 }));
+    w.mapInfo(4, 2).vertices({ x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0 });
+    w.faces({ 0, 1, 2, 0, 2, 3 }).faceNormals().smoothNormals();
+    w.tvertices({ 0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0 }).tfaces({ 0, 1, 2, 3, 4, 5 }).mtlListOne(mtl);
+    c.at(0.5f * (x0 + x1), 0.5f * (y0 + y1));
+}
+
+// Three faces from (x0, y0) to (x1, y1) facing up, a fan about its first
+// vertex, which the first and last face map to one texture vertex and the
+// middle face to another: the last face's corner must find the first
+// face's texture vertex past the one the middle face added.
+void SeamFan(City& c, const std::string& name, float x0, float y0, float x1, float y1, uint16_t mtl)
+{
+    const float ym = 0.5f * (y0 + y1);
+    c.names.push_back(name);
+    ChunkWriter& w = c.map.chunks();
+    w.mesh(name, "Scene Root");
+    w.nodeTM(qxt_NodeTM({ 0, 0, 0 })).localTM(qxt_NodeTM({ 0, 0, 0 }));
+    w.mapInfo(5, 3).vertices({ x0, y0, 0, x1, y0, 0, x1, ym, 0, x1, y1, 0, x0, y1, 0 });
+    w.faces({ 0, 1, 2, 0, 2, 3, 0, 3, 4 }).faceNormals().smoothNormals();
+    w.tvertices({ 0, 0, 0, 1, 0, 0, 1, 0.5f, 0, 1, 1, 0, 0, 0.5f, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0 })
+        .tfaces({ 0, 1, 2, 3, 4, 5, 0, 6, 7 })
+        .mtlListOne(mtl);
+    c.at(0.5f * (x0 + x1), ym);
+}
+
 // One case: the map, its lists and the GL state the passes start from.
 struct BatchCase {
     const char* what;
@@ -970,6 +1004,26 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
               c.at(0, 300);
           },
           { "s0", "r0", "beyond" },
+          {},
+          unlit,
+          0 },
+        { "vertices shared by faces with texture vertices of their own",
+          [&](City& c) {
+              materials(c);
+              SeamQuad(c, "seam0", -300, 100, -100, 300, 2);
+              SeamQuad(c, "seam1", 0, 100, 200, 300, 3);
+          },
+          { "seam0", "seam1" },
+          {},
+          unlit,
+          0 },
+        { "a vertex back at the texture vertex it had before another",
+          [&](City& c) {
+              materials(c);
+              SeamFan(c, "fan0", -300, 100, -100, 300, 2);
+              SeamFan(c, "fan1", 0, 100, 200, 300, 3);
+          },
+          { "fan0", "fan1" },
           {},
           unlit,
           0 },
@@ -1084,6 +1138,29 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
         { "faces turned from the eye, front faces culled", cubes, cubeList, {}, perspective(GL_FRONT, GL_CCW, 1), 0 },
         { "faces turned from the eye, clockwise front faces", cubes, cubeList, {}, perspective(GL_BACK, GL_CW, 1), 0 },
         { "faces turned from the eye under a mirroring view", cubes, cubeList, {}, perspective(GL_BACK, GL_CCW, -1), 0 },
+        // Drawn nearest first, a mesh reaching nearer the eye would go
+        // before the far one walked first, which would then win the
+        // pixels of equal depth they share: meshes that meet keep their
+        // order.
+        { "a nearer mesh over the same faces as a farther one walked first",
+          [&](City& c) {
+              materials(c);
+              Quad(c, "far", -200, 100, 200, 700, 0, 2);
+              c.names.push_back("near");
+              c.map.mesh("near",
+                         { -200, 100, 0, 200, 100, 0, 200, 700, 0, -200, 700, 0, -200, -750, 0, 200, -750, 0, 200,
+                           -650, 0, -200, -650, 0 },
+                         { 0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7 }, { 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1 },
+                         3);
+              c.at(0, -25);
+          },
+          { "far", "near" },
+          {},
+          [perspective] {
+              perspective(GL_BACK, GL_CCW, 1)();
+              glDepthFunc(GL_LEQUAL);
+          },
+          0 },
     };
     std::vector<BatchCase> all = cases;
     all.insert(all.end(), culled.begin(), culled.end());
@@ -1133,6 +1210,7 @@ TEST_F(MapDrawTest, BatchedPassesDrawAndLeaveWhatDrawingMeshByMeshDoes)
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
 }
 
 // An untextured material of opacity 0.6 (its blue at full) draws translucent
