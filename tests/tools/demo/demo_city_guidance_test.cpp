@@ -415,6 +415,25 @@ bool Invert(const double m[16], double out[16])
     return true;
 }
 
+// The faces GL draws of the arrow lifted over the rider and turned about z,
+// in one animation frame, caught in feedback; the modelview it was drawn
+// with is left in mv when given. ok says whether the catch was whole.
+std::vector<qxt_FeedbackItem> ArrowFeedback(CQXModel& arrow, float lift, float turn, uint32_t frame, bool* ok,
+                                            GLdouble* mv = nullptr)
+{
+    glPushMatrix();
+    glTranslatef(0, 0, lift);
+    glRotatef(turn, 0, 0, 1);
+    if (mv != nullptr) glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    arrow.m_uiCurFrame = frame;
+    arrow.SetTexture(0);
+    qxt_BeginFeedback(1 << 20);
+    arrow.Draw();
+    std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(ok);
+    glPopMatrix();
+    return items;
+}
+
 // Where the arrow that GL drew (its faces turned away from the eye left
 // out) has its tip and its tail on the 640 x 480 screen: the drawn points
 // farthest forward and farthest back along the arrow's own +y.
@@ -426,24 +445,15 @@ struct DrawnArrow {
 DrawnArrow DrawArrowAt(CQXModel& arrow, float lift, float turn, uint32_t frame)
 {
     DrawnArrow out;
-    glPushMatrix();
-    glTranslatef(0, 0, lift);
-    glRotatef(turn, 0, 0, 1);
     GLdouble mv[16], pr[16], clip[16], back[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    bool ok = false;
+    const std::vector<qxt_FeedbackItem> items = ArrowFeedback(arrow, lift, turn, frame, &ok, mv);
     glGetDoublev(GL_PROJECTION_MATRIX, pr);
     for (int c = 0; c < 4; c++)
         for (int r = 0; r < 4; r++) {
             clip[c * 4 + r] = 0.0;
             for (int k = 0; k < 4; k++) clip[c * 4 + r] += pr[k * 4 + r] * mv[c * 4 + k];
         }
-    arrow.m_uiCurFrame = frame;
-    arrow.SetTexture(0);
-    qxt_BeginFeedback(1 << 20);
-    arrow.Draw();
-    bool ok = false;
-    const std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
-    glPopMatrix();
     if (!ok || !Invert(clip, back)) return out;
     float most = -1e30f, least = 1e30f;
     for (const qxt_FeedbackItem& it : items) {
@@ -503,16 +513,9 @@ TEST_F(CityRide, TheArrowLeavesTheRiderAndTheRoadAheadClearFromTheChaseCamera)
             for (size_t k = 0; k < pointsRoad.size(); k += 3)
                 road.push_back(Project(pointsRoad[k], pointsRoad[k + 1], pointsRoad[k + 2]));
             for (uint32_t frame : {0u, 10u, 21u}) {
-                glPushMatrix();
-                glTranslatef(0, 0, lift);
-                glRotatef(static_cast<float>(h), 0, 0, 1);
-                arrow.m_uiCurFrame = frame;
-                arrow.SetTexture(0);
-                qxt_BeginFeedback(1 << 20);
-                arrow.Draw();
                 bool ok = false;
-                const std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
-                glPopMatrix();
+                const std::vector<qxt_FeedbackItem> items =
+                    ArrowFeedback(arrow, lift, static_cast<float>(h), frame, &ok);
                 ASSERT_TRUE(ok);
                 float area = 0.0f;
                 int coverRider = 0, coverRoad = 0;
