@@ -340,12 +340,12 @@ bool qxd_WriteHudPictures()
     ok = qxd_WriteStageMaps() && ok;
     // The rider's dart (drawn at half size: about 14 x 30 pixels) and the
     // destination's star (at a fifth: about 14 pixels across, pulsing).
-    // The dart is long and narrow with a shallow notch at its back, so that
-    // at a glance its one sharp tip is read as the way the rider rides: a
-    // wider dart, its back corners as far out as its tip, reads as pointing
-    // at a corner or backwards.
-    const std::vector<float> dart = {-14, -18, 0, -10, 14, -18, 0, 41};
-    ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-22, -29, 0, -17, 22, -29, 0, 52}, kYellow, kBlack, 10,
+    // The dart is a long narrow triangle with a straight back, so that at a
+    // glance its one sharp tip is read as the way the rider rides: a wider
+    // dart reads as pointing at a corner, and a notch in the back turns its
+    // two back corners into prongs that read as pointing backwards.
+    const std::vector<float> dart = {-12, -18, 12, -18, 0, 41};
+    ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-20, -25, 20, -25, 0, 55}, kYellow, kBlack, 10,
                       false) &&
          ok;
     ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_TARGET]), Star(70, 32, 5), Star(95, 48, 5), kRed, kWhite, 20, true) && ok;
