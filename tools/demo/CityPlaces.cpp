@@ -5,8 +5,9 @@
 // road beside one is within its reach; each sender is linked to a receiver
 // a short ride along the streets away (inside the mini-map's window from the
 // pick-up, the way little longer than the arrow's straight line, well
-// within the parcel's time at a keyboard rider's speed) and every receiver
-// to the exit point it walks off to; trees,
+// within the parcel's time at a keyboard rider's speed), straight on from
+// it along the line of streets on the same kerb where one fits, and every
+// receiver to the exit point it walks off to; trees,
 // street props and landmarks line the sidewalks; pick-up items lie in the
 // lanes, and trigger cars wait in them with the point they drive to. The
 // option types come from the play objects' own row tables, so every
@@ -60,6 +61,10 @@ static const float kTimeShare = 0.45f;
 // reach (20) of the other; the receiver walks off this far the other way.
 static const float kNextSender = 12.0f;
 static const float kExitWalk = 40.0f;
+// A receiver straight on from its sender lies no farther than this from
+// the line the rider rides on from the sender's kerb, so riding on in the
+// lane passes within a hand-over's reach of it.
+static const float kInLane = 12.0f;
 
 // The deliveries of a map: chains from its first start points, each of
 // so many deliveries, and the least value of a parcel. A delivery scores a
@@ -238,6 +243,40 @@ int StreetOf(const qxd_City& c, const qxd_StartPoint& st)
     return best;
 }
 
+// The streets a rider rides on along from crossing `at`, heading (fx, fy):
+// at every crossing the street that leaves it straight on (within a few
+// degrees, its far end within a street's width of the line), until the
+// line of streets ends or runs past the longest way. Each with the sign of
+// its direction the rider rides it in (+1: from its crossing a to b).
+std::vector<std::pair<int, int>> StraightOn(const qxd_City& c, int at, float fx, float fy, int from)
+{
+    std::vector<std::pair<int, int>> out;
+    const float ox = c.crossings[at].x, oy = c.crossings[at].y;
+    for (float run = 0.0f; run < kLongestWay;) {
+        int next = -1, sign = 0;
+        float best = 0.995f;
+        for (size_t k = 0; k < c.streets.size(); k++) {
+            const qxd_Street& st = c.streets[k];
+            if (static_cast<int>(k) == from || (st.a != at && st.b != at)) continue;
+            const qxd_Crossing& far = c.crossings[st.a == at ? st.b : st.a];
+            const float ex = far.x - c.crossings[at].x, ey = far.y - c.crossings[at].y, len = std::hypot(ex, ey);
+            const float aligned = (ex * fx + ey * fy) / len;
+            const float off = std::fabs((far.x - ox) * fy - (far.y - oy) * fx);
+            if (aligned > best && off < QXD_STREET_HALF) {
+                best = aligned;
+                next = static_cast<int>(k);
+                sign = st.a == at ? 1 : -1;
+            }
+        }
+        if (next < 0) break;
+        out.push_back({next, sign});
+        run += qxd_StreetLength(c, c.streets[next]);
+        at = sign > 0 ? c.streets[next].b : c.streets[next].a;
+        from = next;
+    }
+    return out;
+}
+
 // Senders and their receivers, passers-by, trees, props and landmarks.
 void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
 {
@@ -260,8 +299,10 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
     // the first chains.
     std::vector<int> streets;   // where each chain's next sender waits
     std::vector<Spot> senders;
+    std::vector<int> sides;   // the kerb each chain's next sender waits at
     for (int ch = 0; ch < chains; ch++) {
         streets.push_back(StreetOf(c, starts[ch]));
+        sides.push_back(1);
         senders.push_back(Sidewalk(c, streets.back(), 0.85f, 1, kKerbSide));
         taken.push_back(senders.back());
     }
@@ -269,13 +310,52 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
         for (int ch = 0; ch < chains && k < static_cast<int>(PEOPLE_RECEIVER_ROWS); ch++, k++) {
             int& street = streets[ch];
             Spot& from = senders[ch];
+            int& fromSide = sides[ch];
             const std::vector<int> hops = Hops(c, street);
+            // Handed the parcel, the rider faces along the lane beside the
+            // sender's kerb (side 1 lies on the right of a rider going from
+            // the street's crossing a to b). The receiver is best met riding
+            // straight on from there, at the same kerb; else after one turn,
+            // a right one first (it keeps the rider at the kerb). Each line
+            // of streets holds the streets with the way they are ridden,
+            // which is the kerb side a receiver on them waits at.
+            float fx, fy;
+            qxd_StreetLength(c, c.streets[street], &fx, &fy);
+            fx *= static_cast<float>(fromSide);
+            fy *= static_cast<float>(fromSide);
+            const int ahead = fromSide > 0 ? c.streets[street].b : c.streets[street].a;
+            const std::vector<std::pair<int, int>> straight = StraightOn(c, ahead, fx, fy, street);
+            std::vector<std::pair<int, int>> turned[2];   // right, left
+            std::vector<std::pair<int, int>> corners = {{ahead, street}};
+            for (const auto& s : straight)
+                corners.push_back({s.second > 0 ? c.streets[s.first].b : c.streets[s.first].a, s.first});
+            for (const auto& corner : corners)
+                for (size_t j = 0; j < c.streets.size(); j++) {
+                    const qxd_Street& st = c.streets[j];
+                    if (static_cast<int>(j) == corner.second || (st.a != corner.first && st.b != corner.first)) continue;
+                    float ex, ey;
+                    qxd_StreetLength(c, st, &ex, &ey);
+                    const int sign = st.a == corner.first ? 1 : -1;
+                    ex *= static_cast<float>(sign);
+                    ey *= static_cast<float>(sign);
+                    const float rightward = ex * fy - ey * fx;
+                    if (std::fabs(rightward) < 0.9f) continue;
+                    std::vector<std::pair<int, int>>& line = turned[rightward > 0.0f ? 0 : 1];
+                    line.push_back({static_cast<int>(j), sign});
+                    for (const auto& s : StraightOn(c, sign > 0 ? st.b : st.a, ex, ey, static_cast<int>(j)))
+                        line.push_back(s);
+                }
+            auto onLine = [](const std::vector<std::pair<int, int>>& line, int to, int side) {
+                return std::find(line.begin(), line.end(), std::make_pair(to, side)) != line.end();
+            };
             // Every kerb spot that is a short ride away: past the next
             // street, inside the mini-map's window, along the streets little
             // longer than the straight line and well within the parcel's
             // time (its value's seconds and the least base a stage gives);
             // some blocks off, not round the corner. One of the nearer half of
-            // them at random; where the streets the traffic drives are few,
+            // them at random, of those with the fewest turns from the way
+            // the rider faces (straight on, a right turn, a left turn, any
+            // other way); where the streets the traffic drives are few,
             // else the longest such way on a street one over from the
             // sender's (still not round the corner), else the shortest way
             // inside the window, else the shortest way of all.
@@ -284,9 +364,10 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                 float along;
                 Spot at;
                 float way;
+                int turns;   // 0 straight on, 1 a right turn, 2 a left one, 3 more
             };
             std::vector<Candidate> fit;
-            Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f}, anywhere = shortest;
+            Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f, 3}, anywhere = shortest;
             Candidate closer = shortest;   // the longest way that fits but for the blocks between
             closer.way = 0.0f;
             for (int to : driven) {
@@ -304,7 +385,12 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                         const float way = qxd_StreetDistance(map, from.x, from.y, at.x, at.y);
                         const float dx = std::fabs(at.x - from.x), dy = std::fabs(at.y - from.y);
                         const float secs = Value(way, plan.leastValue) / 100.0f + kLeastBase;
-                        const Candidate cand = {to, side, along, at, way};
+                        const float across = std::fabs((at.x - from.x) * fy - (at.y - from.y) * fx);
+                        const int turns = onLine(straight, to, side) && across < kInLane ? 0
+                                          : onLine(turned[0], to, side)                 ? 1
+                                          : onLine(turned[1], to, side)                 ? 2
+                                                                                        : 3;
+                        const Candidate cand = {to, side, along, at, way, turns};
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
                         if (dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
                         if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
@@ -315,10 +401,18 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                         if (ride && way > closer.way) closer = cand;
                     }
             }
+            // Only those with the fewest turns.
+            int fewest = 3;
+            for (const Candidate& f : fit) fewest = std::min(fewest, f.turns);
+            fit.erase(std::remove_if(fit.begin(), fit.end(), [&](const Candidate& f) { return f.turns > fewest; }),
+                      fit.end());
             std::stable_sort(fit.begin(), fit.end(),
                              [](const Candidate& a, const Candidate& b) { return a.way < b.way; });
-            const int near = (static_cast<int>(fit.size()) + 1) / 2;
-            const Candidate pick = !fit.empty()           ? fit[rng.Below(near)]
+            // One draw a delivery whatever fits, so the props and cars
+            // placed after the deliveries do not move with their choices.
+            const int near = std::max(1, (static_cast<int>(fit.size()) + 1) / 2);
+            const int drawn = rng.Below(near);
+            const Candidate pick = !fit.empty()           ? fit[drawn]
                                    : closer.way > 0.0f    ? closer
                                    : shortest.way < 1e29f ? shortest
                                                           : anywhere;
@@ -338,6 +432,7 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                     FloatBits(value));
             street = to;
             from = NextSender(c, to, pick.along, rside);
+            fromSide = rside;
             taken.push_back(from);
         }
     // Passers-by, trees and street props along the sidewalks.

@@ -10,6 +10,7 @@
 
 #include "CityLayout.h"
 #include "CityPlaces.h"
+#include "RoadLayout.h"
 
 #include "DeliveryOrder.h"
 #include "DeliveryQueue.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -289,5 +291,211 @@ TEST_F(CityRide, ARiderStoppedAtAReceiverIsHandedTheNextParcelAndThreeClearTheSt
                              << g_pPlayScene->m_nTargetScore;
         std::printf("stage %d from start %zu: %d deliveries, score %d of %d\n", stage, start,
                     g_pPlayScene->m_nDeliveries, g_pPlayScene->m_nScore, g_pPlayScene->m_nTargetScore);
+    }
+}
+
+// ---- straight on to the receiver ----------------------------------------------------
+
+namespace {
+
+// The way a rider faces stopped on the road beside a person at the kerb:
+// along the lane that has the person on its right.
+void FacingAt(int map, const CQXVector& home, float* fx, float* fy)
+{
+    const Foot f = NearestStreet(map, home);
+    const float ox = (home.x - f.x) / f.distance, oy = (home.y - f.y) / f.distance;
+    *fx = -oy;
+    *fy = ox;
+}
+
+// The turns a rider makes from facing the sender's way to facing the
+// receiver's, along the shortest way the streets give: each change of
+// heading by more than 30 degrees (turning about on the spot is one).
+int TurnsOnTheWay(int map, const CQXVector& from, const CQXVector& to)
+{
+    const qxd_City& c = qxd_CityOf(map);
+    const Foot f0 = NearestStreet(map, from), f1 = NearestStreet(map, to);
+    auto heading = [&](int k, int sign) {
+        float dx, dy;
+        qxd_StreetLength(c, c.streets[k], &dx, &dy);
+        return std::make_pair(dx * sign, dy * sign);
+    };
+    auto along = [&](const Foot& f) {
+        const qxd_Crossing& a = c.crossings[c.streets[f.street].a];
+        return std::hypot(f.x - a.x, f.y - a.y);
+    };
+    std::vector<std::pair<float, float>> legs;
+    float hx, hy;
+    FacingAt(map, from, &hx, &hy);
+    legs.push_back({hx, hy});
+    const float t0 = along(f0), t1 = along(f1);
+    if (f0.street == f1.street) {
+        legs.push_back(heading(f0.street, t1 > t0 ? 1 : -1));
+    } else {
+        // Shortest ways over the crossings from the sender's street's ends.
+        const size_t n = c.crossings.size();
+        std::vector<float> dist(n, 1e30f);
+        std::vector<int> via(n, -1);   // the street a crossing is reached by
+        std::vector<char> done(n, 0);
+        const qxd_Street& s0 = c.streets[f0.street];
+        dist[s0.a] = t0;
+        dist[s0.b] = qxd_StreetLength(c, s0) - t0;
+        for (;;) {
+            int u = -1;
+            for (size_t k = 0; k < n; k++)
+                if (!done[k] && dist[k] < 1e29f && (u < 0 || dist[k] < dist[u])) u = static_cast<int>(k);
+            if (u < 0) break;
+            done[u] = 1;
+            for (size_t k = 0; k < c.streets.size(); k++) {
+                const qxd_Street& st = c.streets[k];
+                if (st.a != u && st.b != u) continue;
+                const int v = st.a == u ? st.b : st.a;
+                const float d = dist[u] + qxd_StreetLength(c, st);
+                if (d < dist[v]) {
+                    dist[v] = d;
+                    via[v] = static_cast<int>(k);
+                }
+            }
+        }
+        const qxd_Street& s1 = c.streets[f1.street];
+        const float len1 = qxd_StreetLength(c, s1);
+        const bool fromA = dist[s1.a] + t1 <= dist[s1.b] + len1 - t1;
+        // Back from the crossing the receiver's street is entered at.
+        std::vector<std::pair<float, float>> back = {heading(f1.street, fromA ? 1 : -1)};
+        int at = fromA ? s1.a : s1.b;
+        while (via[at] >= 0) {
+            const qxd_Street& st = c.streets[via[at]];
+            back.push_back(heading(via[at], st.b == at ? 1 : -1));
+            at = st.b == at ? st.a : st.b;
+        }
+        back.push_back(heading(f0.street, at == s0.b ? 1 : -1));
+        legs.insert(legs.end(), back.rbegin(), back.rend());
+    }
+    FacingAt(map, to, &hx, &hy);
+    legs.push_back({hx, hy});
+    int turns = 0;
+    for (size_t k = 1; k < legs.size(); k++)
+        if (legs[k].first * legs[k - 1].first + legs[k].second * legs[k - 1].second < std::cos(M_PI / 6.0)) turns++;
+    return turns;
+}
+
+// How near a rider who rides straight on from the kerb beside the sender
+// comes to the receiver's spot, ahead of it (1e30 when it lies behind).
+float NearestPass(int map, const CQXVector& sender, const CQXVector& receiver)
+{
+    float fx, fy;
+    FacingAt(map, sender, &fx, &fy);
+    const CQXVector p = KerbBeside(map, sender);
+    const float ahead = (receiver.x - p.x) * fx + (receiver.y - p.y) * fy;
+    return ahead > 0.0f ? std::fabs((receiver.x - p.x) * fy - (receiver.y - p.y) * fx) : 1e30f;
+}
+
+// True when a road of the stage's traffic runs along street k between its
+// crossings: people wait only where the traffic drives.
+bool Driven(int map, int k)
+{
+    const qxd_City& c = qxd_CityOf(map);
+    const qxd_Crossing& a = c.crossings[c.streets[k].a];
+    float dx, dy;
+    const float len = qxd_StreetLength(c, c.streets[k], &dx, &dy);
+    const float inner = QXD_STREET_HALF + QXD_SIDEWALK;
+    const int first = map == 1 ? TRAFFIC_STAGE1_FIRST_ROAD : 0;
+    const int last = map == 1 ? TRAFFIC_ROAD_COUNT : TRAFFIC_STAGE1_FIRST_ROAD;
+    for (int road = first; road < last; road++)
+        for (const qxd_RoadPoint& p : qxd_RoadPolyline(road)) {
+            const float px = static_cast<float>(p.x) - a.x, py = static_cast<float>(p.y) - a.y;
+            const float along = px * dx + py * dy, across = px * dy - py * dx;
+            if (along > inner && along < len - inner && std::fabs(across) < QXD_STREET_HALF) return true;
+        }
+    return false;
+}
+
+// A kerb spot straight on from the sender, at the same kerb, that the
+// placement's rules for a receiver allow: on a street running on from the
+// sender's, two crossings or more past it, between a fifth and four fifths
+// of the way along it, inside the mini-map's window, more than 620 off in x
+// and y together and at most 1,100 along the streets, not on a start's
+// street, on a street the traffic drives, and away from everyone else of the deliveries. The farthest along
+// the line is returned (0: none).
+float StraightSpotThatFits(int map, const CQXVector& sender, const std::vector<CQXVector>& others,
+                           const std::vector<int>& startStreets)
+{
+    const qxd_City& c = qxd_CityOf(map);
+    float fx, fy;
+    FacingAt(map, sender, &fx, &fy);
+    const int from = NearestStreet(map, sender).street;
+    float found = 0.0f;
+    for (float t = 100.0f; t <= 1100.0f; t += 5.0f) {
+        const CQXVector p(sender.x + fx * t, sender.y + fy * t, QXD_GROUND_Z);
+        const Foot f = NearestStreet(map, p);
+        float gx, gy;
+        FacingAt(map, p, &gx, &gy);
+        if (std::fabs(f.distance - (QXD_STREET_HALF + 2.0f)) > 1.0f || gx * fx + gy * fy < 0.99f) continue;
+        const qxd_Crossing& a = c.crossings[c.streets[f.street].a];
+        const float inner = QXD_STREET_HALF + QXD_SIDEWALK;
+        const float room = qxd_StreetLength(c, c.streets[f.street]) - 2 * inner;
+        const float share = (std::hypot(f.x - a.x, f.y - a.y) - inner) / room;
+        const float dx = std::fabs(p.x - sender.x), dy = std::fabs(p.y - sender.y);
+        const float way = qxd_StreetDistance(map, sender.x, sender.y, p.x, p.y);
+        bool alone = true;
+        for (const CQXVector& o : others) alone = alone && Apart(o, p) > 60.0f;
+        if (share >= 0.2f && share <= 0.8f && dx < 600.0f && dy < 1120.0f && dx + dy > 620.0f && way <= 1100.0f &&
+            way < t + 2 * QXD_STREET_HALF && CrossingsBetween(map, from, f.street) >= 2 && alone &&
+            Driven(map, f.street) &&
+            std::find(startStreets.begin(), startStreets.end(), f.street) == startStreets.end())
+            found = t;
+    }
+    return found;
+}
+
+}   // namespace
+
+// From every start of both stages, each delivery of the chain: where a
+// kerb spot straight on from the sender fits the placement's rules, the
+// receiver waits straight on, at the same kerb, so a rider riding on in
+// its lane from the sender passes within a hand-over's reach (20) of it
+// without a turn; the turns of every delivery are reported.
+TEST_F(CityRide, ReceiversWaitStraightOnFromTheirSendersWhereTheStreetsAllow)
+{
+    for (int stage : {1, 2}) {
+        StartStage(stage);
+        const std::vector<qxd_StartPoint> starts = qxd_CityStarts(stage, 8);
+        std::vector<int> startStreets;
+        for (const qxd_StartPoint& s : starts)
+            startStreets.push_back(NearestStreet(stage, CQXVector(s.x, s.y, QXD_GROUND_Z)).street);
+        std::vector<CQXVector> people;
+        for (const Person& p : Senders()) people.push_back(p.record->home);
+        for (const Person& p : Receivers()) people.push_back(p.record->home);
+        int straight = 0, oneTurn = 0, more = 0;
+        for (size_t s = 0; s < starts.size(); s++) {
+            const std::vector<Link> chain = Chain(starts[s], kChainDeliveries);
+            ASSERT_EQ(chain.size(), static_cast<size_t>(kChainDeliveries)) << "stage " << stage << " start " << s;
+            for (int n = 0; n < kChainDeliveries; n++) {
+                SCOPED_TRACE(testing::Message() << "stage " << stage << " start " << s << " delivery " << n);
+                const CQXVector& from = chain[n].sender->home;
+                const CQXVector& to = chain[n].receiver->home;
+                const int turns = TurnsOnTheWay(stage, from, to);
+                (turns == 0 ? straight : turns == 1 ? oneTurn : more)++;
+                // Everyone but this delivery's receiver and the next sender
+                // beside it.
+                std::vector<CQXVector> others;
+                for (const CQXVector& p : people)
+                    if (Apart(p, to) > 0.0f && (n + 1 == kChainDeliveries || Apart(p, chain[n + 1].sender->home) > 0.0f))
+                        others.push_back(p);
+                const float fits = StraightSpotThatFits(stage, from, others, startStreets);
+                if (fits > 0.0f) {
+                    EXPECT_EQ(turns, 0) << "a spot " << fits << " straight on fits, the receiver is " << turns
+                                        << " turns away";
+                }
+                if (turns == 0) {
+                    EXPECT_LT(NearestPass(stage, from, to), 20.0f) << "riding on in the lane misses the receiver";
+                }
+            }
+        }
+        std::printf("stage %d: %d deliveries straight on, %d after one turn, %d after more\n", stage, straight, oneTurn,
+                    more);
+        RecordProperty("stage" + std::to_string(stage) + "_straight", straight);
+        RecordProperty("stage" + std::to_string(stage) + "_one_turn", oneTurn);
+        RecordProperty("stage" + std::to_string(stage) + "_more_turns", more);
     }
 }
