@@ -340,12 +340,13 @@ bool qxd_WriteHudPictures()
     ok = qxd_WriteStageMaps() && ok;
     // The rider's dart (drawn at half size: about 14 x 30 pixels) and the
     // destination's star (at a fifth: about 14 pixels across, pulsing).
-    // The dart is a long narrow triangle with a straight back, so that at a
-    // glance its one sharp tip is read as the way the rider rides: a wider
-    // dart reads as pointing at a corner, and a notch in the back turns its
-    // two back corners into prongs that read as pointing backwards.
-    const std::vector<float> dart = {-12, -18, 12, -18, 0, 41};
-    ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-20, -25, 20, -25, 0, 55}, kYellow, kBlack, 10,
+    // The dart is an arrowhead: widest just behind its sharp tip and
+    // narrowing to a short straight back, so that at a glance it is read as
+    // the way the rider rides. A plain narrow triangle reads as pointing
+    // with its broad end, and a notch in the back turns the back corners
+    // into prongs that read as pointing backwards.
+    const std::vector<float> dart = {-6, -18, 6, -18, 16, 8, 0, 41, -16, 8};
+    ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-10, -25, 10, -25, 24, 7, 0, 54, -24, 7}, kYellow, kBlack, 10,
                       false) &&
          ok;
     ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_TARGET]), Star(70, 32, 5), Star(95, 48, 5), kRed, kWhite, 20, true) && ok;
