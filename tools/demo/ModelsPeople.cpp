@@ -351,7 +351,9 @@ static bool WriteGift(const std::string& path)
     const std::string stem = qxd_TextureStem(path);
     qxd_BeginModel(w, last, stem + "_0.tga");
     gift.Write(w, "gift", "");
-    Spin(w, "gift", last, qxd_V(0, 0, 8.5f), 0.4f, 1.0f);
+    // It turns over the chase camera's eye height, where the eye over the
+    // kerb never meets it.
+    Spin(w, "gift", last, qxd_V(0, 0, 11.0f), 0.4f, 1.0f);
     // Eighteen sender pictures, eighteen wrappings.
     std::vector<qxd_Palette> palettes(18);
     for (size_t k = 0; k < palettes.size(); k++) {
