@@ -43,6 +43,8 @@ const float kClearBelow = 0.5f;
 // passing through one shows nothing of it (and the rider bumps into the
 // trunks, which must stand where they are).
 const float kPostWidth = 1.5f;
+// The rides take every fourth kind of thing on each map, and every fourth ramp.
+const int kKindShare = 4;
 
 // A drawn piece: the bounds of a set of faces joined by shared corners.
 struct Piece {
@@ -183,6 +185,7 @@ struct Placed {
     std::string what;
     CQXModel* model;
     CQXVector position;
+    float heading;   // the way it faces, degrees about z
     std::vector<uint32_t> frames;
 };
 
@@ -210,7 +213,7 @@ void AddProps(std::vector<Placed>& out, OptObjectRow_t<Prop_t> (&rows)[N], const
             for (uint32_t i = 0; i < list->count; i++) {
                 const Prop_t& p = list->records[i];
                 if (p.model == nullptr || !p.present) continue;
-                Placed x = {std::string(table) + " type " + std::to_string(p.type), p.model, p.position, {0}};
+                Placed x = {std::string(table) + " type " + std::to_string(p.type), p.model, p.position, p.rotation.z, {0}};
                 if (allFrames && !KnockedAway(p.type)) x.frames = AllFrames(p.model);
                 out.push_back(x);
             }
@@ -225,10 +228,10 @@ void AddPeople(std::vector<Placed>& out, PeopleRow_t (&rows)[N], const char* kin
         for (uint32_t i = 0; i < rows[r].list->count; i++) {
             const Pedestrian_t& p = rows[r].list->records[i];
             if (p.model == nullptr) continue;
-            out.push_back({std::string(kind) + " type " + std::to_string(p.type), p.model, p.position,
+            out.push_back({std::string(kind) + " type " + std::to_string(p.type), p.model, p.position, p.rotation.z,
                            AllFrames(p.model)});
             // The gift that floats over a sender while the rider is near.
-            if (gift != nullptr) out.push_back({std::string(kind) + "'s gift", gift, p.position, AllFrames(gift)});
+            if (gift != nullptr) out.push_back({std::string(kind) + "'s gift", gift, p.position, 0.0f, AllFrames(gift)});
         }
     }
 }
@@ -312,4 +315,186 @@ TEST_F(CityEye, NothingPlacedReachesIntoTheEyesHeightBand)
                     "starts at %.2f (the band: %.2f to %.2f)\n",
                     map, things.size(), tallestLow, lowestHigh, lo, hi);
     }
+}
+
+namespace {
+
+// A drawn piece where it stands in the city: its bounds turned by the
+// thing's heading about z (the corners' bounds) and moved to its place.
+struct Placed3 {
+    std::string what;
+    float lo[3], hi[3];
+};
+
+// How far p lies inside b, or a value <= 0 when outside.
+float DepthIn(const Placed3& b, const CQXVector& p)
+{
+    const float v[3] = {p.x, p.y, p.z};
+    float d = 1e30f;
+    for (int a = 0; a < 3; a++) d = std::fmin(d, std::fmin(v[a] - b.lo[a], b.hi[a] - v[a]));
+    return d;
+}
+
+} // namespace
+
+class CityEyeRide : public CityEye {
+protected:
+    void SetUp() override
+    {
+        CityEye::SetUp();
+        if (HasFatalFailure()) return;
+        qx_Game_init();
+    }
+
+    // One stage frame with the given input.
+    void StageFrame(const SarrikInput_t& in)
+    {
+        qxp_SarrikRunScript({in});
+        g_pIO->update();
+        qxu_LoopStart();
+        g_pPlayScene->UpdatePlay(m_now);
+        m_now += 16;
+        qxu_LoopEnd(m_dc);
+    }
+
+    // Puts the rider at (x, y) on the ground facing (dx, dy), the camera arm
+    // behind it, and lets the map follow it there; the run's time starts
+    // again, so it never runs out over the many rides, and no slide of the
+    // last ride carries on.
+    static void PlaceRider(float x, float y, float dx, float dy)
+    {
+        g_pPlayScene->RestartTime();
+        g_pModelControl->SetCollisionSlide(0, CQXVector(0.0f, 0.0f, 0.0f));
+        g_fHeading = std::atan2(dx, -dy) * 180.0f / 3.14159265f;
+        const float arm = std::hypot(g_vPlayerDir.x, g_vPlayerDir.y);
+        g_vPlayerDir = CQXVector(-dx * arm, -dy * arm, g_vPlayerDir.z);
+        g_vCameraOffset = g_vPlayerDir;
+        PutRiderInCity(CQXVector(x, y, QXD_GROUND_Z));
+    }
+
+    // Every piece wider than a post of everything placed, where it stands.
+    static std::vector<Placed3> PiecesInTheCity(const std::vector<Placed>& things)
+    {
+        std::vector<Placed3> out;
+        std::map<CQXModel*, std::vector<Piece>> read;
+        for (size_t k = 0; k < things.size(); k++) {
+            const Placed& t = things[k];
+            std::vector<Piece>& pieces = read[t.model];
+            if (pieces.empty()) pieces = DrawnPieces(t.model, 0, 0);
+            const float a = t.heading * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+            for (const Piece& p : pieces) {
+                if (std::fmax(p.hi[0] - p.lo[0], p.hi[1] - p.lo[1]) <= kPostWidth) continue;
+                Placed3 w = {t.what, {1e30f, 1e30f, p.lo[2] + t.position.z}, {-1e30f, -1e30f, p.hi[2] + t.position.z}};
+                for (int corner = 0; corner < 4; corner++) {
+                    const float x = corner & 1 ? p.hi[0] : p.lo[0], y = corner & 2 ? p.hi[1] : p.lo[1];
+                    const float wx = t.position.x + c * x - s * y, wy = t.position.y + s * x + c * y;
+                    w.lo[0] = std::fmin(w.lo[0], wx);
+                    w.hi[0] = std::fmax(w.hi[0], wx);
+                    w.lo[1] = std::fmin(w.lo[1], wy);
+                    w.hi[1] = std::fmax(w.hi[1], wy);
+                }
+                out.push_back(w);
+            }
+        }
+        return out;
+    }
+
+    uint32_t m_now = 100000;
+};
+
+// Beside placed things of every kind (trees, street objects, landmarks,
+// senders and receivers; a share of the kinds on each map, the maps taking
+// the kinds in turn) the rider rides past along the sidewalk and the kerb
+// turning, comes out of the lane at it and turns on the spot beside and in
+// front of it; and at the ramps it is thrown into the air with the wheel
+// turned towards either kerb. In no frame is the eye inside a piece of anything placed.
+TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
+{
+    const int centre = g_pConfig->GetCalibration()->steerCentre;
+    const struct {
+        const char* name;
+        float along, out;   // the start from the thing: along its sidewalk, out towards the street
+        float dirAlong, dirOut;
+        int turn;           // the wheel from its centre after the first 40 frames
+        bool pedal;
+    } runs[] = {
+        {"past it along its sidewalk, turning", -45.0f, 3.0f, 1.0f, 0.0f, 60, true},
+        {"past it along the kerb, turning", -45.0f, 7.5f, 1.0f, 0.0f, -60, true},
+        {"out of the lane at it", -25.0f, 30.0f, 0.6f, -0.8f, 0, true},
+        {"standing beside it, turning on the spot", 3.0f, 0.0f, 1.0f, 0.0f, 120, false},
+        {"standing in front of it, turning on the spot", 0.0f, 3.5f, 1.0f, 0.0f, -120, false},
+    };
+    // Nothing here reads the pixels: every frame is drawn whole, only the
+    // filling is spared.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (int map = 0; map < QXD_CITY_MAPS; map++) {
+        StartMap(map);
+        g_pPlayScene->m_bIntroWalk = 0;
+        const std::vector<Placed> things = PlacedThings();
+        const std::vector<Placed3> pieces = PiecesInTheCity(things);
+        std::map<std::string, const Placed*> kinds;   // the first of each kind
+        for (const Placed& t : things)
+            if (t.what.find("item") == std::string::npos && t.what.find("passer") == std::string::npos &&
+                t.what.find("gift") == std::string::npos)
+                kinds.emplace(t.what, &t);
+        int n = 0;
+        for (const auto& k : kinds) {
+            if ((n++ + map) % kKindShare != 0) continue;
+            const Placed& t = *k.second;
+            const float h = t.heading * 3.14159265f / 180.0f;
+            const float fx = std::sin(h), fy = -std::cos(h);   // the way it faces: to the street
+            const float ax = -fy, ay = fx;
+            for (const auto& run : runs) {
+                PlaceRider(t.position.x + ax * run.along + fx * run.out, t.position.y + ay * run.along + fy * run.out,
+                           ax * run.dirAlong + fx * run.dirOut, ay * run.dirAlong + fy * run.dirOut);
+                int inside = 0, first = -1;
+                std::string into;
+                for (int f = 0; f < 100; f++) {
+                    SarrikInput_t in = Ride(f, f < 40 ? centre : centre + run.turn);
+                    if (!run.pedal) in = Ride(1, centre + run.turn);
+                    StageFrame(in);
+                    if (f < 10) continue;   // the camera catches up with the rider put down
+                    for (const Placed3& p : pieces)
+                        if (DepthIn(p, g_vCameraEye) > 0.0f) {
+                            inside++;
+                            if (first < 0) {
+                                first = f;
+                                into = p.what;
+                            }
+                        }
+                }
+                EXPECT_EQ(inside, 0) << "map " << map << ", " << t.what << " at (" << t.position.x << ", "
+                                     << t.position.y << "), " << run.name << ": the eye is inside " << into
+                                     << " from frame " << first << " (" << inside << " frames)";
+            }
+        }
+        // Off the ramps: up the middle, the wheel turned towards a kerb
+        // from the ramp on, until well after the landing.
+        const std::vector<qxd_Ramp> ramps = qxd_CityRamps(map);
+        float highest = 0.0f;
+        for (size_t r = map; r < ramps.size(); r += kKindShare) {
+            for (int turn : {60, -60}) {
+                PlaceRider(ramps[r].x - 60.0f * ramps[r].dx, ramps[r].y - 60.0f * ramps[r].dy, ramps[r].dx, ramps[r].dy);
+                int inside = 0, thrown = -1;
+                std::string into;
+                for (int f = 0; f < 300 && (thrown < 0 || f < thrown + 120); f++) {
+                    StageFrame(Ride(f, thrown < 0 ? centre : centre + turn));
+                    if (thrown < 0 && (g_pModelControl->GetFlagJumpFlatForm() || g_pModelControl->GetFlagJump()))
+                        thrown = f;
+                    if (f < 10) continue;
+                    highest = std::fmax(highest, g_vCameraEye.z - QXD_GROUND_Z);
+                    for (const Placed3& p : pieces)
+                        if (DepthIn(p, g_vCameraEye) > 0.0f) {
+                            if (inside++ == 0) into = p.what;
+                        }
+                }
+                EXPECT_GE(thrown, 0) << "map " << map << ", ramp " << r << ": the rider never reached it";
+                EXPECT_EQ(inside, 0) << "map " << map << ", ramp " << r << ", turning " << turn
+                                     << ": the eye is inside " << into << " in " << inside << " frames";
+            }
+        }
+        std::printf("map %d: off the ramps the eye rose %.1f over the street\n", map, highest);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
