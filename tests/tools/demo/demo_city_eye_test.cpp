@@ -8,8 +8,8 @@
 // props' and people's own drawn pieces are read back from the game's
 // models as the play objects place them (GL feedback), and every piece but
 // a thin post (a tree's trunk, a lamp's pole) must stay below the band or
-// above it. Rides of both stages check that band against the eye the play
-// frame builds wherever it passes over a sidewalk or a lane's items.
+// above it. Rides beside the things placed and off the ramps check the eye
+// the play frame builds against the band and against those pieces.
 #include "DemoCityRide.h"
 
 #include "People.h"
@@ -54,10 +54,10 @@ struct Piece {
 // The faces model draws at frame around its own origin, read back through
 // GL feedback: each polygon's corners in model units (a turn about z, as
 // the play objects give a placed model, changes no height and no width in
-// the model's own frame, so none is applied). The draw culls the faces turned away, so it is read twice,
-// under a turned box projection and its mirror image: every face faces
-// the view in one of the two, and no face of the upright models stands
-// edge-on to the turned view.
+// the model's own frame, so none is applied). The draw culls the faces
+// turned away, so it is read twice, under a turned box projection and its
+// mirror image: every face faces the view in one of the two, and no face
+// of the upright models stands edge-on to the turned view.
 void FeedbackFaces(CQXModel* model, uint32_t frame, unsigned char lod,
                    std::vector<std::vector<std::array<float, 3>>>& faces)
 {
@@ -250,7 +250,7 @@ std::vector<Placed> PlacedThings()
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class CityEye : public CityRide {
 protected:
@@ -335,7 +335,7 @@ float DepthIn(const Placed3& b, const CQXVector& p)
     return d;
 }
 
-} // namespace
+}   // namespace
 
 class CityEyeRide : public CityEye {
 protected:
@@ -359,12 +359,13 @@ protected:
 
     // Puts the rider at (x, y) on the ground facing (dx, dy), the camera arm
     // behind it, and lets the map follow it there; the run's time starts
-    // again, so it never runs out over the many rides, and no slide of the
-    // last ride carries on.
+    // again, so it never runs out over the many rides, and no slide, jump
+    // or look-up of the last ride carries on.
     static void PlaceRider(float x, float y, float dx, float dy)
     {
         g_pPlayScene->RestartTime();
-        g_pModelControl->SetCollisionSlide(0, CQXVector(0.0f, 0.0f, 0.0f));
+        g_pModelControl->Reset_Variable();
+        g_pModelControl->Initialize(g_aWorldMaps[g_pWorld->m_nCurrentMap].map);
         g_fHeading = std::atan2(dx, -dy) * 180.0f / 3.14159265f;
         const float arm = std::hypot(g_vPlayerDir.x, g_vPlayerDir.y);
         g_vPlayerDir = CQXVector(-dx * arm, -dy * arm, g_vPlayerDir.z);
@@ -399,6 +400,10 @@ protected:
         return out;
     }
 
+    // The eye the frame was drawn from: the world's draw raises the eye it
+    // hands to the scene map by the camera offset's height after the look-at.
+    static CQXVector LookAtEye() { return CQXVector(g_vCameraEye.x, g_vCameraEye.y, g_vCameraEye.z - g_vCameraOffset.z); }
+
     uint32_t m_now = 100000;
 };
 
@@ -407,7 +412,9 @@ protected:
 // the kinds in turn) the rider rides past along the sidewalk and the kerb
 // turning, comes out of the lane at it and turns on the spot beside and in
 // front of it; and at the ramps it is thrown into the air with the wheel
-// turned towards either kerb. In no frame is the eye inside a piece of anything placed.
+// turned towards either kerb. In no frame is the eye inside a piece wider
+// than a post of anything placed, and beside the things, until a ride
+// meets a ramp, it rides within the band over the street.
 TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
 {
     const int centre = g_pConfig->GetCalibration()->steerCentre;
@@ -415,7 +422,7 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
         const char* name;
         float along, out;   // the start from the thing: along its sidewalk, out towards the street
         float dirAlong, dirOut;
-        int turn;           // the wheel from its centre after the first 40 frames
+        int turn;   // the wheel from its centre after the first 40 frames
         bool pedal;
     } runs[] = {
         {"past it along its sidewalk, turning", -45.0f, 3.0f, 1.0f, 0.0f, 60, true},
@@ -439,6 +446,7 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
                 t.what.find("gift") == std::string::npos)
                 kinds.emplace(t.what, &t);
         int n = 0;
+        float lowest = 1e30f, highestBeside = -1e30f;
         for (const auto& k : kinds) {
             if ((n++ + map) % kKindShare != 0) continue;
             const Placed& t = *k.second;
@@ -449,14 +457,21 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
                 PlaceRider(t.position.x + ax * run.along + fx * run.out, t.position.y + ay * run.along + fy * run.out,
                            ax * run.dirAlong + fx * run.dirOut, ay * run.dirAlong + fy * run.dirOut);
                 int inside = 0, first = -1;
+                bool level = true;   // no ramp met: the eye rides the band over the street
                 std::string into;
                 for (int f = 0; f < 100; f++) {
                     SarrikInput_t in = Ride(f, f < 40 ? centre : centre + run.turn);
                     if (!run.pedal) in = Ride(1, centre + run.turn);
                     StageFrame(in);
                     if (f < 10) continue;   // the camera catches up with the rider put down
+                    const CQXVector eye = LookAtEye();
+                    level = level && !g_pModelControl->GetFlagJump() && !g_pModelControl->GetFlagJumpFlatForm();
+                    if (level) {
+                        lowest = std::fmin(lowest, eye.z - QXD_GROUND_Z);
+                        highestBeside = std::fmax(highestBeside, eye.z - QXD_GROUND_Z);
+                    }
                     for (const Placed3& p : pieces)
-                        if (DepthIn(p, g_vCameraEye) > 0.0f) {
+                        if (DepthIn(p, eye) > 0.0f) {
                             inside++;
                             if (first < 0) {
                                 first = f;
@@ -483,9 +498,10 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
                     if (thrown < 0 && (g_pModelControl->GetFlagJumpFlatForm() || g_pModelControl->GetFlagJump()))
                         thrown = f;
                     if (f < 10) continue;
-                    highest = std::fmax(highest, g_vCameraEye.z - QXD_GROUND_Z);
+                    const CQXVector eye = LookAtEye();
+                    highest = std::fmax(highest, eye.z - QXD_GROUND_Z);
                     for (const Placed3& p : pieces)
-                        if (DepthIn(p, g_vCameraEye) > 0.0f) {
+                        if (DepthIn(p, eye) > 0.0f) {
                             if (inside++ == 0) into = p.what;
                         }
                 }
@@ -494,7 +510,12 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
                                      << ": the eye is inside " << into << " in " << inside << " frames";
             }
         }
-        std::printf("map %d: off the ramps the eye rose %.1f over the street\n", map, highest);
+        std::printf("map %d: beside the things the eye rode %.2f to %.2f over the street, off the ramps up to %.1f\n",
+                    map, lowest, highestBeside, highest);
+        if (lowest < highestBeside) {
+            EXPECT_GE(lowest, EyeHeight() - kLookUpDeadZone) << "map " << map;
+            EXPECT_LE(highestBeside, EyeHeight() + kLookUpDeadZone) << "map " << map;
+        }
     }
     glDisable(GL_SCISSOR_TEST);
 }
