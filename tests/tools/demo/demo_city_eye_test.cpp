@@ -4,7 +4,9 @@
 // into the band of heights the eye rides at: over the streets and sidewalks
 // the eye stands at the camera's target height plus its eye height above
 // the ground (the settings), moved by the smoothed look-up only within its
-// dead zone on level ground, anywhere within the arm of the rider. The
+// dead zone on level ground, anywhere within the arm of the rider. (For a
+// while after a landing off a ramp it rides higher: the streets beyond the
+// ramps keep clear of tall things, which the rides off the ramps check.) The
 // props' and people's own drawn pieces are read back from the game's
 // models as the play objects place them (GL feedback), and every piece but
 // a thin post (a tree's trunk, a lamp's pole) must stay below the band or
@@ -33,6 +35,16 @@ namespace {
 // The band's slack around the eye's height on level ground: the smoothed
 // look-up settles anywhere within its dead zone (half a unit either way).
 const float kLookUpDeadZone = 0.5f;
+// Off a ramp the rider flies on along the street, and for a while after
+// the landing the eye rides higher, up to this over the street (the
+// smoothed look-up went down in the flight, and the eye offset's height
+// eases back from the landing's drop a little a frame): on the stretch
+// from a ramp's top on, the street's whole width, the rides off the ramps
+// hold the eye under it, and what stands there stays under the band or
+// clear over this.
+const float kLandingTop = 20.0f;
+const float kThrowFrom = QXD_RAMP_LENGTH - QXD_SIDEWALK, kThrowTo = 320.0f;
+const float kThrowHalfWidth = QXD_STREET_HALF + 2 * QXD_SIDEWALK;
 // Clearance kept between a piece and the band: above it the near plane
 // (1.0) is kept clear of a crown's underside; below it half a unit.
 const float kClearAbove = 1.0f;
@@ -43,8 +55,19 @@ const float kClearBelow = 0.5f;
 // passing through one shows nothing of it (and the rider bumps into the
 // trunks, which must stand where they are).
 const float kPostWidth = 1.5f;
-// The rides take every fourth kind of thing on each map, and every fourth ramp.
+// The rides take every fourth kind of thing on each map (and every second ramp).
 const int kKindShare = 4;
+
+// True when (x, y) lies on the stretch a ramp of the map throws riders along.
+bool OnAThrow(int map, float x, float y)
+{
+    for (const qxd_Ramp& r : qxd_CityRamps(map)) {
+        const float ax = x - r.x, ay = y - r.y;
+        const float along = ax * r.dx + ay * r.dy, across = -ax * r.dy + ay * r.dx;
+        if (along > kThrowFrom && along < kThrowTo && std::fabs(across) < kThrowHalfWidth) return true;
+    }
+    return false;
+}
 
 // A drawn piece: the bounds of a set of faces joined by shared corners.
 struct Piece {
@@ -220,8 +243,11 @@ void AddProps(std::vector<Placed>& out, OptObjectRow_t<Prop_t> (&rows)[N], const
         }
 }
 
+// People of one kind, each with the markers drawn over and round it while
+// the rider is near (a sender's gift and zone, a receiver's zone).
 template <size_t N>
-void AddPeople(std::vector<Placed>& out, PeopleRow_t (&rows)[N], const char* kind, CQXModel* gift)
+void AddPeople(std::vector<Placed>& out, PeopleRow_t (&rows)[N], const char* kind,
+               const std::vector<std::pair<const char*, CQXModel*>>& markers)
 {
     for (size_t r = 0; r < N; r++) {
         if (rows[r].list == nullptr) continue;
@@ -230,8 +256,9 @@ void AddPeople(std::vector<Placed>& out, PeopleRow_t (&rows)[N], const char* kin
             if (p.model == nullptr) continue;
             out.push_back({std::string(kind) + " type " + std::to_string(p.type), p.model, p.position, p.rotation.z,
                            AllFrames(p.model)});
-            // The gift that floats over a sender while the rider is near.
-            if (gift != nullptr) out.push_back({std::string(kind) + "'s gift", gift, p.position, 0.0f, AllFrames(gift)});
+            for (const auto& m : markers)
+                if (m.second != nullptr)
+                    out.push_back({std::string(kind) + "'s " + m.first, m.second, p.home, 0.0f, AllFrames(m.second)});
         }
     }
 }
@@ -244,9 +271,9 @@ std::vector<Placed> PlacedThings()
     AddProps(out, g_aStreetRows, "street object", true);
     AddProps(out, g_aLandmarkRows, "landmark", true);
     AddProps(out, g_aItemRows, "item", true);
-    AddPeople(out, g_aPasserRows, "passer-by", nullptr);
-    AddPeople(out, g_aSenderRows, "sender", g_pPeople->m_pGift);
-    AddPeople(out, g_aReceiverRows, "receiver", nullptr);
+    AddPeople(out, g_aPasserRows, "passer-by", {});
+    AddPeople(out, g_aSenderRows, "sender", {{"gift", g_pPeople->m_pGift}, {"zone", g_pPeople->m_pSendZone}});
+    AddPeople(out, g_aReceiverRows, "receiver", {{"zone", g_pPeople->m_pReceiveZone}});
     return out;
 }
 
@@ -297,20 +324,24 @@ TEST_F(CityEye, NothingPlacedReachesIntoTheEyesHeightBand)
                         tallestLow = std::fmax(tallestLow, top);
                         continue;
                     }
-                    if (bottom > hi) {
+                    // Where riders come down off a ramp the band reaches up
+                    // to the eye's highest after a landing.
+                    const bool thrown = OnAThrow(map, t.position.x, t.position.y);
+                    if (bottom > (thrown ? kLandingTop + kClearAbove : hi)) {
                         lowestHigh = std::fmin(lowestHigh, bottom);
                         continue;
                     }
-                    char line[200];
-                    std::snprintf(line, sizeof(line), "frame %u: a piece %.1f wide from %.2f to %.2f over the ground at (%.0f, %.0f)",
-                                  f, w, bottom, top, t.position.x, t.position.y);
-                    faults.emplace(t.what, line);
+                    char line[240];
+                    std::snprintf(line, sizeof(line),
+                                  "frame %u: a piece %.1f wide from %.2f to %.2f over the ground at (%.0f, %.0f) "
+                                  "reaches into the eye's band %.2f to %.2f",
+                                  f, w, bottom, top, t.position.x, t.position.y, lo,
+                                  thrown ? kLandingTop + kClearAbove : hi);
+                    faults.emplace(t.what + (thrown ? " beyond a ramp" : ""), line);
                 }
             }
         }
-        for (const auto& f : faults)
-            ADD_FAILURE() << "map " << map << ", " << f.first << ": " << f.second << " reaches into the eye's band "
-                          << lo << " to " << hi;
+        for (const auto& f : faults) ADD_FAILURE() << "map " << map << ", " << f.first << ": " << f.second;
         std::printf("map %d: %zu things; the tallest low piece ends %.2f over the ground, the lowest high piece "
                     "starts at %.2f (the band: %.2f to %.2f)\n",
                     map, things.size(), tallestLow, lowestHigh, lo, hi);
@@ -405,6 +436,7 @@ protected:
     static CQXVector LookAtEye() { return CQXVector(g_vCameraEye.x, g_vCameraEye.y, g_vCameraEye.z - g_vCameraOffset.z); }
 
     uint32_t m_now = 100000;
+    float m_lowest = 1e30f, m_highest = -1e30f;   // the eye over the street beside the things, this map
 };
 
 // Beside placed things of every kind (trees, street objects, landmarks,
@@ -446,7 +478,8 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
                 t.what.find("gift") == std::string::npos)
                 kinds.emplace(t.what, &t);
         int n = 0;
-        float lowest = 1e30f, highestBeside = -1e30f;
+        m_lowest = 1e30f;
+        m_highest = -1e30f;
         for (const auto& k : kinds) {
             if ((n++ + map) % kKindShare != 0) continue;
             const Placed& t = *k.second;
@@ -467,8 +500,8 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
                     const CQXVector eye = LookAtEye();
                     level = level && !g_pModelControl->GetFlagJump() && !g_pModelControl->GetFlagJumpFlatForm();
                     if (level) {
-                        lowest = std::fmin(lowest, eye.z - QXD_GROUND_Z);
-                        highestBeside = std::fmax(highestBeside, eye.z - QXD_GROUND_Z);
+                        m_lowest = std::fmin(m_lowest, eye.z - QXD_GROUND_Z);
+                        m_highest = std::fmax(m_highest, eye.z - QXD_GROUND_Z);
                     }
                     for (const Placed3& p : pieces)
                         if (DepthIn(p, eye) > 0.0f) {
@@ -487,8 +520,8 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
         // Off the ramps: up the middle, the wheel turned towards a kerb
         // from the ramp on, until well after the landing.
         const std::vector<qxd_Ramp> ramps = qxd_CityRamps(map);
-        float highest = 0.0f;
-        for (size_t r = map; r < ramps.size(); r += kKindShare) {
+        float highest = 0.0f, landed = 0.0f;   // the eye over the street, in the air and after the landing
+        for (size_t r = map % 2; r < ramps.size(); r += 2) {
             for (int turn : {60, -60}) {
                 PlaceRider(ramps[r].x - 60.0f * ramps[r].dx, ramps[r].y - 60.0f * ramps[r].dy, ramps[r].dx, ramps[r].dy);
                 int inside = 0, thrown = -1;
@@ -500,6 +533,9 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
                     if (f < 10) continue;
                     const CQXVector eye = LookAtEye();
                     highest = std::fmax(highest, eye.z - QXD_GROUND_Z);
+                    if (!g_pModelControl->GetFlagJump() && !g_pModelControl->GetFlagJumpFlatForm() &&
+                        std::fabs(g_vPlayerPos.z - QXD_GROUND_Z) < 0.5f)
+                        landed = std::fmax(landed, eye.z - QXD_GROUND_Z);
                     for (const Placed3& p : pieces)
                         if (DepthIn(p, eye) > 0.0f) {
                             if (inside++ == 0) into = p.what;
@@ -510,11 +546,13 @@ TEST_F(CityEyeRide, TheEyeStaysOutOfEverythingPlacedWhateverTheRiderDoes)
                                      << ": the eye is inside " << into << " in " << inside << " frames";
             }
         }
-        std::printf("map %d: beside the things the eye rode %.2f to %.2f over the street, off the ramps up to %.1f\n",
-                    map, lowest, highestBeside, highest);
-        if (lowest < highestBeside) {
-            EXPECT_GE(lowest, EyeHeight() - kLookUpDeadZone) << "map " << map;
-            EXPECT_LE(highestBeside, EyeHeight() + kLookUpDeadZone) << "map " << map;
+        std::printf("map %d: beside the things the eye rode %.2f to %.2f over the street; off the ramps up to %.1f, "
+                    "after the landings up to %.1f\n",
+                    map, m_lowest, m_highest, highest, landed);
+        EXPECT_LE(landed, kLandingTop) << "map " << map;
+        if (m_lowest < m_highest) {
+            EXPECT_GE(m_lowest, EyeHeight() - kLookUpDeadZone) << "map " << map;
+            EXPECT_LE(m_highest, EyeHeight() + kLookUpDeadZone) << "map " << map;
         }
     }
     glDisable(GL_SCISSOR_TEST);
