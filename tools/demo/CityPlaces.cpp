@@ -198,6 +198,27 @@ Spot NextSender(const qxd_City& c, int k, float along, int side)
     return Sidewalk(c, k, along - AlongSteps(c, k, along, kNextSender), side, kKerbSide);
 }
 
+// Off a ramp the rider flies on along the street, and for a while after
+// it lands the chase camera's eye rides higher than anywhere else: the
+// smoothed look-up went down in the flight and the eye offset's height
+// eases back from the landing's drop a little a frame (on stage 2's high
+// ramps from up to 20 over the street). Nothing taller than a person
+// stands on that stretch: from the ramp's top this far on from its foot,
+// the whole width of the street and its sidewalks.
+const float kThrowReach = 320.0f;
+
+bool OnAThrow(int map, const Spot& s)
+{
+    for (const qxd_Ramp& r : qxd_CityRamps(map)) {
+        const float ax = s.x - r.x, ay = s.y - r.y;
+        const float along = ax * r.dx + ay * r.dy, across = -ax * r.dy + ay * r.dx;
+        if (along > QXD_RAMP_LENGTH - QXD_SIDEWALK && along < kThrowReach &&
+            std::fabs(across) < QXD_STREET_HALF + 2 * QXD_SIDEWALK)
+            return true;
+    }
+    return false;
+}
+
 uint32_t FloatBits(float v)
 {
     uint32_t u;
@@ -435,19 +456,27 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             fromSide = rside;
             taken.push_back(from);
         }
-    // Passers-by, trees and street props along the sidewalks.
+    // Passers-by, trees and street props along the sidewalks. Where riders
+    // come down off a ramp a street prop or landmark stands at the street's
+    // other end instead (short of the ramp's top), and no tree.
     const int blocks = count / 2;
+    auto place = [&](uint16_t type, int piece, float along, int side, float instead) {
+        const Spot at = Sidewalk(c, piece, along, side);
+        if (!OnAThrow(map, at))
+            L.Place(type, at);
+        else if (instead >= 0.0f && !OnAThrow(map, Sidewalk(c, piece, instead, side)))
+            L.Place(type, Sidewalk(c, piece, instead, side));
+    };
     for (int n = 0; n < blocks; n++) {
         const int piece = pieces[rng.Below(count)];
         const int side = rng.Below(2) ? 1 : -1;
         L.Place(g_aPasserRows[rng.Below(PEOPLE_PASSER_ROWS)].type,
                 Sidewalk(c, piece, 0.2f + 0.6f * rng.Below(100) / 100.0f, side));
-        if (n % 2 == 0) L.Place(g_aTreeRows[rng.Below(PROPS_TREE_ROWS)].type, Sidewalk(c, piece, 0.1f, -side));
-        if (n % 3 == 0)
-            L.Place(g_aStreetRows[rng.Below(PROPS_STREET_ROWS)].type, Sidewalk(c, piece, 0.75f, -side));
+        if (n % 2 == 0) place(g_aTreeRows[rng.Below(PROPS_TREE_ROWS)].type, piece, 0.1f, -side, -1.0f);
+        if (n % 3 == 0) place(g_aStreetRows[rng.Below(PROPS_STREET_ROWS)].type, piece, 0.75f, -side, 0.25f);
     }
     for (uint32_t n = 0; n < PROPS_LANDMARK_ROWS; n++)
-        L.Place(g_aLandmarkRows[n].type, Sidewalk(c, pieces[rng.Below(count)], 0.95f, rng.Below(2) ? 1 : -1));
+        place(g_aLandmarkRows[n].type, pieces[rng.Below(count)], 0.95f, rng.Below(2) ? 1 : -1, 0.05f);
 }
 
 // Pick-up items in the lanes and trigger cars with the point they drive to.

@@ -317,11 +317,14 @@ static bool WriteZone(const std::string& path, qxd_Rgb colour, qxd_Rgb arrows)
     // Just over the sidewalk strips (0.1 over the street) where it crosses them.
     Ring(ring, 16.0f, 17.5f, 0.15f, PAL_BODY, 40);
     Ring(ring, 2.0f, 2.5f, 0.15f, PAL_TRIM, 16);
+    // The arrows turn over the roadway's edge, so their tips stay over the
+    // highest the chase camera's eye rides there: a rider landing off a
+    // ramp has the eye up to 20 over the street for a while.
     qxd_Mesh arrow;
     for (int i = 0; i < 3; i++) {
         arrow.place = qxd_RotZ(120.0f * i) * qxd_Translate(7.0f, 0, 0);
-        arrow.Box(qxd_V(-1.0f, -1.0f, 10.0f), qxd_V(1.0f, 1.0f, 18.0f), PAL_TRIM);
-        arrow.Cone(qxd_V(0, 0, 6.0f), 0.01f, 3.0f, 4.0f, 4, PAL_TRIM);
+        arrow.Box(qxd_V(-1.0f, -1.0f, 26.0f), qxd_V(1.0f, 1.0f, 34.0f), PAL_TRIM);
+        arrow.Cone(qxd_V(0, 0, 22.0f), 0.01f, 3.0f, 4.0f, 4, PAL_TRIM);
     }
     ChunkWriter w;
     const std::string stem = qxd_TextureStem(path);
@@ -351,7 +354,10 @@ static bool WriteGift(const std::string& path)
     const std::string stem = qxd_TextureStem(path);
     qxd_BeginModel(w, last, stem + "_0.tga");
     gift.Write(w, "gift", "");
-    Spin(w, "gift", last, qxd_V(0, 0, 8.5f), 0.4f, 1.0f);
+    // It turns high over the sender, over the highest the chase camera's
+    // eye rides at the kerb (up to 20 over the street for a while after a
+    // landing off a ramp), seen from down the street.
+    Spin(w, "gift", last, qxd_V(0, 0, 23.5f), 0.4f, 1.0f);
     // Eighteen sender pictures, eighteen wrappings.
     std::vector<qxd_Palette> palettes(18);
     for (size_t k = 0; k < palettes.size(); k++) {

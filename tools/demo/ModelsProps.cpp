@@ -105,22 +105,35 @@ void Box(Prop& p, qxd_Vec3 lo, qxd_Vec3 hi)
 
 // ---- designs --------------------------------------------------------------------------------
 
+// Street trees carry their crowns high: the chase camera's eye rides at
+// the camera's target and eye heights over the street (7 units with the
+// settings' values, half a unit more or less as the look-up settles), and
+// the camera does not see placed objects, so a crown within its reach of
+// the kerb at that height is one the eye rides into. Every crown starts a
+// little over a unit above the highest the eye reaches; below it only the
+// trunk stands, a post the eye passes through without showing it.
+const float kCrownBase = 9.8f;
+
 void Tree(Prop& p, int kind)
 {
     const float h = 11.0f + 1.0f * (float)(kind % 5), r = 3.5f + 0.4f * (float)(kind % 3);
+    // The crown: as deep as the tree's own size asks, from its base up.
+    const float base = kCrownBase + 0.3f * (float)(kind % 4), crown = 0.55f * h, top = base + crown;
     p.palette.Set(PAL_LEAF, qxd_RGB(40 + 12 * (kind % 4), 120 + 15 * (kind % 3), 40 + 8 * (kind % 2)));
-    p.body.Cylinder(qxd_V(0, 0, h * 0.3f), 2, 0.6f, h * 0.3f, 8, PAL_BARK, PAL_BARK);
+    const float trunk = base + 0.25f * crown;   // up into the crown
+    p.body.Cylinder(qxd_V(0, 0, trunk * 0.5f), 2, 0.6f, trunk * 0.5f, 8, PAL_BARK, PAL_BARK);
     if (kind % 3 == 0) {   // a fir: stacked cones
         for (int i = 0; i < 3; i++)
-            p.body.Cone(qxd_V(0, 0, h * (0.3f + 0.2f * i)), r * (1.0f - 0.25f * i), 0.2f, h * 0.35f, 8, PAL_LEAF);
+            p.body.Cone(qxd_V(0, 0, base + crown * 0.3f * i), r * (1.0f - 0.25f * i), 0.2f, crown * 0.55f, 8, PAL_LEAF);
     } else {   // a round crown of boxes
-        p.body.Box(qxd_V(-r, -r, h * 0.45f), qxd_V(r, r, h * 0.9f), PAL_LEAF);
-        p.body.Box(qxd_V(-r * 0.7f, -r * 0.7f, h * 0.9f), qxd_V(r * 0.7f, r * 0.7f, h), PAL_LEAF);
-        p.body.Box(qxd_V(-r * 1.15f, -r * 0.6f, h * 0.55f), qxd_V(r * 1.15f, r * 0.6f, h * 0.8f), PAL_LEAF);
+        p.body.Box(qxd_V(-r, -r, base), qxd_V(r, r, base + crown * 0.8f), PAL_LEAF);
+        p.body.Box(qxd_V(-r * 0.7f, -r * 0.7f, base + crown * 0.8f), qxd_V(r * 0.7f, r * 0.7f, top), PAL_LEAF);
+        p.body.Box(qxd_V(-r * 1.15f, -r * 0.6f, base + crown * 0.15f), qxd_V(r * 1.15f, r * 0.6f, base + crown * 0.65f),
+                   PAL_LEAF);
     }
     // The far level: a flat tree facing the rider (two-sided).
-    p.far.Quad(qxd_V(-0.6f, 0, 0), qxd_V(0.6f, 0, 0), qxd_V(0.6f, 0, h * 0.5f), qxd_V(-0.6f, 0, h * 0.5f), PAL_BARK, true);
-    p.far.Quad(qxd_V(-r, 0, h * 0.4f), qxd_V(r, 0, h * 0.4f), qxd_V(r * 0.6f, 0, h), qxd_V(-r * 0.6f, 0, h), PAL_LEAF, true);
+    p.far.Quad(qxd_V(-0.6f, 0, 0), qxd_V(0.6f, 0, 0), qxd_V(0.6f, 0, trunk), qxd_V(-0.6f, 0, trunk), PAL_BARK, true);
+    p.far.Quad(qxd_V(-r, 0, base), qxd_V(r, 0, base), qxd_V(r * 0.6f, 0, top), qxd_V(-r * 0.6f, 0, top), PAL_LEAF, true);
     Box(p, qxd_V(-0.8f, -0.8f, -2), qxd_V(0.8f, 0.8f, h * 0.5f));
 }
 
@@ -237,22 +250,25 @@ void Street(Prop& p, const std::string& name)
     } else if (has("TRAFFIC_SIGN")) {
         const int n = name[name.size() - 5] - '0';
         p.palette.Set(PAL_BODY, n % 2 ? qxd_RGB(30, 80, 200) : qxd_RGB(210, 30, 30));
-        p.body.Box(qxd_V(-0.15f, -0.15f, 0), qxd_V(0.15f, 0.15f, 7.0f), PAL_METAL);
+        // The plate stands over the chase camera's eye (as a tree's crown
+        // does), on a pole the eye passes through.
+        p.body.Box(qxd_V(-0.15f, -0.15f, 0), qxd_V(0.15f, 0.15f, 11.4f), PAL_METAL);
         if (n % 3 == 0)
-            p.body.Cylinder(qxd_V(0, -0.2f, 6.5f), 1, 1.3f, 0.06f, 12, PAL_WHITE, PAL_BODY);
+            p.body.Cylinder(qxd_V(0, -0.2f, 10.6f), 1, 1.3f, 0.06f, 12, PAL_WHITE, PAL_BODY);
         else
-            p.body.BoxFront(qxd_V(-1.2f, -0.3f, 5.4f), qxd_V(1.2f, -0.2f, 7.6f), PAL_BODY, -1);
-        p.body.Box(qxd_V(-0.8f, -0.33f, 6.3f), qxd_V(0.8f, -0.3f, 6.7f), PAL_WHITE);
+            p.body.BoxFront(qxd_V(-1.2f, -0.3f, 9.6f), qxd_V(1.2f, -0.2f, 11.8f), PAL_BODY, -1);
+        p.body.Box(qxd_V(-0.8f, -0.33f, 10.4f), qxd_V(0.8f, -0.3f, 10.8f), PAL_WHITE);
         Box(p, qxd_V(-0.4f, -0.4f, -2), qxd_V(0.4f, 0.4f, 7));
         if (has("_01") || has("_02")) return;   // the landmarks' signs stand
         Fall(p);
     } else if (has("TELEPHONE")) {
         p.palette.Set(PAL_BODY, qxd_RGB(40, 150, 80));
         p.body.Box(qxd_V(-1.5f, -1.5f, 0), qxd_V(1.5f, 1.5f, 0.3f), PAL_BODY);
-        p.body.BoxFront(qxd_V(-1.4f, -1.4f, 0.3f), qxd_V(1.4f, 1.4f, 6.5f), PAL_GLASS, PIC_WINDOW);
-        p.body.Box(qxd_V(-1.5f, -1.5f, 6.5f), qxd_V(1.5f, 1.5f, 7.2f), PAL_BODY);
-        p.body.Box(qxd_V(-0.6f, 1.0f, 3.0f), qxd_V(0.6f, 1.3f, 4.5f), PAL_DARK);   // the phone
-        Box(p, qxd_V(-1.5f, -1.5f, -2), qxd_V(1.5f, 1.5f, 7.2f));
+        // Its roof stays under the chase camera's eye.
+        p.body.BoxFront(qxd_V(-1.4f, -1.4f, 0.3f), qxd_V(1.4f, 1.4f, 5.0f), PAL_GLASS, PIC_WINDOW);
+        p.body.Box(qxd_V(-1.5f, -1.5f, 5.0f), qxd_V(1.5f, 1.5f, 5.6f), PAL_BODY);
+        p.body.Box(qxd_V(-0.6f, 1.0f, 2.4f), qxd_V(0.6f, 1.3f, 3.7f), PAL_DARK);   // the phone
+        Box(p, qxd_V(-1.5f, -1.5f, -2), qxd_V(1.5f, 1.5f, 5.6f));
         Shake(p);
     } else {   // the vending machine
         p.palette.Set(PAL_BODY, qxd_RGB(220, 40, 40));
@@ -295,29 +311,37 @@ void Landmark(Prop& p, const std::string& name)
         }
         Box(p, qxd_V(-w, -d, -2), qxd_V(w, d, 1.2f));
     } else if (has("TOWER_CLOCK")) {
+        // A clock tower of the street: a wide stone plinth the rider bumps
+        // into, a slender column through the chase camera's eye height and
+        // the clock's head over it, where the eye never reaches.
         const float s = has("01") ? 1.0f : 0.8f;
-        p.body.Box(qxd_V(-2.5f * s, -2.5f * s, 0), qxd_V(2.5f * s, 2.5f * s, 24.0f * s), PAL_STONE);
-        p.body.Cone(qxd_V(0, 0, 24.0f * s), 3.6f * s, 0.2f, 6.0f * s, 4, PAL_RED);
+        const float head = 10.0f, face = head + 2.6f * s;   // the head's foot, the clock faces' centre
+        p.body.Box(qxd_V(-2.5f * s, -2.5f * s, 0), qxd_V(2.5f * s, 2.5f * s, 1.6f), PAL_STONE);
+        p.body.Box(qxd_V(-1.7f * s, -1.7f * s, 1.6f), qxd_V(1.7f * s, 1.7f * s, 2.4f), PAL_STONE);
+        p.body.Box(qxd_V(-0.6f, -0.6f, 2.4f), qxd_V(0.6f, 0.6f, head), PAL_STONE);
+        p.body.Box(qxd_V(-2.5f * s, -2.5f * s, head), qxd_V(2.5f * s, 2.5f * s, head + 5.2f * s), PAL_STONE);
+        p.body.Cone(qxd_V(0, 0, head + 5.2f * s), 3.6f * s, 0.2f, 6.0f * s, 4, PAL_RED);
         for (int f = 0; f < 4; f++) {
             qxd_Mesh& m = p.body;
             m.place = qxd_RotZ(90.0f * f);
-            m.Cylinder(qxd_V(0, -2.55f * s, 19.0f * s), 1, 1.8f * s, 0.1f, 16, PAL_WHITE, PAL_WHITE);
-            m.Box(qxd_V(-0.1f, -2.75f * s, 19.0f * s), qxd_V(0.1f, -2.65f * s, 20.4f * s), PAL_BLACK);
-            m.Box(qxd_V(-0.1f, -2.75f * s, 18.9f * s), qxd_V(1.1f * s, -2.65f * s, 19.1f * s), PAL_BLACK);
+            m.Cylinder(qxd_V(0, -2.55f * s, face), 1, 1.8f * s, 0.1f, 16, PAL_WHITE, PAL_WHITE);
+            m.Box(qxd_V(-0.1f, -2.75f * s, face), qxd_V(0.1f, -2.65f * s, face + 1.4f * s), PAL_BLACK);
+            m.Box(qxd_V(-0.1f, -2.75f * s, face - 0.1f), qxd_V(1.1f * s, -2.65f * s, face + 0.1f), PAL_BLACK);
             m.place = qxd_Frame();
         }
-        Box(p, qxd_V(-2.5f * s, -2.5f * s, -2), qxd_V(2.5f * s, 2.5f * s, 24.0f * s));
+        Box(p, qxd_V(-2.5f * s, -2.5f * s, -2), qxd_V(2.5f * s, 2.5f * s, head + 5.2f * s));
     } else if (has("TRAFFIC_SIGN")) {
         Street(p, name);   // the standing kind
     } else if (has("STORE")) {
         p.palette.Set(PAL_BODY, qxd_RGB(240, 220, 180));
-        p.body.BoxFront(qxd_V(-4, -3, 0), qxd_V(4, 3, 6.5f), PAL_BODY, -1);
-        p.body.Box(qxd_V(-3, -3.05f, 0), qxd_V(-0.5f, -3.0f, 3.8f), PAL_GLASS);   // door and window
-        p.body.Box(qxd_V(0.5f, -3.05f, 1.2f), qxd_V(3.3f, -3.0f, 3.8f), PAL_GLASS);
-        p.body.Box(qxd_V(-4.3f, -4.6f, 4.2f), qxd_V(4.3f, -3.0f, 4.6f), PAL_RED);     // awning
-        p.body.Box(qxd_V(-3.5f, -3.15f, 5.0f), qxd_V(3.5f, -3.0f, 6.1f), PAL_BLUE);   // sign
-        p.body.Box(qxd_V(-4.2f, -3.2f, 6.5f), qxd_V(4.2f, 3.2f, 6.9f), PAL_DARK);
-        Box(p, qxd_V(-4, -3, -2), qxd_V(4, 3, 6.9f));
+        // A kiosk whose roof stays under the chase camera's eye.
+        p.body.BoxFront(qxd_V(-4, -3, 0), qxd_V(4, 3, 5.4f), PAL_BODY, -1);
+        p.body.Box(qxd_V(-3, -3.05f, 0), qxd_V(-0.5f, -3.0f, 3.4f), PAL_GLASS);   // door and window
+        p.body.Box(qxd_V(0.5f, -3.05f, 1.2f), qxd_V(3.3f, -3.0f, 3.4f), PAL_GLASS);
+        p.body.Box(qxd_V(-4.3f, -4.6f, 3.6f), qxd_V(4.3f, -3.0f, 3.9f), PAL_RED);     // awning
+        p.body.Box(qxd_V(-3.5f, -3.15f, 4.3f), qxd_V(3.5f, -3.0f, 5.2f), PAL_BLUE);   // sign
+        p.body.Box(qxd_V(-4.2f, -3.2f, 5.4f), qxd_V(4.2f, 3.2f, 5.8f), PAL_DARK);
+        Box(p, qxd_V(-4, -3, -2), qxd_V(4, 3, 5.8f));
     } else {   // the barricade
         p.body.Box(qxd_V(-3.0f, -0.2f, 1.4f), qxd_V(3.0f, 0.2f, 2.2f), PAL_WHITE);
         for (int i = 0; i < 3; i++)
