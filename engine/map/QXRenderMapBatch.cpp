@@ -8,9 +8,9 @@
 // faces and the mesh's bounding box); a pass then only decides per walked
 // mesh under which GL state it draws and whether its box lies wholly
 // outside the view, and draws each state's meshes in one glDrawElements of
-// their faces, with the meshes' colour as the current colour (a draw per
-// colour). Per frame, the drawn meshes' prepared vertices are gathered draw
-// by draw, so that each draw spans only its own vertices.
+// their faces straight from the prepared vertices, with the meshes' colour
+// as the current colour (a draw per colour). Nothing of the vertices is
+// copied per frame but the faces' indices.
 //
 // A mesh draws in a batch when it needs nothing of its own from GL beyond
 // what its batch sets: a single material or none, an identity world matrix
@@ -510,8 +510,6 @@ void CQXRenderMap::GenMeshBatches()
                 plane[3] = plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2];
             }
         }
-        bm.vfirst = meshFirst;
-        bm.vcount = made - meshFirst;
         const float* last = prepared + (size_t)cornerVertex[corners - 1] * PREPARED_FLOATS;
         std::memcpy(bm.lastNormal, last + 3, sizeof(bm.lastNormal));
         std::memcpy(bm.lastUV, last + 6, sizeof(bm.lastUV));
@@ -1025,29 +1023,19 @@ void CQXRenderMap::FlushBatches()
     if (m_batch.nearestFirst && m_batch.eyeKnown)
         SortNearestFirst();
 
-    size_t corners = 0, vertices = 0;
+    size_t corners = 0;
     for (uint32_t c : m_flushOrder) {
         const CopyPlace_t& at = m_batchCopies[c];
-        const BatchMesh_t& bm = m_batchMeshes[m_batches[at.batch].meshes[at.k]];
-        corners += bm.count;
-        vertices += bm.vcount;
+        corners += m_batchMeshes[m_batches[at.batch].meshes[at.k]].count;
     }
     if (corners > 0) {
         if (m_flushVertices.size() < corners)
             m_flushVertices.resize(corners);
-        if (m_flushPrepared.size() < vertices * PREPARED_FLOATS)
-            m_flushPrepared.resize(vertices * PREPARED_FLOATS);
         // Consecutive copies of one state and colour, all of alpha 1 or
-        // not, make one draw. Each drawn copy's prepared vertices are
-        // gathered after the draw's before it: GL copies the vertices that
-        // a draw's indices span from arrays of the program's own, so a
-        // draw over meshes lying apart in the map's array would have GL
-        // copy all the map's vertices between them.
+        // not, make one draw.
         m_flushDraws.clear();
         uint32_t* out = m_flushVertices.data();
         const uint32_t* base = m_flushVertices.data();
-        float* gathered = m_flushPrepared.data();
-        uint32_t placed = 0;   // vertices gathered
         for (uint32_t c : m_flushOrder) {
             const CopyPlace_t& at = m_batchCopies[c];
             const Batch_t& batch = m_batches[at.batch];
@@ -1069,36 +1057,30 @@ void CQXRenderMap::FlushBatches()
             const BatchMesh_t& bm = m_batchMeshes[batch.meshes[at.k]];
             const uint32_t* in = &m_batchCornerVertex[bm.first];
             const float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
-            const uint32_t shift = placed - bm.vfirst;   // (unsigned: wraps as it should)
             for (uint32_t k = 0; k < bm.count; k += 3, in += 3, plane += 4) {
                 if (cull &&
                     FaceCulled(plane, &m_batchVertices[(size_t)in[0] * PREPARED_FLOATS], m_batch.eye, m_batch.culledSide))
                     continue;
-                out[0] = in[0] + shift;
-                out[1] = in[1] + shift;
-                out[2] = in[2] + shift;
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
                 out += 3;
-            }
-            if (out != start) {
-                std::memcpy(gathered + (size_t)placed * PREPARED_FLOATS,
-                            &m_batchVertices[(size_t)bm.vfirst * PREPARED_FLOATS],
-                            (size_t)bm.vcount * PREPARED_FLOATS * sizeof(float));
-                placed += bm.vcount;
             }
             m_flushDraws.back().count += (uint32_t)(out - start);
         }
 
-        // Each draw's colour is the current colour.
+        // The prepared vertices are drawn where they are; each draw's
+        // colour is the current colour.
         const GLsizei stride = (GLsizei)(PREPARED_FLOATS * sizeof(float));
-        const float* prepared = m_flushPrepared.data();
+        const float* vertices = m_batchVertices.data();
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, stride, prepared);
-        glNormalPointer(GL_FLOAT, stride, prepared + 3);
-        glTexCoordPointer(2, GL_FLOAT, stride, prepared + 6);
+        glVertexPointer(3, GL_FLOAT, stride, vertices);
+        glNormalPointer(GL_FLOAT, stride, vertices + 3);
+        glTexCoordPointer(2, GL_FLOAT, stride, vertices + 6);
         bool blendOff = false;   // blending and the alpha test off for a draw of alpha 1
         int specular = -1;       // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
         for (const FlushDraw_t& d : m_flushDraws) {

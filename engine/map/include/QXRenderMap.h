@@ -339,8 +339,6 @@ protected:
     struct BatchMesh_t {
         uint32_t first = 0;         // first corner in m_batchCornerVertex
         uint32_t count = 0;         // its corners (whole faces)
-        uint32_t vfirst = 0;        // its first prepared vertex in m_batchVertices
-        uint32_t vcount = 0;        // its prepared vertices (they follow one another)
         float box[6] = {};          // bounding box of its corners: min x y z, max x y z
         float lastNormal[3] = {};   // the last corner's smooth normal
         float lastUV[2] = {};       // the last corner's texture coordinate (textured)
@@ -413,8 +411,7 @@ protected:
     std::vector<float, qxh_UnsetAllocator<float>> m_batchPlanes;              // per prepared face: unit normal (x y z) and its distance
     std::vector<BatchMaterial_t> m_batchMaterials;   // per material record
     std::vector<Batch_t> m_batches;                  // the session's batches (kept for their storage)
-    std::vector<uint32_t> m_flushVertices;           // a flush's corners: their vertices in m_flushPrepared
-    std::vector<float> m_flushPrepared;              // the prepared vertices of a flush's drawn meshes, draw by draw
+    std::vector<uint32_t> m_flushVertices;           // a flush's corners: their vertices
     BatchSession_t m_batch;
     // Repeated meshes. A copy is a mesh's entry in a batch; copies are
     // numbered in drawing order on from one flush to the next.
