@@ -6,16 +6,6 @@
 
 // ---- functions -----------------------------------------------------------
 
-CQXPlane::CQXPlane()
-{
-    for (int i = 0; i < 3; ++i) m_vVertex[i] = CQXVector(0.0f, 0.0f, 0.0f);
-    m_vCenter = CQXVector(0.0f, 0.0f, 0.0f);
-}
-
-CQXPlane::~CQXPlane()
-{
-}
-
 // Sets plane p to the normal n and the d that puts the point on it.
 static void SetPlane(CQXPlane4f& p, CQXVector& n, CQXVector& on)
 {

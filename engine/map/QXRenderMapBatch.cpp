@@ -405,7 +405,7 @@ void CQXRenderMap::GenMeshBatches()
     // (A mesh makes at most one prepared vertex per corner.)
     m_batchCornerVertex.resize((size_t)room);
     m_batchPlanes.resize((size_t)room / 3 * 4);
-    m_batchVertices.reserve((size_t)room * PREPARED_FLOATS);
+    m_batchVertices.resize((size_t)room * PREPARED_FLOATS);
     m_batchMeshes.reserve(candidates.size());
 
     // Per vertex of the mesh being prepared: the latest prepared vertex made
@@ -413,7 +413,8 @@ void CQXRenderMap::GenMeshBatches()
     // the same vertex (with another texture vertex), and its texture vertex.
     std::vector<uint32_t> latestOf, madeBefore, madeFromTexture;
     const uint32_t none = 0xFFFFFFFFu;
-    uint64_t used = 0;   // corners batched so far
+    uint64_t used = 0;        // corners batched so far
+    uint32_t made = 0;        // vertices prepared so far
     for (size_t k = 0; k < candidates.size(); k++) {
         if (k + ARRAYS_AHEAD < candidates.size()) {
             const Candidate& a = candidates[k + ARRAYS_AHEAD];
@@ -456,7 +457,7 @@ void CQXRenderMap::GenMeshBatches()
         // share one, which GL then transforms and lights once per draw.
         // (Every vertex a corner names is held, so the scratch is sized
         // from the mesh's own arrays.)
-        const uint32_t meshFirst = (uint32_t)(m_batchVertices.size() / PREPARED_FLOATS);
+        const uint32_t meshFirst = made;
         latestOf.assign(vertices, none);
         if (madeBefore.size() < corners) {
             madeBefore.resize((size_t)corners);
@@ -465,31 +466,29 @@ void CQXRenderMap::GenMeshBatches()
         uint32_t* cornerVertex = &m_batchCornerVertex[(size_t)bm.first];
         for (uint64_t i = 0; i < corners; i++) {
             const uint32_t vi = f[i], ti = textured ? tf[i] : 0;
-            uint32_t made = latestOf[vi];
-            while (made != none && madeFromTexture[made - meshFirst] != ti)
-                made = madeBefore[made - meshFirst];
-            if (made == none) {
-                made = (uint32_t)(m_batchVertices.size() / PREPARED_FLOATS);
-                const float vertex[PREPARED_FLOATS] = {
-                    v[vi * 3],
-                    v[vi * 3 + 1],
-                    v[vi * 3 + 2],
-                    n[vi * 3],
-                    n[vi * 3 + 1],
-                    n[vi * 3 + 2],
-                    textured ? tv[ti * 3] : 0.0f,
-                    textured ? tv[ti * 3 + 1] : 0.0f,
-                };
-                m_batchVertices.insert(m_batchVertices.end(), vertex, vertex + PREPARED_FLOATS);
-                madeBefore[made - meshFirst] = latestOf[vi];
-                madeFromTexture[made - meshFirst] = ti;
-                latestOf[vi] = made;
+            uint32_t at = latestOf[vi];
+            while (at != none && madeFromTexture[at - meshFirst] != ti)
+                at = madeBefore[at - meshFirst];
+            if (at == none) {
+                at = made++;
+                float* vertex = &m_batchVertices[(size_t)at * PREPARED_FLOATS];
+                vertex[0] = v[vi * 3];
+                vertex[1] = v[vi * 3 + 1];
+                vertex[2] = v[vi * 3 + 2];
+                vertex[3] = n[vi * 3];
+                vertex[4] = n[vi * 3 + 1];
+                vertex[5] = n[vi * 3 + 2];
+                vertex[6] = textured ? tv[ti * 3] : 0.0f;
+                vertex[7] = textured ? tv[ti * 3 + 1] : 0.0f;
+                madeBefore[at - meshFirst] = latestOf[vi];
+                madeFromTexture[at - meshFirst] = ti;
+                latestOf[vi] = at;
                 for (int a = 0; a < 3; a++) {
                     bm.box[a] = BoxMin(bm.box[a], vertex[a]);
                     bm.box[a + 3] = BoxMax(bm.box[a + 3], vertex[a]);
                 }
             }
-            cornerVertex[i] = made;
+            cornerVertex[i] = at;
         }
         // Each face's plane: the unit normal of its counter-clockwise turn
         // and its distance from the origin (a face of no area gets none, so
@@ -520,6 +519,7 @@ void CQXRenderMap::GenMeshBatches()
     }
     m_batchCornerVertex.resize((size_t)used);
     m_batchPlanes.resize((size_t)used / 3 * 4);
+    m_batchVertices.resize((size_t)made * PREPARED_FLOATS);
 }
 
 // ---------------------------------------------------------------------------

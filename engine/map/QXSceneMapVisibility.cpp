@@ -154,24 +154,27 @@ int CQXSceneMap::LoadBinFile()
     }
 
     for (int32_t k = 0; fault.empty() && cut.empty() && k < n; k++) {
-        const std::string record = "record " + std::to_string(k + 1) + " of " + std::to_string(n) +
-                                   " at offset " + std::to_string(r.Tell());
+        // Where the record starts, said only when it is found damaged.
+        const uint32_t at = r.Tell();
+        auto record = [&]() {
+            return "record " + std::to_string(k + 1) + " of " + std::to_string(n) + " at offset " + std::to_string(at);
+        };
         int32_t head[1 + BIN_LISTS];
         if (!r.Read(head, sizeof(head))) {
-            cut = record + ": the file ends in its head (" + std::to_string(r.Remaining()) + " of " +
+            cut = record() + ": the file ends in its head (" + std::to_string(r.Remaining()) + " of " +
                   std::to_string(sizeof(head)) + " bytes)";
             break;
         }
         uint64_t total = 0;
         for (int i = 1; i <= BIN_LISTS; i++) {
             if (head[i] < 0 && fault.empty())
-                fault = record + ": negative length " + std::to_string(head[i]) + " of list " + std::to_string(i);
+                fault = record() + ": negative length " + std::to_string(head[i]) + " of list " + std::to_string(i);
             total += (uint64_t)(head[i] < 0 ? 0 : head[i]);
         }
         if (!fault.empty())
             break;
         if (!r.Fits(total, 4)) {
-            cut = record + ": its list lengths give " + std::to_string(total) + " entries (" +
+            cut = record() + ": its list lengths give " + std::to_string(total) + " entries (" +
                   std::to_string(total * 4) + " bytes), " + std::to_string(r.Remaining()) + " bytes are left";
             break;
         }
@@ -182,13 +185,13 @@ int CQXSceneMap::LoadBinFile()
         // Each list copied once, straight from the file's bytes (they were
         // checked to lie in the file above).
         const unsigned char* src = total > 0 ? r.Take((uint32_t)(total * 4)) : nullptr;
-        size_t at = 0;
+        size_t from = 0;
         for (int i = 0; i < BIN_LISTS; i++) {
             const size_t len = (size_t)head[i + 1];
             lists[i]->resize(len);
             if (len > 0)
-                std::memcpy(lists[i]->data(), src + at * 4, len * 4);
-            at += len;
+                std::memcpy(lists[i]->data(), src + from * 4, len * 4);
+            from += len;
         }
         records.push_back(rec);
     }

@@ -25,10 +25,12 @@ public:
     CQXVector m_vCenter;      // bounding rectangle centre
     CQXVector m_vHalf;        // bounding rectangle half extents
 
-    // Vertices and centre at (0, 0, 0); planes and half extents are left for
-    // MakeEquation or a record read from a file.
-    CQXPlane();
-    ~CQXPlane();
+    // Vertices and centre at (0, 0, 0) (and so the half extents, as every
+    // CQXVector starts); planes are left for MakeEquation or a record read
+    // from a file. Inline: a map reads its records into arrays of
+    // thousands.
+    CQXPlane() {}
+    ~CQXPlane() {}
 
     CQXPlane(const CQXPlane& p) { *this = p; }
 

@@ -20,6 +20,8 @@
 #define QX_RENDER_MAP_H
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,32 @@ class CQXMatrix;
 
 // The result of a scene-map collision query. push, point, distance and
 // twoSided are only meaningful when result is 0.
+// An allocator whose resize leaves new elements of a plain type unset: for
+// set-up arrays sized once and then written whole, which would otherwise
+// be cleared first to no purpose.
+template <typename T>
+struct qxh_UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = qxh_UnsetAllocator<U>;
+    };
+    qxh_UnsetAllocator() = default;
+    template <typename U>
+    qxh_UnsetAllocator(const qxh_UnsetAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new ((void*)p) U;
+    }
+    template <typename U, typename... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new ((void*)p) U(std::forward<A>(a)...);
+    }
+};
+
 struct MapColSliding_t {
     int16_t result;    // 0 a face was hit; else the last tested face's 1 (in front,
                        // or crossed outside the face) or -1 (behind); -1 when no
@@ -378,9 +406,9 @@ protected:
     };
     std::vector<int32_t> m_batchIndex;   // per node: its m_batchMeshes index, -1 none
     std::vector<BatchMesh_t> m_batchMeshes;
-    std::vector<float> m_batchVertices;              // 8 floats per vertex: position, normal, u v
-    std::vector<uint32_t> m_batchCornerVertex;       // per prepared corner: its vertex in m_batchVertices
-    std::vector<float> m_batchPlanes;                // per prepared face: unit normal (x y z) and its distance
+    std::vector<float, qxh_UnsetAllocator<float>> m_batchVertices;            // 8 floats per vertex: position, normal, u v
+    std::vector<uint32_t, qxh_UnsetAllocator<uint32_t>> m_batchCornerVertex;  // per prepared corner: its vertex in m_batchVertices
+    std::vector<float, qxh_UnsetAllocator<float>> m_batchPlanes;              // per prepared face: unit normal (x y z) and its distance
     std::vector<BatchMaterial_t> m_batchMaterials;   // per material record
     std::vector<Batch_t> m_batches;                  // the session's batches (kept for their storage)
     std::vector<uint32_t> m_flushVertices;           // a flush's corners: their vertices
