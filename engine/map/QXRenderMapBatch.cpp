@@ -413,8 +413,8 @@ void CQXRenderMap::GenMeshBatches()
     // the same vertex (with another texture vertex), and its texture vertex.
     std::vector<uint32_t> latestOf, madeBefore, madeFromTexture;
     const uint32_t none = 0xFFFFFFFFu;
-    uint64_t used = 0;        // corners batched so far
-    uint32_t made = 0;        // vertices prepared so far
+    uint64_t used = 0;   // corners batched so far
+    uint32_t made = 0;   // vertices prepared so far
     for (size_t k = 0; k < candidates.size(); k++) {
         if (k + ARRAYS_AHEAD < candidates.size()) {
             const Candidate& a = candidates[k + ARRAYS_AHEAD];

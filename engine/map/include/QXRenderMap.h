@@ -406,9 +406,9 @@ protected:
     };
     std::vector<int32_t> m_batchIndex;   // per node: its m_batchMeshes index, -1 none
     std::vector<BatchMesh_t> m_batchMeshes;
-    std::vector<float, qxh_UnsetAllocator<float>> m_batchVertices;            // 8 floats per vertex: position, normal, u v
-    std::vector<uint32_t, qxh_UnsetAllocator<uint32_t>> m_batchCornerVertex;  // per prepared corner: its vertex in m_batchVertices
-    std::vector<float, qxh_UnsetAllocator<float>> m_batchPlanes;              // per prepared face: unit normal (x y z) and its distance
+    std::vector<float, qxh_UnsetAllocator<float>> m_batchVertices;             // 8 floats per vertex: position, normal, u v
+    std::vector<uint32_t, qxh_UnsetAllocator<uint32_t>> m_batchCornerVertex;   // per prepared corner: its vertex in m_batchVertices
+    std::vector<float, qxh_UnsetAllocator<float>> m_batchPlanes;               // per prepared face: unit normal (x y z) and its distance
     std::vector<BatchMaterial_t> m_batchMaterials;   // per material record
     std::vector<Batch_t> m_batches;                  // the session's batches (kept for their storage)
     std::vector<uint32_t> m_flushVertices;           // a flush's corners: their vertices
