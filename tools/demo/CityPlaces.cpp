@@ -408,9 +408,9 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                         const float secs = Value(way, plan.leastValue) / 100.0f + kLeastBase;
                         const float across = std::fabs((at.x - from.x) * fy - (at.y - from.y) * fx);
                         const int turns = onLine(straight, to, side) && across < kInLane ? 0
-                                          : onLine(turned[0], to, side)                 ? 1
-                                          : onLine(turned[1], to, side)                 ? 2
-                                                                                        : 3;
+                                          : onLine(turned[0], to, side)                  ? 1
+                                          : onLine(turned[1], to, side)                  ? 2
+                                                                                         : 3;
                         const Candidate cand = {to, side, along, at, way, turns};
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
                         if (dx + dy > 620.0f && way < anywhere.way) anywhere = cand;

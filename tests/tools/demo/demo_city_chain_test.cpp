@@ -475,7 +475,12 @@ TEST_F(CityRide, ReceiversWaitStraightOnFromTheirSendersWhereTheStreetsAllow)
                 const CQXVector& from = chain[n].sender->home;
                 const CQXVector& to = chain[n].receiver->home;
                 const int turns = TurnsOnTheWay(stage, from, to);
-                (turns == 0 ? straight : turns == 1 ? oneTurn : more)++;
+                if (turns == 0)
+                    straight++;
+                else if (turns == 1)
+                    oneTurn++;
+                else
+                    more++;
                 // Everyone but this delivery's receiver and the next sender
                 // beside it.
                 std::vector<CQXVector> others;
