@@ -299,10 +299,15 @@ TEST_F(CityRide, ARiderStoppedAtAReceiverIsHandedTheNextParcelAndThreeClearTheSt
 namespace {
 
 // The way a rider faces stopped on the road beside a person at the kerb:
-// along the lane that has the person on its right.
+// along the lane that has the person on its right. A point on a street's
+// middle line has no side: it faces nowhere, (0, 0).
 void FacingAt(int map, const CQXVector& home, float* fx, float* fy)
 {
     const Foot f = NearestStreet(map, home);
+    if (f.distance < 1e-3f) {
+        *fx = *fy = 0.0f;
+        return;
+    }
     const float ox = (home.x - f.x) / f.distance, oy = (home.y - f.y) / f.distance;
     *fx = -oy;
     *fy = ox;
