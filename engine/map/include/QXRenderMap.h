@@ -38,8 +38,6 @@ class CQXMatrix;
 
 // ---- types -----------------------------------------------------------------
 
-// The result of a scene-map collision query. push, point, distance and
-// twoSided are only meaningful when result is 0.
 // An allocator whose resize leaves new elements of a plain type unset: for
 // set-up arrays sized once and then written whole, which would otherwise
 // be cleared first to no purpose.
@@ -66,6 +64,8 @@ struct qxh_UnsetAllocator : std::allocator<T> {
     }
 };
 
+// The result of a scene-map collision query. push, point, distance and
+// twoSided are only meaningful when result is 0.
 struct MapColSliding_t {
     int16_t result;    // 0 a face was hit; else the last tested face's 1 (in front,
                        // or crossed outside the face) or -1 (behind); -1 when no
