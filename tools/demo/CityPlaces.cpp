@@ -65,19 +65,22 @@ static const float kExitWalk = 40.0f;
 // the line the rider rides on from the sender's kerb, so riding on in the
 // lane passes within a hand-over's reach of it.
 static const float kInLane = 12.0f;
+// Such a receiver, or one after a right turn, waits at least this far off
+// in x and y together.
+static const float kStraightLeast = 350.0f;
 
 // The deliveries of a map: chains from its first start points, each of
 // so many deliveries, and the least value of a parcel. A delivery scores a
 // hundred points a unit of value, and the stages' targets are 1,500,000 and
-// 2,000,000 points, so the least values let the first three deliveries of
-// a chain (a fourth in hand) pass the target; the instruction run keeps two
-// short chains.
+// 2,000,000 points, so the least values let the first two deliveries of a
+// chain pass stage 1's target and the first three stage 2's (a delivery
+// more in hand); the instruction run keeps two short chains.
 struct CityDeliveries {
     int chains;   // 0: one from every start point
     int perChain;
     float leastValue;
 };
-static const CityDeliveries kDeliveries[QXD_CITY_MAPS] = {{2, 2, 3000.0f}, {0, 4, 5100.0f}, {0, 4, 6800.0f}};
+static const CityDeliveries kDeliveries[QXD_CITY_MAPS] = {{2, 2, 3000.0f}, {0, 4, 7600.0f}, {0, 4, 6800.0f}};
 
 // ---- helpers ---------------------------------------------------------------------
 
@@ -237,14 +240,14 @@ struct Layer {
 };
 
 // A parcel's value: 6 a unit of the way along the streets, in hundreds,
-// from the map's least value to 7000 (the play scene gives a second per
-// hundred on top of the run's base time, and a hundred points per unit).
-// Receivers lie a short ride away, so the value pays for a stage's share
-// rather than for the distance alone, and the clock stays no longer than
-// 70 seconds and the base.
+// from the map's least value up to 7000 (or that least where it is more;
+// the play scene gives a second per hundred on top of the run's base time,
+// and a hundred points per unit). Receivers lie a short ride away, so the
+// value pays for a stage's share rather than for the distance alone, and
+// the clock stays no longer than 76 seconds and the base.
 float Value(float way, float least)
 {
-    return std::fmin(7000.0f, std::fmax(least, std::round(way * 6.0f / 100.0f) * 100.0f));
+    return std::fmin(std::fmax(7000.0f, least), std::fmax(least, std::round(way * 6.0f / 100.0f) * 100.0f));
 }
 
 // The street a start point stands on.
@@ -369,17 +372,21 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
             auto onLine = [](const std::vector<std::pair<int, int>>& line, int to, int side) {
                 return std::find(line.begin(), line.end(), std::make_pair(to, side)) != line.end();
             };
-            // Every kerb spot that is a short ride away: past the next
-            // street, inside the mini-map's window, along the streets little
-            // longer than the straight line and well within the parcel's
-            // time (its value's seconds and the least base a stage gives);
-            // some blocks off, not round the corner. One of the nearer half of
-            // them at random, of those with the fewest turns from the way
-            // the rider faces (straight on, a right turn, a left turn, any
-            // other way); where the streets the traffic drives are few,
-            // else the longest such way on a street one over from the
-            // sender's (still not round the corner), else the shortest way
-            // inside the window, else the shortest way of all.
+            // Every kerb spot that is a short ride away: inside the
+            // mini-map's window, along the streets little longer than the
+            // straight line and well within the parcel's time (its value's
+            // seconds and the least base a stage gives). Straight on or
+            // after a right turn, a block or more off (kStraightLeast) on
+            // any level street past the next crossing; other ways some
+            // blocks off on a street the traffic drives, not round the
+            // corner. One of the nearer half of them at random, of those
+            // with the fewest turns from the way the rider faces (straight
+            // on, a right turn, a left turn, any other way); with none of
+            // those, straight on or right just past the next crossing, else
+            // any way a short ride off, else the longest such way on a
+            // street one over from the sender's (still not round the
+            // corner), else the shortest way inside the window, else the
+            // shortest way of all.
             struct Candidate {
                 int street, side;
                 float along;
@@ -388,11 +395,19 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                 int turns;   // 0 straight on, 1 a right turn, 2 a left one, 3 more
             };
             std::vector<Candidate> fit;
+            std::vector<Candidate> nextOn[2];   // straight on or right at the next crossing
+            std::vector<Candidate> loose;       // any way a short ride off
             Candidate shortest = {driven[0], 1, 0.5f, from, 1e30f, 3}, anywhere = shortest;
             Candidate closer = shortest;   // the longest way that fits but for the blocks between
             closer.way = 0.0f;
-            for (int to : driven) {
+            for (int to : pieces) {
+                // Never on a start's street (its first sender is the one a
+                // rider meets there). Straight on or after a right turn, any
+                // other level street will do, as the rider finds it with one
+                // turn at the most; other ways only along the streets the
+                // traffic drives.
                 if (std::find(used.begin(), used.end(), to) != used.end()) continue;
+                const bool aside = std::find(driven.begin(), driven.end(), to) == driven.end();
                 for (float along : {0.2f, 0.35f, 0.5f, 0.65f, 0.8f})
                     for (int side : {1, -1}) {
                         // It and the next sender beside it.
@@ -413,16 +428,30 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                                                                                          : 3;
                         const Candidate cand = {to, side, along, at, way, turns};
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
-                        if (dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
-                        if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
+                        const bool onward = inWindow && way < kLongestWay && dx + dy > kStraightLeast &&
+                                            way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
+                                            way / QXD_KEYBOARD_SPEED < kTimeShare * secs;
+                        if (onward && hops[to] >= 1) loose.push_back(cand);
+                        if (aside && turns > 1) continue;
+                        if (!aside && dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
+                        if (!aside && inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
                         const bool ride = inWindow && hops[to] >= 1 && way < kLongestWay &&
                                           way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
                                           way / QXD_KEYBOARD_SPEED < kTimeShare * secs;
-                        if (ride && hops[to] >= 2 && dx + dy > 620.0f) fit.push_back(cand);
+                        if (turns <= 1 && onward) (hops[to] >= 1 ? fit : nextOn[turns]).push_back(cand);
+                        if (aside) continue;
+                        if (ride && hops[to] >= 2 && dx + dy > 620.0f && turns > 1) fit.push_back(cand);
                         if (ride && way > closer.way) closer = cand;
                     }
             }
-            // Only those with the fewest turns.
+            // Straight on past the next crossing if no farther spot straight
+            // on fits, and round the next corner to the right if no spot
+            // straight on or after a right turn does; else any way a short
+            // ride off. Then only those with the fewest turns.
+            for (int t : {0, 1})
+                if (std::none_of(fit.begin(), fit.end(), [&](const Candidate& f) { return f.turns <= t; }))
+                    fit.insert(fit.end(), nextOn[t].begin(), nextOn[t].end());
+            if (fit.empty()) fit = loose;
             int fewest = 3;
             for (const Candidate& f : fit) fewest = std::min(fewest, f.turns);
             fit.erase(std::remove_if(fit.begin(), fit.end(), [&](const Candidate& f) { return f.turns > fewest; }),

@@ -4,8 +4,8 @@
 // every receiver has the next sender beside it, so a rider who stops to
 // deliver is handed the next parcel without riding on; the chain holds more
 // deliveries than a stage needs, its receivers keep to the short rides of
-// the placement rules, and the first three parcels' points pass the stage's
-// target.
+// the placement rules, and the first parcels' points pass the stage's
+// target (two on stage 1, three on stage 2).
 #include "DemoCityRide.h"
 
 #include "CityLayout.h"
@@ -26,9 +26,13 @@
 
 namespace {
 
-// Deliveries a chain holds beyond the three a stage needs at its values.
-const int kStageDeliveries = 3;
-const int kChainDeliveries = kStageDeliveries + 1;
+// The deliveries a stage needs at its values (two on stage 1, three on
+// stage 2), and the deliveries every chain holds, one more than that.
+int StageDeliveries(int stage)
+{
+    return stage == 1 ? 2 : 3;
+}
+const int kChainDeliveries = 4;
 
 struct Person {
     const Pedestrian_t* record;
@@ -168,8 +172,13 @@ int CrossingsBetween(int map, int a, int b)
 // within 40 (one rider stopped between them is within 20 of both) and
 // nobody else of the deliveries within 60; every receiver waits at a kerb
 // at most 1,100 along the streets from its sender, on a street that does
-// not meet the sender's at a crossing (not round the corner); and the
-// points of the first three parcels pass the stage's target.
+// not meet the sender's at a crossing (not round the corner) unless it lies
+// straight on or round the corner to the right; and the
+// points of the parcels the stage needs pass its target.
+namespace {
+int TurnsOnTheWay(int map, const CQXVector& from, const CQXVector& to);
+}
+
 TEST_F(CityRide, EveryStartLeadsIntoAChainThatClearsTheStage)
 {
     struct Case {
@@ -191,17 +200,20 @@ TEST_F(CityRide, EveryStartLeadsIntoAChainThatClearsTheStage)
             float points = 0.0f, widest = 0.0f, longest = 0.0f;
             for (int n = 0; n < kChainDeliveries; n++) {
                 const Link& l = chain[n];
-                if (n < kStageDeliveries) points += std::trunc(l.sender->value * 100.0f);
+                if (n < StageDeliveries(cs.stage)) points += std::trunc(l.sender->value * 100.0f);
                 const float way = qxd_StreetDistance(cs.stage, l.sender->home.x, l.sender->home.y, l.receiver->home.x,
                                                      l.receiver->home.y);
                 longest = std::fmax(longest, way);
                 EXPECT_LE(way, 1100.0f) << "stage " << cs.stage << " start " << s << " delivery " << n;
-                // At a kerb, on a street that does not meet the sender's.
+                // At a kerb, on a street that does not meet the sender's, or
+                // straight on or right past the next crossing.
                 const Foot from = NearestStreet(cs.stage, l.sender->home), to = NearestStreet(cs.stage, l.receiver->home);
                 EXPECT_NEAR(to.distance, QXD_STREET_HALF + 2.0f, 1.0f)
                     << "stage " << cs.stage << " start " << s << " delivery " << n;
-                EXPECT_GE(CrossingsBetween(cs.stage, from.street, to.street), 1)
-                    << "stage " << cs.stage << " start " << s << " delivery " << n << ": round the corner";
+                if (TurnsOnTheWay(cs.stage, l.sender->home, l.receiver->home) > 1) {
+                    EXPECT_GE(CrossingsBetween(cs.stage, from.street, to.street), 1)
+                        << "stage " << cs.stage << " start " << s << " delivery " << n << ": round the corner";
+                }
                 if (n > 0) {
                     widest = std::fmax(widest, l.gap);
                     EXPECT_LT(l.gap, 40.0f) << "stage " << cs.stage << " start " << s << " delivery " << n
@@ -217,11 +229,15 @@ TEST_F(CityRide, EveryStartLeadsIntoAChainThatClearsTheStage)
                 }
             }
             EXPECT_GT(points, static_cast<float>(cs.target))
-                << "stage " << cs.stage << " start " << s << ": three deliveries score " << points;
-            std::printf("stage %d start %zu: values %.0f %.0f %.0f %.0f, %.0f points in three, next senders "
-                        "within %.1f, rides at most %.0f\n",
+                << "stage " << cs.stage << " start " << s << ": " << StageDeliveries(cs.stage) << " deliveries score " << points;
+            std::printf("stage %d start %zu: values %.0f %.0f %.0f %.0f, %.0f points in %d, next senders "
+                        "within %.1f, rides at most %.0f, turns %d %d %d %d\n",
                         cs.stage, s, chain[0].sender->value, chain[1].sender->value, chain[2].sender->value,
-                        chain[3].sender->value, points, widest, longest);
+                        chain[3].sender->value, points, StageDeliveries(cs.stage), widest, longest,
+                        TurnsOnTheWay(cs.stage, chain[0].sender->home, chain[0].receiver->home),
+                        TurnsOnTheWay(cs.stage, chain[1].sender->home, chain[1].receiver->home),
+                        TurnsOnTheWay(cs.stage, chain[2].sender->home, chain[2].receiver->home),
+                        TurnsOnTheWay(cs.stage, chain[3].sender->home, chain[3].receiver->home));
         }
     }
 }
@@ -233,7 +249,7 @@ TEST_F(CityRide, EveryStartLeadsIntoAChainThatClearsTheStage)
 // beside each receiver in turn and does not move again until the next
 // parcel is in hand; the parcels are delivered along the chain (the order's
 // receiver is the chain's), and the third delivery's tally clears the stage.
-TEST_F(CityRide, ARiderStoppedAtAReceiverIsHandedTheNextParcelAndThreeClearTheStage)
+TEST_F(CityRide, ARiderStoppedAtAReceiverIsHandedTheNextParcelAndTheChainClearsTheStage)
 {
     uint32_t now = 100000;
     SarrikInput_t still;
@@ -257,11 +273,12 @@ TEST_F(CityRide, ARiderStoppedAtAReceiverIsHandedTheNextParcelAndThreeClearTheSt
             if (std::hypot(starts[s].x - g_vPlayerPos.x, starts[s].y - g_vPlayerPos.y) <
                 std::hypot(starts[start].x - g_vPlayerPos.x, starts[start].y - g_vPlayerPos.y))
                 start = s;
-        const std::vector<Link> chain = Chain(starts[start], kStageDeliveries);
-        ASSERT_EQ(chain.size(), static_cast<size_t>(kStageDeliveries)) << "stage " << stage;
+        const int needed = StageDeliveries(stage);
+        const std::vector<Link> chain = Chain(starts[start], needed);
+        ASSERT_EQ(chain.size(), static_cast<size_t>(needed)) << "stage " << stage;
         PutRiderInCity(KerbBeside(stage, chain[0].sender->home));
         int answer = 0;
-        for (int n = 0; n < kStageDeliveries; n++) {
+        for (int n = 0; n < needed; n++) {
             const uint32_t given = static_cast<uint32_t>(n) + 1;
             ASSERT_TRUE(frames(
                 1500, [&] { return g_pDeliveryQueue->m_uiCount == given && g_pPlayScene->m_bDeliveryCountdown; },
@@ -281,7 +298,7 @@ TEST_F(CityRide, ARiderStoppedAtAReceiverIsHandedTheNextParcelAndThreeClearTheSt
             // cleared once it has.
             frames(
                 600, [&] { return answer != 0 || g_pPlayScene->m_bTally == 0; }, &answer);
-            if (n + 1 < kStageDeliveries) {
+            if (n + 1 < needed) {
                 EXPECT_EQ(answer, 0) << "stage " << stage << " cleared early";
             }
         }
@@ -395,33 +412,13 @@ float NearestPass(int map, const CQXVector& sender, const CQXVector& receiver)
     return ahead > 0.0f ? std::fabs((receiver.x - p.x) * fy - (receiver.y - p.y) * fx) : 1e30f;
 }
 
-// True when a road of the stage's traffic runs along street k between its
-// crossings: people wait only where the traffic drives.
-bool Driven(int map, int k)
-{
-    const qxd_City& c = qxd_CityOf(map);
-    const qxd_Crossing& a = c.crossings[c.streets[k].a];
-    float dx, dy;
-    const float len = qxd_StreetLength(c, c.streets[k], &dx, &dy);
-    const float inner = QXD_STREET_HALF + QXD_SIDEWALK;
-    const int first = map == 1 ? TRAFFIC_STAGE1_FIRST_ROAD : 0;
-    const int last = map == 1 ? TRAFFIC_ROAD_COUNT : TRAFFIC_STAGE1_FIRST_ROAD;
-    for (int road = first; road < last; road++)
-        for (const qxd_RoadPoint& p : qxd_RoadPolyline(road)) {
-            const float px = static_cast<float>(p.x) - a.x, py = static_cast<float>(p.y) - a.y;
-            const float along = px * dx + py * dy, across = px * dy - py * dx;
-            if (along > inner && along < len - inner && std::fabs(across) < QXD_STREET_HALF) return true;
-        }
-    return false;
-}
-
 // A kerb spot straight on from the sender, at the same kerb, that the
 // placement's rules for a receiver allow: on a street running on from the
-// sender's, two crossings or more past it, between a fifth and four fifths
-// of the way along it, inside the mini-map's window, more than 620 off in x
-// and y together and at most 1,100 along the streets, not on a start's
-// street, on a street the traffic drives, and away from everyone else of the deliveries. The farthest along
-// the line is returned (0: none).
+// sender's, past the next one, between a fifth and four fifths of the way
+// along it, inside the mini-map's window, more than 350 off in x and y
+// together and at most 1,100 along the streets, and away from everyone else
+// of the deliveries, not on a start's street; any other level street will
+// do, driven or not. The farthest along the line is returned (0: none).
 float StraightSpotThatFits(int map, const CQXVector& sender, const std::vector<CQXVector>& others,
                            const std::vector<int>& startStreets)
 {
@@ -444,9 +441,8 @@ float StraightSpotThatFits(int map, const CQXVector& sender, const std::vector<C
         const float way = qxd_StreetDistance(map, sender.x, sender.y, p.x, p.y);
         bool alone = true;
         for (const CQXVector& o : others) alone = alone && Apart(o, p) > 60.0f;
-        if (share >= 0.2f && share <= 0.8f && dx < 600.0f && dy < 1120.0f && dx + dy > 620.0f && way <= 1100.0f &&
-            way < t + 2 * QXD_STREET_HALF && CrossingsBetween(map, from, f.street) >= 2 && alone &&
-            Driven(map, f.street) &&
+        if (share >= 0.2f && share <= 0.8f && dx < 600.0f && dy < 1120.0f && dx + dy > 350.0f && way <= 1100.0f &&
+            way < t + 2 * QXD_STREET_HALF && CrossingsBetween(map, from, f.street) >= 1 && alone &&
             std::find(startStreets.begin(), startStreets.end(), f.street) == startStreets.end())
             found = t;
     }

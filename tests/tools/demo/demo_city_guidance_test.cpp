@@ -240,8 +240,9 @@ TEST_F(CityRide, EveryStartFacesAlongItsStreetAndRidesStraightDownIt)
 // ---- senders at the kerb -----------------------------------------------------------------
 
 // Every sender of both stages stands on the sidewalk of a street the traffic
-// drives, facing it, within reach of the kerb: a rider stopped on the road
-// at the kerb beside it is handed the parcel.
+// drives, a start's street or a step from the receiver before it in its
+// chain, facing the street, within reach of the kerb: a rider stopped on the
+// road at the kerb beside it is handed the parcel.
 TEST_F(CityRide, EverySenderHandsOverToARiderStoppedAtTheKerbBesideIt)
 {
     uint32_t now = 100000;
@@ -265,7 +266,10 @@ TEST_F(CityRide, EverySenderHandsOverToARiderStoppedAtTheKerbBesideIt)
             bool start = false;   // the street a run starts on
             for (const qxd_StartPoint& st : qxd_CityStarts(stage, 8))
                 start = start || NearestStreet(stage, st.x, st.y).street == f.street;
-            EXPECT_TRUE(start || TrafficDrives(stage, f.street))
+            bool beside = false;   // a step from a receiver, where a delivery leaves the rider
+            for (const Delivery& d : deliveries)
+                beside = beside || std::hypot(d.receiver.x - home.x, d.receiver.y - home.y) < 40.0f;
+            EXPECT_TRUE(start || beside || TrafficDrives(stage, f.street))
                 << "stage " << stage << " sender " << n << " on a quiet street";
 
             // On the road, just inside the kerb, level with it.

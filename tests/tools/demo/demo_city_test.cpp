@@ -310,9 +310,9 @@ TEST_F(CityRide, AParcelIsPickedUpFromASenderAndDeliveredToItsReceiver)
     };
     ASSERT_TRUE(frames(600, [] { return g_pDeliveryQueue->GetCurrentOrder() != nullptr; })) << "the sender gave no parcel";
     ASSERT_TRUE(frames(1200, [] { return g_pPlayScene->m_bDeliveryCountdown != 0; })) << "the delivery never started";
-    // The order names a receiver placed on the map, some blocks away.
+    // The order names a receiver placed on the map, a block or more away.
     const CQXVector to = g_pDeliveryQueue->GetCurrentOrder()->destination;
-    EXPECT_GT(std::fabs(to.x - sender->home.x) + std::fabs(to.y - sender->home.y), 600.0f);
+    EXPECT_GT(std::fabs(to.x - sender->home.x) + std::fabs(to.y - sender->home.y), 350.0f);
     EXPECT_FALSE(qxd_InBuilding(qxd_CityBuildings(1), to.x, to.y));
 
     // At the receiver: it takes the parcel and the delivery counts.
