@@ -9,12 +9,12 @@
 // which reads the visibility file), each option layer (LoadFile, Init) and
 // the intro camera scripts; deleting them is not timed. Its counters split
 // the time into the map file, Init(1), the option layers and the camera
-// scripts. BM_ReadFiles
+// scripts, and give the least load of the repetition (least_ms). BM_ReadFiles
 // reads into memory every file that the map's load opened (this program
 // defines fopen itself, so the engine's opens are seen, and keeps their
 // names during a first load), whole, each with open, read and close (with
 // fopen and fclose GCC warns that they do not match, fopen being this
-// program's own).
+// program's own); least_ms is its least read.
 //
 // The last lines printed are the ratios load / read, one per map, then the
 // three maps together (each of the least time of an iteration over all the
@@ -182,6 +182,7 @@ void BM_LoadMap(benchmark::State& state)
     const double n = (double)state.iterations();
     state.counters["files"] = (double)s_files[m].size();
     state.counters["load_ms"] = seconds / n * 1000.0;
+    state.counters["least_ms"] = least * 1000.0;
     state.counters["map_ms"] = parts[0] / n * 1000.0;
     state.counters["init_ms"] = parts[1] / n * 1000.0;
     state.counters["options_ms"] = parts[2] / n * 1000.0;
@@ -231,6 +232,7 @@ void BM_ReadFiles(benchmark::State& state)
     state.counters["files"] = (double)s_files[m].size();
     state.counters["MB"] = (double)bytes / 1e6;
     state.counters["read_ms"] = seconds / (double)state.iterations() * 1000.0;
+    state.counters["least_ms"] = least * 1000.0;
     s_means[Key("read", m)].push_back(least);
 }
 

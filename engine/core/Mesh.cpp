@@ -23,28 +23,36 @@ CMesh::CMesh()
       m_ucSecondFlag(0), m_uiOffsetNum(0), m_pOffset(nullptr), m_uiInfo(0),
       m_pObjectName(nullptr), m_uiFaceNum(0), m_uiVertexNum(0), m_uiTVertexNum(0),
       m_pVertex(nullptr), m_pTVertex(nullptr), m_pFaceNormal(nullptr),
-      m_pSmoothNormal(nullptr), m_pFace(nullptr), m_pTFace(nullptr), m_pPlane(nullptr)
+      m_pSmoothNormal(nullptr), m_pFace(nullptr), m_pTFace(nullptr), m_pPlane(nullptr), m_uiArena(0)
 {
 }
 
-// Deletes the display list, then frees every array, the face lists by
-// material and the skin offsets.
+// Frees one array unless a reader's arena holds it.
+template <class T>
+static void FreeOwned(T* array, uint32_t arena, uint32_t bit)
+{
+    if ((arena & bit) == 0)
+        delete[] array;
+}
+
+// Deletes the display list, then frees every array (but those a reader's
+// arena holds), the face lists by material and the skin offsets.
 CMesh::~CMesh()
 {
     if (m_uiDisplayList != 0xFFFFFFFFu)
         glDeleteLists(m_uiDisplayList, 1);
-    delete[] m_pFace;
-    delete[] m_pTFace;
-    delete[] m_pPlane;
+    FreeOwned(m_pFace, m_uiArena, MESH_ARENA_FACE);
+    FreeOwned(m_pTFace, m_uiArena, MESH_ARENA_TFACE);
+    FreeOwned(m_pPlane, m_uiArena, MESH_ARENA_PLANE);
     delete[] m_pObjectName;
-    delete[] m_pVertex;
-    delete[] m_pSmoothNormal;
-    delete[] m_pFaceNormal;
+    FreeOwned(m_pVertex, m_uiArena, MESH_ARENA_VERTEX);
+    FreeOwned(m_pSmoothNormal, m_uiArena, MESH_ARENA_SMOOTH_NORMAL);
+    FreeOwned(m_pFaceNormal, m_uiArena, MESH_ARENA_FACE_NORMAL);
     delete[] m_pFaceMtlID;
-    delete[] m_pMtlIDList;
-    delete[] m_pTVertex;
+    FreeOwned(m_pMtlIDList, m_uiArena, MESH_ARENA_MTL_IDS);
+    FreeOwned(m_pTVertex, m_uiArena, MESH_ARENA_TVERTEX);
     for (FACE_MTL_s& entry : *m_pFaceMtlList)
-        delete[] entry.face;
+        FreeOwned(entry.face, m_uiArena, MESH_ARENA_FACE_LISTS);
     delete m_pFaceMtlList;
     for (uint32_t i = 0; i < m_uiOffsetNum && m_pOffset != nullptr; i++) {
         delete[] m_pOffset[i].boneName;

@@ -25,6 +25,7 @@
 #include "QXByteReader.h"
 #include "QXChunk.h"
 #include "QXChunkRead.h"
+#include "RecordArena.h"
 #include "RecordCopy.h"
 
 // ---------------------------------------------------------------------------
@@ -38,7 +39,7 @@ CQX3D::CQX3D()
       m_pCurCamera(nullptr), m_pCurHelper(nullptr), m_uiStop(0), m_pFileName(nullptr),
       m_uiReserved(0), m_pCurAnimation(nullptr), m_pCurSamAnimation(nullptr),
       m_pCurMesh(nullptr), m_pCurNode(nullptr), m_pCurMaterial(nullptr), m_usNodeCounter(0),
-      m_uiMeshSeen(0)
+      m_uiMeshSeen(0), m_pArena(new CQXRecordArena)
 {
     m_itNode = m_pNodeList->begin();
     std::memset(m_usHeader, 0, sizeof(m_usHeader));
@@ -52,6 +53,7 @@ CQX3D::~CQX3D()
     DeleteRecords();
     delete m_pMaterialList;
     delete m_pNodeList;
+    delete m_pArena;
 }
 
 // Deletes the records of a load and forgets the reader state pointing at them.
@@ -70,6 +72,8 @@ void CQX3D::DeleteRecords()
     }
     m_pNodeList->clear();
     m_vNodeKind.clear();
+    // The meshes are gone: so are the arrays they held in the arena.
+    m_pArena->Clear();
     m_itNode = m_pNodeList->begin();
     m_pCurCamera = nullptr;
     m_pCurHelper = nullptr;
@@ -616,11 +620,12 @@ void CQX3D::Mesh_VertexReader(CQXByteReader& r, int, uint32_t)
     CMesh* m = m_pCurMesh;
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "vertices without mesh counts"))
         return;
+    const MeshArray a = {m_pArena, m, MESH_ARENA_VERTEX};
     float* v = nullptr;
-    if (!ReadTriples(r, m->m_uiVertexNum, v, "vertex array does not fit its chunk"))
+    bool arena = false;
+    if (!ReadTriples(r, m->m_uiVertexNum, a, v, arena, "vertex array does not fit its chunk"))
         return;
-    delete[] m->m_pVertex;
-    m->m_pVertex = v;
+    StoreMeshArray(a, m->m_pVertex, v, arena);
     m_uiMeshSeen |= MESH_SEEN_VERTEX;
 }
 
@@ -630,16 +635,17 @@ void CQX3D::Mesh_FaceListReader(CQXByteReader& r, int, uint32_t)
     CMesh* m = m_pCurMesh;
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "faces without mesh counts"))
         return;
+    const MeshArray a = {m_pArena, m, MESH_ARENA_FACE};
     uint32_t* f = nullptr;
-    bool below = true;
-    if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiVertexNum, f, below, "face array does not fit its chunk"))
+    bool arena = false, below = true;
+    if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiVertexNum, a, f, arena, below,
+                          "face array does not fit its chunk"))
         return;
     if (!Need(r, below, "face index past the vertices")) {
-        delete[] f;
+        DropMeshArray(f, arena);
         return;
     }
-    delete[] m->m_pFace;
-    m->m_pFace = f;
+    StoreMeshArray(a, m->m_pFace, f, arena);
     m_uiMeshSeen |= MESH_SEEN_FACE;
 }
 
@@ -655,18 +661,27 @@ void CQX3D::Mesh_FaceMtlReader(CQXByteReader& r, int, uint32_t)
               "face list does not fit its chunk"))
         return;
     // Read straight into the entry's own array (a city has thousands of
-    // these lists), dropped again when an index is past the faces.
-    std::unique_ptr<uint16_t[]> faces(n > 0 ? new uint16_t[(size_t)n] : nullptr);
-    r.ReadArray(faces.get(), (uint32_t)n, sizeof(uint16_t));
+    // these lists), dropped again when an index is past the faces. The
+    // lists of a mesh are all the arena's (one bit says so) or all the
+    // heap's: the first list decides. Each takes no more than its chunk's
+    // bytes, so a file's lists take arena memory in proportion to its size.
+    const bool toArena = m->m_pFaceMtlList->empty() || (m->m_uiArena & MESH_ARENA_FACE_LISTS) != 0;
+    uint16_t* faces = nullptr;
+    if (n > 0)
+        faces = toArena ? m_pArena->Take<uint16_t>((uint64_t)n) : new uint16_t[(size_t)n];
+    r.ReadArray(faces, (uint32_t)n, sizeof(uint16_t));
     for (int16_t i = 0; i < n; i++)
-        if (!Need(r, faces[i] < m->m_uiFaceNum, "face list index past the faces"))
+        if (!Need(r, faces[i] < m->m_uiFaceNum, "face list index past the faces")) {
+            DropMeshArray(faces, toArena);
             return;
+        }
     FACE_MTL_s entry;
     entry.mtlID = id;
     entry.faceNum = (uint16_t)n;
-    entry.face = faces.get();
+    entry.face = faces;
     m->m_pFaceMtlList->push_back(entry);
-    faces.release();   // the mesh owns it now
+    if (toArena)
+        m->m_uiArena |= MESH_ARENA_FACE_LISTS;
 }
 
 // 0xB050, 0xB055: the material id list; n = 0 carries one id, 0xFFFF for none.
@@ -680,12 +695,14 @@ void CQX3D::Mesh_MtlList(CQXByteReader& r, int, uint32_t)
         return;
     // The ids go straight into the mesh's array (nearly every mesh of a
     // city has one such list).
+    const MeshArray a = {m_pArena, m, MESH_ARENA_MTL_IDS};
     int16_t* ids = nullptr;
+    bool arena = false;
     uint16_t count = 0;
     if (n > 0) {
         if (!Need(r, r.Fits(n, sizeof(int16_t)), "material ids do not fit their chunk"))
             return;
-        ids = new int16_t[n];
+        ids = NewMeshArray<int16_t>(a, n, arena);
         r.ReadArray(ids, n, sizeof(int16_t));
         count = n;
     } else {
@@ -693,13 +710,12 @@ void CQX3D::Mesh_MtlList(CQXByteReader& r, int, uint32_t)
         if (!Need(r, r.ReadI16(one), "material ids do not fit their chunk"))
             return;
         if ((uint16_t)one != 0xFFFF) {
-            ids = new int16_t[1];
+            ids = NewMeshArray<int16_t>(a, 1, arena);
             ids[0] = one;
             count = 1;
         }
     }
-    delete[] m->m_pMtlIDList;
-    m->m_pMtlIDList = ids;
+    StoreMeshArray(a, m->m_pMtlIDList, ids, arena);
     m->m_usMtlIDNum = count;
 }
 
@@ -711,11 +727,12 @@ void CQX3D::Mesh_FaceNormalReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "face normals without mesh counts"))
         return;
     if (m_usHeader[QX_HEADER_FACE_NORMALS] == 1) {
+        const MeshArray a = {m_pArena, m, MESH_ARENA_FACE_NORMAL};
         float* n = nullptr;
-        if (!ReadTriples(r, m->m_uiFaceNum, n, "face normals do not fit their chunk"))
+        bool arena = false;
+        if (!ReadTriples(r, m->m_uiFaceNum, a, n, arena, "face normals do not fit their chunk"))
             return;
-        delete[] m->m_pFaceNormal;
-        m->m_pFaceNormal = n;
+        StoreMeshArray(a, m->m_pFaceNormal, n, arena);
     } else {
         if (!Need(r, (m_uiMeshSeen & MESH_SEEN_VERTEX) && (m_uiMeshSeen & MESH_SEEN_FACE),
                   "face normals to compute without vertices and faces"))
@@ -731,19 +748,20 @@ void CQX3D::Mesh_TVertexReader(CQXByteReader& r, int, uint32_t)
     CMesh* m = m_pCurMesh;
     if (!Need(r, m != nullptr, "texture vertices without a mesh"))
         return;
+    const MeshArray a = {m_pArena, m, MESH_ARENA_TVERTEX};
     uint32_t n = 0;
     float* tv = nullptr;
+    bool arena = false;
     if (!Need(r, r.ReadU32(n), "texture vertices do not fit their chunk") ||
-        !ReadTriples(r, n, tv, "texture vertices do not fit their chunk"))
+        !ReadTriples(r, n, a, tv, arena, "texture vertices do not fit their chunk"))
         return;
     if (m->m_pTFace != nullptr &&
         !Need(r, IndicesBelow(m->m_pTFace, (size_t)m->m_uiFaceNum * 3, n),
               "texture face index past the texture vertices")) {
-        delete[] tv;
+        DropMeshArray(tv, arena);
         return;
     }
-    delete[] m->m_pTVertex;
-    m->m_pTVertex = tv;
+    StoreMeshArray(a, m->m_pTVertex, tv, arena);
     m->m_uiTVertexNum = n;
     m_uiMeshSeen |= MESH_SEEN_TVERTEX;
 }
@@ -754,18 +772,18 @@ void CQX3D::Mesh_TFaceListReader(CQXByteReader& r, int, uint32_t)
     CMesh* m = m_pCurMesh;
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "texture faces without mesh counts"))
         return;
+    const MeshArray a = {m_pArena, m, MESH_ARENA_TFACE};
     uint32_t* f = nullptr;
-    bool below = true;
-    if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiTVertexNum, f, below,
+    bool arena = false, below = true;
+    if (!ReadIndexTriples(r, m->m_uiFaceNum, m->m_uiTVertexNum, a, f, arena, below,
                           "texture face array does not fit its chunk"))
         return;
     if ((m_uiMeshSeen & MESH_SEEN_TVERTEX) &&
         !Need(r, below, "texture face index past the texture vertices")) {
-        delete[] f;
+        DropMeshArray(f, arena);
         return;
     }
-    delete[] m->m_pTFace;
-    m->m_pTFace = f;
+    StoreMeshArray(a, m->m_pTFace, f, arena);
 }
 
 // 0xB100: smooth normals, read when header word 5 is 1, else computed from
@@ -776,11 +794,12 @@ void CQX3D::Mesh_SmoothNormalReader(CQXByteReader& r, int, uint32_t)
     if (!Need(r, m != nullptr && (m_uiMeshSeen & MESH_SEEN_INFO), "smooth normals without mesh counts"))
         return;
     if (m_usHeader[QX_HEADER_SMOOTH_NORMALS] == 1) {
+        const MeshArray a = {m_pArena, m, MESH_ARENA_SMOOTH_NORMAL};
         float* n = nullptr;
-        if (!ReadTriples(r, m->m_uiVertexNum, n, "smooth normals do not fit their chunk"))
+        bool arena = false;
+        if (!ReadTriples(r, m->m_uiVertexNum, a, n, arena, "smooth normals do not fit their chunk"))
             return;
-        delete[] m->m_pSmoothNormal;
-        m->m_pSmoothNormal = n;
+        StoreMeshArray(a, m->m_pSmoothNormal, n, arena);
     } else {
         if (!Need(r, (m_uiMeshSeen & MESH_SEEN_FNORMAL) && (m_uiMeshSeen & MESH_SEEN_VERTEX) && (m_uiMeshSeen & MESH_SEEN_FACE),
                   "smooth normals to compute without face normals"))
@@ -987,7 +1006,9 @@ void CQX3D::MakeFaceNormal()
 {
     CMesh* m = m_pCurMesh;
     const uint32_t faces = m->m_uiFaceNum;
-    float* normals = faces > 0 ? new float[(size_t)faces * 3] : nullptr;
+    const MeshArray a = {m_pArena, m, MESH_ARENA_FACE_NORMAL};
+    bool arena = false;
+    float* normals = faces > 0 ? NewMeshArray<float>(a, (uint64_t)faces * 3, arena) : nullptr;
     uint32_t f = 0;
 #if defined(__SSE2__)
     static const bool avx = __builtin_cpu_supports("avx");
@@ -998,8 +1019,7 @@ void CQX3D::MakeFaceNormal()
 #endif
     for (; f < faces; f++)
         FaceNormal(m->m_pVertex, m->m_pFace + (size_t)f * 3, normals + (size_t)f * 3);
-    delete[] m->m_pFaceNormal;
-    m->m_pFaceNormal = normals;
+    StoreMeshArray(a, m->m_pFaceNormal, normals, arena);
 }
 
 // The bits of a coordinate as a hash and equality key: -0 counts as +0, so
@@ -1360,12 +1380,13 @@ void CQX3D::MakeSmoothNormal()
 {
     CMesh* m = m_pCurMesh;
     const uint32_t vn = m->m_uiVertexNum;
+    const MeshArray a = {m_pArena, m, MESH_ARENA_SMOOTH_NORMAL};
     if (vn == 0) {
-        delete[] m->m_pSmoothNormal;
-        m->m_pSmoothNormal = nullptr;
+        StoreMeshArray(a, m->m_pSmoothNormal, (float*)nullptr, false);
         return;
     }
-    float* normals = new float[(size_t)vn * 3];
+    bool arena = false;
+    float* normals = NewMeshArray<float>(a, (uint64_t)vn * 3, arena);
     if (vn <= SMALL_MESH_VERTICES) {
         // Most meshes of a city are a handful of faces: grouped by plain
         // comparison, summed on the stack, with no table to clear and no
@@ -1386,6 +1407,5 @@ void CQX3D::MakeSmoothNormal()
         sum[vn] = NormalSum();
         NormaliseSums(sum.get(), g, vn, normals);
     }
-    delete[] m->m_pSmoothNormal;
-    m->m_pSmoothNormal = normals;
+    StoreMeshArray(a, m->m_pSmoothNormal, normals, arena);
 }

@@ -95,67 +95,6 @@ void CQXByteReader::SetData(const unsigned char* data, uint32_t size)
     m_uiSize = m_uiEnd = data != nullptr ? size : 0;
 }
 
-// New bound, never past the data.
-uint32_t CQXByteReader::SetEnd(uint32_t end)
-{
-    uint32_t old = m_uiEnd;
-    m_uiEnd = end < m_uiSize ? end : m_uiSize;
-    return old;
-}
-
-// Moves within the data (the bound does not limit seeking).
-bool CQXByteReader::Seek(uint32_t pos)
-{
-    if (pos > m_uiSize)
-        return false;
-    m_uiPos = pos;
-    return true;
-}
-
-// count x size bytes before the bound, in 64 bits so no product wraps.
-bool CQXByteReader::Fits(uint64_t count, uint32_t size) const
-{
-    return count * (uint64_t)size <= (uint64_t)Remaining();
-}
-
-// All or nothing.
-bool CQXByteReader::Read(void* dst, uint32_t n)
-{
-    if (n > Remaining())
-        return false;
-    if (n > 0)
-        std::memcpy(dst, m_pData + m_uiPos, n);
-    m_uiPos += n;
-    return true;
-}
-
-// All or nothing, for whole arrays of records.
-bool CQXByteReader::ReadArray(void* dst, uint64_t count, uint32_t size)
-{
-    if (!Fits(count, size))
-        return false;
-    return Read(dst, (uint32_t)(count * size));
-}
-
-// Passes over n bytes.
-bool CQXByteReader::Skip(uint32_t n)
-{
-    if (n > Remaining())
-        return false;
-    m_uiPos += n;
-    return true;
-}
-
-// The next n bytes where they lie.
-const unsigned char* CQXByteReader::Take(uint32_t n)
-{
-    if (n > Remaining())
-        return nullptr;
-    const unsigned char* at = m_pData + m_uiPos;
-    m_uiPos += n;
-    return at;
-}
-
 // A NUL-terminated string, cut to the buffer, passed over whole.
 bool CQXByteReader::ReadString(char* buf, uint32_t cap)
 {

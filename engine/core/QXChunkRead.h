@@ -18,8 +18,10 @@
 #include <immintrin.h>
 #endif
 
+#include "Mesh.h"
 #include "QXByteReader.h"
 #include "QXChunk.h"   // qxh_ChunkWalk
+#include "RecordArena.h"
 
 // ---------------------------------------------------------------------------
 // Types and constants
@@ -110,18 +112,75 @@ static void ReadTrack(CQXByteReader& r, Owner* owner, K* Owner::*held,
     (owner->*set)(keys.data(), (uint32_t)keys.size());
 }
 
-// Reads count x 3 values of T (floats or indices) straight into a new
-// array, all or nothing; out is null for a count of 0. The caller owns out
-// (delete[]); it is null whenever the answer is false.
+// ---------------------------------------------------------------------------
+// The arrays of a mesh
+// ---------------------------------------------------------------------------
+
+// Where one new array of a mesh comes from: the reader's arena (arena not
+// null) the first time that array of the mesh is made, the heap after that.
+// A damaged file that repeats a chunk of the same mesh thus takes arena
+// memory once per array, not once per chunk (a computed array is not
+// bounded by its chunk's bytes); the heap copies that replace it are freed
+// as they are replaced.
+struct MeshArray {
+    CQXRecordArena* arena;   // null: always the heap
+    CMesh* mesh;
+    uint32_t bit;   // the array's MESH_ARENA_ bit
+};
+
+// A new array of n elements of T for the mesh's array a.bit; fromArena
+// answers where it is.
 template <class T>
-static bool ReadTriples(CQXByteReader& r, uint32_t count, T*& out, const char* what)
+static T* NewMeshArray(const MeshArray& a, uint64_t n, bool& fromArena)
+{
+    fromArena = false;
+    const uint32_t used = a.bit << MESH_ARENA_USED_SHIFT;
+    if (a.arena != nullptr && (a.mesh->m_uiArena & used) == 0 && n > 0) {
+        a.mesh->m_uiArena |= used;
+        fromArena = true;
+        return a.arena->Take<T>(n);
+    }
+    return new T[(size_t)n];
+}
+
+// Drops an array made by NewMeshArray and not stored (arena memory stays
+// with the arena).
+template <class T>
+static void DropMeshArray(T* p, bool fromArena)
+{
+    if (!fromArena)
+        delete[] p;
+}
+
+// Stores an array made by NewMeshArray (or null) in the mesh's slot of
+// a.bit, freeing what the slot held unless the arena holds it.
+template <class T>
+static void StoreMeshArray(const MeshArray& a, T*& slot, T* p, bool fromArena)
+{
+    if ((a.mesh->m_uiArena & a.bit) == 0)
+        delete[] slot;
+    slot = p;
+    if (fromArena)
+        a.mesh->m_uiArena |= a.bit;
+    else
+        a.mesh->m_uiArena &= ~a.bit;
+}
+
+// Reads count x 3 values of T (floats or indices) straight into a new
+// array of the mesh's array a.bit, all or nothing; out is null for a count
+// of 0. The caller stores out (StoreMeshArray); it is null whenever the
+// answer is false.
+template <class T>
+static bool ReadTriples(CQXByteReader& r, uint32_t count, const MeshArray& a, T*& out, bool& fromArena,
+                        const char* what)
 {
     out = nullptr;
+    fromArena = false;
     if (!Need(r, r.Fits((uint64_t)count * 3, sizeof(T)), what))
         return false;
     if (count == 0)
         return true;
-    out = new T[(size_t)count * 3];
+    out = NewMeshArray<T>(a, (uint64_t)count * 3, fromArena);
     return r.ReadArray(out, (uint64_t)count * 3, sizeof(T));
 }
 
@@ -206,13 +265,15 @@ static inline bool IndicesBelow(const uint32_t* idx, size_t n, uint32_t limit)
     return ScanIndicesBelow(reinterpret_cast<const unsigned char*>(idx), n, limit, nullptr);
 }
 
-// Reads count x 3 indices straight into a new array, all or nothing, as
-// ReadTriples does, and answers in below whether each index is below limit.
-// The caller owns out (delete[]); it is null whenever the answer is false.
-static inline bool ReadIndexTriples(CQXByteReader& r, uint32_t count, uint32_t limit, uint32_t*& out,
-                                    bool& below, const char* what)
+// Reads count x 3 indices straight into a new array of the mesh's array
+// a.bit, all or nothing, as ReadTriples does, and answers in below whether
+// each index is below limit. The caller stores or drops out; it is null
+// whenever the answer is false.
+static inline bool ReadIndexTriples(CQXByteReader& r, uint32_t count, uint32_t limit, const MeshArray& a,
+                                    uint32_t*& out, bool& fromArena, bool& below, const char* what)
 {
     out = nullptr;
+    fromArena = false;
     below = true;
     if (!Need(r, r.Fits((uint64_t)count * 3, sizeof(uint32_t)), what))
         return false;
@@ -220,7 +281,7 @@ static inline bool ReadIndexTriples(CQXByteReader& r, uint32_t count, uint32_t l
         return true;
     const size_t n = (size_t)count * 3;
     const unsigned char* src = r.Take((uint32_t)(n * sizeof(uint32_t)));
-    out = new uint32_t[n];
+    out = NewMeshArray<uint32_t>(a, n, fromArena);
     below = ScanIndicesBelow(src, n, limit, out);
     return true;
 }

@@ -349,15 +349,16 @@ void CQXMap::Mesh_PlaneReader(CQXByteReader& r, int, uint32_t)
         return;
     if (!Need(r, r.Fits(m->m_uiFaceNum, sizeof(CQXPlane)), "face records do not fit their chunk"))
         return;
-    delete[] m->m_pPlane;
-    m->m_pPlane = nullptr;
+    const MeshArray a = {m_Records.m_pArena, m, MESH_ARENA_PLANE};
+    StoreMeshArray(a, m->m_pPlane, (CQXPlane*)nullptr, false);
     if (m->m_uiFaceNum == 0)
         return;
     // Read straight into the mesh's array (a city's records run to
     // megabytes): one copy, not one into a buffer and another out of it.
-    CQXPlane* planes = new CQXPlane[m->m_uiFaceNum];
+    bool arena = false;
+    CQXPlane* planes = NewMeshArray<CQXPlane>(a, m->m_uiFaceNum, arena);
     r.ReadArray(planes, m->m_uiFaceNum, sizeof(CQXPlane));
-    m->m_pPlane = planes;
+    StoreMeshArray(a, m->m_pPlane, planes, arena);
 }
 
 // ---------------------------------------------------------------------------

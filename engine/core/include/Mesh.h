@@ -3,7 +3,9 @@
 // Geometry of one mesh as the chunk-file readers found it: vertices, faces,
 // texture vertices and faces, face and smooth normals, the material ids and
 // the face lists by material, the skin offsets, and (map files only) one
-// collision plane per face. Every array is a copy the mesh owns.
+// collision plane per face. Every array is a copy the mesh owns, but for
+// those a file reader took from its record arena (m_uiArena), which the
+// reader frees with its records.
 #ifndef QX_MESH_H
 #define QX_MESH_H
 
@@ -27,6 +29,23 @@ struct PY_OFFSET_s {
     float* pos;           // three floats, owned
     uint16_t boneIndex;   // node index of the bone (set by the model set-up)
 };
+
+// The arrays of m_uiArena: a bit set in its low half marks an array whose
+// memory is the reader's record arena (the destructor does not free it);
+// the same bit in its high half, one that took arena memory once during the
+// load (a chunk read again replaces it from the heap).
+enum {
+    MESH_ARENA_VERTEX = 1 << 0,
+    MESH_ARENA_TVERTEX = 1 << 1,
+    MESH_ARENA_FACE_NORMAL = 1 << 2,
+    MESH_ARENA_SMOOTH_NORMAL = 1 << 3,
+    MESH_ARENA_FACE = 1 << 4,
+    MESH_ARENA_TFACE = 1 << 5,
+    MESH_ARENA_PLANE = 1 << 6,
+    MESH_ARENA_MTL_IDS = 1 << 7,
+    MESH_ARENA_FACE_LISTS = 1 << 8   // every face list's indices
+};
+static const int MESH_ARENA_USED_SHIFT = 16;
 
 class CMesh : public CNodeObject {
 public:
@@ -86,6 +105,7 @@ public:
     uint32_t* m_pFace;        // 3 vertex indices per face
     uint32_t* m_pTFace;       // 3 texture-vertex indices per face
     CQXPlane* m_pPlane;       // one plane per face (map files)
+    uint32_t m_uiArena;       // MESH_ARENA_ bits: arrays held in a reader's arena
 };
 
 #endif

@@ -27,6 +27,7 @@
 #include "NodeObject.h"
 
 class CQXByteReader;
+class CQXRecordArena;
 class CQXTextureData;
 
 // The scene header words of chunk 0x3D3D.
@@ -146,6 +147,7 @@ private:
 
     std::vector<int16_t> m_vNodeKind;   // the kind each node was created as
     uint32_t m_uiMeshSeen;              // chunks read for the current mesh (bits)
+    CQXRecordArena* m_pArena;           // the meshes' small arrays, freed with the records
 
     // The map reader runs these handlers for the chunks both formats share.
     friend class CQXMap;

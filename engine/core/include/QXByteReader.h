@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class CQXByteReader {
@@ -34,22 +35,64 @@ public:
     uint32_t GetEnd() const { return m_uiEnd; }
     // Bytes between the position and the bound.
     uint32_t Remaining() const { return m_uiPos < m_uiEnd ? m_uiEnd - m_uiPos : 0; }
+    // The reads below are defined here: a map file is a hundred thousand
+    // chunks of a few small fields each, read through them.
+
     // Sets the bound (at most the size) and answers the previous one.
-    uint32_t SetEnd(uint32_t end);
-    // Moves to pos; false (position kept) when pos is past the size.
-    bool Seek(uint32_t pos);
+    uint32_t SetEnd(uint32_t end)
+    {
+        const uint32_t old = m_uiEnd;
+        m_uiEnd = end < m_uiSize ? end : m_uiSize;
+        return old;
+    }
+    // Moves to pos; false (position kept) when pos is past the size (the
+    // bound does not limit seeking).
+    bool Seek(uint32_t pos)
+    {
+        if (pos > m_uiSize)
+            return false;
+        m_uiPos = pos;
+        return true;
+    }
 
     // Reads n bytes, all or nothing.
-    bool Read(void* dst, uint32_t n);
+    bool Read(void* dst, uint32_t n)
+    {
+        if (n > Remaining())
+            return false;
+        if (n > 0)
+            std::memcpy(dst, m_pData + m_uiPos, n);
+        m_uiPos += n;
+        return true;
+    }
     // Reads count records of size bytes each (64-bit product), all or nothing.
-    bool ReadArray(void* dst, uint64_t count, uint32_t size);
-    // True when count records of size bytes lie before the bound.
-    bool Fits(uint64_t count, uint32_t size) const;
-    bool Skip(uint32_t n);
+    bool ReadArray(void* dst, uint64_t count, uint32_t size)
+    {
+        if (!Fits(count, size))
+            return false;
+        return Read(dst, (uint32_t)(count * size));
+    }
+    // True when count records of size bytes lie before the bound (in 64
+    // bits, so no product wraps).
+    bool Fits(uint64_t count, uint32_t size) const { return count * (uint64_t)size <= (uint64_t)Remaining(); }
+    bool Skip(uint32_t n)
+    {
+        if (n > Remaining())
+            return false;
+        m_uiPos += n;
+        return true;
+    }
     // The next n bytes in place, passed over, for a reader that copies and
     // checks them in one pass; null (position kept) when fewer than n lie
     // before the bound. Valid while the reader holds its data.
-    const unsigned char* Take(uint32_t n);
+    const unsigned char* Take(uint32_t n)
+    {
+        if (n > Remaining())
+            return nullptr;
+        const unsigned char* at = m_pData + m_uiPos;
+        m_uiPos += n;
+        return at;
+    }
     bool ReadU8(uint8_t& v) { return Read(&v, 1); }
     bool ReadU16(uint16_t& v) { return Read(&v, 2); }
     bool ReadI16(int16_t& v) { return Read(&v, 2); }

@@ -34,12 +34,47 @@ static_assert(sizeof(QX_CHUNK_s) == 6, "a chunk head is 6 bytes");
 // Deepest nesting of chunk levels the walk follows.
 const int QX_CHUNK_MAX_DEPTH = 64;
 
-// Reads the next chunk head of a level that ends at end. Answers 1 with the
-// head, its start and its (possibly cut) end; 0 when the level is done; -1
-// when the walk must stop (fault recorded). After a 1 with a cut end, the
-// caller reads the chunk and then stops (the reader's walk is stopped).
-int qxh_ChunkNext(CQXByteReader& r, uint32_t end, QX_CHUNK_s& head, uint32_t& start,
-                  uint32_t& chunkEnd, bool& cut);
+// Reads the next chunk head of a level that ends at end and checks it
+// against the level's end and the file's. Answers 1 with the head, its
+// start and its (possibly cut) end; 0 when the level is done; -1 when the
+// walk must stop (fault recorded). After a 1 with a cut end, the caller
+// reads the chunk and then stops (the reader's walk is stopped). Defined
+// here: a city map has a hundred thousand chunks.
+inline int qxh_ChunkNext(CQXByteReader& r, uint32_t end, QX_CHUNK_s& head, uint32_t& start,
+                         uint32_t& chunkEnd, bool& cut)
+{
+    cut = false;
+    start = r.Tell();
+    if (start >= end)
+        return 0;
+    r.SetChunk(0, start);
+    if (end - start < sizeof(QX_CHUNK_s) || !r.Read(&head, sizeof(head))) {
+        r.Fault("chunk head cut short");
+        r.StopWalk();
+        return -1;
+    }
+    r.SetChunk(head.id, start);
+    if (head.length < sizeof(QX_CHUNK_s)) {
+        r.Fault("chunk length below 6");
+        r.StopWalk();
+        return -1;
+    }
+    uint64_t last = (uint64_t)start + head.length;
+    if (last > end) {
+        if (end < r.GetSize()) {
+            r.Fault("chunk runs past the end of the chunk around it");
+            r.StopWalk();
+            return -1;
+        }
+        // The level reaches the end of the file: the file was cut short.
+        // Read what is there, then stop.
+        r.Fault("chunk runs past the end of the file");
+        cut = true;
+        last = end;
+    }
+    chunkEnd = (uint32_t)last;
+    return 1;
+}
 
 // Walks one level of chunks from the reader's position up to end. For every
 // chunk, dispatch(id, chunkEnd) is called with the reader just past the head

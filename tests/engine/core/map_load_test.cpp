@@ -147,6 +147,42 @@ TEST_F(MapLoadTest, FaceRecordsAreNotRebuilt)
     EXPECT_EQ(0, std::memcmp(raw.data(), planes, 248));
 }
 
+// The face records of many meshes each hold their own mesh's bytes, and a
+// record chunk read again replaces the one before (what it replaced is
+// freed: the sanitizer build fails on a leak or a bad free).
+TEST_F(MapLoadTest, EveryMeshKeepsItsOwnFaceRecords)
+{
+    // Face counts from 1 to 30 and, among them, meshes of hundreds of faces.
+    auto faceCount = [](int mesh) { return mesh % 13 == 4 ? 300 + mesh : 1 + mesh % 30; };
+    auto raw = [](int mesh, int faces, int pass) {
+        std::vector<float> r(31 * (size_t)faces);
+        for (size_t i = 0; i < r.size(); i++)
+            r[i] = (float)(mesh * 100000 + pass * 50000) + (float)i;
+        return r;
+    };
+    const int meshes = 80;
+    ChunkWriter w;
+    w.scene("S");
+    for (int k = 0; k < meshes; k++) {
+        const int faces = faceCount(k);
+        std::vector<uint32_t> f(3 * (size_t)faces, 0);
+        w.mesh("CPV_" + std::to_string(k)).mapInfo(1, (uint32_t)faces).vertices({ 0, 0, 0 }).faces(f).planes(raw(k, faces, 0));
+        if (k % 3 == 0)
+            w.planes(raw(k, faces, 2)).planes(raw(k, faces, 1));
+    }
+    WriteFile("many.map", w.bytes());
+    CQXMap map;
+    LoadClean(map, "many.map");
+    ASSERT_EQ((size_t)meshes, map.m_pNodeList->size());
+    for (int k = 0; k < meshes; k++) {
+        SCOPED_TRACE(k);
+        CQXPlane* planes = nullptr;
+        ASSERT_EQ(1, Node<CMesh>(map, (size_t)k)->GetPlaneList(&planes));
+        const std::vector<float> want = raw(k, faceCount(k), k % 3 == 0 ? 1 : 0);
+        EXPECT_EQ(0, std::memcmp(want.data(), planes, want.size() * sizeof(float)));
+    }
+}
+
 // The animation chunk makes the node's keyed animation; its rotation keys
 // are 20-byte records of the rotation track, not quaternions.
 TEST_F(MapLoadTest, AnimationChunkHoldsNameAndKeys)

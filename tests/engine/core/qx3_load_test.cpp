@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -760,6 +761,155 @@ TEST_F(QX3LoadTest, MissingFileIsReportedByItsPath)
     ASSERT_TRUE(w.save("gl/x.QX3"));
     EXPECT_TRUE(model.LoadFile("gl\\x.QX3"));
     EXPECT_EQ(1u, model.m_pNodeList->size());
+}
+
+// Holds the i-th node's array of n floats (or indices) the values want?
+template <class T>
+::testing::AssertionResult ArrayIs(const T* got, const std::vector<T>& want)
+{
+    if (want.empty())
+        return got == nullptr ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "an array where none was read";
+    if (got == nullptr)
+        return ::testing::AssertionFailure() << "no array";
+    for (size_t i = 0; i < want.size(); i++)
+        if (std::memcmp(&got[i], &want[i], sizeof(T)) != 0)
+            return ::testing::AssertionFailure() << "element " << i << " is " << got[i] << ", not " << want[i];
+    return ::testing::AssertionSuccess();
+}
+
+// A chunk of a mesh read again replaces what the one before read, stored
+// or computed, and what it replaced is freed (the sanitizer build fails on
+// a leak or a bad free). The first array of a kind is held apart from the
+// later ones, so each kind is read three times.
+TEST_F(QX3LoadTest, AChunkReadAgainReplacesItsArray)
+{
+    const std::vector<float> v1 = { 0, 0, 0, 1, 0, 0, 0, 1, 0 }, v2 = { 0, 0, 0, 0, 2, 0, 2, 0, 0 };
+    const std::vector<uint32_t> tri = { 0, 1, 2 }, back = { 2, 1, 0 };
+    const std::vector<float> t1 = { 0.5f, 0.25f, 0 }, t2 = { 0.75f, 0.125f, 0 };
+    const std::vector<uint32_t> tf = { 0, 0, 0 };
+    struct Case {
+        const char* what;
+        bool stored;                               // normals stored (header words 5 and 7 = 1)
+        std::function<void(ChunkWriter&)> write;   // the chunks after the counts (3 vertices, 1 face)
+        std::function<void(CMesh*)> check;
+    };
+    const Case cases[] = {
+        { "vertices", true, [&](ChunkWriter& w) { w.vertices(v1).vertices(v1).vertices(v2); },
+          [&](CMesh* m) { EXPECT_TRUE(ArrayIs(m->m_pVertex, v2)); } },
+        { "faces", true, [&](ChunkWriter& w) { w.vertices(v1).faces(tri).faces(tri).faces(back); },
+          [&](CMesh* m) { EXPECT_TRUE(ArrayIs(m->m_pFace, back)); } },
+        { "texture vertices", true, [&](ChunkWriter& w) { w.tvertices(t1).tvertices(t1).tvertices(t2); },
+          [&](CMesh* m) {
+              EXPECT_TRUE(ArrayIs(m->m_pTVertex, t2));
+              EXPECT_EQ(1u, m->m_uiTVertexNum);
+          } },
+        { "texture faces", true, [&](ChunkWriter& w) { w.tvertices(t1).tfaces(tf).tfaces({ 1, 1, 1 }).tfaces(tf).tfaces(tf); },
+          // The second texture faces name a texture vertex that is not
+          // there and are refused; the last ones are kept.
+          [&](CMesh* m) { EXPECT_TRUE(ArrayIs(m->m_pTFace, tf)); } },
+        { "stored face normals", true, [&](ChunkWriter& w) { w.faceNormals({ 1, 2, 3 }).faceNormals({ 1, 2, 3 }).faceNormals({ 4, 5, 6 }); },
+          [&](CMesh* m) { EXPECT_TRUE(ArrayIs(m->m_pFaceNormal, std::vector<float>{ 4, 5, 6 })); } },
+        { "stored smooth normals", true,
+          [&](ChunkWriter& w) { w.smoothNormals(Seq(9, 1)).smoothNormals(Seq(9, 1)).smoothNormals(Seq(9, 20)); },
+          [&](CMesh* m) { EXPECT_TRUE(ArrayIs(m->m_pSmoothNormal, Seq(9, 20))); } },
+        { "material ids", true, [&](ChunkWriter& w) { w.mtlList({ 4, 5 }).mtlList({ 4, 5 }).mtlListOne(7); },
+          [&](CMesh* m) {
+              EXPECT_TRUE(ArrayIs(m->m_pMtlIDList, std::vector<int16_t>{ 7 }));
+              EXPECT_EQ(1, m->m_usMtlIDNum);
+          } },
+        { "material ids, then none", true, [&](ChunkWriter& w) { w.mtlList({ 4, 5 }).mtlList({ 4, 5 }).mtlListOne(0xFFFF); },
+          [&](CMesh* m) {
+              EXPECT_EQ(nullptr, m->m_pMtlIDList);
+              EXPECT_EQ(0, m->m_usMtlIDNum);
+          } },
+        // Computed normals follow the vertices that stand when they are
+        // computed: (p1 - p0) x (p2 - p1) of the second triangle is (0, 0, -4).
+        { "computed normals", false,
+          [&](ChunkWriter& w) {
+              w.vertices(v1).faces(tri).faceNormals().smoothNormals().faceNormals().smoothNormals();
+              w.vertices(v2).faceNormals().smoothNormals();
+          },
+          [&](CMesh* m) {
+              EXPECT_TRUE(ArrayIs(m->m_pFaceNormal, std::vector<float>{ 0, 0, -4 }));
+              EXPECT_TRUE(ArrayIs(m->m_pSmoothNormal, std::vector<float>{ 0, 0, -1, 0, 0, -1, 0, 0, -1 }));
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChunkWriter w;
+        w.scene("S", c.stored ? kStoredNormals : std::vector<uint16_t>{}).mesh("M").info(3, 1);
+        c.write(w);
+        w.helper("After");
+        ASSERT_TRUE(w.save("again.qx3"));
+        CQX3D model;
+        MessageCapture messages;
+        model.LoadFile("again.qx3");
+        ASSERT_EQ(2u, model.m_pNodeList->size());
+        c.check(Node<CMesh>(model, 0));
+    }
+}
+
+// The arrays of many meshes of every size, small and large, each hold their
+// own mesh's values, after a first load and after a second one into the
+// same object.
+TEST_F(QX3LoadTest, EveryMeshOfManyKeepsItsOwnArrays)
+{
+    // Vertex counts from 1 to 40 and, among them, meshes of thousands of
+    // vertices; every value tells its mesh and place apart.
+    auto vertexCount = [](int mesh) { return mesh % 17 == 5 ? 1500 + mesh : 1 + mesh % 40; };
+    auto values = [](int file, int mesh, size_t n, float scale) {
+        std::vector<float> v(n);
+        for (size_t i = 0; i < n; i++)
+            v[i] = (float)(file * 1000000 + mesh * 1000) + (float)i * scale;
+        return v;
+    };
+    const int meshes = 120;
+    auto write = [&](int file, const std::string& path) {
+        ChunkWriter w;
+        w.scene("S", kStoredNormals);
+        for (int k = 0; k < meshes; k++) {
+            const uint32_t n = (uint32_t)vertexCount(k + file);
+            std::vector<uint32_t> f(3 * (size_t)n);
+            for (uint32_t i = 0; i < n; i++)
+                f[3 * i] = f[3 * i + 1] = f[3 * i + 2] = (i * 7 + (uint32_t)k) % n;
+            w.mesh("M" + std::to_string(k))
+                .info(n, n)
+                .vertices(values(file, k, 3 * (size_t)n, 0.5f))
+                .faces(f)
+                .faceNormals(values(file, k, 3 * (size_t)n, -0.25f))
+                .tvertices(values(file, k, 3 * (size_t)n, 0.125f))
+                .tfaces(f)
+                .smoothNormals(values(file, k, 3 * (size_t)n, 2.0f))
+                .mtlList({ (uint16_t)k, (uint16_t)(k + 1) })
+                .faceMtl((uint16_t)k, { (uint16_t)(n - 1), 0 });
+        }
+        ASSERT_TRUE(w.save(path));
+    };
+    write(1, "one.qx3");
+    write(2, "two.qx3");
+    CQX3D model;
+    for (int file = 1; file <= 2; file++) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(model.LoadFile(file == 1 ? "one.qx3" : "two.qx3"));
+        ASSERT_EQ((size_t)meshes, model.m_pNodeList->size());
+        for (int k = 0; k < meshes; k++) {
+            SCOPED_TRACE(k);
+            CMesh* m = Node<CMesh>(model, (size_t)k);
+            const size_t n = (size_t)vertexCount(k + file);
+            ASSERT_EQ(n, m->m_uiVertexNum);
+            EXPECT_TRUE(ArrayIs(m->m_pVertex, values(file, k, 3 * n, 0.5f)));
+            EXPECT_TRUE(ArrayIs(m->m_pFaceNormal, values(file, k, 3 * n, -0.25f)));
+            EXPECT_TRUE(ArrayIs(m->m_pTVertex, values(file, k, 3 * n, 0.125f)));
+            EXPECT_TRUE(ArrayIs(m->m_pSmoothNormal, values(file, k, 3 * n, 2.0f)));
+            for (size_t i = 0; i < n; i++) {
+                ASSERT_EQ((i * 7 + (size_t)k) % n, m->m_pFace[3 * i + 2]);
+                ASSERT_EQ((i * 7 + (size_t)k) % n, m->m_pTFace[3 * i]);
+            }
+            EXPECT_TRUE(ArrayIs(m->m_pMtlIDList, std::vector<int16_t>{ (int16_t)k, (int16_t)(k + 1) }));
+            ASSERT_EQ(1u, m->m_pFaceMtlList->size());
+            EXPECT_TRUE(ArrayIs(m->m_pFaceMtlList->front().face, std::vector<uint16_t>{ (uint16_t)(n - 1), 0 }));
+        }
+    }
 }
 
 TEST_F(QX3LoadTest, SecondLoadReplacesTheFirst)
