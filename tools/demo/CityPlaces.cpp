@@ -428,18 +428,18 @@ void PlacePeopleAndProps(Layer& L, const qxd_City& c, qxd_Rng& rng, int map)
                                                                                          : 3;
                         const Candidate cand = {to, side, along, at, way, turns};
                         const bool inWindow = dx < kMapHalfX && dy < kMapHalfY;
-                        const bool onward = inWindow && way < kLongestWay && dx + dy > kStraightLeast &&
-                                            way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
-                                            way / QXD_KEYBOARD_SPEED < kTimeShare * secs;
+                        // A short ride: in the window, little longer than the
+                        // straight line, well within the parcel's time.
+                        const bool shortRide = inWindow && way < kLongestWay &&
+                                               way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
+                                               way / QXD_KEYBOARD_SPEED < kTimeShare * secs;
+                        const bool onward = shortRide && dx + dy > kStraightLeast;
+                        const bool ride = shortRide && hops[to] >= 1;
                         if (onward && hops[to] >= 1) loose.push_back(cand);
-                        if (aside && turns > 1) continue;
-                        if (!aside && dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
-                        if (!aside && inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
-                        const bool ride = inWindow && hops[to] >= 1 && way < kLongestWay &&
-                                          way < kDetour * std::hypot(dx, dy) + 2 * QXD_STREET_HALF &&
-                                          way / QXD_KEYBOARD_SPEED < kTimeShare * secs;
                         if (turns <= 1 && onward) (hops[to] >= 1 ? fit : nextOn[turns]).push_back(cand);
                         if (aside) continue;
+                        if (dx + dy > 620.0f && way < anywhere.way) anywhere = cand;
+                        if (inWindow && dx + dy > 620.0f && way < shortest.way) shortest = cand;
                         if (ride && hops[to] >= 2 && dx + dy > 620.0f && turns > 1) fit.push_back(cand);
                         if (ride && way > closer.way) closer = cand;
                     }
