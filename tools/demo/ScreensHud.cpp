@@ -338,16 +338,17 @@ bool qxd_WriteHudPictures()
     ok = WriteSpeedBar() && ok;
     ok = WriteMiniMapFrame() && ok;
     ok = qxd_WriteStageMaps() && ok;
-    // The rider's dart (drawn at half size: about 14 x 30 pixels) and the
+    // The rider's dart (drawn at half size: about 18 x 27 pixels) and the
     // destination's star (at a fifth: about 14 pixels across, pulsing).
-    // The dart is an arrowhead: widest just behind its sharp tip and
-    // narrowing to a short straight back, so that at a glance it is read as
-    // the way the rider rides. A plain narrow triangle reads as pointing
-    // with its broad end, and a notch in the back turns the back corners
-    // into prongs that read as pointing backwards.
-    const std::vector<float> dart = {-6, -18, 6, -18, 16, 8, 0, 41, -16, 8};
-    ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-10, -25, 10, -25, 24, 7, 0, 54, -24, 7}, kYellow, kBlack, 10,
-                      false) &&
+    // The dart is a broad triangle, its back as wide as it is long from the
+    // back to the tip, so that at a glance its one sharp corner is read as
+    // the way the rider rides. A slim dart or a kite has two pointed ends
+    // and is read either way round, the more so over the map's lines; a
+    // notch in the back turns the back corners into prongs that read as
+    // pointing backwards.
+    const std::vector<float> dart = {-20, -16, 20, -16, 0, 42};
+    ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-27, -21, 27, -21, 0, 53}, kYellow, kBlack,
+                      10, false) &&
          ok;
     ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_TARGET]), Star(70, 32, 5), Star(95, 48, 5), kRed, kWhite, 20, true) && ok;
     ok = WriteGift(qxd_TreePath(g_szHudPictures[HUD_PIC_GIFT_LEFT]), false) && ok;
