@@ -20,12 +20,12 @@
 // rising arrow while it points away (its tip up the screen, away from the
 // viewer), the top of the falling one while it points back (its tip down
 // the screen, towards the viewer); the other arrow turns its back and is
-// not drawn. From the chase camera at rest the rising arrow shows up to
-// about 119 degrees off straight ahead and the falling one from about 108,
-// so some arrow is always in view and only one of them where the player
-// must tell ahead from behind. The rising arrow is a roof of two halves
-// falling away from its ridge: pointing left or right, the half on the
-// eye's side turns its top to the eye and shows its tip to that side. With
+// not drawn. From the chase camera at rest some arrow is always in view,
+// and only one of them where the player must tell ahead from behind. Each
+// arrow is a roof of two halves falling away from its ridge: pointing left
+// or right, or back to a side, the half on the eye's side turns its top to
+// the eye and shows its tip to that side (a flat falling arrow pointing
+// back to a side is seen edge on, a sliver whose barbs read as a tail). With
 // the camera pulled in to the rider the eye lies under every face and
 // nothing is drawn: the arrow is out of the way.
 //
@@ -59,16 +59,15 @@ const float kStandOff = 0.02f;
 // default camera's target and eye heights, 5 and 2).
 const float kDrop = 0.5f;
 // How much higher the falling arrow's middle lies than the rising one's.
-const float kFallingRaise = 0.85f;
+const float kFallingRaise = 1.35f;
 // How steeply each arrow rises or falls towards its tip (degrees): more
 // than the line of sight from the eye at rest (about 10 degrees up), so the
 // eye sees the top of the rising arrow only while it points away and the
 // top of the falling one only while it points back.
-const float kRisingPitch = 33.0f, kFallingPitch = 38.0f;
+const float kRisingPitch = 33.0f, kFallingPitch = 50.0f;
 // How steeply each half falls away from the arrow's ridge (degrees): the
-// rising arrow's half on the eye's side turns its top to an eye beside the
-// arrow; the falling arrow is flat.
-const float kRisingBank = 30.0f, kFallingBank = 0.0f;
+// half on the eye's side turns its top to an eye beside the arrow.
+const float kRisingBank = 30.0f, kFallingBank = 30.0f;
 
 // The arrow's outline, half of it (u >= 0 across, v along, tip at +v).
 const float kTail = -1.6f, kNeck = 0.0f, kTip = 3.4f;

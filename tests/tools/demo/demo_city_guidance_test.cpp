@@ -444,6 +444,7 @@ std::vector<qxt_FeedbackItem> ArrowFeedback(CQXModel& arrow, float lift, float t
 struct DrawnArrow {
     bool drawn = false;
     float tipX = 0.0f, tipY = 0.0f, tailX = 0.0f, tailY = 0.0f;
+    float area = 0.0f;   // square pixels of the faces drawn (an upper bound where they overlap)
 };
 
 DrawnArrow DrawArrowAt(CQXModel& arrow, float lift, float turn, uint32_t frame)
@@ -462,6 +463,7 @@ DrawnArrow DrawArrowAt(CQXModel& arrow, float lift, float turn, uint32_t frame)
     float most = -1e30f, least = 1e30f;
     for (const qxt_FeedbackItem& it : items) {
         if ((GLint)it.token != GL_POLYGON_TOKEN) continue;
+        if (it.vertices.size() >= 3) out.area += Area(it.vertices);
         for (const qxt_FeedbackVertex& v : it.vertices) {
             const double n[4] = {v.x / 320.0 - 1.0, v.y / 240.0 - 1.0, 2.0 * v.z - 1.0, 1.0};
             double o[4];
@@ -564,6 +566,7 @@ TEST_F(CityRide, TheArrowReadsAheadBehindLeftAndRightFromTheChaseCamera)
     ASSERT_GE(arrow.GetLength(), 21);
     const float lift = 9.3f;    // the display's lift over the rider
     const float least = 3.0f;   // pixels: a slant a player can make out
+    const float kReadable = 3000.0f;   // square pixels: an arrow's shape, not a line
     glViewport(0, 0, 640, 480);
     enum Way { AHEAD = 1,
                BEHIND = 2,
@@ -581,8 +584,12 @@ TEST_F(CityRide, TheArrowReadsAheadBehindLeftAndRightFromTheChaseCamera)
         {-60.0f, AHEAD | RIGHT},
         {90.0f, LEFT},
         {-90.0f, RIGHT},
+        {105.0f, LEFT},
+        {-105.0f, RIGHT},
         {120.0f, BEHIND | LEFT},
         {-120.0f, BEHIND | RIGHT},
+        {135.0f, BEHIND | LEFT},
+        {-135.0f, BEHIND | RIGHT},
         {150.0f, BEHIND | LEFT},
         {-150.0f, BEHIND | RIGHT},
         {180.0f, BEHIND},
@@ -602,6 +609,9 @@ TEST_F(CityRide, TheArrowReadsAheadBehindLeftAndRightFromTheChaseCamera)
                 const bool sliver = border(a.tipX, a.tipY) && border(a.tailX, a.tailY);
                 if (pull == 0.0f) {
                     EXPECT_TRUE(a.drawn && !sliver) << "heading " << c.rel << ", frame " << frame;
+                    // Seen edge on, a flat arrow is a sliver whose barbs
+                    // read as a tail: from every side it shows a face.
+                    EXPECT_GT(a.area, kReadable) << "heading " << c.rel << ", frame " << frame << ": a sliver";
                 }
                 if (!a.drawn || sliver) continue;
                 shown++;
