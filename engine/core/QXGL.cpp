@@ -345,14 +345,35 @@ static void Swap(HDC dc)
     else qxp_GLSwap();
 }
 
+// A renderer that queues a frame's work (llvmpipe, rasterising on threads
+// of its own) starts on it only when it is flushed: the frame hands its
+// first work on early (qxh_EarlyFlush), so that the window fills while the
+// frame's own work goes on. The swap that ends a frame waits for its work.
+// A frame that is not ended by a swap (headless rides, tests) is waited
+// for when the next one starts, if it flushed early: frames run back to
+// back would otherwise pile up their flushed work beyond what the renderer
+// keeps queued (llvmpipe: 64 scenes), after which every flush waits.
+static bool s_frameEnded = true;      // the last frame ended with a swap
+static bool s_flushedEarly = false;   // an early flush since the last wait
+
+void qxh_EarlyFlush()
+{
+    glFlush();
+    s_flushedEarly = true;
+}
+
 void qx_SwapBuffer(HDC dc, int)
 {
     glFlush();
     Swap(dc);
+    s_frameEnded = true;
 }
 
 void qxu_LoopStart()
 {
+    if (s_flushedEarly && !s_frameEnded) glFinish();
+    s_flushedEarly = false;
+    s_frameEnded = false;
     glClearColor(s_clearColor[0], s_clearColor[1], s_clearColor[2], s_clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
@@ -362,6 +383,7 @@ void qxu_LoopStart()
 void qxu_LoopEnd(HDC dc)
 {
     Swap(dc);
+    s_frameEnded = true;
 }
 
 void qxu_SetModelView(float* m)

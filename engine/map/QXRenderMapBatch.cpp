@@ -107,6 +107,12 @@ static const float BATCH_TOUCH_MARGIN = 1.0f;
 // are drawn state by state; each further band is four times as far.
 static const float BATCH_NEAR_BAND = 128.0f;
 
+// Corners drawn after which the batches drawn so far are handed on to GL
+// (qxh_EarlyFlush): a rasteriser that queues work (llvmpipe, on threads of
+// its own) then fills the nearest batches while the rest are still being
+// set up, instead of starting only when the frame waits for it.
+static const size_t BATCH_EARLY_FLUSH_CORNERS = 1500;
+
 // Sorted flushes remembered: a frame's flushes, and a few more.
 static const size_t BATCH_SORT_CACHE = 8;
 
@@ -1115,6 +1121,11 @@ void CQXRenderMap::FlushBatches()
             glColor4fv(d.colour);
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, base + d.first);
             m_batch.drew = true;
+            m_batch.unflushed += (size_t)count;
+            if (m_batch.unflushed >= BATCH_EARLY_FLUSH_CORNERS) {
+                qxh_EarlyFlush();
+                m_batch.unflushed = 0;
+            }
         }
         if (blendOff) {
             SetEnabled(GL_BLEND, m_batch.startBlend);

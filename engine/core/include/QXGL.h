@@ -142,10 +142,16 @@ void qx_ClearColor(float r, float g, float b, float a);
 // glFlush, then swaps dc's buffers; the int is ignored.
 void qx_SwapBuffer(HDC dc, int);
 // Frame start: clear to the stored colour, colour and depth; the modelview
-// stack selected and loaded with the identity.
+// stack selected and loaded with the identity. When the frame before
+// flushed early and was not ended by a swap, its drawing is waited for
+// first (glFinish).
 void qxu_LoopStart();
 // Frame end: swaps dc's buffers (the current window's when dc is NULL).
 void qxu_LoopEnd(HDC dc);
+// glFlush: hands the frame's work so far on to GL, so that a renderer that
+// queues work starts on it while the frame goes on; qxu_LoopStart then
+// waits for the frame unless a swap ended it.
+void qxh_EarlyFlush();
 // The modelview / projection stack selected, the identity times m.
 void qxu_SetModelView(float* m);
 void qxu_SetProjection(float* m);

@@ -403,6 +403,7 @@ protected:
         // what the drawn batches changed
         bool drew = false;             // a batch was drawn (culling was set)
         bool drewUntextured = false;   // texturing was switched off
+        size_t unflushed = 0;          // corners drawn since the last early flush
     };
     std::vector<int32_t> m_batchIndex;   // per node: its m_batchMeshes index, -1 none
     std::vector<BatchMesh_t> m_batchMeshes;
