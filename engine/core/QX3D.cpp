@@ -957,46 +957,141 @@ static inline void FaceNormal(const float* v, const uint32_t* idx, float* out)
 }
 
 #if defined(__SSE2__)
-// a * d - b * c of four lanes, the products and the difference in double
-// (four at once with AVX), as FaceNormal does each one.
-__attribute__((target("avx"))) static inline __m128 CrossLane(__m128 a, __m128 b, __m128 c, __m128 d)
+// a * d - b * c of four lanes, the products and the difference in double,
+// as FaceNormal does each one.
+__attribute__((target("avx2"))) static inline __m128 CrossLane(__m128 a, __m128 b, __m128 c, __m128 d)
 {
     return _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_mul_pd(_mm256_cvtps_pd(a), _mm256_cvtps_pd(d)),
                                          _mm256_mul_pd(_mm256_cvtps_pd(b), _mm256_cvtps_pd(c))));
 }
 
-// FaceNormal of the faces (vn vertices), four faces at a time on a
-// processor with AVX. A corner is loaded as four floats, so a block of
-// faces that uses the last vertex (whose fourth float is past the array)
-// and the faces after the last block of four are left to FaceNormal.
-__attribute__((target("avx"))) static void FaceNormalsAvx(const float* v, uint32_t vn, const uint32_t* face,
-                                                          uint32_t faces, float* out)
+// CrossLane of eight lanes, four at a time.
+__attribute__((target("avx2"))) static inline __m256 CrossLane8(__m256 a, __m256 b, __m256 c, __m256 d)
 {
-    const __m128i last = _mm_set1_epi32((int)(vn - 1));
+    const __m128 lo = CrossLane(_mm256_castps256_ps128(a), _mm256_castps256_ps128(b), _mm256_castps256_ps128(c),
+                                _mm256_castps256_ps128(d));
+    const __m128 hi = CrossLane(_mm256_extractf128_ps(a, 1), _mm256_extractf128_ps(b, 1),
+                                _mm256_extractf128_ps(c, 1), _mm256_extractf128_ps(d, 1));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+}
+
+// CrossLane of eight lanes at once, on a processor with AVX-512. (The
+// conversions are the zero-masking forms with every lane kept: the plain
+// ones leave GCC warning about a lane it never reads. The library is built
+// without fusing a product and a difference into one operation, which
+// AVX-512 has: the result would round once, not twice.)
+__attribute__((target("avx2,avx512f"))) static inline __m256 CrossLane8Wide(__m256 a, __m256 b, __m256 c, __m256 d)
+{
+    const __mmask8 all = 0xFF;
+    return _mm512_maskz_cvtpd_ps(
+        all, _mm512_sub_pd(_mm512_mul_pd(_mm512_maskz_cvtps_pd(all, a), _mm512_maskz_cvtps_pd(all, d)),
+                           _mm512_mul_pd(_mm512_maskz_cvtps_pd(all, b), _mm512_maskz_cvtps_pd(all, c))));
+}
+
+// Eight faces in the lanes of 256-bit rows: faces 0 to 3 in the low half
+// of each row, faces 4 to 7 in the high half, so that every shuffle stays
+// within its half and one does the work of two.
+
+// The rows (x, y, z, w) of vertices lo and hi, in the low and high half.
+__attribute__((target("avx2"))) static inline __m256 VertexPair(const float* v, uint32_t lo, uint32_t hi)
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(v + (size_t)lo * 3)),
+                                _mm_loadu_ps(v + (size_t)hi * 3), 1);
+}
+
+// Transpose of each half.
+__attribute__((target("avx2"))) static inline void Transpose8(__m256 a, __m256 b, __m256 c, __m256 d, __m256& x,
+                                                             __m256& y, __m256& z)
+{
+    const __m256 ab = _mm256_unpacklo_ps(a, b), cd = _mm256_unpacklo_ps(c, d);   // x x y y
+    x = _mm256_shuffle_ps(ab, cd, _MM_SHUFFLE(1, 0, 1, 0));
+    y = _mm256_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 2, 3, 2));
+    z = _mm256_shuffle_ps(_mm256_unpackhi_ps(a, b), _mm256_unpackhi_ps(c, d), _MM_SHUFFLE(1, 0, 1, 0));
+}
+
+// StoreTriples of each half: the low half's four triples at lo, the high
+// half's at hi.
+__attribute__((target("avx2"))) static inline void StoreTriples8(float* lo, float* hi, __m256 x, __m256 y, __m256 z)
+{
+    const __m256 l = _mm256_unpacklo_ps(x, y), h = _mm256_unpackhi_ps(x, y);
+    const __m256 r0 = _mm256_shuffle_ps(l, _mm256_shuffle_ps(z, l, _MM_SHUFFLE(2, 2, 0, 0)), _MM_SHUFFLE(2, 0, 1, 0));
+    const __m256 r1 = _mm256_shuffle_ps(_mm256_shuffle_ps(l, z, _MM_SHUFFLE(1, 1, 3, 3)), h, _MM_SHUFFLE(1, 0, 2, 0));
+    const __m256 r2 = _mm256_shuffle_ps(_mm256_shuffle_ps(z, h, _MM_SHUFFLE(2, 2, 2, 2)),
+                                        _mm256_shuffle_ps(h, z, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    _mm_storeu_ps(lo, _mm256_castps256_ps128(r0));
+    _mm_storeu_ps(lo + 4, _mm256_castps256_ps128(r1));
+    _mm_storeu_ps(lo + 8, _mm256_castps256_ps128(r2));
+    _mm_storeu_ps(hi, _mm256_extractf128_ps(r0, 1));
+    _mm_storeu_ps(hi + 4, _mm256_extractf128_ps(r1, 1));
+    _mm_storeu_ps(hi + 8, _mm256_extractf128_ps(r2, 1));
+}
+
+// The differences p1 - p0 (a) and p2 - p1 (b) of the eight faces at idx,
+// lane by lane; false when a face uses the last vertex (a corner is loaded
+// as four floats, and its fourth is past the array), whose block is then
+// left to FaceNormal.
+__attribute__((target("avx2"))) static inline bool FaceDifferences8(const float* v, __m256i last, const uint32_t* idx,
+                                                                   __m256 a[3], __m256 b[3])
+{
+    const __m256i hit = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx)), last),
+                        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + 8)), last)),
+        _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + 16)), last));
+    if (!_mm256_testz_si256(hit, hit))
+        return false;
+    __m256 p[3][3];   // corner c's x, y and z
+    for (int c = 0; c < 3; c++)
+        Transpose8(VertexPair(v, idx[c], idx[12 + c]), VertexPair(v, idx[3 + c], idx[15 + c]),
+                   VertexPair(v, idx[6 + c], idx[18 + c]), VertexPair(v, idx[9 + c], idx[21 + c]), p[c][0], p[c][1],
+                   p[c][2]);
+    for (int k = 0; k < 3; k++) {
+        a[k] = _mm256_sub_ps(p[1][k], p[0][k]);
+        b[k] = _mm256_sub_ps(p[2][k], p[1][k]);
+    }
+    return true;
+}
+
+// FaceNormal of the faces (vn vertices), eight at a time on a processor
+// with AVX2; the faces after the last block of eight are left to the caller.
+// Answers how many it did.
+__attribute__((target("avx2"))) static uint32_t FaceNormals8(const float* v, uint32_t vn, const uint32_t* face,
+                                                            uint32_t faces, float* out)
+{
+    const __m256i last = _mm256_set1_epi32((int)(vn - 1));
     uint32_t f = 0;
-    for (; f + 4 <= faces; f += 4) {
+    for (; f + 8 <= faces; f += 8) {
         const uint32_t* idx = face + (size_t)f * 3;
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(idx)), last),
-                         _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + 4)), last)),
-            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + 8)), last));
-        if (_mm_movemask_epi8(hit) != 0) {
-            for (uint32_t k = 0; k < 4; k++)
+        __m256 a[3], b[3];
+        if (!FaceDifferences8(v, last, idx, a, b)) {
+            for (uint32_t k = 0; k < 8; k++)
                 FaceNormal(v, idx + k * 3, out + (size_t)(f + k) * 3);
             continue;
         }
-        __m128 x[3], y[3], z[3];   // corner c of the four faces
-        for (int c = 0; c < 3; c++)
-            Transpose(_mm_loadu_ps(v + (size_t)idx[c] * 3), _mm_loadu_ps(v + (size_t)idx[3 + c] * 3),
-                      _mm_loadu_ps(v + (size_t)idx[6 + c] * 3), _mm_loadu_ps(v + (size_t)idx[9 + c] * 3),
-                      x[c], y[c], z[c]);
-        const __m128 ax = _mm_sub_ps(x[1], x[0]), ay = _mm_sub_ps(y[1], y[0]), az = _mm_sub_ps(z[1], z[0]);
-        const __m128 bx = _mm_sub_ps(x[2], x[1]), by = _mm_sub_ps(y[2], y[1]), bz = _mm_sub_ps(z[2], z[1]);
-        StoreTriples(out + (size_t)f * 3, CrossLane(ay, az, by, bz), CrossLane(az, ax, bz, bx),
-                     CrossLane(ax, ay, bx, by));
+        StoreTriples8(out + (size_t)f * 3, out + (size_t)(f + 4) * 3, CrossLane8(a[1], a[2], b[1], b[2]),
+                      CrossLane8(a[2], a[0], b[2], b[0]), CrossLane8(a[0], a[1], b[0], b[1]));
     }
-    for (; f < faces; f++)
-        FaceNormal(v, face + (size_t)f * 3, out + (size_t)f * 3);
+    return f;
+}
+
+// FaceNormals8 with the double arithmetic eight lanes wide (AVX-512).
+__attribute__((target("avx2,avx512f"))) static uint32_t FaceNormals8Wide(const float* v, uint32_t vn,
+                                                                        const uint32_t* face, uint32_t faces,
+                                                                        float* out)
+{
+    const __m256i last = _mm256_set1_epi32((int)(vn - 1));
+    uint32_t f = 0;
+    for (; f + 8 <= faces; f += 8) {
+        const uint32_t* idx = face + (size_t)f * 3;
+        __m256 a[3], b[3];
+        if (!FaceDifferences8(v, last, idx, a, b)) {
+            for (uint32_t k = 0; k < 8; k++)
+                FaceNormal(v, idx + k * 3, out + (size_t)(f + k) * 3);
+            continue;
+        }
+        StoreTriples8(out + (size_t)f * 3, out + (size_t)(f + 4) * 3, CrossLane8Wide(a[1], a[2], b[1], b[2]),
+                      CrossLane8Wide(a[2], a[0], b[2], b[0]), CrossLane8Wide(a[0], a[1], b[0], b[1]));
+    }
+    return f;
 }
 #endif
 
@@ -1011,11 +1106,12 @@ void CQX3D::MakeFaceNormal()
     float* normals = faces > 0 ? NewMeshArray<float>(a, (uint64_t)faces * 3, arena) : nullptr;
     uint32_t f = 0;
 #if defined(__SSE2__)
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx && faces > 0) {
-        FaceNormalsAvx(m->m_pVertex, m->m_uiVertexNum, m->m_pFace, faces, normals);
-        f = faces;
-    }
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f");
+    if (avx512 && faces > 0)
+        f = FaceNormals8Wide(m->m_pVertex, m->m_uiVertexNum, m->m_pFace, faces, normals);
+    else if (avx2 && faces > 0)
+        f = FaceNormals8(m->m_pVertex, m->m_uiVertexNum, m->m_pFace, faces, normals);
 #endif
     for (; f < faces; f++)
         FaceNormal(m->m_pVertex, m->m_pFace + (size_t)f * 3, normals + (size_t)f * 3);
@@ -1076,6 +1172,48 @@ static inline __m128i FoldAndMix(__m128 coordinate, __m128i k)
 }
 #endif
 
+#if defined(__SSE2__)
+// PositionHash's folding and first product of one coordinate in eight
+// lanes (AVX2 multiplies 32-bit lanes as they are).
+__attribute__((target("avx2"))) static inline __m256i FoldAndMix8(__m256 coordinate, __m256i k)
+{
+    const __m256i b = _mm256_castps_si256(coordinate);
+    return _mm256_mullo_epi32(_mm256_xor_si256(b, _mm256_srli_epi32(b, 17)), k);
+}
+
+// The part of PositionHashes a processor with AVX2 does: eight positions
+// (24 floats) at a time, positions 0 to 3 in the low half of each row and
+// 4 to 7 in the high half, gathered by the same shuffles within each half.
+// Answers how many positions it took, and in nan whether one of them has a
+// NaN coordinate.
+__attribute__((target("avx2"))) static uint32_t PositionHashes8(const float* v, uint32_t n, uint32_t* hash, bool& nan)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256i kx = _mm256_set1_epi32((int)kPositionMix[0]), ky = _mm256_set1_epi32((int)kPositionMix[1]);
+    const __m256i kz = _mm256_set1_epi32((int)kPositionMix[2]), kh = _mm256_set1_epi32((int)kPositionMix[3]);
+    __m256 unordered = zero;
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const float* p = v + (size_t)i * 3;
+        const __m256 a = _mm256_add_ps(_mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p)), _mm_loadu_ps(p + 12), 1), zero);
+        const __m256 b = _mm256_add_ps(_mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 4)), _mm_loadu_ps(p + 16), 1), zero);
+        const __m256 c = _mm256_add_ps(_mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 8)), _mm_loadu_ps(p + 20), 1), zero);
+        unordered = _mm256_or_ps(unordered, _mm256_or_ps(_mm256_cmp_ps(a, b, _CMP_UNORD_Q), _mm256_cmp_ps(c, c, _CMP_UNORD_Q)));
+        const __m256 x = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 2, 3, 0)),
+                                           _mm256_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0));
+        const __m256 y = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                           _mm256_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 z = _mm256_shuffle_ps(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                           _mm256_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        __m256i h = _mm256_xor_si256(_mm256_xor_si256(FoldAndMix8(x, kx), FoldAndMix8(y, ky)), FoldAndMix8(z, kz));
+        h = _mm256_mullo_epi32(_mm256_xor_si256(h, _mm256_srli_epi32(h, 15)), kh);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(hash + i), h);
+    }
+    nan = _mm256_movemask_ps(unordered) != 0;
+    return i;
+}
+#endif
+
 // PositionHash of each of the n positions of v. Answers whether any
 // position has a NaN coordinate, so that the grouping checks each vertex
 // for one only when there is one to find.
@@ -1084,6 +1222,9 @@ static bool PositionHashes(const float* v, uint32_t n, uint32_t* hash)
     uint32_t i = 0;
     bool nan = false;
 #if defined(__SSE2__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        i = PositionHashes8(v, n, hash, nan);
     // Four positions (twelve floats) at a time, their x, y and z lanes
     // gathered by shuffles; adding 0 makes -0 +0, as PositionBits does.
     const __m128 zero = _mm_setzero_ps();
@@ -1109,7 +1250,7 @@ static bool PositionHashes(const float* v, uint32_t n, uint32_t* hash)
         h = MulLow32(_mm_xor_si128(h, _mm_srli_epi32(h, 15)), kh);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(hash + i), h);
     }
-    nan = _mm_movemask_ps(unordered) != 0;
+    nan = nan || _mm_movemask_ps(unordered) != 0;
 #endif
     for (; i < n; i++) {
         hash[i] = PositionHash(v + (size_t)i * 3);
@@ -1203,7 +1344,8 @@ static bool GroupSmallByPosition(const float* v, uint32_t n, uint32_t* group)
 
 // The running sum of one group's face normals: x, y, z and a fourth float
 // that only pads the row to four, so a row is added in one SSE2 operation
-// (lane by lane, the same additions as three single ones).
+// (lane by lane, the same additions as three single ones). Nothing reads
+// the fourth float, which may collect whatever the loads bring into it.
 struct alignas(16) NormalSum {
     float v[4];
 };
@@ -1219,6 +1361,14 @@ static inline FaceVector LoadFaceNormal(const float* normal, uint32_t f, uint32_
     if (f + 1 < faces)
         return _mm_and_ps(_mm_loadu_ps(n), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
     return _mm_set_ps(0.0f, n[2], n[1], n[0]);
+}
+
+// Face f's normal in x, y and z, for a face that is not the last: the
+// fourth lane holds the next face's x, which only reaches the sums' padding
+// float (no result reads it), so it is not cleared.
+static inline FaceVector LoadInnerFaceNormal(const float* normal, uint32_t f)
+{
+    return _mm_loadu_ps(normal + (size_t)f * 3);
 }
 
 // sum += n.
@@ -1306,17 +1456,18 @@ static void AddFaceNormals(const uint32_t* face, const float* normal, uint32_t f
 {
     uint32_t f = 0;
 #if defined(__SSE2__)
+    // Every pair but one that ends with the last face.
     if (g == nullptr) {
-        for (; f + 2 <= faces; f += 2) {
+        for (; f + 3 <= faces; f += 2) {
             const uint32_t* idx = face + (size_t)f * 3;
-            AddTwice(sum, idx[0], idx[1], idx[2], LoadFaceNormal(normal, f, faces), idx[3], idx[4], idx[5],
-                     LoadFaceNormal(normal, f + 1, faces));
+            AddTwice(sum, idx[0], idx[1], idx[2], LoadInnerFaceNormal(normal, f), idx[3], idx[4], idx[5],
+                     LoadInnerFaceNormal(normal, f + 1));
         }
     } else {
-        for (; f + 2 <= faces; f += 2) {
+        for (; f + 3 <= faces; f += 2) {
             const uint32_t* idx = face + (size_t)f * 3;
-            AddTwice(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadFaceNormal(normal, f, faces), g[idx[3]], g[idx[4]],
-                     g[idx[5]], LoadFaceNormal(normal, f + 1, faces));
+            AddTwice(sum, g[idx[0]], g[idx[1]], g[idx[2]], LoadInnerFaceNormal(normal, f), g[idx[3]], g[idx[4]],
+                     g[idx[5]], LoadInnerFaceNormal(normal, f + 1));
         }
     }
 #endif
