@@ -1001,7 +1001,7 @@ __attribute__((target("avx2"))) static inline __m256 VertexPair(const float* v, 
 
 // Transpose of each half.
 __attribute__((target("avx2"))) static inline void Transpose8(__m256 a, __m256 b, __m256 c, __m256 d, __m256& x,
-                                                             __m256& y, __m256& z)
+                                                              __m256& y, __m256& z)
 {
     const __m256 ab = _mm256_unpacklo_ps(a, b), cd = _mm256_unpacklo_ps(c, d);   // x x y y
     x = _mm256_shuffle_ps(ab, cd, _MM_SHUFFLE(1, 0, 1, 0));
@@ -1031,7 +1031,7 @@ __attribute__((target("avx2"))) static inline void StoreTriples8(float* lo, floa
 // as four floats, and its fourth is past the array), whose block is then
 // left to FaceNormal.
 __attribute__((target("avx2"))) static inline bool FaceDifferences8(const float* v, __m256i last, const uint32_t* idx,
-                                                                   __m256 a[3], __m256 b[3])
+                                                                    __m256 a[3], __m256 b[3])
 {
     const __m256i hit = _mm256_or_si256(
         _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx)), last),
@@ -1055,7 +1055,7 @@ __attribute__((target("avx2"))) static inline bool FaceDifferences8(const float*
 // with AVX2; the faces after the last block of eight are left to the caller.
 // Answers how many it did.
 __attribute__((target("avx2"))) static uint32_t FaceNormals8(const float* v, uint32_t vn, const uint32_t* face,
-                                                            uint32_t faces, float* out)
+                                                             uint32_t faces, float* out)
 {
     const __m256i last = _mm256_set1_epi32((int)(vn - 1));
     uint32_t f = 0;
@@ -1075,8 +1075,8 @@ __attribute__((target("avx2"))) static uint32_t FaceNormals8(const float* v, uin
 
 // FaceNormals8 with the double arithmetic eight lanes wide (AVX-512).
 __attribute__((target("avx2,avx512f"))) static uint32_t FaceNormals8Wide(const float* v, uint32_t vn,
-                                                                        const uint32_t* face, uint32_t faces,
-                                                                        float* out)
+                                                                         const uint32_t* face, uint32_t faces,
+                                                                         float* out)
 {
     const __m256i last = _mm256_set1_epi32((int)(vn - 1));
     uint32_t f = 0;
