@@ -340,12 +340,12 @@ bool qxd_WriteHudPictures()
     ok = qxd_WriteStageMaps() && ok;
     // The rider's dart (drawn at half size: about 18 x 27 pixels) and the
     // destination's star (at a fifth: about 14 pixels across, pulsing).
-    // The dart is a broad triangle, its back as wide as it is long from the
-    // back to the tip, so that at a glance its one sharp corner is read as
-    // the way the rider rides. A slim dart or a kite has two pointed ends
-    // and is read either way round, the more so over the map's lines; a
-    // notch in the back turns the back corners into prongs that read as
-    // pointing backwards.
+    // The dart is a broad triangle, its back two thirds as wide as it is
+    // long from the back to the tip, so that at a glance its one sharp
+    // corner is read as the way the rider rides. A slim dart or a kite has
+    // two pointed ends and is read either way round, the more so over the
+    // map's lines; a notch in the back turns the back corners into prongs
+    // that read as pointing backwards.
     const std::vector<float> dart = {-20, -16, 20, -16, 0, 42};
     ok = WriteMapMark(qxd_TreePath(g_szHudPictures[HUD_PIC_MAP_RIDER]), dart, {-27, -21, 27, -21, 0, 53}, kYellow, kBlack,
                       10, false) &&

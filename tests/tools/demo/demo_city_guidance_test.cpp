@@ -566,7 +566,7 @@ TEST_F(CityRide, TheArrowReadsAheadBehindLeftAndRightFromTheChaseCamera)
     ASSERT_GE(arrow.GetLength(), 21);
     const float lift = 9.3f;    // the display's lift over the rider
     const float least = 3.0f;   // pixels: a slant a player can make out
-    const float kReadable = 3000.0f;   // square pixels: an arrow's shape, not a line
+    const float readable = 3000.0f;   // square pixels: an arrow's shape, not a line
     glViewport(0, 0, 640, 480);
     enum Way { AHEAD = 1,
                BEHIND = 2,
@@ -611,7 +611,7 @@ TEST_F(CityRide, TheArrowReadsAheadBehindLeftAndRightFromTheChaseCamera)
                     EXPECT_TRUE(a.drawn && !sliver) << "heading " << c.rel << ", frame " << frame;
                     // Seen edge on, a flat arrow is a sliver whose barbs
                     // read as a tail: from every side it shows a face.
-                    EXPECT_GT(a.area, kReadable) << "heading " << c.rel << ", frame " << frame << ": a sliver";
+                    EXPECT_GT(a.area, readable) << "heading " << c.rel << ", frame " << frame << ": a sliver";
                 }
                 if (!a.drawn || sliver) continue;
                 shown++;
