@@ -56,9 +56,13 @@
 // drawing calls per frame, each floor's median and the ratio of the
 // medians, the floor's triangles and draws; then the mean number of cars
 // (traffic and trigger cars), people and props drawn per frame and the
-// frames in which the rider did not move; then one line per floor with its
-// ratio over all repetitions (the median of theirs, and their range), and
-// last the ratios play/fair and play/least with the thread count.
+// frames in which the rider did not move; then the CPU time the
+// rasteriser's threads spent per play frame and per floor (medians, read
+// from the kernel's count for each llvmpipe thread between frames), which
+// compares the rasterising work alone, whatever of it overlapped the main
+// thread; then one line per floor with its ratio over all repetitions
+// (the median of theirs, and their range), and last the ratios play/fair
+// and play/least with the thread count.
 // QX_BENCH_TREE names a tree already written (the tree is then not
 // written, e.g. for a profile); QX_BENCH_WALK_ORDER plays the frames in
 // the walk's order too, for comparing. Run with SDL_VIDEODRIVER=offscreen
@@ -765,10 +769,46 @@ double Percentile(std::vector<double> v, double p)
     return v[std::min(i, v.size() - 1)];
 }
 
+// The CPU seconds the rasteriser's threads (llvmpipe names them
+// "llvmpipe-N") have run so far; 0 when there are none. Read between
+// frames, when the rasteriser is idle, so that a frame's (or a floor's)
+// difference is the rasterising work it took, whatever of it overlapped
+// the main thread or waited for a core.
+double RasteriserSeconds()
+{
+    static std::vector<std::string> files;   // schedstat of each thread, found once
+    static bool found = false;
+    if (!found) {
+        found = true;
+        if (DIR* dir = opendir("/proc/self/task")) {
+            while (const dirent* e = readdir(dir)) {
+                if (e->d_name[0] == '.') continue;
+                const std::string task = std::string("/proc/self/task/") + e->d_name;
+                char comm[32] = {0};
+                if (FILE* f = std::fopen((task + "/comm").c_str(), "r")) {
+                    if (std::fgets(comm, sizeof comm, f) == nullptr) comm[0] = 0;
+                    std::fclose(f);
+                }
+                if (std::strncmp(comm, "llvmpipe-", 9) == 0) files.push_back(task + "/schedstat");
+            }
+            closedir(dir);
+        }
+    }
+    double seconds = 0.0;
+    for (const std::string& file : files)
+        if (FILE* f = std::fopen(file.c_str(), "r")) {
+            unsigned long long ns = 0;   // the first field: nanoseconds on a CPU
+            if (std::fscanf(f, "%llu", &ns) == 1) seconds += (double)ns * 1e-9;
+            std::fclose(f);
+        }
+    return seconds;
+}
+
 // Play / floor medians, one per repetition, of the plain, fair and least floors.
 std::vector<double> s_ratios[3];
 std::vector<double> s_floorMs[3];   // the floors' medians, one per repetition
 const char* const kFloorNames[3] = {"plain", "fair", "least"};
+std::vector<double> s_rasterPlay, s_rasterFloor[3];   // the rasteriser's CPU seconds per frame, over all repetitions
 size_t s_floorTriangles = 0;       // triangles of the last floor frame
 size_t s_floorDraws[2] = {0, 0};   // draws of the last fair floor, of them opaque
 double s_shown[3] = {0, 0, 0};     // cars, people, props summed over the timed frames
@@ -831,16 +871,19 @@ void BM_PlayFrame(benchmark::State& state)
                 // The three floors in turn, each first once in three.
                 for (int k = 0; k < 3; k++) {
                     const int which = (captures + k) % 3;
+                    const double rasterBefore = RasteriserSeconds();
                     const double t = which == 0   ? PlainFloor(tris)
                                      : which == 1 ? DrawsFloor(floors.fair, floors.fairDraws)
                                                   : DrawsFloor(floors.least, floors.leastDraws);
                     floor[which].push_back(t);
+                    s_rasterFloor[which].push_back(RasteriserSeconds() - rasterBefore);
                 }
                 captures++;
             } else {
                 s_drawSeconds = 0.0;
                 s_finishSeconds = 0.0;
                 s_drawCalls = 0;
+                const double rasterBefore = RasteriserSeconds();
                 const Clock::time_point start = Clock::now();
                 qxu_LoopStart();
                 s->UpdatePlay(now);
@@ -851,6 +894,7 @@ void BM_PlayFrame(benchmark::State& state)
                 finish.push_back(s_finishSeconds);
                 calls.push_back((double)s_drawCalls);
                 work.push_back(total - s_drawSeconds);
+                s_rasterPlay.push_back(RasteriserSeconds() - rasterBefore);
             }
             const Shown shown = CountShown();
             s_shown[0] += shown.cars;
@@ -902,6 +946,17 @@ int RunOnce(int argc, char** argv)
         std::printf("drawn per frame: %.1f cars, %.1f people, %.1f props; the rider stood still in %ld of %ld frames\n",
                     s_shown[0] / (double)s_shownFrames, s_shown[1] / (double)s_shownFrames,
                     s_shown[2] / (double)s_shownFrames, s_standing, s_shownFrames);
+    // What the rasteriser's threads worked per frame (medians over all
+    // frames): play against the floors without what the main thread adds.
+    if (!s_rasterPlay.empty() && Percentile(s_rasterPlay, 0.5) > 0.0) {
+        const double play = Percentile(s_rasterPlay, 0.5);
+        std::printf("rasteriser CPU per frame: play %.2f ms", play * 1000.0);
+        for (int k = 0; k < 3; k++)
+            if (Percentile(s_rasterFloor[k], 0.5) > 0.0)
+                std::printf(", %s %.2f ms (play/%s %.2f)", kFloorNames[k], Percentile(s_rasterFloor[k], 0.5) * 1000.0,
+                            kFloorNames[k], play / Percentile(s_rasterFloor[k], 0.5));
+        std::printf("\n");
+    }
     // The floors, then the two ratios last, each the median over the
     // repetitions (with their range).
     const char* threads = std::getenv("LP_NUM_THREADS");
