@@ -45,7 +45,11 @@
 //   nearest first, each one's triangles nearest first and unblended, then
 //   the others in their order.
 // The floor frames sit among the play frames, so the machine's load falls
-// on both alike.
+// on both alike. The frame before each floor frame is drawn untimed inside
+// a GL_SAMPLES_PASSED query, and each floor once more after it is timed:
+// the fragments that pass the depth test per frame count what the order
+// lets through to be textured and written before nearer ones cover it,
+// and unlike the times they come out the same on every run.
 //
 // The rasteriser's thread count changes the ratio, so the program runs
 // itself once per count (1 and 4) with LP_NUM_THREADS set (Mesa's
@@ -60,7 +64,8 @@
 // rasteriser's threads spent per play frame and per floor (medians, read
 // from the kernel's count for each llvmpipe thread between frames), which
 // compares the rasterising work alone, whatever of it overlapped the main
-// thread; then one line per floor with its ratio over all repetitions
+// thread; then the fragments that passed the depth test per play frame
+// and per floor (means over all repetitions); then one line per floor with its ratio over all repetitions
 // (the median of theirs, and their range), and last the ratios play/fair
 // and play/least with the thread count.
 // QX_BENCH_TREE names a tree already written (the tree is then not
@@ -118,7 +123,7 @@ namespace {
 const int kFrames = 1200;        // frames timed per repetition (19.2 s of play)
 const int kLeadInMax = 600;      // frames at most before the rider is under way
 const float kUnderWay = 0.05f;   // the speed from which the ride is timed
-const int kCaptureEvery = 10;    // one floor frame after every 9 play frames
+const int kCaptureEvery = 10;    // of every 10 frames: 8 timed, 1 counted, 1 floor frame
 const int kProbeFrames = 600;    // frames of the short rides that choose the start point
 const uint32_t kStepMs = 16;     // one frame tick
 
@@ -149,6 +154,50 @@ F Real(const char* name)
     }
     return reinterpret_cast<F>(p);
 }
+
+// ---- fragments that pass the depth test -------------------------------------------
+
+// Counts the samples that pass GL's depth test between Begin and End with a
+// GL_SAMPLES_PASSED query; End answers -1 where GL has none.
+class PassedSamples {
+public:
+    void Begin()
+    {
+        if (Ready()) m_begin(GL_SAMPLES_PASSED, m_query);
+    }
+    double End()
+    {
+        if (!Ready()) return -1.0;
+        m_end(GL_SAMPLES_PASSED);
+        GLuint n = 0;
+        m_result(m_query, GL_QUERY_RESULT, &n);
+        return (double)n;
+    }
+
+private:
+    bool Ready()
+    {
+        if (!m_tried) {
+            m_tried = true;
+            auto gen = reinterpret_cast<PFNGLGENQUERIESPROC>(dlsym(RTLD_DEFAULT, "glGenQueries"));
+            m_begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(dlsym(RTLD_DEFAULT, "glBeginQuery"));
+            m_end = reinterpret_cast<PFNGLENDQUERYPROC>(dlsym(RTLD_DEFAULT, "glEndQuery"));
+            m_result = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(dlsym(RTLD_DEFAULT, "glGetQueryObjectuiv"));
+            if (gen != nullptr && m_begin != nullptr && m_end != nullptr && m_result != nullptr) {
+                gen(1, &m_query);
+                m_ready = m_query != 0;
+            }
+        }
+        return m_ready;
+    }
+
+    bool m_tried = false;
+    bool m_ready = false;
+    GLuint m_query = 0;
+    PFNGLBEGINQUERYPROC m_begin = nullptr;
+    PFNGLENDQUERYPROC m_end = nullptr;
+    PFNGLGETQUERYOBJECTUIVPROC m_result = nullptr;
+};
 
 // ---- each draw's own state, marked in the feedback frame --------------------------
 
@@ -809,6 +858,7 @@ std::vector<double> s_ratios[3];
 std::vector<double> s_floorMs[3];   // the floors' medians, one per repetition
 const char* const kFloorNames[3] = {"plain", "fair", "least"};
 std::vector<double> s_rasterPlay, s_rasterFloor[3];   // the rasteriser's CPU seconds per frame, over all repetitions
+std::vector<double> s_passedPlay, s_passedFloor[3];   // fragments passing the depth test per frame, likewise
 size_t s_floorTriangles = 0;       // triangles of the last floor frame
 size_t s_floorDraws[2] = {0, 0};   // draws of the last fair floor, of them opaque
 double s_shown[3] = {0, 0, 0};     // cars, people, props summed over the timed frames
@@ -828,6 +878,7 @@ void BM_PlayFrame(benchmark::State& state)
     std::vector<FeedbackVertex> tris;
     std::vector<uint32_t> triStates;
     Floors floors;
+    PassedSamples passed;
     int captures = 0;
     for (auto _ : state) {
         CPlayScene* s = g_pPlayScene;
@@ -878,7 +929,24 @@ void BM_PlayFrame(benchmark::State& state)
                     floor[which].push_back(t);
                     s_rasterFloor[which].push_back(RasteriserSeconds() - rasterBefore);
                 }
+                // Each floor once more, untimed, counting its fragments.
+                for (int k = 0; k < 3; k++) {
+                    passed.Begin();
+                    if (k == 0)
+                        PlainFloor(tris);
+                    else
+                        DrawsFloor(k == 1 ? floors.fair : floors.least, k == 1 ? floors.fairDraws : floors.leastDraws);
+                    const double n = passed.End();
+                    if (n >= 0.0) s_passedFloor[k].push_back(n);
+                }
                 captures++;
+            } else if ((i - ride.timedFrom) % kCaptureEvery == kCaptureEvery - 2) {
+                // Untimed: an active query may change how GL draws.
+                passed.Begin();
+                qxu_LoopStart();
+                s->UpdatePlay(now);
+                const double n = passed.End();
+                if (n >= 0.0) s_passedPlay.push_back(n);
             } else {
                 s_drawSeconds = 0.0;
                 s_finishSeconds = 0.0;
@@ -955,6 +1023,21 @@ int RunOnce(int argc, char** argv)
             if (Percentile(s_rasterFloor[k], 0.5) > 0.0)
                 std::printf(", %s %.2f ms (play/%s %.2f)", kFloorNames[k], Percentile(s_rasterFloor[k], 0.5) * 1000.0,
                             kFloorNames[k], play / Percentile(s_rasterFloor[k], 0.5));
+        std::printf("\n");
+    }
+    // What the order let through the depth test per frame.
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0.0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / (double)v.size();
+    };
+    if (!s_passedPlay.empty() && mean(s_passedPlay) > 0.0) {
+        const double play = mean(s_passedPlay);
+        std::printf("fragments passing the depth test per frame: play %.0fk", play / 1000.0);
+        for (int k = 0; k < 3; k++)
+            if (mean(s_passedFloor[k]) > 0.0)
+                std::printf(", %s %.0fk (play/%s %.2f)", kFloorNames[k], mean(s_passedFloor[k]) / 1000.0, kFloorNames[k],
+                            play / mean(s_passedFloor[k]));
         std::printf("\n");
     }
     // The floors, then the two ratios last, each the median over the
