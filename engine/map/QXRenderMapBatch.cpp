@@ -47,10 +47,17 @@
 //   grouped session letting opaque meshes replace what they win, a
 //   flush's copies of alpha 1 draw nearest the eye first: by bands of
 //   their box's distance, in a band state by state, so that what lies
-//   behind fails the depth test before it is textured. Copies whose boxes
-//   touch keep their order (as above), a translucent copy keeps its place,
-//   and a flush of the same copies in the same bands as one before takes
-//   that one's order again.
+//   behind fails the depth test before it is textured. Copies whose faces
+//   come near each other keep their order (as above: where they meet they
+//   may share a depth value), a translucent copy keeps its place, and a
+//   flush of the same copies in the same bands seen from the same eye as
+//   one before takes that one's order again. Near means within a margin
+//   of more than a depth-buffer step: at the far end of the view that is
+//   BATCH_TOUCH_MARGIN, and nearer the eye the step, and the margin with
+//   it, shrinks with the square of the distance. The faces' distance is
+//   found once per pair of meshes whose boxes touch: over each face of
+//   one and face of the other, the widest gap between their shadows on an
+//   axis, the least of those.
 // - A mesh whose box lies wholly outside one plane of the view volume
 //   would be clipped away whole, so it is left out.
 // - A mesh the opaque passes walk twice (in the near and the far pass) is
@@ -99,8 +106,10 @@ static const float BATCH_DEFAULT_SPECULAR[4] = {0.9f, 0.9f, 0.9f, 1.0f};
 // The colour a textured material's list sets (material attribute 0).
 static const float BATCH_WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-// Map units within which the boxes of two meshes count as touching: more
-// than a depth-buffer step at the far end of the game's view.
+// Map units within which the faces of two meshes count as touching at the
+// far end of the view: more than a depth-buffer step there. A depth step
+// grows with the square of the distance, so nearer the eye the margin
+// shrinks with it (TouchMargin).
 static const float BATCH_TOUCH_MARGIN = 1.0f;
 
 // Map units of the nearest band of distances in which the opaque meshes
@@ -178,8 +187,8 @@ static bool BoxOutsideView(const float* m, const float* box)
 }
 
 // True when boxes a and b (min x y z, max x y z) come within
-// BATCH_TOUCH_MARGIN of each other: surfaces that close may meet at equal
-// depth in the window.
+// BATCH_TOUCH_MARGIN of each other: only meshes whose boxes do can have
+// faces that close.
 static bool BoxesTouch(const float* a, const float* b)
 {
     for (int k = 0; k < 3; k++)
@@ -244,6 +253,71 @@ static float BoxDistance2(const float* box, const float* eye)
         d2 += d * d;
     }
     return d2;
+}
+
+// The margin within which faces whose farthest point lies far2 from the eye
+// (squared) count as touching, under a view whose far distance squared is
+// viewFar2 (0: not known): BATCH_TOUCH_MARGIN at the far distance, and as
+// the depth step, nearer by the square of the distance.
+static float TouchMargin(float far2, float viewFar2)
+{
+    if (!(viewFar2 > 0.0f) || !(far2 < viewFar2))
+        return BATCH_TOUCH_MARGIN;
+    return BATCH_TOUCH_MARGIN * (far2 / viewFar2);
+}
+
+// The square of the distance from eye to the farthest point of box.
+static float BoxFarDistance2(const float* box, const float* eye)
+{
+    float d2 = 0.0f;
+    for (int a = 0; a < 3; a++) {
+        const float d = std::fmax(std::fabs(eye[a] - box[a]), std::fabs(box[a + 3] - eye[a]));
+        d2 += d * d;
+    }
+    return d2;
+}
+
+// A lower bound of the distance between triangles a and b (corners of
+// three floats each), 0 when they may meet: the widest gap between their
+// shadows on an axis (the coordinate axes, both faces' normals and the
+// cross products of their edges), over the axis' length. A point of one
+// and a point of the other are at least that far apart.
+static double TriangleGap(const float* const* a, const float* const* b)
+{
+    double ea[3][3], eb[3][3];
+    for (int k = 0; k < 3; k++)
+        for (int c = 0; c < 3; c++) {
+            ea[k][c] = (double)a[(k + 1) % 3][c] - a[k][c];
+            eb[k][c] = (double)b[(k + 1) % 3][c] - b[k][c];
+        }
+    double axes[14][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    auto cross = [](const double* u, const double* v, double* r) {
+        r[0] = u[1] * v[2] - u[2] * v[1];
+        r[1] = u[2] * v[0] - u[0] * v[2];
+        r[2] = u[0] * v[1] - u[1] * v[0];
+    };
+    cross(ea[0], ea[1], axes[3]);
+    cross(eb[0], eb[1], axes[4]);
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            cross(ea[i], eb[j], axes[5 + i * 3 + j]);
+    double widest = 0.0;
+    for (const double* L : axes) {
+        const double length = std::sqrt(L[0] * L[0] + L[1] * L[1] + L[2] * L[2]);
+        if (!(length > 1e-9))
+            continue;   // parallel edges or a face without area
+        double amin = HUGE_VAL, amax = -HUGE_VAL, bmin = HUGE_VAL, bmax = -HUGE_VAL;
+        for (int k = 0; k < 3; k++) {
+            const double pa = a[k][0] * L[0] + a[k][1] * L[1] + a[k][2] * L[2];
+            const double pb = b[k][0] * L[0] + b[k][1] * L[1] + b[k][2] * L[2];
+            amin = std::min(amin, pa);
+            amax = std::max(amax, pa);
+            bmin = std::min(bmin, pb);
+            bmax = std::max(bmax, pb);
+        }
+        widest = std::max(widest, std::max(bmin - amax, amin - bmax) / length);
+    }
+    return widest;
 }
 
 // The lesser and the greater of a box bound and a coordinate, as std::fmin
@@ -619,6 +693,11 @@ void CQXRenderMap::BeginMeshRun(bool grouped)
     m_batch.eyeKnown = EyeOfModelview(modelview, m_batch.eye, &mirror);
     m_batch.faceCull = (cullMode == GL_BACK || cullMode == GL_FRONT) && (frontFace == GL_CCW || frontFace == GL_CW) &&
                        IsFrustum(projection) && m_batch.eyeKnown;
+    // The far distance of a frustum: p[14] / (p[10] + 1) as glFrustum makes them.
+    if (IsFrustum(projection) && projection[10] + 1.0f != 0.0f) {
+        const float far = projection[14] / (projection[10] + 1.0f);
+        m_batch.far2 = std::isfinite(far) && far > 0.0f ? far * far : 0.0f;
+    }
     // Counter-clockwise front faces, unmirrored, GL_BACK: culled with the
     // eye behind the plane.
     m_batch.culledSide = -mirror * (frontFace == GL_CW ? -1.0f : 1.0f) * (cullMode == GL_FRONT ? -1.0f : 1.0f);
@@ -867,7 +946,7 @@ void CQXRenderMap::SortNearestFirst()
         m_sortIn[(size_t)i * 3 + 2] = band;
     }
     for (const SortCache_t& c : m_sortCache)
-        if (c.in == m_sortIn) {
+        if (c.in == m_sortIn && std::memcmp(c.eye, m_batch.eye, sizeof c.eye) == 0) {
             m_sortOut.resize(n);
             for (uint32_t i = 0; i < n; i++)
                 m_sortOut[i] = order[c.perm[i]];
@@ -875,16 +954,16 @@ void CQXRenderMap::SortNearestFirst()
             return;
         }
 
-    // Copies whose boxes touch keep their order: an edge from the earlier
+    // Copies whose faces touch keep their order: an edge from the earlier
     // to the later, within each run of opaque copies (band not 0). The
-    // edges depend only on the copies' meshes and which are opaque, so
-    // while the view keeps to the same meshes they are found once.
+    // edges depend only on the copies' meshes, which are opaque and where
+    // the eye is, so while the view keeps still they are found once.
     m_edgeKey.resize(n);
     for (uint32_t i = 0; i < n; i++)
         m_edgeKey[i] = m_sortIn[(size_t)i * 3] << 1 | (m_sortIn[(size_t)i * 3 + 2] != 0 ? 1u : 0u);
     const TouchGraph_t* graph = nullptr;
     for (const TouchGraph_t& g : m_touchGraphs)
-        if (g.key == m_edgeKey) {
+        if (g.key == m_edgeKey && std::memcmp(g.eye, m_batch.eye, sizeof g.eye) == 0) {
             graph = &g;
             break;
         }
@@ -947,23 +1026,58 @@ void CQXRenderMap::SortNearestFirst()
     m_sortCacheNext = (m_sortCacheNext + 1) % BATCH_SORT_CACHE;
     c.in = m_sortIn;
     c.perm = perm;
+    std::memcpy(c.eye, m_batch.eye, sizeof c.eye);
     m_sortOut.resize(n);
     for (uint32_t i = 0; i < n; i++)
         m_sortOut[i] = order[perm[i]];
     order.swap(m_sortOut);
 }
 
-const std::vector<uint32_t>& CQXRenderMap::MeshesTouching(uint32_t mesh)
+float CQXRenderMap::FaceGap(uint32_t a, uint32_t b) const
+{
+    const BatchMesh_t& A = m_batchMeshes[a];
+    const BatchMesh_t& B = m_batchMeshes[b];
+    const float apart = 2.0f * BATCH_TOUCH_MARGIN;
+    double gap = apart;
+    for (uint32_t i = 0; i + 3 <= A.count && gap > 0.0; i += 3) {
+        const float* ta[3];
+        float box[6];
+        for (int k = 0; k < 3; k++) {
+            ta[k] = &m_batchVertices[(size_t)m_batchCornerVertex[A.first + i + k] * PREPARED_FLOATS];
+            for (int c = 0; c < 3; c++) {
+                box[c] = k == 0 ? ta[k][c] : std::min(box[c], ta[k][c]);
+                box[c + 3] = k == 0 ? ta[k][c] : std::max(box[c + 3], ta[k][c]);
+            }
+        }
+        // (A face clear of the other mesh's box is clear of its faces.)
+        if (!BoxesTouch(box, B.box))
+            continue;
+        for (uint32_t j = 0; j + 3 <= B.count && gap > 0.0; j += 3) {
+            const float* tb[3];
+            for (int k = 0; k < 3; k++)
+                tb[k] = &m_batchVertices[(size_t)m_batchCornerVertex[B.first + j + k] * PREPARED_FLOATS];
+            gap = std::min(gap, TriangleGap(ta, tb));
+        }
+    }
+    return (float)gap;
+}
+
+const std::vector<CQXRenderMap::Touch_t>& CQXRenderMap::MeshesTouching(uint32_t mesh)
 {
     if (m_touching.size() != m_batchMeshes.size()) {
-        m_touching.assign(m_batchMeshes.size(), std::vector<uint32_t>());
+        m_touching.assign(m_batchMeshes.size(), std::vector<Touch_t>());
         m_touchingKnown.assign(m_batchMeshes.size(), 0);
     }
     if (m_touchingKnown[mesh] == 0) {
         const float* box = m_batchMeshes[mesh].box;
-        for (uint32_t other = 0; other < (uint32_t)m_batchMeshes.size(); other++)
-            if (BoxesTouch(box, m_batchMeshes[other].box))
-                m_touching[mesh].push_back(other);
+        for (uint32_t other = 0; other < (uint32_t)m_batchMeshes.size(); other++) {
+            if (!BoxesTouch(box, m_batchMeshes[other].box))
+                continue;
+            // (A mesh's own faces: kept, so that its copies keep their order.)
+            const float gap = other == mesh ? 0.0f : FaceGap(mesh, other);
+            if (gap <= BATCH_TOUCH_MARGIN)
+                m_touching[mesh].push_back(Touch_t{other, gap});
+        }
         m_touchingKnown[mesh] = 1;
     }
     return m_touching[mesh];
@@ -973,6 +1087,12 @@ void CQXRenderMap::BuildTouchGraph(TouchGraph_t& g)
 {
     const uint32_t n = (uint32_t)m_edgeKey.size(), none = 0xFFFFFFFFu;
     g.key = m_edgeKey;
+    std::memcpy(g.eye, m_batch.eye, sizeof g.eye);
+    // Per mesh its box's farthest distance from the eye.
+    if (m_meshFar2.size() != m_batchMeshes.size())
+        m_meshFar2.assign(m_batchMeshes.size(), 0.0f);
+    for (uint32_t j = 0; j < n; j++)
+        m_meshFar2[m_edgeKey[j] >> 1] = BoxFarDistance2(m_batchMeshes[m_edgeKey[j] >> 1].box, m_batch.eye);
     // Per mesh its latest copy in the run so far, per copy the copy of
     // the same mesh before it in the run.
     if (m_copyOfMesh.size() != m_batchMeshes.size())
@@ -990,12 +1110,19 @@ void CQXRenderMap::BuildTouchGraph(TouchGraph_t& g)
             e++;
         for (uint32_t j = s; j < e; j++) {
             const uint32_t mesh = m_edgeKey[j] >> 1;
-            // Each earlier copy of the run whose mesh touches this one's.
-            for (uint32_t other : MeshesTouching(mesh))
-                for (uint32_t i = m_copyOfMesh[other]; i != none; i = m_copyBefore[i]) {
+            // Each earlier copy of the run whose mesh touches this one's:
+            // whose faces come within the margin at the farther of the two.
+            for (const Touch_t& t : MeshesTouching(mesh)) {
+                if (m_copyOfMesh[t.mesh] == none)
+                    continue;
+                if (t.gap > 0.0f &&
+                    t.gap > TouchMargin(std::max(m_meshFar2[mesh], m_meshFar2[t.mesh]), m_batch.far2))
+                    continue;
+                for (uint32_t i = m_copyOfMesh[t.mesh]; i != none; i = m_copyBefore[i]) {
                     edgeFrom.push_back(i);
                     edgeTo.push_back(j);
                 }
+            }
             m_copyBefore[j] = m_copyOfMesh[mesh];
             m_copyOfMesh[mesh] = j;
         }

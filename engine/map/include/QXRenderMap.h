@@ -387,6 +387,7 @@ protected:
         float eye[3] = {};           // the eye in map space
         float culledSide = 0.0f;     // +1 or -1: the sign of the eye's distance from a culled face
         bool eyeKnown = false;       // eye holds the eye in map space
+        float far2 = 0.0f;           // the square of the view's far distance; 0 when not a frustum
         bool nearestFirst = false;   // the state lets opaque copies draw nearest first
         // the walk state (as drawing mesh by mesh would leave GL)
         bool walked = false;                         // a material set-up ran
@@ -441,24 +442,27 @@ protected:
     static bool BatchesOpen();
     std::vector<int8_t> m_recordOpaque;   // per visibility record: -1 not known, else ListDrawsOpaque of its passes
     // Sorts the runs of opaque copies in m_flushOrder nearest the eye first
-    // (by bands of distance, in a band by state), copies whose boxes touch
+    // (by bands of distance, in a band by state), copies whose faces touch
     // keeping their order: where two meshes meet the one drawn later wins
     // the pixels of equal depth, and meshes that do not meet have none in
     // common.
     void SortNearestFirst();
     // A sorted flush: what decided its order (per copy its mesh, batch and
-    // band) and the order (places in the flush).
+    // band, and the eye) and the order (places in the flush).
     struct SortCache_t {
         std::vector<uint32_t> in, perm;
+        float eye[3] = {};
     };
     std::vector<SortCache_t> m_sortCache;
     size_t m_sortCacheNext = 0;
     std::vector<uint32_t> m_sortIn, m_sortOut;
     // Which copies of a flush must keep their order: per copy its mesh
-    // and whether it is opaque (mesh << 1 | opaque) as the key, and the
-    // edges from each copy to the later copies whose boxes touch it.
+    // and whether it is opaque (mesh << 1 | opaque) as the key with the eye
+    // (which decides how near faces may come without touching), and the
+    // edges from each copy to the later copies whose faces touch it.
     struct TouchGraph_t {
         std::vector<uint32_t> key;
+        float eye[3] = {};
         std::vector<uint32_t> firstEdge;   // per copy: its first edge in later (one more at the end)
         std::vector<uint32_t> later;       // the edges' later copies
         std::vector<uint32_t> waiting;     // per copy: the edges into it
@@ -469,10 +473,22 @@ protected:
     std::vector<std::pair<uint64_t, uint32_t>> m_sortReady;
     // Finds the edges of the flush whose key m_edgeKey holds.
     void BuildTouchGraph(TouchGraph_t& g);
-    // The prepared meshes whose boxes touch the box of mesh (itself
-    // among them), found the first time they are asked for.
-    const std::vector<uint32_t>& MeshesTouching(uint32_t mesh);
-    std::vector<std::vector<uint32_t>> m_touching;
+    // A prepared mesh whose faces come near another's, and a lower bound
+    // of the distance between their faces (0 where they may meet).
+    struct Touch_t {
+        uint32_t mesh;
+        float gap;
+    };
+    // The prepared meshes whose faces come within BATCH_TOUCH_MARGIN of
+    // the faces of mesh (itself among them), found the first time they are
+    // asked for.
+    const std::vector<Touch_t>& MeshesTouching(uint32_t mesh);
+    // A lower bound of the distance between the faces of meshes a and b,
+    // or more than BATCH_TOUCH_MARGIN when no two of their faces come that
+    // near.
+    float FaceGap(uint32_t a, uint32_t b) const;
+    std::vector<std::vector<Touch_t>> m_touching;
+    std::vector<float> m_meshFar2;   // BuildTouchGraph's scratch: per mesh, its box's farthest distance squared
     std::vector<uint8_t> m_touchingKnown;
     std::vector<uint32_t> m_copyOfMesh, m_copyBefore;   // BuildTouchGraph's scratch
     // True when a batch of key draws its texture's texels at alpha 1 (or

@@ -1350,6 +1350,80 @@ TEST_F(MapDrawTest, AMeshWalkedTwiceDrawsOnceWhereOnlyItsLaterCopyShows)
     glDepthFunc(GL_LESS);
 }
 
+// Drawn nearest first, a nearer mesh walked after a farther one goes first
+// unless their faces come near enough to share a depth value: the faces'
+// distance, not their boxes', decides, against a margin that shrinks with
+// the depth step nearer the eye (the far plane sets how far that is).
+TEST_F(MapDrawTest, NearestFirstMovesOnlyMeshesWhoseFacesKeepApart)
+{
+    struct Case {
+        const char* what;
+        float nearEndX, nearEndY;   // where the near wall's far end stands
+        double farPlane;
+        bool nearFirst;   // the near wall drawn first
+    };
+    // The far wall stands across y = 600 from x = -400 to 400; the near
+    // wall runs from (300, 150) to its far end. Their boxes overlap in each
+    // case.
+    const Case cases[] = {
+        { "a wall that passes beyond the far wall's end", 420, 620, 5000.0, true },
+        { "a wall that ends on the far wall", 380, 600, 5000.0, false },
+        { "half a unit short of the far wall, the depth step small there", 380, 599.5f, 5000.0, true },
+        { "half a unit short, with the far plane just behind", 380, 599.5f, 1000.0, false },
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        City c;
+        c.way(1, -50, -50, 50, 50);
+        Material(c, "red", 1, 0, 0, 0);    // 0
+        Material(c, "blue", 0, 0, 1, 0);   // 1
+        auto wall = [&](const std::string& name, float x0, float y0, float x1, float y1, uint16_t mtl) {
+            c.names.push_back(name);
+            c.map.mesh(name, { x0, y0, 0, x1, y1, 0, x1, y1, 200, x0, y0, 200 }, { 0, 1, 2, 0, 2, 3 },
+                       { 0, 0, 1, 0, 1, 1, 0, 1 }, mtl);
+            c.at(0.5f * (x0 + x1), 0.5f * (y0 + y1));
+        };
+        wall("far", -400, 600, 400, 600, 0);
+        wall("near", 300, 150, tc.nearEndX, tc.nearEndY, 1);
+        DrawMap m;
+        LoadCity(m, c, {}, { Record(c["WAY_0001"], { c["far"], c["near"] }) });
+        Update(m);
+        const double farPlane = tc.farPlane;
+        auto state = [farPlane] {
+            glDisable(GL_LIGHTING);
+            glDisable(GL_CULL_FACE);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            qxu_Perspective(60.0, 640.0 / 480.0, 1.0, farPlane);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            qxu_LookAt(360.0, 0.0, 100.0, 300.0, 600.0, 100.0, 0.0, 0.0, 1.0);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_TRUE);
+        };
+        EXPECT_EQ(DifferingPixels(DrawBothWays(m, state)), 0u);
+        // The first triangle the batched passes hand GL, told by its colour.
+        state();
+        qxt_BeginFeedback();
+        m.Draw();
+        bool ok = true;
+        const std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
+        EXPECT_TRUE(ok);
+        const qxt_FeedbackItem* first = nullptr;
+        for (const qxt_FeedbackItem& it : items)
+            if (it.token == GL_POLYGON_TOKEN && !it.vertices.empty()) {
+                first = &it;
+                break;
+            }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->vertices[0].b > 0.5f, tc.nearFirst);
+        EXPECT_EQ(first->vertices[0].r > 0.5f, !tc.nearFirst);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+}
+
 // ---- variants without a caller -----------------------------------------------
 
 TEST_F(MapDrawTest, DisplayListWalksComposeOnTheMapsStack)
