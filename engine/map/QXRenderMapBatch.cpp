@@ -946,7 +946,7 @@ void CQXRenderMap::SortNearestFirst()
         m_sortIn[(size_t)i * 3 + 2] = band;
     }
     for (const SortCache_t& c : m_sortCache)
-        if (c.in == m_sortIn && std::memcmp(c.eye, m_batch.eye, sizeof c.eye) == 0) {
+        if (c.in == m_sortIn && std::memcmp(c.eye, m_batch.eye, sizeof c.eye) == 0 && c.far2 == m_batch.far2) {
             m_sortOut.resize(n);
             for (uint32_t i = 0; i < n; i++)
                 m_sortOut[i] = order[c.perm[i]];
@@ -956,14 +956,15 @@ void CQXRenderMap::SortNearestFirst()
 
     // Copies whose faces touch keep their order: an edge from the earlier
     // to the later, within each run of opaque copies (band not 0). The
-    // edges depend only on the copies' meshes, which are opaque and where
-    // the eye is, so while the view keeps still they are found once.
+    // edges depend only on the copies' meshes, which are opaque, where the
+    // eye is and how far the view reaches, so while the view keeps still
+    // they are found once.
     m_edgeKey.resize(n);
     for (uint32_t i = 0; i < n; i++)
         m_edgeKey[i] = m_sortIn[(size_t)i * 3] << 1 | (m_sortIn[(size_t)i * 3 + 2] != 0 ? 1u : 0u);
     const TouchGraph_t* graph = nullptr;
     for (const TouchGraph_t& g : m_touchGraphs)
-        if (g.key == m_edgeKey && std::memcmp(g.eye, m_batch.eye, sizeof g.eye) == 0) {
+        if (g.key == m_edgeKey && std::memcmp(g.eye, m_batch.eye, sizeof g.eye) == 0 && g.far2 == m_batch.far2) {
             graph = &g;
             break;
         }
@@ -1027,6 +1028,7 @@ void CQXRenderMap::SortNearestFirst()
     c.in = m_sortIn;
     c.perm = perm;
     std::memcpy(c.eye, m_batch.eye, sizeof c.eye);
+    c.far2 = m_batch.far2;
     m_sortOut.resize(n);
     for (uint32_t i = 0; i < n; i++)
         m_sortOut[i] = order[perm[i]];
@@ -1037,8 +1039,7 @@ float CQXRenderMap::FaceGap(uint32_t a, uint32_t b) const
 {
     const BatchMesh_t& A = m_batchMeshes[a];
     const BatchMesh_t& B = m_batchMeshes[b];
-    const float apart = 2.0f * BATCH_TOUCH_MARGIN;
-    double gap = apart;
+    double gap = 2.0 * BATCH_TOUCH_MARGIN;   // farther than any margin
     for (uint32_t i = 0; i + 3 <= A.count && gap > 0.0; i += 3) {
         const float* ta[3];
         float box[6];
@@ -1088,6 +1089,7 @@ void CQXRenderMap::BuildTouchGraph(TouchGraph_t& g)
     const uint32_t n = (uint32_t)m_edgeKey.size(), none = 0xFFFFFFFFu;
     g.key = m_edgeKey;
     std::memcpy(g.eye, m_batch.eye, sizeof g.eye);
+    g.far2 = m_batch.far2;
     // Per mesh its box's farthest distance from the eye.
     if (m_meshFar2.size() != m_batchMeshes.size())
         m_meshFar2.assign(m_batchMeshes.size(), 0.0f);

@@ -448,21 +448,25 @@ protected:
     // common.
     void SortNearestFirst();
     // A sorted flush: what decided its order (per copy its mesh, batch and
-    // band, and the eye) and the order (places in the flush).
+    // band, and the view: the eye and the far distance) and the order
+    // (places in the flush).
     struct SortCache_t {
         std::vector<uint32_t> in, perm;
         float eye[3] = {};
+        float far2 = 0.0f;
     };
     std::vector<SortCache_t> m_sortCache;
     size_t m_sortCacheNext = 0;
     std::vector<uint32_t> m_sortIn, m_sortOut;
     // Which copies of a flush must keep their order: per copy its mesh
     // and whether it is opaque (mesh << 1 | opaque) as the key with the eye
-    // (which decides how near faces may come without touching), and the
-    // edges from each copy to the later copies whose faces touch it.
+    // and the far distance (which decide how near faces may come without
+    // touching), and the edges from each copy to the later copies whose
+    // faces touch it.
     struct TouchGraph_t {
         std::vector<uint32_t> key;
         float eye[3] = {};
+        float far2 = 0.0f;
         std::vector<uint32_t> firstEdge;   // per copy: its first edge in later (one more at the end)
         std::vector<uint32_t> later;       // the edges' later copies
         std::vector<uint32_t> waiting;     // per copy: the edges into it

@@ -1353,23 +1353,27 @@ TEST_F(MapDrawTest, AMeshWalkedTwiceDrawsOnceWhereOnlyItsLaterCopyShows)
 // Drawn nearest first, a nearer mesh walked after a farther one goes first
 // unless their faces come near enough to share a depth value: the faces'
 // distance, not their boxes', decides, against a margin that shrinks with
-// the depth step nearer the eye (the far plane sets how far that is).
+// the depth step nearer the eye (the far plane sets how far that is). The
+// same view drawn again takes the order found for it; another far plane
+// finds its own.
 TEST_F(MapDrawTest, NearestFirstMovesOnlyMeshesWhoseFacesKeepApart)
 {
     struct Case {
         const char* what;
         float nearEndX, nearEndY;   // where the near wall's far end stands
         double farPlane;
-        bool nearFirst;   // the near wall drawn first
+        bool nearFirst;        // the near wall drawn first
+        double thenFarPlane;   // the same map drawn again from the same eye
+        bool thenNearFirst;
     };
     // The far wall stands across y = 600 from x = -400 to 400; the near
     // wall runs from (300, 150) to its far end. Their boxes overlap in each
     // case.
     const Case cases[] = {
-        { "a wall that passes beyond the far wall's end", 420, 620, 5000.0, true },
-        { "a wall that ends on the far wall", 380, 600, 5000.0, false },
-        { "half a unit short of the far wall, the depth step small there", 380, 599.5f, 5000.0, true },
-        { "half a unit short, with the far plane just behind", 380, 599.5f, 1000.0, false },
+        { "a wall that passes beyond the far wall's end", 420, 620, 5000.0, true, 5000.0, true },
+        { "a wall that ends on the far wall", 380, 600, 5000.0, false, 5000.0, false },
+        { "half a unit short of the far wall, the depth step small there", 380, 599.5f, 5000.0, true, 1000.0, false },
+        { "half a unit short, with the far plane just behind", 380, 599.5f, 1000.0, false, 5000.0, true },
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.what);
@@ -1388,8 +1392,7 @@ TEST_F(MapDrawTest, NearestFirstMovesOnlyMeshesWhoseFacesKeepApart)
         DrawMap m;
         LoadCity(m, c, {}, { Record(c["WAY_0001"], { c["far"], c["near"] }) });
         Update(m);
-        const double farPlane = tc.farPlane;
-        auto state = [farPlane] {
+        auto state = [](double farPlane) {
             glDisable(GL_LIGHTING);
             glDisable(GL_CULL_FACE);
             glMatrixMode(GL_PROJECTION);
@@ -1402,23 +1405,24 @@ TEST_F(MapDrawTest, NearestFirstMovesOnlyMeshesWhoseFacesKeepApart)
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_TRUE);
         };
-        EXPECT_EQ(DifferingPixels(DrawBothWays(m, state)), 0u);
-        // The first triangle the batched passes hand GL, told by its colour.
-        state();
-        qxt_BeginFeedback();
-        m.Draw();
-        bool ok = true;
-        const std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
-        EXPECT_TRUE(ok);
-        const qxt_FeedbackItem* first = nullptr;
-        for (const qxt_FeedbackItem& it : items)
-            if (it.token == GL_POLYGON_TOKEN && !it.vertices.empty()) {
-                first = &it;
-                break;
-            }
-        ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->vertices[0].b > 0.5f, tc.nearFirst);
-        EXPECT_EQ(first->vertices[0].r > 0.5f, !tc.nearFirst);
+        EXPECT_EQ(DifferingPixels(DrawBothWays(m, [&] { state(tc.farPlane); })), 0u);
+        // Whether the first triangle the batched passes hand GL is the near
+        // wall's, told by its colour.
+        auto nearFirst = [&](double farPlane) {
+            state(farPlane);
+            qxt_BeginFeedback();
+            m.Draw();
+            bool ok = true;
+            const std::vector<qxt_FeedbackItem> items = qxt_EndFeedback(&ok);
+            EXPECT_TRUE(ok);
+            for (const qxt_FeedbackItem& it : items)
+                if (it.token == GL_POLYGON_TOKEN && !it.vertices.empty())
+                    return it.vertices[0].b > 0.5f && it.vertices[0].r < 0.5f;
+            ADD_FAILURE() << "nothing drawn";
+            return false;
+        };
+        EXPECT_EQ(nearFirst(tc.farPlane), tc.nearFirst);
+        EXPECT_EQ(nearFirst(tc.thenFarPlane), tc.thenNearFirst);
     }
     glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
