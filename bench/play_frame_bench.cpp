@@ -65,9 +65,10 @@
 // from the kernel's count for each llvmpipe thread between frames), which
 // compares the rasterising work alone, whatever of it overlapped the main
 // thread; then the fragments that passed the depth test per play frame
-// and per floor (means over all repetitions); then one line per floor with its ratio over all repetitions
-// (the median of theirs, and their range), and last the ratios play/fair
-// and play/least with the thread count.
+// and per floor (means over all repetitions); then one line per floor
+// with its ratio over all repetitions (the median of theirs, and their
+// range), and last the ratios play/fair and play/least with the thread
+// count.
 // QX_BENCH_TREE names a tree already written (the tree is then not
 // written, e.g. for a profile); QX_BENCH_WALK_ORDER plays the frames in
 // the walk's order too, for comparing. Run with SDL_VIDEODRIVER=offscreen
