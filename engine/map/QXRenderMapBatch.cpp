@@ -119,7 +119,11 @@ static const float BATCH_NEAR_BAND = 128.0f;
 // Corners drawn after which the batches drawn so far are handed on to GL
 // (qxh_EarlyFlush): a rasteriser that queues work (llvmpipe, on threads of
 // its own) then fills the nearest batches while the rest are still being
-// set up, instead of starting only when the frame waits for it.
+// set up, instead of starting only when the frame waits for it. A
+// session's first draw is handed on at once, whatever its size: until
+// then the rasteriser has nothing to do, and each further draw costs the
+// main thread several microseconds (a texture change in llvmpipe about
+// twelve), so waiting for a full count would only hold it back longer.
 static const size_t BATCH_EARLY_FLUSH_CORNERS = 1500;
 
 // Sorted flushes remembered: a frame's flushes, and a few more.
@@ -1251,9 +1255,10 @@ void CQXRenderMap::FlushBatches()
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, base + d.first);
             m_batch.drew = true;
             m_batch.unflushed += (size_t)count;
-            if (m_batch.unflushed >= BATCH_EARLY_FLUSH_CORNERS) {
+            if (m_batch.unflushed >= BATCH_EARLY_FLUSH_CORNERS || !m_batch.flushedEarly) {
                 qxh_EarlyFlush();
                 m_batch.unflushed = 0;
+                m_batch.flushedEarly = true;
             }
         }
         if (blendOff) {

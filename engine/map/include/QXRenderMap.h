@@ -405,6 +405,7 @@ protected:
         bool drew = false;             // a batch was drawn (culling was set)
         bool drewUntextured = false;   // texturing was switched off
         size_t unflushed = 0;          // corners drawn since the last early flush
+        bool flushedEarly = false;     // an early flush was made in the session
     };
     std::vector<int32_t> m_batchIndex;   // per node: its m_batchMeshes index, -1 none
     std::vector<BatchMesh_t> m_batchMeshes;
