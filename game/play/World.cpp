@@ -480,6 +480,11 @@ void CWorld::Draw()
         DrawSky();
         glPopClientAttrib();
         glPopAttrib();
+        // The sky covers the whole window and fails the depth test under
+        // the map nearly everywhere, which still costs the rasteriser a
+        // test per pixel: handed on now, that work is done while the play
+        // objects move and draw, rather than after the frame's last call.
+        qxh_EarlyFlush();
     }
     if (m_nCurrentMap == 2) DrawTrains();
     if (map != nullptr) {
