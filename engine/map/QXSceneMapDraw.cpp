@@ -84,9 +84,6 @@ void CQXSceneMap::Draw()
         DrawMspData(rec->wayFar);
         DrawMspDataTree(rec->solidFar);
         EndMeshRun();
-        // The map is most of the frame's pixels: handed on now, they are
-        // filled while the caller moves and draws its objects.
-        qxh_EarlyFlush();
     }
     qx_PopMatrix();
 }

@@ -480,12 +480,14 @@ void CWorld::Draw()
         DrawSky();
         glPopClientAttrib();
         glPopAttrib();
-        // The sky covers the whole window and fails the depth test under
-        // the map nearly everywhere, which still costs the rasteriser a
-        // test per pixel: handed on now, that work is done while the play
-        // objects move and draw, rather than after the frame's last call.
-        qxh_EarlyFlush();
     }
+    // The map is most of the frame's pixels: handed on now, they are filled
+    // while the play objects move and draw. A sky drawn after the map goes
+    // with it. It covers the whole window and fails the depth test under
+    // the map nearly everywhere, which still costs the rasteriser a test
+    // per pixel, so it is better begun early too. A flush between the two
+    // would only make the rasteriser pass over every tile once more.
+    if (map != nullptr) qxh_EarlyFlush();
     if (m_nCurrentMap == 2) DrawTrains();
     if (map != nullptr) {
         qx_PushMatrix();
