@@ -26,6 +26,17 @@ std::vector<int16_t> MakeSound(size_t frames)
     return s;
 }
 
+// True until ten seconds after the first call of the wait it bounds: the
+// disk driver's output runs in real time, so a wait counted in yields alone
+// ends sooner on a machine whose yields are cheap.
+class Deadline {
+public:
+    bool Open() const { return std::chrono::steady_clock::now() < m_end; }
+
+private:
+    std::chrono::steady_clock::time_point m_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+};
+
 // Waits (bounded) until a sound stops.
 void WaitStopped(int h)
 {
@@ -92,7 +103,7 @@ TEST_F(AudioDiskTest, LoopWrapsToTheStart)
     qxp_SoundPlay(h, true);
     int wraps = 0;
     size_t last = 0;
-    for (int i = 0; i < 200000 && wraps < 3; ++i) {
+    for (Deadline d; d.Open() && wraps < 3;) {
         size_t pos = qxp_SoundGetPosition(h);
         if (pos < last) ++wraps;
         last = pos;
@@ -117,7 +128,7 @@ TEST_F(AudioDiskTest, StopHoldsThePosition)
     Open();
     int h = qxp_SoundCreate(sound.data(), n);
     qxp_SoundPlay(h, false);
-    for (int i = 0; i < 200000 && qxp_SoundGetPosition(h) == 0; ++i) std::this_thread::yield();
+    for (Deadline d; d.Open() && qxp_SoundGetPosition(h) == 0;) std::this_thread::yield();
     qxp_SoundStop(h);
     size_t held = qxp_SoundGetPosition(h);
     ASSERT_GT(held, 0u);
