@@ -26,8 +26,8 @@ std::vector<int16_t> MakeSound(size_t frames)
     return s;
 }
 
-// True until ten seconds after the first call of the wait it bounds: the
-// disk driver's output runs in real time, so a wait counted in yields alone
+// The bound of a wait: open for ten seconds from when it is made. The disk
+// driver's output runs in real time, so a wait counted in yields alone
 // ends sooner on a machine whose yields are cheap.
 class Deadline {
 public:
