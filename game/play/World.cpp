@@ -378,6 +378,19 @@ struct SkyState_t {
     }
 };
 
+// While one lives, the vertex-array draws of the extension hand GL
+// nothing: the sky drawn first only lays down the GL state it leaves,
+// which its triangles (all cut away by the scissor) would not change.
+struct SkyStateOnly {
+    PFNGLDRAWARRAYSEXTPROC saved;
+    static void APIENTRY None(GLenum, GLint, GLsizei) {}
+    SkyStateOnly() : saved(qx_glDrawArraysEXT)
+    {
+        if (saved != nullptr) qx_glDrawArraysEXT = None;
+    }
+    ~SkyStateOnly() { qx_glDrawArraysEXT = saved; }
+};
+
 // True when every fragment of the sky model is of alpha 1: its materials
 // are of opacity 1 with textures of alpha 1 or none (asked once a model).
 static bool SkyOpaque(CQXModel* sky)
@@ -462,7 +475,10 @@ void CWorld::Draw()
         glPushAttrib(GL_SCISSOR_BIT);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 0, 0);
-        DrawSky();
+        {
+            SkyStateOnly only;
+            DrawSky();
+        }
         glPopAttrib();
     } else {
         DrawSky();
