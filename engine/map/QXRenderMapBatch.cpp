@@ -1170,44 +1170,6 @@ void CQXRenderMap::FlushBatches()
     if (corners > 0) {
         if (m_flushVertices.size() < corners)
             m_flushVertices.resize(corners);
-        // Consecutive copies of one state and colour, all of alpha 1 or
-        // not, make one draw.
-        m_flushDraws.clear();
-        uint32_t* out = m_flushVertices.data();
-        const uint32_t* base = m_flushVertices.data();
-        for (uint32_t c : m_flushOrder) {
-            const CopyPlace_t& at = m_batchCopies[c];
-            const Batch_t& batch = m_batches[at.batch];
-            const bool opaque = OpaqueCopy(batch, at.k);
-            const float* colour = &batch.colours[(size_t)at.k * 4];
-            if (m_flushDraws.empty() || !SameKey(m_batches[m_flushDraws.back().batch].key, batch.key) ||
-                m_flushDraws.back().opaque != opaque ||
-                std::memcmp(m_flushDraws.back().colour, colour, sizeof(m_flushDraws.back().colour)) != 0) {
-                FlushDraw_t d;
-                d.batch = at.batch;
-                d.opaque = opaque;
-                std::memcpy(d.colour, colour, sizeof(d.colour));
-                d.first = (uint32_t)(out - base);
-                m_flushDraws.push_back(d);
-            }
-            const uint32_t* start = out;
-            // Culling on for this batch: the faces GL would cull stay out.
-            const bool cull = m_batch.faceCull && !batch.key.twoSide && batch.key.cull;
-            const BatchMesh_t& bm = m_batchMeshes[batch.meshes[at.k]];
-            const uint32_t* in = &m_batchCornerVertex[bm.first];
-            const float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
-            for (uint32_t k = 0; k < bm.count; k += 3, in += 3, plane += 4) {
-                if (cull &&
-                    FaceCulled(plane, &m_batchVertices[(size_t)in[0] * PREPARED_FLOATS], m_batch.eye, m_batch.culledSide))
-                    continue;
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out += 3;
-            }
-            m_flushDraws.back().count += (uint32_t)(out - start);
-        }
-
         // The prepared vertices are drawn where they are; each draw's
         // colour is the current colour.
         const GLsizei stride = (GLsizei)(PREPARED_FLOATS * sizeof(float));
@@ -1222,10 +1184,12 @@ void CQXRenderMap::FlushBatches()
         glTexCoordPointer(2, GL_FLOAT, stride, vertices + 6);
         bool blendOff = false;   // blending and the alpha test off for a draw of alpha 1
         int specular = -1;       // the specular the drawn batches set: -1 none yet, 0 the start's, 1 the default's
-        for (const FlushDraw_t& d : m_flushDraws) {
+        uint32_t* out = m_flushVertices.data();
+        const uint32_t* base = m_flushVertices.data();
+        auto draw = [&](const FlushDraw_t& d) {
             const GLsizei count = (GLsizei)d.count;
             if (count == 0)
-                continue;
+                return;
             const BatchKey_t& key = m_batches[d.batch].key;
             if (key.textured) {
                 glEnable(GL_TEXTURE_2D);
@@ -1260,7 +1224,48 @@ void CQXRenderMap::FlushBatches()
                 m_batch.unflushed = 0;
                 m_batch.flushedEarly = true;
             }
+        };
+        // Consecutive copies of one state and colour, all of alpha 1 or
+        // not, make one draw. Each draw goes to GL as soon as its faces are
+        // gathered, so that the rasteriser starts on the first while the
+        // rest are gathered.
+        m_flushDraws.clear();
+        for (uint32_t c : m_flushOrder) {
+            const CopyPlace_t& at = m_batchCopies[c];
+            const Batch_t& batch = m_batches[at.batch];
+            const bool opaque = OpaqueCopy(batch, at.k);
+            const float* colour = &batch.colours[(size_t)at.k * 4];
+            if (m_flushDraws.empty() || !SameKey(m_batches[m_flushDraws.back().batch].key, batch.key) ||
+                m_flushDraws.back().opaque != opaque ||
+                std::memcmp(m_flushDraws.back().colour, colour, sizeof(m_flushDraws.back().colour)) != 0) {
+                if (!m_flushDraws.empty())
+                    draw(m_flushDraws.back());
+                FlushDraw_t d;
+                d.batch = at.batch;
+                d.opaque = opaque;
+                std::memcpy(d.colour, colour, sizeof(d.colour));
+                d.first = (uint32_t)(out - base);
+                m_flushDraws.push_back(d);
+            }
+            const uint32_t* start = out;
+            // Culling on for this batch: the faces GL would cull stay out.
+            const bool cull = m_batch.faceCull && !batch.key.twoSide && batch.key.cull;
+            const BatchMesh_t& bm = m_batchMeshes[batch.meshes[at.k]];
+            const uint32_t* in = &m_batchCornerVertex[bm.first];
+            const float* plane = &m_batchPlanes[(size_t)bm.first / 3 * 4];
+            for (uint32_t k = 0; k < bm.count; k += 3, in += 3, plane += 4) {
+                if (cull &&
+                    FaceCulled(plane, &m_batchVertices[(size_t)in[0] * PREPARED_FLOATS], m_batch.eye, m_batch.culledSide))
+                    continue;
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out += 3;
+            }
+            m_flushDraws.back().count += (uint32_t)(out - start);
         }
+        if (!m_flushDraws.empty())
+            draw(m_flushDraws.back());
         if (blendOff) {
             SetEnabled(GL_BLEND, m_batch.startBlend);
             SetEnabled(GL_ALPHA_TEST, m_batch.startAlphaTest);
