@@ -983,7 +983,8 @@ void CQXRenderMap::SortNearestFirst()
 
     // Within a run: near bands first, in a band state by state, else the
     // walk's order; a translucent copy keeps its place between the runs.
-    std::vector<uint32_t> perm(n);
+    std::vector<uint32_t>& perm = m_sortPerm;
+    perm.resize(n);
     for (uint32_t i = 0; i < n; i++)
         perm[i] = i;
     typedef std::pair<uint64_t, uint32_t> Key;   // band and batch, place
@@ -1104,7 +1105,10 @@ void CQXRenderMap::BuildTouchGraph(TouchGraph_t& g)
     if (m_copyOfMesh.size() != m_batchMeshes.size())
         m_copyOfMesh.assign(m_batchMeshes.size(), none);
     m_copyBefore.assign(n, none);
-    std::vector<uint32_t> edgeFrom, edgeTo;
+    std::vector<uint32_t>& edgeFrom = m_edgeFrom;
+    std::vector<uint32_t>& edgeTo = m_edgeTo;
+    edgeFrom.clear();
+    edgeTo.clear();
     uint32_t s = 0;
     while (s < n) {
         if ((m_edgeKey[s] & 1u) == 0) {
@@ -1146,7 +1150,8 @@ void CQXRenderMap::BuildTouchGraph(TouchGraph_t& g)
     for (uint32_t i = 0; i < n; i++)
         g.firstEdge[i + 1] += g.firstEdge[i];
     g.later.resize(edgeFrom.size());
-    std::vector<uint32_t> fill(g.firstEdge.begin(), g.firstEdge.end() - 1);
+    std::vector<uint32_t>& fill = m_edgeFill;
+    fill.assign(g.firstEdge.begin(), g.firstEdge.end() - 1);
     for (size_t k = 0; k < edgeFrom.size(); k++)
         g.later[fill[edgeFrom[k]]++] = edgeTo[k];
 }

@@ -96,12 +96,14 @@ static void DefaultMaterial()
 // steps, the cursor moving one node-list step per node. The open levels are
 // kept here (the walk never recurses), so a deep chain in a damaged file
 // cannot exhaust the program's stack; the walk ends at the list's end or
-// past the cursor's 16-bit range.
+// past the cursor's 16-bit range. open is the walk's scratch (child steps
+// left at each open level), kept by the caller so that a walk allocates
+// nothing once it has grown.
 template <class Visit>
 static void WalkSubtree(const std::vector<CNodeObject*>& nodes, uint16_t& cursor, CNodeObject* root,
-                        Visit visit)
+                        std::vector<uint32_t>& open, Visit visit)
 {
-    std::vector<uint32_t> open;   // child steps left at each open level
+    open.clear();
     uint32_t steps = visit(root);
     if (steps > 0)
         open.push_back(steps);
@@ -264,7 +266,7 @@ void CQXRenderMap::NodeProcessTree()
     CNodeObject* root = CurrentNode();
     if (root == nullptr)
         return;
-    WalkSubtree(*m_pNodeList, m_usCurNodeIndex, root, visit);
+    WalkSubtree(*m_pNodeList, m_usCurNodeIndex, root, m_walkOpen, visit);
 }
 
 // ---------------------------------------------------------------------------
@@ -462,7 +464,7 @@ void CQXRenderMap::NodeEnumTree()
     CNodeObject* root = CurrentNode();
     if (root == nullptr)
         return;
-    WalkSubtree(*m_pNodeList, m_usCurNodeIndex, root, visit);
+    WalkSubtree(*m_pNodeList, m_usCurNodeIndex, root, m_walkOpen, visit);
 }
 
 // Moves the node cursor past the node at the cursor and its descendants

@@ -325,6 +325,9 @@ protected:
     // the walk's driver, CQXSceneMap::GenMatrixPreCalcProcess).
     int m_iMatrixDepthLeft;
 
+    // The open levels of a subtree walk (NodeProcessTree, NodeEnumTree).
+    std::vector<uint32_t> m_walkOpen;
+
     // The run of meshes DrawMeshNode keeps open.
     struct MeshRun_t {
         bool active = false;                 // between BeginMeshRun and EndMeshRun
@@ -474,7 +477,8 @@ protected:
     };
     std::vector<TouchGraph_t> m_touchGraphs;
     size_t m_touchGraphNext = 0;
-    std::vector<uint32_t> m_edgeKey, m_sortWaiting;
+    std::vector<uint32_t> m_edgeKey, m_sortWaiting, m_sortPerm;
+    std::vector<uint32_t> m_edgeFrom, m_edgeTo, m_edgeFill;   // BuildTouchGraph's scratch
     std::vector<std::pair<uint64_t, uint32_t>> m_sortReady;
     // Finds the edges of the flush whose key m_edgeKey holds.
     void BuildTouchGraph(TouchGraph_t& g);
