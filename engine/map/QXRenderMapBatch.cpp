@@ -393,6 +393,7 @@ static void SetEnabled(GLenum cap, bool on)
 
 void CQXRenderMap::GenMeshBatches()
 {
+    ForgetListEntries();
     m_recordOpaque.clear();
     m_sortCache.clear();
     m_sortCacheNext = 0;

@@ -129,7 +129,11 @@ static void WalkSubtree(const std::vector<CNodeObject*>& nodes, uint16_t& cursor
 // test in a near pass, the culling frustum in a far pass (2 inside).
 short CQXRenderMap::GetCalcVisibility(CNodeObject* node)
 {
-    CQXVector p(node->m_fNodeTM[0], node->m_fNodeTM[1], node->m_fNodeTM[2]);
+    return CalcVisibilityAt(CQXVector(node->m_fNodeTM[0], node->m_fNodeTM[1], node->m_fNodeTM[2]));
+}
+
+short CQXRenderMap::CalcVisibilityAt(CQXVector p)
+{
     if (m_iVisibleMode == VISIBLE_NEAR)
         return CalcVisibilityLength(p);
     if (m_iVisibleMode == VISIBLE_FAR)
@@ -267,6 +271,85 @@ void CQXRenderMap::NodeProcessTree()
     if (root == nullptr)
         return;
     WalkSubtree(*m_pNodeList, m_usCurNodeIndex, root, m_walkOpen, visit);
+}
+
+// ---------------------------------------------------------------------------
+// Kept visibility lists
+// ---------------------------------------------------------------------------
+
+// What a kept list entry is.
+enum : uint8_t {
+    LIST_ENTRY_SKIP = 0,   // names no node: passed over
+    LIST_ENTRY_WALK = 1,   // walked from the node itself (a subtree root)
+    LIST_ENTRY_TOP = 2,    // a top-level node drawing nothing below it: the pass's test
+    LIST_ENTRY_CHILD = 3   // a child node walked on its own: visible (value 1)
+};
+
+void CQXRenderMap::ForgetListEntries()
+{
+    m_listEntries[0].clear();
+    m_listEntries[1].clear();
+}
+
+void CQXRenderMap::ProcessList(const std::vector<int>* list, bool trees)
+{
+    if (list == nullptr)
+        return;
+    // The list as it is kept; kept anew when an entry or the node list's
+    // length changed (reading the list's entries costs little next to
+    // reading the nodes they name).
+    ListEntries_t& kept = m_listEntries[trees ? 1 : 0][list];
+    bool same = kept.entries.size() == list->size() && kept.nodes == m_pNodeList->size();
+    for (size_t i = 0; i < list->size() && same; i++)
+        same = (uint16_t)((*list)[i] & 0xFFFF) == kept.entries[i].node;
+    if (!same) {
+        kept.nodes = m_pNodeList->size();
+        kept.entries.assign(list->size(), ListEntry_t());
+        for (size_t i = 0; i < list->size(); i++) {
+            ListEntry_t& e = kept.entries[i];
+            const size_t index = (size_t)((*list)[i] & 0xFFFF);
+            e.node = (uint16_t)index;
+            if (index >= m_pNodeList->size())
+                continue;   // LIST_ENTRY_SKIP
+            CNodeObject* node = (*m_pNodeList)[index];
+            if (node == nullptr) {
+                e.kind = LIST_ENTRY_WALK;   // the walks pass it over themselves
+                continue;
+            }
+            e.p[0] = node->m_fNodeTM[0];
+            e.p[1] = node->m_fNodeTM[1];
+            e.p[2] = node->m_fNodeTM[2];
+            e.lod = node->GetLodLevel();
+            const bool top = node->m_sParentIndex == -1;
+            if (!trees)
+                e.kind = top ? LIST_ENTRY_TOP : LIST_ENTRY_CHILD;
+            else   // a mesh root ends its walk at itself; a child root takes the walk's value
+                e.kind = top && node->m_sNodeType == QX_NODE_MESH ? LIST_ENTRY_TOP : LIST_ENTRY_WALK;
+        }
+    }
+    for (const ListEntry_t& e : kept.entries) {
+        if (e.kind == LIST_ENTRY_SKIP)
+            continue;
+        m_usCurNodeIndex = e.node;
+        if (e.kind == LIST_ENTRY_WALK) {
+            if (trees)
+                NodeProcessTree();
+            else
+                NodeProcess();
+            continue;
+        }
+        // As NodeProcess and NodeProcessTree visit the node.
+        const short visible = e.kind == LIST_ENTRY_CHILD ? (short)1 : CalcVisibilityAt(CQXVector(e.p[0], e.p[1], e.p[2]));
+        if (trees)
+            s_sTreeVisible = visible;
+        else
+            m_sVisibleResult = visible;
+        if (visible == 0 || (e.lod != 0 && e.lod != visible))
+            continue;
+        CNodeObject* node = (*m_pNodeList)[e.node];
+        node->SetFlagIsDraw(1);
+        DrawMeshNode(node);
+    }
 }
 
 // ---------------------------------------------------------------------------

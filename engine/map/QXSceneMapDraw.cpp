@@ -33,9 +33,6 @@ static const int VISIBLE_FAR = 2;
 // Matrix code of qx_GetMatrix for the modelview.
 static const int QX_MODELVIEW = 0;
 
-// Node indices are 16-bit.
-static const int NODE_INDEX_MAX = 0xFFFF;
-
 // ---------------------------------------------------------------------------
 // Passes
 // ---------------------------------------------------------------------------
@@ -142,13 +139,6 @@ void CQXSceneMap::DrawMDN(unsigned long time)
 // Lists
 // ---------------------------------------------------------------------------
 
-// True when a list entry names a node: its low 16 bits (node indices are
-// 16-bit, as the collision walks take them) are an index of the node list.
-static bool IsNodeEntry(int entry, const std::vector<CNodeObject*>* nodes)
-{
-    return (size_t)(entry & NODE_INDEX_MAX) < nodes->size();
-}
-
 // Each node entry drawn on its own.
 void CQXSceneMap::DrawMspData(std::vector<int>* list)
 {
@@ -157,12 +147,7 @@ void CQXSceneMap::DrawMspData(std::vector<int>* list)
     const bool own = !m_meshRun.active;
     if (own)
         BeginMeshRun();
-    for (int entry : *list) {
-        if (!IsNodeEntry(entry, m_pNodeList))
-            continue;
-        m_usCurNodeIndex = (uint16_t)(entry & 0xFFFF);
-        NodeProcess();
-    }
+    ProcessList(list, false);
     if (own)
         EndMeshRun();
 }
@@ -175,12 +160,7 @@ void CQXSceneMap::DrawMspDataTree(std::vector<int>* list)
     const bool own = !m_meshRun.active;
     if (own)
         BeginMeshRun();
-    for (int entry : *list) {
-        if (!IsNodeEntry(entry, m_pNodeList))
-            continue;
-        m_usCurNodeIndex = (uint16_t)(entry & 0xFFFF);
-        NodeProcessTree();
-    }
+    ProcessList(list, true);
     if (own)
         EndMeshRun();
 }

@@ -71,6 +71,7 @@ static void FreeMspRecord(MspNodeList_t* rec)
 // Frees every visibility record with its six lists.
 void CQXSceneMap::DeleteMspData()
 {
+    ForgetListEntries();
     for (MspNodeList_t* rec : *m_pMspList)
         FreeMspRecord(rec);
     m_pMspList->clear();

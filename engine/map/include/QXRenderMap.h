@@ -23,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -238,6 +239,19 @@ protected:
     void NodeProcessTree();
     // Visibility of a top-level node in the current pass (0 not visible).
     short GetCalcVisibility(CNodeObject* node);
+    // The same for a node at p.
+    short CalcVisibilityAt(CQXVector p);
+    // A visibility list walked as NodeProcess (trees false) or
+    // NodeProcessTree (trees true) walks each of its node entries in turn
+    // (an entry's low 16 bits name the node). What the walk reads of a
+    // node that draws nothing of its own subtree (a child, or a top-level
+    // node that is a mesh or, for NodeProcess, any node) is kept per list in
+    // one array the first time the list is walked, so that the many nodes
+    // a pass tests and leaves out are tested from there; the others are
+    // walked as before.
+    void ProcessList(const std::vector<int>* list, bool trees);
+    // Forgets the kept lists (the nodes or the lists changed).
+    void ForgetListEntries();
     // The near rectangle along the camera heading (kept in the front box).
     short CalcVisibilityLength(CQXVector p);
     // One mesh node in immediate mode under the current modelview.
@@ -327,6 +341,18 @@ protected:
 
     // The open levels of a subtree walk (NodeProcessTree, NodeEnumTree).
     std::vector<uint32_t> m_walkOpen;
+    // One entry of a kept visibility list.
+    struct ListEntry_t {
+        float p[3] = {};     // the node's position (its node matrix's translation)
+        uint16_t node = 0;   // its node-list index (the entry's low 16 bits)
+        int16_t lod = 0;     // its LOD level
+        uint8_t kind = 0;    // LIST_ENTRY_SKIP, _WALK, _TOP or _CHILD (QXRenderMapDraw.cpp)
+    };
+    struct ListEntries_t {
+        size_t nodes = 0;   // nodes of the node list when it was kept
+        std::vector<ListEntry_t> entries;
+    };
+    std::unordered_map<const std::vector<int>*, ListEntries_t> m_listEntries[2];   // NodeProcess, NodeProcessTree
 
     // The run of meshes DrawMeshNode keeps open.
     struct MeshRun_t {

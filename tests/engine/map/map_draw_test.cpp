@@ -312,6 +312,32 @@ TEST_F(MapDrawTest, SolidSubtreesShareTheirVisibility)
     EXPECT_EQ(m.Node(c["LV2_after"])->GetFlagIsDraw(), 0);
 }
 
+TEST_F(MapDrawTest, ListsDrawAsTheyStandAtEachFrameAndRootsPassOnTheirValue)
+{
+    City c;
+    c.way(1, -50, -50, 50, 50);
+    c.tri("away", 0, 100).at(3000, 3000);   // outside the rectangle
+    c.tri("seen", 0, 300).at(0, 300);       // inside it
+    c.helper("GRP_parent").at(5000, 5000);
+    c.tri("kid", 0, 500, 0, "GRP_parent").at(5000, 5000);
+    DrawMap m;
+    LoadCity(m, c, {}, { Record(c["WAY_0001"], {}, {}, { c["away"], c["kid"], c["seen"], c["kid"] }) });
+    Update(m);
+    // A child listed as a root takes the value the root before it left.
+    for (int frame = 0; frame < 2; frame++)
+        EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "seen", "kid" })) << "frame " << frame;
+
+    // Lists changed between frames are walked as they are now, whether
+    // their length changed or not.
+    MspNodeList_t* rec = (*m.m_pMspList)[0];
+    rec->solidNear->assign({ c["seen"], c["away"], c["kid"], c["kid"] });
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "seen" }));
+    rec->wayNear->push_back(c["kid"]);
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "kid", "seen" }));
+    rec->solidNear->assign({ c["seen"], c["kid"] });
+    EXPECT_EQ(Drawn(m, [&] { m.Draw(); }), Names({ "kid", "seen", "kid" }));
+}
+
 TEST_F(MapDrawTest, ADeepChainOfGroupsDrawsWithoutExhaustingTheMatrixStack)
 {
     City c;
