@@ -1235,23 +1235,23 @@ void CQXRenderMap::FlushBatches()
         // not, make one draw. Each draw goes to GL as soon as its faces are
         // gathered, so that the rasteriser starts on the first while the
         // rest are gathered.
-        m_flushDraws.clear();
+        FlushDraw_t current;   // the draw being gathered
+        bool gathering = false;
         for (uint32_t c : m_flushOrder) {
             const CopyPlace_t& at = m_batchCopies[c];
             const Batch_t& batch = m_batches[at.batch];
             const bool opaque = OpaqueCopy(batch, at.k);
             const float* colour = &batch.colours[(size_t)at.k * 4];
-            if (m_flushDraws.empty() || !SameKey(m_batches[m_flushDraws.back().batch].key, batch.key) ||
-                m_flushDraws.back().opaque != opaque ||
-                std::memcmp(m_flushDraws.back().colour, colour, sizeof(m_flushDraws.back().colour)) != 0) {
-                if (!m_flushDraws.empty())
-                    draw(m_flushDraws.back());
-                FlushDraw_t d;
-                d.batch = at.batch;
-                d.opaque = opaque;
-                std::memcpy(d.colour, colour, sizeof(d.colour));
-                d.first = (uint32_t)(out - base);
-                m_flushDraws.push_back(d);
+            if (!gathering || !SameKey(m_batches[current.batch].key, batch.key) || current.opaque != opaque ||
+                std::memcmp(current.colour, colour, sizeof(current.colour)) != 0) {
+                if (gathering)
+                    draw(current);
+                current = FlushDraw_t();
+                current.batch = at.batch;
+                current.opaque = opaque;
+                std::memcpy(current.colour, colour, sizeof(current.colour));
+                current.first = (uint32_t)(out - base);
+                gathering = true;
             }
             const uint32_t* start = out;
             // Culling on for this batch: the faces GL would cull stay out.
@@ -1268,10 +1268,10 @@ void CQXRenderMap::FlushBatches()
                 out[2] = in[2];
                 out += 3;
             }
-            m_flushDraws.back().count += (uint32_t)(out - start);
+            current.count += (uint32_t)(out - start);
         }
-        if (!m_flushDraws.empty())
-            draw(m_flushDraws.back());
+        if (gathering)
+            draw(current);
         if (blendOff) {
             SetEnabled(GL_BLEND, m_batch.startBlend);
             SetEnabled(GL_ALPHA_TEST, m_batch.startAlphaTest);

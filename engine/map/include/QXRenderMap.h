@@ -463,7 +463,6 @@ protected:
         float colour[4] = {};            // the colour of its copies
         uint32_t first = 0, count = 0;   // corners in m_flushVertices
     };
-    std::vector<FlushDraw_t> m_flushDraws;
     // True when every mesh the nodes of list (with their subtrees when
     // trees) can draw is prepared for a batch that draws at alpha 1.
     bool ListDrawsOpaque(const std::vector<int>* list, bool trees) const;
