@@ -1264,17 +1264,23 @@ static bool PositionHashes(const float* v, uint32_t n, uint32_t* hash)
 // a position with a NaN coordinate (equal to nothing). Answers true when
 // every position is distinct (group[i] == i for every vertex), so that the
 // sums can skip the grouping altogether. An open-addressing table of each
-// group's first vertex, sized to a power of two at least four times n: a
-// quarter full at most, so most vertices find their slot at the first
-// probe and seldom compare with a vertex of another position (a read from
-// anywhere in the vertex array). The hashes are made in a pass of their
-// own, so that the slot of a vertex well ahead can be fetched into the
-// cache while the current one is placed: slots are reached in no order the
-// cache could guess.
+// group's first vertex and its hash, sized to a power of two at least four
+// times n: a quarter full at most, so most vertices find their slot at the
+// first probe. A slot of another position is passed over on its hash, so
+// a vertex is compared with the one in a slot (a read from anywhere in the
+// vertex array, which costs more than all the rest of the placing) only
+// when their hashes are equal. The hashes are made in a pass of their own,
+// so that the slot of a vertex well ahead can be fetched into the cache
+// while the current one is placed: slots are reached in no order the cache
+// could guess.
 static bool GroupByPosition(const float* v, uint32_t n, uint32_t* group)
 {
     const uint32_t ahead = 16;
     const uint32_t empty = 0xFFFFFFFFu;   // no vertex index reaches it
+    struct Slot {
+        uint32_t hash;    // the hash of the group's position
+        uint32_t first;   // the group's first vertex; empty: a free slot
+    };
     // (A vertex array that fits a file keeps this below 2^32 slots.)
     int bits = 4;
     while (bits < 32 && ((size_t)1 << bits) < (size_t)n * 4)
@@ -1282,28 +1288,32 @@ static bool GroupByPosition(const float* v, uint32_t n, uint32_t* group)
     const size_t mask = ((size_t)1 << bits) - 1;
     std::unique_ptr<uint32_t[]> hash(new uint32_t[n > 0 ? n : 1]);
     const bool nan = PositionHashes(v, n, hash.get());
-    std::unique_ptr<uint32_t[]> first(new uint32_t[mask + 1]);
-    std::memset(first.get(), 0xFF, (mask + 1) * sizeof(uint32_t));   // every slot empty
-    uint32_t shared = 0;                                             // vertices that are not the first at their position
+    std::unique_ptr<Slot[]> table(new Slot[mask + 1]);
+    std::memset(table.get(), 0xFF, (mask + 1) * sizeof(Slot));   // every slot empty
+    uint32_t shared = 0;                                         // vertices that are not the first at their position
     for (uint32_t i = 0; i < n; i++) {
         if (i + ahead < n)
-            __builtin_prefetch(&first[hash[i + ahead] >> (32 - bits)]);
+            __builtin_prefetch(&table[hash[i + ahead] >> (32 - bits)]);
         const float* p = v + (size_t)i * 3;
         if (nan && HasNaN(p)) {
             group[i] = n;
             shared++;
             continue;
         }
-        for (size_t s = hash[i] >> (32 - bits);; s = (s + 1) & mask) {
-            const uint32_t f = first[s];
-            if (f == empty) {
-                first[s] = i;
+        const uint32_t h = hash[i];
+        for (size_t s = h >> (32 - bits);; s = (s + 1) & mask) {
+            Slot& slot = table[s];
+            if (slot.first == empty) {
+                slot.hash = h;
+                slot.first = i;
                 group[i] = i;
                 break;
             }
-            const float* q = v + (size_t)f * 3;
+            if (slot.hash != h)
+                continue;
+            const float* q = v + (size_t)slot.first * 3;
             if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) {
-                group[i] = f;
+                group[i] = slot.first;
                 shared++;
                 break;
             }
@@ -1492,12 +1502,43 @@ static inline void Normalise(const float* s, float* out)
     out[2] = s[2] / len;
 }
 
+#if defined(__SSE2__)
+// NormaliseSums of the vertices in blocks of eight, on a processor with
+// AVX2: the same operations lane by lane (a square root and a quotient are
+// rounded once, however wide the operation). Answers how many it did.
+__attribute__((target("avx2"))) static uint32_t NormaliseSums8(const NormalSum* sum, const uint32_t* g, uint32_t n,
+                                                               float* out)
+{
+    const __m256 zero = _mm256_setzero_ps(), tiny = _mm256_set1_ps(0.00001f);
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256 row[4];
+        for (int k = 0; k < 4; k++) {
+            const NormalSum* lo = sum + (g ? g[i + k] : i + k);
+            const NormalSum* hi = sum + (g ? g[i + 4 + k] : i + 4 + k);
+            row[k] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(lo->v)), _mm_load_ps(hi->v), 1);
+        }
+        __m256 x, y, z;
+        Transpose8(row[0], row[1], row[2], row[3], x, y, z);
+        const __m256 square = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y)), _mm256_mul_ps(z, z));
+        __m256 len = _mm256_sqrt_ps(square);
+        len = _mm256_blendv_ps(len, tiny, _mm256_cmp_ps(len, zero, _CMP_EQ_OQ));
+        StoreTriples8(out + (size_t)i * 3, out + (size_t)(i + 4) * 3, _mm256_div_ps(x, len), _mm256_div_ps(y, len),
+                      _mm256_div_ps(z, len));
+    }
+    return i;
+}
+#endif
+
 // out[i] = the normalised sum of vertex i's group, for the n vertices; g
 // null: every vertex is its own group.
 static void NormaliseSums(const NormalSum* sum, const uint32_t* g, uint32_t n, float* out)
 {
     uint32_t i = 0;
 #if defined(__SSE2__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        i = NormaliseSums8(sum, g, n, out);
     // Four vertices at a time, lane by lane the same operations in the same
     // order as Normalise.
     const __m128 zero = _mm_setzero_ps(), tiny = _mm_set1_ps(0.00001f);
@@ -1553,7 +1594,8 @@ void CQX3D::MakeSmoothNormal()
         std::unique_ptr<uint32_t[]> group(new uint32_t[vn]);   // every entry is written
         const bool distinct = GroupByPosition(m->m_pVertex, vn, group.get());
         const uint32_t* g = distinct ? nullptr : group.get();
-        std::unique_ptr<NormalSum[]> sum(new NormalSum[(size_t)vn + 1]());   // zeroed
+        std::unique_ptr<NormalSum[]> sum(new NormalSum[(size_t)vn + 1]);
+        std::memset(sum.get(), 0, ((size_t)vn + 1) * sizeof(NormalSum));
         AddFaceNormals(m->m_pFace, m->m_pFaceNormal, m->m_uiFaceNum, g, sum.get());
         sum[vn] = NormalSum();
         NormaliseSums(sum.get(), g, vn, normals);

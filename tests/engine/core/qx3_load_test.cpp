@@ -474,6 +474,37 @@ TEST_F(QX3LoadTest, ComputedNormalsOfALargeMeshWithSharedPositions)
     EXPECT_EQ(0u, differ) << "smooth normal floats that differ from the slow method";
 }
 
+// (221, 188, 0) and (22, 249, 0) have the same position hash in the
+// reader's table, so one finds the other's slot taken by a vertex of another
+// position with an equal hash. With a third vertex at (221, 188, 0), the
+// three must still make two groups, each with its own faces' normals.
+TEST_F(QX3LoadTest, PositionsWithEqualHashesKeepTheirOwnNormals)
+{
+    std::vector<float> v;
+    for (int i = 0; i < 61; i++)
+        v.insert(v.end(), { (float)(i % 8), (float)(i / 8), (float)(i % 3) });
+    v.insert(v.end(), { 221, 188, 0, 22, 249, 0, 221, 188, 0 });   // vertices 61, 62, 63
+    std::vector<uint32_t> f;
+    for (uint32_t i = 0; i + 2 < 61; i++)
+        f.insert(f.end(), { i, i + 1, i + 2 });
+    f.insert(f.end(), { 61, 0, 9, 62, 20, 3, 63, 40, 41 });
+    ChunkWriter w;
+    w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
+    ASSERT_TRUE(w.save("hashes.qx3"));
+    CQX3D model;
+    ASSERT_TRUE(model.LoadFile("hashes.qx3"));
+    CMesh* mesh = Node<CMesh>(model, 0);
+    float* got = nullptr;
+    ASSERT_EQ(1, mesh->GetFaceNormal(&got));
+    const std::vector<float> fn(got, got + f.size());
+    ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
+    const std::vector<float> sn = ExpectedSmoothNormals(v, f, fn);
+    for (size_t i = 0; i < sn.size(); i++)
+        EXPECT_EQ(sn[i], got[i]) << "smooth normal float " << i;
+    EXPECT_EQ(0, std::memcmp(got + 61 * 3, got + 63 * 3, 12));   // one position, one normal
+    EXPECT_NE(0, std::memcmp(got + 61 * 3, got + 62 * 3, 12));
+}
+
 // True when a and b hold the same floats bit for bit, any NaN matching any
 // NaN: where two NaNs meet in one operation, which one comes out (and so
 // its sign) follows the operand order the compiler picks, in the reader as
