@@ -379,6 +379,27 @@ std::vector<float> ExpectedSmoothNormals(const std::vector<float>& v, const std:
     return out;
 }
 
+// A mesh of v and f written with both normals left to the reader (header
+// words 5 and 7 are 0) and loaded: its computed face and smooth normals.
+struct ComputedNormals {
+    std::vector<float> face, smooth;
+};
+void LoadComputedNormals(const std::vector<float>& v, const std::vector<uint32_t>& f, ComputedNormals& out)
+{
+    ChunkWriter w;
+    w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
+    ASSERT_TRUE(w.save("normals.qx3"));
+    CQX3D model;
+    ASSERT_TRUE(model.LoadFile("normals.qx3"));
+    ASSERT_EQ(1u, model.m_pNodeList->size());
+    CMesh* mesh = static_cast<CMesh*>((*model.m_pNodeList)[0]);
+    float* got = nullptr;
+    ASSERT_EQ(1, mesh->GetFaceNormal(&got));
+    out.face.assign(got, got + f.size());
+    ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
+    out.smooth.assign(got, got + v.size());
+}
+
 TEST_F(QX3LoadTest, ComputedNormalsFollowTheHeaderWords)
 {
     // A small fan with positions repeated at several vertices (split
@@ -457,20 +478,12 @@ TEST_F(QX3LoadTest, ComputedNormalsOfALargeMeshWithSharedPositions)
     std::vector<uint32_t> f;
     for (uint32_t i = 0; i < 3000; i++)
         f.insert(f.end(), { i, (i * 31 + 7) % 3000, (i * 17 + 3) % 3000 });
-    ChunkWriter w;
-    w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
-    ASSERT_TRUE(w.save("big.qx3"));
-    CQX3D model;
-    ASSERT_TRUE(model.LoadFile("big.qx3"));
-    CMesh* mesh = Node<CMesh>(model, 0);
-    float* got = nullptr;
-    ASSERT_EQ(1, mesh->GetFaceNormal(&got));
-    std::vector<float> fn(got, got + f.size());
-    ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
-    std::vector<float> sn = ExpectedSmoothNormals(v, f, fn);
+    ComputedNormals n;
+    ASSERT_NO_FATAL_FAILURE(LoadComputedNormals(v, f, n));
+    const std::vector<float> sn = ExpectedSmoothNormals(v, f, n.face);
     size_t differ = 0;
     for (size_t i = 0; i < sn.size(); i++)
-        differ += std::memcmp(&sn[i], &got[i], sizeof(float)) != 0;
+        differ += std::memcmp(&sn[i], &n.smooth[i], sizeof(float)) != 0;
     EXPECT_EQ(0u, differ) << "smooth normal floats that differ from the slow method";
 }
 
@@ -488,21 +501,13 @@ TEST_F(QX3LoadTest, PositionsWithEqualHashesKeepTheirOwnNormals)
     for (uint32_t i = 0; i + 2 < 61; i++)
         f.insert(f.end(), { i, i + 1, i + 2 });
     f.insert(f.end(), { 61, 0, 9, 62, 20, 3, 63, 40, 41 });
-    ChunkWriter w;
-    w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
-    ASSERT_TRUE(w.save("hashes.qx3"));
-    CQX3D model;
-    ASSERT_TRUE(model.LoadFile("hashes.qx3"));
-    CMesh* mesh = Node<CMesh>(model, 0);
-    float* got = nullptr;
-    ASSERT_EQ(1, mesh->GetFaceNormal(&got));
-    const std::vector<float> fn(got, got + f.size());
-    ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
-    const std::vector<float> sn = ExpectedSmoothNormals(v, f, fn);
+    ComputedNormals n;
+    ASSERT_NO_FATAL_FAILURE(LoadComputedNormals(v, f, n));
+    const std::vector<float> sn = ExpectedSmoothNormals(v, f, n.face);
     for (size_t i = 0; i < sn.size(); i++)
-        EXPECT_EQ(sn[i], got[i]) << "smooth normal float " << i;
-    EXPECT_EQ(0, std::memcmp(got + 61 * 3, got + 63 * 3, 12));   // one position, one normal
-    EXPECT_NE(0, std::memcmp(got + 61 * 3, got + 62 * 3, 12));
+        EXPECT_EQ(sn[i], n.smooth[i]) << "smooth normal float " << i;
+    EXPECT_EQ(0, std::memcmp(&n.smooth[61 * 3], &n.smooth[63 * 3], 12));   // one position, one normal
+    EXPECT_NE(0, std::memcmp(&n.smooth[61 * 3], &n.smooth[62 * 3], 12));
 }
 
 // True when a and b hold the same floats bit for bit, any NaN matching any
@@ -603,20 +608,13 @@ TEST_F(QX3LoadTest, ComputedNormalsOfAwkwardMeshesAreThePlainMethods)
         std::vector<float> v;
         std::vector<uint32_t> f;
         AwkwardMesh(c.vertices, c.faces, c.seed, c.repeats, v, f);
-        ChunkWriter w;
-        w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
-        ASSERT_TRUE(w.save("awkward.qx3"));
-        CQX3D model;
-        ASSERT_TRUE(model.LoadFile("awkward.qx3"));
-        CMesh* mesh = Node<CMesh>(model, 0);
-        float* got = nullptr;
+        ComputedNormals n;
+        ASSERT_NO_FATAL_FAILURE(LoadComputedNormals(v, f, n));
         std::string where;
-        ASSERT_EQ(1, mesh->GetFaceNormal(&got));
         const std::vector<float> fn = ExpectedFaceNormals(v, f);
-        EXPECT_TRUE(SameFloats(fn.data(), got, fn.size(), where)) << "face normal " << where;
-        ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
+        EXPECT_TRUE(SameFloats(fn.data(), n.face.data(), fn.size(), where)) << "face normal " << where;
         const std::vector<float> sn = ExpectedSmoothNormals(v, f, fn);
-        EXPECT_TRUE(SameFloats(sn.data(), got, sn.size(), where)) << "smooth normal " << where;
+        EXPECT_TRUE(SameFloats(sn.data(), n.smooth.data(), sn.size(), where)) << "smooth normal " << where;
         for (float x : v)
             nans += std::isnan(x) ? 1 : 0;
         for (float x : sn)
@@ -664,21 +662,13 @@ TEST_F(QX3LoadTest, ComputedNormalsOfSmallMeshesAreThePlainMethods)
             const uint32_t b = (i * 3 + 1) % c.vertices, d = (i * 5 + 2) % c.vertices;
             f.insert(f.end(), { i, i % 5 == 0 ? i : b, d });
         }
-        ChunkWriter w;
-        w.scene("S", { 0, 0, 0, 0, 0, 0, 0, 0 }).mesh("M").geometry(v, f).faceNormals().smoothNormals();
-        ASSERT_TRUE(w.save("small.qx3"));
-        CQX3D model;
-        ASSERT_TRUE(model.LoadFile("small.qx3"));
-        CMesh* mesh = Node<CMesh>(model, 0);
-        float* got = nullptr;
-        ASSERT_EQ(1, mesh->GetFaceNormal(&got));
-        const std::vector<float> fn(got, got + f.size());
-        ASSERT_EQ(1, mesh->GetSmoothNormal(&got));
-        const std::vector<float> sn = ExpectedSmoothNormals(v, f, fn);
+        ComputedNormals n;
+        ASSERT_NO_FATAL_FAILURE(LoadComputedNormals(v, f, n));
+        const std::vector<float> sn = ExpectedSmoothNormals(v, f, n.face);
         std::string where;
-        EXPECT_TRUE(SameFloats(sn.data(), got, sn.size(), where)) << "smooth normal " << where;
+        EXPECT_TRUE(SameFloats(sn.data(), n.smooth.data(), sn.size(), where)) << "smooth normal " << where;
         if (c.nanAt < c.vertices) {   // equal to nothing: a zero sum
-            EXPECT_EQ(0.0f, got[c.nanAt * 3]);
+            EXPECT_EQ(0.0f, n.smooth[c.nanAt * 3]);
         }
     }
 }
