@@ -203,6 +203,16 @@ FILE* qxp_fopen(const char* path, const char* mode)
 {
     if (!path || !mode) return nullptr;
     bool writes = std::strpbrk(mode, "wa") != nullptr;
+    if (!writes) {
+        // A path that names its file exactly resolves to itself (an exact
+        // match wins at every level), so it is opened without a look at
+        // each of its directories first.
+        std::string norm = qxp_NormalizeSlashes(path);
+        if (!norm.empty()) {
+            FILE* f = std::fopen(norm.c_str(), mode);
+            if (f) return f;
+        }
+    }
     errno = ENOENT;   // what a path that resolves to nothing answers
     std::string real;
     bool ok = writes ? qxp_ResolveWritePath(path, real) : qxp_ResolvePath(path, real);

@@ -58,12 +58,17 @@ bool CQXByteReader::Open(const char* path)
         return false;
     bool ok = false;
     long size = -1;
-    if (std::fseek(fp, 0, SEEK_END) == 0)
+    // A regular file's size comes from one fstat. Seeking the stream to its
+    // end instead costs the C library another fstat, a seek and a read of
+    // the last block into a buffer that is never used.
+    struct stat st;
+    const bool regular = fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular)
+        size = st.st_size;
+    else if (std::fseek(fp, 0, SEEK_END) == 0)
         size = std::ftell(fp);
     // Chunk lengths are 32-bit, so no file of this scheme is larger.
-    struct stat st;
-    if (size >= QX_MAP_FILE_MIN && (unsigned long)size <= 0xFFFFFFFFul && fstat(fileno(fp), &st) == 0 &&
-        S_ISREG(st.st_mode) && st.st_size == size) {
+    if (regular && size >= QX_MAP_FILE_MIN && (unsigned long)size <= 0xFFFFFFFFul) {
         void* p = mmap(nullptr, (size_t)size, PROT_READ, MAP_PRIVATE, fileno(fp), 0);
         if (p != MAP_FAILED) {
             m_pMapped = p;
