@@ -78,7 +78,12 @@ bool CQXByteReader::Open(const char* path)
             ok = true;
         }
     }
-    if (!ok && size >= 0 && (unsigned long)size <= 0xFFFFFFFFul && std::fseek(fp, 0, SEEK_SET) == 0) {
+    // The stream of a regular file was never moved from its start, and its
+    // bytes go straight into the reader's array (the stream's own buffer
+    // would cost another fstat to size it, and a read and a copy per block).
+    if (!ok && regular)
+        std::setvbuf(fp, nullptr, _IONBF, 0);
+    if (!ok && size >= 0 && (unsigned long)size <= 0xFFFFFFFFul && (regular || std::fseek(fp, 0, SEEK_SET) == 0)) {
         m_pOwned = new unsigned char[size > 0 ? (size_t)size : 1];
         if (std::fread(m_pOwned, 1, (size_t)size, fp) == (size_t)size) {
             m_pData = m_pOwned;
